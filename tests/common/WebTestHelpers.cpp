@@ -1,0 +1,40 @@
+#include "WebTestHelpers.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+namespace WebTest {
+
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!predicate()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+bool waitForReady(ZiziruduDesktopControl* control, int timeoutMs) {
+    return waitUntil([control] { return control->isReady(); }, timeoutMs);
+}
+
+MessageLog::MessageLog(ZiziruduDesktopControl* control) : QObject(control) {
+    connect(control, &ZiziruduDesktopControl::DebugMessage, this,
+            [this](ZiziruduDesktopControl::MessageLevels level, const QString& message) {
+                entries.append({level, message});
+            });
+}
+
+QStringList MessageLog::messages(ZiziruduDesktopControl::MessageLevels level) const {
+    QStringList result;
+    for (const auto& entry : entries) {
+        if (entry.first == level) {
+            result.append(entry.second);
+        }
+    }
+    return result;
+}
+
+} // namespace WebTest

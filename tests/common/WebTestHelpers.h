@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ZiziruduDesktopControl.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+namespace WebTest {
+
+// Waits for the control to finish its handshake; false after timeoutMs.
+bool waitForReady(ZiziruduDesktopControl* control, int timeoutMs = 20000);
+
+// Processes events until the predicate holds; false after timeoutMs.
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
+
+// Records every DebugMessage a control raises.
+class MessageLog : public QObject {
+public:
+    explicit MessageLog(ZiziruduDesktopControl* control);
+    QList<QPair<ZiziruduDesktopControl::MessageLevels, QString>> entries;
+    QStringList messages(ZiziruduDesktopControl::MessageLevels level) const;
+};
+
+} // namespace WebTest

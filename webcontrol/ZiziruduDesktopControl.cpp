@@ -1,0 +1,599 @@
+#include "ZiziruduDesktopControl.h"
+
+#include "ZiziruduPageTexts.h"
+#include "ZiziruduUrlOpener.h"
+
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using ordered_json = nlohmann::ordered_json;
+
+// The page's one way to the host: the injected executeInPelm calls this object's slot over the web channel.
+class ZiziruduBridgeObject : public QObject {
+    Q_OBJECT
+public:
+    explicit ZiziruduBridgeObject(ZiziruduDesktopControl* control) : QObject(control), mControl(control) {}
+
+public slots:
+    void call(const QString& kind, const QVariantList& parameters) {
+        // The channel belongs to the control's page, so the page's current address tells who is calling.
+        mControl->acceptBridgeCall(mControl->page()->url(), kind, parameters);
+    }
+
+private:
+    ZiziruduDesktopControl* mControl;
+};
+
+// The control's page: asks the control before every navigation and for every new window.
+class ZiziruduDesktopPage : public QWebEnginePage {
+public:
+    ZiziruduDesktopPage(ZiziruduDesktopControl* control) : QWebEnginePage(control), mControl(control) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        return !mControl->CancelLoad(url.toString(QUrl::FullyEncoded));
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return mControl->NewWindow(); }
+
+private:
+    ZiziruduDesktopControl* mControl;
+};
+
+namespace {
+
+// Stands in for the new window a page asked for: its first navigation goes through the control's policy,
+// and it never loads anything itself.
+class NewWindowPage : public QWebEnginePage {
+public:
+    NewWindowPage(QWebEngineProfile* profile, ZiziruduDesktopControl* control, std::function<bool(const QUrl&)> route)
+        : QWebEnginePage(profile, control), mRoute(std::move(route)) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (isMainFrame && !mHandled) {
+            mHandled = true;
+            mRoute(url);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool(const QUrl&)> mRoute;
+    bool mHandled = false;
+};
+
+qint64 defaultTicks() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return clock.elapsed() * 60 / 1000;
+}
+
+QString compactJson(const ordered_json& value) {
+    return QString::fromStdString(value.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+}
+
+QJsonValue toQJson(const ordered_json& value) {
+    if (value.is_null()) {
+        return QJsonValue(QJsonValue::Null);
+    }
+    const QByteArray text = QByteArray::fromStdString(value.dump());
+    if (value.is_object()) {
+        return QJsonDocument::fromJson(text).object();
+    }
+    if (value.is_array()) {
+        return QJsonDocument::fromJson(text).array();
+    }
+    // A plain value: wrap it so Qt's reader takes it, then unwrap.
+    return QJsonDocument::fromJson("[" + text + "]").array().at(0);
+}
+
+constexpr int PageFileWaitLimitMs = 2000;
+
+} // namespace
+
+ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView(parent) {
+    auto* desktopPage = new ZiziruduDesktopPage(this);
+    setPage(desktopPage);
+
+    mBridge = new ZiziruduBridgeObject(this);
+    mChannel = new QWebChannel(this);
+    mChannel->registerObject(QString::fromLatin1(ZiziruduPageTexts::BridgeObjectName), mBridge);
+    desktopPage->setWebChannel(mChannel);
+
+    QWebEngineScript shim;
+    shim.setName(QStringLiteral("executeInPelm"));
+    shim.setSourceCode(ZiziruduPageTexts::HostCallbackShim());
+    shim.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    shim.setWorldId(QWebEngineScript::MainWorld);
+    shim.setRunsOnSubFrames(false);
+    desktopPage->scripts().insert(shim);
+
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
+        watchFocusProxy();
+        DocumentComplete();
+    });
+
+    // Open once the owner has named and wired the control.
+    QTimer::singleShot(0, this, [this] { Open(); });
+}
+
+ZiziruduDesktopControl::~ZiziruduDesktopControl() = default;
+
+bool ZiziruduDesktopControl::handlesDebugMessage() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&ZiziruduDesktopControl::DebugMessage));
+}
+
+void ZiziruduDesktopControl::debugMessage(MessageLevels level, const std::function<QString()>& message) {
+    if (handlesDebugMessage()) {
+        onDebugMessage(level, message());
+    }
+}
+
+void ZiziruduDesktopControl::trace(const QString& message) {
+    debugMessage(MessageLevels::Debug, [&] { return message; });
+}
+
+void ZiziruduDesktopControl::setTickCounter(TickCounter counter) {
+    mTickCounter = std::move(counter);
+}
+
+qint64 ZiziruduDesktopControl::ticks() const {
+    return mTickCounter ? mTickCounter() : defaultTicks();
+}
+
+// ---- Page generation and loading ----
+
+QString ZiziruduDesktopControl::GenerateUUID() {
+    static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QString result;
+    result.reserve(25);
+    for (int i = 0; i < 25; ++i) {
+        result += alphabet.at(QRandomGenerator::global()->bounded(alphabet.size()));
+    }
+    return result;
+}
+
+void ZiziruduDesktopControl::Open() {
+    if (mOpened) {
+        return;
+    }
+    mOpened = true;
+
+    const QString header = SetupHeader() + ZiziruduPageTexts::BridgeScript() + ZiziruduPageTexts::ConsoleHooks() +
+                           ZiziruduPageTexts::ResizeHook() + ZiziruduPageTexts::LoaderStyle();
+    const QString name = objectName();
+    const QString content = ZiziruduPageTexts::ContainerOpen(name) + SetupHTML() +
+                            QString::fromLatin1(ZiziruduPageTexts::ContainerClose) + ZiziruduPageTexts::LoaderOverlay();
+    QString pageText = ZiziruduPageTexts::PageTemplate();
+    pageText.replace(pageText.indexOf(QLatin1String(ZiziruduPageTexts::HeadPlaceholder)),
+                     int(qstrlen(ZiziruduPageTexts::HeadPlaceholder)), header);
+    pageText.replace(pageText.indexOf(QLatin1String(ZiziruduPageTexts::ContentPlaceholder)),
+                     int(qstrlen(ZiziruduPageTexts::ContentPlaceholder)), content);
+
+    trace(QStringLiteral("Setting up temporary file"));
+    // A new private (0700) folder of our own; it stays after the program ends, as the page file does.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/lumivra-XXXXXX"));
+    folder.setAutoRemove(false);
+    if (!folder.isValid()) {
+        trace(QStringLiteral("Temporary file is Nil."));
+        debugMessage(MessageLevels::Error,
+                     [&] { return QStringLiteral("Could not create a temporary folder: ") + folder.errorString(); });
+        return;
+    }
+    const QString path =
+        folder.filePath(QStringLiteral("zizirududesktopcontrol") + GenerateUUID() + QStringLiteral(".html"));
+    trace(QStringLiteral("Loading from: ") + QDir::toNativeSeparators(path));
+
+    if (QFileInfo::exists(path)) {
+        // Never load a file that someone else put there.
+        trace(QStringLiteral("Temporary file already exists."));
+        return;
+    }
+    trace(QStringLiteral("Creating temporary file."));
+    QFile file(path);
+    const QByteArray bytes = pageText.toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        debugMessage(MessageLevels::Error, [&] {
+            return QStringLiteral("Could not write the page file (error %1): %2")
+                .arg(file.error())
+                .arg(file.errorString());
+        });
+        return;
+    }
+    file.close();
+
+    trace(QStringLiteral("Waiting for temporary file."));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(path)) {
+        if (waited.elapsed() > PageFileWaitLimitMs) {
+            debugMessage(MessageLevels::Error, [&] { return QStringLiteral("The page file did not appear: ") + path; });
+            return;
+        }
+        QThread::msleep(10);
+    }
+
+    mPageFile = path;
+    mPageUrl = QUrl::fromLocalFile(path);
+    trace(QStringLiteral("Loading content."));
+    load(mPageUrl);
+    trace(QStringLiteral("Raising Open."));
+    onOpening();
+}
+
+// ---- Script channel and readiness handshake ----
+
+QString ZiziruduDesktopControl::EscapeString(const QString& text) {
+    QString result;
+    result.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case '\\':
+            result += QLatin1String("\\\\");
+            break;
+        case '"':
+            result += QLatin1String("\\\"");
+            break;
+        case '\'':
+            result += QLatin1String("\\'");
+            break;
+        case '\r':
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+                ++i;
+            }
+            result += QLatin1String("\\r");
+            break;
+        case '\n':
+            result += QLatin1String("\\r");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+void ZiziruduDesktopControl::ExecuteJS(const QStringList& scripts) {
+    ExecuteJS(scripts.join(QString()), false);
+}
+
+void ZiziruduDesktopControl::ExecuteJS(const QString& script, bool force) {
+    if (misReady || force) {
+        QString wrapped = ZiziruduPageTexts::ErrorWrapper();
+        wrapped.replace(wrapped.indexOf(QLatin1String(ZiziruduPageTexts::ScriptPlaceholder)),
+                        int(qstrlen(ZiziruduPageTexts::ScriptPlaceholder)), script);
+        ExecuteJavaScript(wrapped);
+    } else {
+        Buffer.append(script);
+    }
+}
+
+void ZiziruduDesktopControl::RunBuffer() {
+    if (Buffer.isEmpty()) {
+        return;
+    }
+    const QString batch = Buffer.join(QString());
+    ExecuteJS(batch, true);
+    Buffer.clear();
+}
+
+void ZiziruduDesktopControl::LoaderHide() {
+    ExecuteJS(ZiziruduPageTexts::LoaderHideScript(), false);
+}
+
+void ZiziruduDesktopControl::LoaderShow() {
+    ExecuteJS(ZiziruduPageTexts::LoaderShowScript(), false);
+}
+
+void ZiziruduDesktopControl::setIsReady(bool value) {
+    const bool becomesReady = !misReady && value;
+    misReady = value;
+    if (becomesReady) {
+        onUIReady();
+    }
+}
+
+void ZiziruduDesktopControl::ExecuteJavaScript(const QString& script) {
+    page()->runJavaScript(script);
+}
+
+std::optional<QVariant> ZiziruduDesktopControl::ExecuteJavaScriptSync(const QString& script) {
+    // The answer may come after the wait gave up, so its state outlives this call.
+    struct Answer {
+        bool arrived = false;
+        QVariant value;
+        QEventLoop loop;
+    };
+    auto answer = std::make_shared<Answer>();
+    std::weak_ptr<Answer> weak = answer;
+    page()->runJavaScript(script, [weak](const QVariant& value) {
+        if (auto state = weak.lock()) {
+            state->arrived = true;
+            state->value = value;
+            state->loop.quit();
+        }
+    });
+    if (!answer->arrived) {
+        QTimer timeout;
+        timeout.setTimerType(Qt::PreciseTimer);
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &answer->loop, &QEventLoop::quit);
+        timeout.start(mSyncTimeoutMs);
+        answer->loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!answer->arrived || !answer->value.isValid()) {
+        return std::nullopt;
+    }
+    return answer->value;
+}
+
+std::optional<QString> ZiziruduDesktopControl::ExecuteJavaScriptSyncText(const QString& script) {
+    const std::optional<QVariant> value = ExecuteJavaScriptSync(script);
+    if (!value) {
+        return std::nullopt;
+    }
+    switch (value->typeId()) {
+    case QMetaType::Bool:
+        return value->toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double: {
+        const double number = value->toDouble();
+        return QString::number(number, 'g', 17);
+    }
+    default:
+        return value->toString();
+    }
+}
+
+void ZiziruduDesktopControl::DocumentComplete() {
+    onResized();
+    ExecuteJavaScript(ZiziruduPageTexts::ReadinessProbe());
+}
+
+QString ZiziruduDesktopControl::JavaScriptRequest(const QString& kind, const QVariantList& parameters) {
+    if (kind.compare(QLatin1String("event"), Qt::CaseInsensitive) == 0) {
+        if (!parameters.isEmpty()) {
+            HandleEvent(parameters.first().toString());
+        }
+    } else if (kind.compare(QLatin1String("support"), Qt::CaseInsensitive) == 0) {
+        if (!misReady && !parameters.isEmpty()) {
+            ExecuteJavaScript(ZiziruduPageTexts::ReadinessProbe());
+        }
+    } else if (kind.compare(QLatin1String("ready"), Qt::CaseInsensitive) == 0) {
+        if (!misReady) {
+            auto wrap = [](const QString& script) {
+                QString wrapped = ZiziruduPageTexts::ErrorWrapper();
+                wrapped.replace(wrapped.indexOf(QLatin1String(ZiziruduPageTexts::ScriptPlaceholder)),
+                                int(qstrlen(ZiziruduPageTexts::ScriptPlaceholder)), script);
+                return wrapped;
+            };
+            const QString hooks = wrap(ZiziruduPageTexts::BodyFocusHooks());
+            const QString framework = wrap(SetupJavascriptFramework());
+            ExecuteJavaScript(hooks + framework);
+            RunBuffer();
+            ExecuteJavaScript(ZiziruduPageTexts::UIProbe());
+        }
+    } else if (kind.compare(QLatin1String("ui"), Qt::CaseInsensitive) == 0) {
+        if (!misReady) {
+            // Scripts queued after the "ready" answer, or before a "ui" that came without one, still reach the
+            // page once and in order, ahead of anything the ready handlers send.
+            RunBuffer();
+            setIsReady(true);
+            onControlReady();
+            ExecuteJavaScript(ZiziruduPageTexts::LoaderHideScript());
+        }
+    }
+    return QString();
+}
+
+void ZiziruduDesktopControl::acceptBridgeCall(const QUrl& origin, const QString& kind, const QVariantList& parameters) {
+    // Only our own generated page speaks to the host; a page the view navigated to gets no bridge.
+    if (mPageUrl.isEmpty() || origin.adjusted(QUrl::RemoveFragment) != mPageUrl) {
+        return;
+    }
+    // Handlers may query the page synchronously, which stalls while the channel's slot is on the stack:
+    // queue the call and handle it from the event loop, in arrival order.
+    mIncoming.append({kind, parameters});
+    if (!mDrainScheduled) {
+        mDrainScheduled = true;
+        QTimer::singleShot(0, this, [this] { drainBridgeCalls(); });
+    }
+}
+
+void ZiziruduDesktopControl::drainBridgeCalls() {
+    mDrainScheduled = false;
+    QPointer<ZiziruduDesktopControl> self(this);
+    while (self && !mIncoming.isEmpty()) {
+        const BridgeCall call = mIncoming.takeFirst();
+        JavaScriptRequest(call.kind, call.parameters);
+    }
+}
+
+// ---- Page messages ----
+
+void ZiziruduDesktopControl::HandleEvent(const QString& packet) {
+    if (packet.isEmpty() || packet == QLatin1String("{}")) {
+        return;
+    }
+    if (packet.compare(lastEvent, Qt::CaseInsensitive) == 0 && ticks() - lastEventTime < 20) {
+        return;
+    }
+    lastEvent = packet;
+    lastEventTime = ticks();
+
+    ordered_json parsed;
+    try {
+        parsed = ordered_json::parse(packet.toStdString());
+    } catch (const ordered_json::parse_error&) {
+        debugMessage(MessageLevels::Invalid,
+                     [&] { return QStringLiteral("eventContent is not a valid JSON string: ") + packet; });
+        return;
+    }
+    if (!parsed.is_object() || !parsed.contains("name") || !parsed.contains("content")) {
+        debugMessage(MessageLevels::Invalid, [&] { return QStringLiteral("Invalid JSON packet received: ") + packet; });
+        return;
+    }
+    const ordered_json& nameValue = parsed["name"];
+    const QString name =
+        nameValue.is_string() ? QString::fromStdString(nameValue.get<std::string>()) : compactJson(nameValue);
+    const ordered_json& content = parsed["content"];
+
+    auto is = [&name](const char* builtIn) { return name.compare(QLatin1String(builtIn), Qt::CaseInsensitive) == 0; };
+    auto console = [&](MessageLevels level) {
+        if (!content.is_null()) {
+            debugMessage(level, [&] { return compactJson(content); });
+        }
+    };
+    if (is("consolelog")) {
+        console(MessageLevels::Debug);
+    } else if (is("consoleerror")) {
+        console(MessageLevels::Error);
+    } else if (is("consolewarn")) {
+        console(MessageLevels::Warning);
+    } else if (is("resize")) {
+        onResized();
+    } else if (is("exception")) {
+        debugMessage(MessageLevels::Exception, [&] { return compactJson(content); });
+    } else if (is("bodyBlur")) {
+        onFocusLost();
+    } else if (is("bodyFocus")) {
+        onFocusReceived();
+    } else {
+        onExecuteEvent(name, toQJson(content));
+    }
+}
+
+// ---- Navigation policy ----
+
+bool ZiziruduDesktopControl::CancelLoad(const QString& url) {
+    trace(QStringLiteral("CancelLoad on '") + url + QStringLiteral("'"));
+    if (!misReady) {
+        return false;
+    }
+    const bool fileAddress = url.left(4).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+    if (fileAddress && takeDroppedUrl(url)) {
+        // The engine opens a dropped file through a new-window request, so a drop is recognised first.
+        mNewWindow = false;
+        onFileDropped(url);
+        return true;
+    }
+    if (mNewWindow) {
+        // One new-window request hands over the one navigation it brought.
+        mNewWindow = false;
+        const QUrl address(url);
+        if (!ZiziruduUrlOpener::Open(address)) {
+            trace(QStringLiteral("Not opened in the browser: '") + url + QStringLiteral("'"));
+        }
+        return true;
+    }
+    const QString scheme = url.section(QLatin1Char(':'), 0, 0);
+    if (scheme.compare(QLatin1String("about"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    if (fileAddress) {
+        trace(QStringLiteral("Not a dropped file: '") + url + QStringLiteral("'"));
+        return true;
+    }
+    return false;
+}
+
+QWebEnginePage* ZiziruduDesktopControl::NewWindow() {
+    mNewWindow = true;
+    QPointer<ZiziruduDesktopControl> self(this);
+    return new NewWindowPage(page()->profile(), this, [self](const QUrl& url) {
+        if (self && !self->CancelLoad(url.toString(QUrl::FullyEncoded))) {
+            self->load(url);
+        }
+        return true;
+    });
+}
+
+void ZiziruduDesktopControl::noteDrop(const QList<QUrl>& urls) {
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile() && !mDroppedUrls.contains(url)) {
+            mDroppedUrls.append(url);
+        }
+    }
+}
+
+bool ZiziruduDesktopControl::takeDroppedUrl(const QString& url) {
+    const QUrl address(url);
+    for (qsizetype i = 0; i < mDroppedUrls.size(); ++i) {
+        if (mDroppedUrls.at(i).matches(address, QUrl::NormalizePathSegments | QUrl::StripTrailingSlash)) {
+            mDroppedUrls.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ZiziruduDesktopControl::dropEvent(QDropEvent* event) {
+    if (event->mimeData()) {
+        noteDrop(event->mimeData()->urls());
+    }
+    QWebEngineView::dropEvent(event);
+}
+
+// ---- Focus ----
+
+void ZiziruduDesktopControl::watchFocusProxy() {
+    QWidget* proxy = focusProxy();
+    if (proxy == mFocusProxy) {
+        return;
+    }
+    if (mFocusProxy) {
+        mFocusProxy->removeEventFilter(this);
+    }
+    mFocusProxy = proxy;
+    if (proxy) {
+        proxy->installEventFilter(this);
+    }
+}
+
+bool ZiziruduDesktopControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mFocusProxy) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            onFocusReceived();
+            break;
+        case QEvent::FocusOut:
+            onFocusLost();
+            break;
+        case QEvent::Drop:
+            if (auto* drop = static_cast<QDropEvent*>(event); drop->mimeData()) {
+                noteDrop(drop->mimeData()->urls());
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+#include "ZiziruduDesktopControl.moc"

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <QWebEngineView>
+
+#include <functional>
+#include <optional>
+
+class QWebChannel;
+class QWebEnginePage;
+class ZiziruduBridgeObject;
+
+// A web view that generates its own hosting page, loads it, completes a readiness handshake with it and then
+// drives the script library in it. Subclasses supply the page's pieces and handle the page's messages.
+//
+// Each event is a protected virtual whose default emits the signal of the same name; a subclass that takes an
+// event over overrides the virtual, so the owner never sees it.
+class ZiziruduDesktopControl : public QWebEngineView {
+    Q_OBJECT
+    Q_PROPERTY(bool isReady READ isReady WRITE setIsReady)
+    Q_PROPERTY(bool ShowLoaderOnEvents READ ShowLoaderOnEvents WRITE setShowLoaderOnEvents)
+
+public:
+    enum class MessageLevels : qint64 { Debug = 0, Warning = 1, Exception = 2, Error = 3, Invalid = 4 };
+    Q_ENUM(MessageLevels)
+
+    // Ticks of 1/60 s; only differences of two readings matter.
+    using TickCounter = std::function<qint64()>;
+
+    explicit ZiziruduDesktopControl(QWidget* parent = nullptr);
+    ~ZiziruduDesktopControl() override;
+
+    // Builds, writes and loads the hosting page once; the control does this by itself as soon as the event
+    // loop runs after construction, so an owner can name it and connect to it first.
+    void Open();
+    bool IsOpened() const { return mOpened; }
+
+    virtual void ExecuteJS(const QStringList& scripts);
+    virtual void ExecuteJS(const QString& script, bool force = false);
+    virtual void LoaderHide();
+    virtual void LoaderShow();
+
+    bool isReady() const { return misReady; }
+    void setIsReady(bool value);
+    bool ShowLoaderOnEvents() const { return mShowLoaderOnEvents; }
+    void setShowLoaderOnEvents(bool value) { mShowLoaderOnEvents = value; }
+
+    // Host text inside a quoted script literal: backslashes doubled, quotes escaped, line ends as \r.
+    static QString EscapeString(const QString& text);
+    // 25 random letters from a-z and A-Z.
+    static QString GenerateUUID();
+
+    // A direct run: the script as it is, no result, errors not reported. Successive runs keep their order.
+    virtual void ExecuteJavaScript(const QString& script);
+    // A synchronous run: the value of the script's last expression, or nothing when the page gives no usable
+    // answer (no page, null, undefined, a script error, or no answer within the bound).
+    virtual std::optional<QVariant> ExecuteJavaScriptSync(const QString& script);
+    // A synchronous answer as text: texts as they are, Booleans as "true"/"false", numbers in the C locale.
+    std::optional<QString> ExecuteJavaScriptSyncText(const QString& script);
+
+    void setSyncTimeout(int milliseconds) { mSyncTimeoutMs = milliseconds; }
+    int syncTimeout() const { return mSyncTimeoutMs; }
+    void setTickCounter(TickCounter counter);
+
+    // The generated page file, once the control has opened.
+    QString PageFilePath() const { return mPageFile; }
+
+signals:
+    void ControlReady();
+    void DebugMessage(ZiziruduDesktopControl::MessageLevels level, const QString& message);
+    void ExecuteEvent(const QString& name, const QJsonValue& content);
+    void FileDropped(const QString& url);
+    void FocusLost();
+    void FocusReceived();
+    void Opening();
+    void Resized();
+    void UIReady();
+
+protected:
+    // Events with a result: the page's pieces.
+    virtual QString SetupHeader() { return QString(); }
+    virtual QString SetupHTML() { return QString(); }
+    virtual QString SetupJavascriptFramework() { return QString(); }
+
+    virtual void onControlReady() { emit ControlReady(); }
+    virtual void onDebugMessage(MessageLevels level, const QString& message) { emit DebugMessage(level, message); }
+    // Whether anything handles DebugMessage; trace texts are not even built when nothing does.
+    virtual bool handlesDebugMessage() const;
+    virtual void onExecuteEvent(const QString& name, const QJsonValue& content) { emit ExecuteEvent(name, content); }
+    virtual void onFileDropped(const QString& url) { emit FileDropped(url); }
+    virtual void onFocusLost() { emit FocusLost(); }
+    virtual void onFocusReceived() { emit FocusReceived(); }
+    virtual void onOpening() { emit Opening(); }
+    virtual void onResized() { emit Resized(); }
+    virtual void onUIReady() { emit UIReady(); }
+
+    // The web view's events that the control takes over.
+    virtual bool CancelLoad(const QString& url);
+    virtual void DocumentComplete();
+    virtual QString JavaScriptRequest(const QString& kind, const QVariantList& parameters);
+    virtual QWebEnginePage* NewWindow();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // Remembers the local files of a drop, so the navigation to one of them is taken for that drop.
+    void noteDrop(const QList<QUrl>& urls);
+
+private:
+    friend class ZiziruduDesktopPage;
+    friend class ZiziruduBridgeObject;
+
+    void trace(const QString& message);
+    void debugMessage(MessageLevels level, const std::function<QString()>& message);
+    void HandleEvent(const QString& packet);
+    void RunBuffer();
+    void acceptBridgeCall(const QUrl& origin, const QString& kind, const QVariantList& parameters);
+    void drainBridgeCalls();
+    void watchFocusProxy();
+    bool takeDroppedUrl(const QString& url);
+    qint64 ticks() const;
+
+    QStringList Buffer;
+    bool misReady = false;
+    bool mNewWindow = false;
+    QString lastEvent;
+    qint64 lastEventTime = 0;
+    bool mShowLoaderOnEvents = false;
+
+    bool mOpened = false;
+    QString mPageFile;
+    QUrl mPageUrl;
+    int mSyncTimeoutMs = 5000;
+    TickCounter mTickCounter;
+    QWebChannel* mChannel = nullptr;
+    ZiziruduBridgeObject* mBridge = nullptr;
+    QPointer<QWidget> mFocusProxy;
+    QList<QUrl> mDroppedUrls;
+    struct BridgeCall {
+        QString kind;
+        QVariantList parameters;
+    };
+    QList<BridgeCall> mIncoming;
+    bool mDrainScheduled = false;
+};

@@ -1,0 +1,193 @@
+#include "ZiziruduPageTexts.h"
+
+#include <QFile>
+
+namespace {
+
+QString readResource(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("Missing built-in resource %s", qPrintable(path));
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// jQuery's four-line minified form, without the line end after its last line.
+QString jQueryElement() {
+    QString library = readResource(QStringLiteral(":/webcontrol/jquery.min.js"));
+    while (library.endsWith(QLatin1Char('\n'))) {
+        library.chop(1);
+    }
+    return QStringLiteral("<script>") + library + QStringLiteral("</script>");
+}
+
+} // namespace
+
+namespace ZiziruduPageTexts {
+
+QString PageTemplate() {
+    static const QString text = QStringLiteral(R"(<!DOCTYPE html>
+<html lang="en">
+	<head>
+		<meta charset="utf-8">
+                <meta http-equiv="X-UA-Compatible" content="IE=edge,chrome=1">
+		<title></title>
+		<meta name="description" content="">
+                <meta http-equiv="Cache-Control" content="no-cache, no-store, must-revalidate" />
+                <meta http-equiv="Pragma" content="no-cache" />
+                <meta http-equiv="Expires" content="0" />
+		<style>html,body {overflow:hidden;display:block;box-sizing:border-box;width:100%;height:calc(100% - 1px);padding: 0 !important;margin: 0 !important;}</style>
+)") + jQueryElement() + QStringLiteral(R"(
+		#HEAD#
+	</head>
+	<body>
+		#CONTENT#
+	</body>
+</html>)");
+    return text;
+}
+
+QString BridgeScript() {
+    return QStringLiteral(R"(<script>
+window.triggerServerEvent = function(name, content) {
+	var packet = '{"name" : "' + name + '","content" : ' + JSON.stringify(content) + '}';
+	executeInPelm("event", packet);
+};
+</script>)");
+}
+
+QString ConsoleHooks() {
+    QString text = QStringLiteral(R"(<script>
+function initConsole() {
+	var savedConsole = window.console;
+	window.console = {
+		log: function() {
+			window.triggerServerEvent("consolelog", arguments);
+			savedConsole.log.apply(savedConsole, arguments);
+		},
+		warn: function() {
+			window.triggerServerEvent("consolewarn", arguments);
+			savedConsole.warn.apply(savedConsole, arguments);
+		},
+		error: function() {
+			window.triggerServerEvent("consoleerror", arguments);
+			savedConsole.error.apply(savedConsole, arguments);
+		}
+	};
+}
+initConsole();
+</script>)");
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return text;
+}
+
+QString ResizeHook() {
+    return QStringLiteral(R"(<script>
+$(window).resize(function() {
+	window.triggerServerEvent("resize", [performance.now()]);
+});
+</script>)");
+}
+
+QString LoaderStyle() {
+    QString text = QStringLiteral(R"(<style>
+#loader {display:block; position:absolute; left:0; top:0; width:100%; height:100%; background-color:rgba(0,0,0,0.5); z-index:10000; text-align:center; vertical-align:middle;}
+#loader_content {position: absolute; top: 50%; left: 50%; transform: translate(-50%, -50%);}
+.lds-ring {display: inline-block; position: relative; width: 64px; height: 64px;}
+.lds-ring div {box-sizing: border-box; display: block; position: absolute; width: 51px; height: 51px; margin: 6px; border: 6px solid #fff; border-radius: 50%; animation: lds-ring 1.2s cubic-bezier(0.5, 0, 0.5, 1) infinite; border-color: #fff transparent transparent transparent;}
+.lds-ring div:nth-child(1) {animation-delay: -0.45s;}
+.lds-ring div:nth-child(2) {animation-delay: -0.3s;}
+.lds-ring div:nth-child(3) {animation-delay: -0.15s;}
+@keyframes lds-ring {0% {transform: rotate(0deg);} 100% {transform: rotate(360deg);}}
+</style>)");
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return text;
+}
+
+QString ContainerOpen(const QString& controlName) {
+    return QStringLiteral("<div id='") + controlName +
+           QStringLiteral(
+               "' style='z-index:1;position:absolute;top:0;left:0;width:100%;height:100%;overflow:hidden;'>");
+}
+
+QString LoaderOverlay() {
+    return QStringLiteral("<div id='loader'><div id='loader_content'><div class='lds-ring'><div></div><div></div>"
+                          "<div></div><div></div></div></div></div>");
+}
+
+QString ReadinessProbe() {
+    return QStringLiteral(R"($(document).ready(function() {
+	if (typeof window.executeInPelm === "function") {
+		executeInPelm("ready", "true");
+	} else {
+		document.title = "ready:true";
+	}
+});)");
+}
+
+QString UIProbe() {
+    return QStringLiteral(R"(if (typeof window.executeInPelm === "function") {
+	executeInPelm("ui", "ready");
+} else {
+	document.title = "ui:ready";
+})");
+}
+
+QString BodyFocusHooks() {
+    return QStringLiteral(R"(document.body.onblur = function() { window.triggerServerEvent("bodyBlur", []); };
+document.body.onfocus = function() { window.triggerServerEvent("bodyFocus", []); };)");
+}
+
+QString ErrorWrapper() {
+    // Object(e) lets a thrown null or text report missing properties instead of failing in the handler.
+    return QStringLiteral(R"(try {
+    ##JS##
+} catch (e) {
+	triggerServerEvent("exception", [(e instanceof TypeError) ? "type" : (e instanceof RangeError) ? "range" : (e instanceof EvalError) ? "eval" : "unknown", Object(e).linenumber, Object(e).message, Object(e).stack]);
+})");
+}
+
+QString LoaderShowScript() {
+    return QStringLiteral("$('#loader').css('display','block');");
+}
+
+QString LoaderHideScript() {
+    return QStringLiteral("$('#loader').css('display','none');");
+}
+
+QString HostCallbackShim() {
+    // Runs at document creation, before any page script. The channel's transport appears only later, so calls
+    // made before then wait in order and are sent once the channel is up.
+    static const QString text = readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral(R"(
+;(function() {
+	var pending = [];
+	var bridge = null;
+	window.executeInPelm = function(kind) {
+		var args = Array.prototype.slice.call(arguments, 1);
+		if (bridge) {
+			bridge.call(String(kind), args);
+		} else {
+			pending.push([String(kind), args]);
+		}
+		return "";
+	};
+	function connect() {
+		if (typeof qt === "undefined" || !qt.webChannelTransport) {
+			setTimeout(connect, 5);
+			return;
+		}
+		new QWebChannel(qt.webChannelTransport, function(channel) {
+			bridge = channel.objects.pelm;
+			for (var i = 0; i < pending.length; i++) {
+				bridge.call(pending[i][0], pending[i][1]);
+			}
+			pending = [];
+		});
+	}
+	connect();
+})();
+)");
+    return text;
+}
+
+} // namespace ZiziruduPageTexts

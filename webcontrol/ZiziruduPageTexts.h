@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// Every text that crosses between a web control and its hosting page, in one place.
+namespace ZiziruduPageTexts {
+
+// The hosting page template with its two placeholders.
+QString PageTemplate();
+inline constexpr char HeadPlaceholder[] = "#HEAD#";
+inline constexpr char ContentPlaceholder[] = "#CONTENT#";
+
+// Head scripts, in the order they go into every page.
+QString BridgeScript();
+QString ConsoleHooks();
+QString ResizeHook();
+QString LoaderStyle();
+
+// The container element's opening tag around the subclass's body markup.
+QString ContainerOpen(const QString& controlName);
+inline constexpr char ContainerClose[] = "</div>";
+QString LoaderOverlay();
+
+// Scripts the host sends.
+QString ReadinessProbe();
+QString UIProbe();
+QString BodyFocusHooks();
+QString ErrorWrapper();
+inline constexpr char ScriptPlaceholder[] = "##JS##";
+QString LoaderShowScript();
+QString LoaderHideScript();
+
+// The document-creation script that defines executeInPelm over the web channel.
+QString HostCallbackShim();
+inline constexpr char BridgeObjectName[] = "pelm";
+
+} // namespace ZiziruduPageTexts

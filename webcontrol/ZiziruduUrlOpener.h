@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+// Opens addresses in the system's browser. Tests replace the handler so nothing leaves the machine.
+namespace ZiziruduUrlOpener {
+
+using Handler = std::function<bool(const QUrl&)>;
+
+// True for the addresses we are willing to hand to the system: http, https and mailto.
+bool IsBrowserAddress(const QUrl& url);
+
+// Opens a browser address through the current handler; anything else is refused and returns false.
+bool Open(const QUrl& url);
+
+// Installs a handler (an empty one restores the system's); returns the previous one.
+Handler SetHandler(Handler handler);
+
+} // namespace ZiziruduUrlOpener
