@@ -2,6 +2,7 @@
 
 #include "kqAppearance.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,6 +77,17 @@ kqPicture solidPicture(QSize nominal, const QList<QPair<int, QColor>>& bitmaps) 
         images.append(image);
     }
     return kqPicture(nominal, images);
+}
+
+void sendEnter(QWidget* control, QPointF at) {
+    QEnterEvent enter(at, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &enter);
+}
+
+void sendPress(QWidget* control, QPointF at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, control->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
 }
 
 Appearance::Appearance(bool dark) : mPrevious(kqAppearance::SetQuery([dark] { return dark; })) {}

@@ -31,6 +31,10 @@ QColor dominantColour(const QImage& image, const QRect& area, const QColor& exce
 kqPicture solidPicture(QSize nominal, const QColor& colour, QList<int> scales = {1});
 kqPicture solidPicture(QSize nominal, const QList<QPair<int, QColor>>& bitmaps);
 
+// The pointer entering a control, and a press on it, sent straight to the control.
+void sendEnter(QWidget* control, QPointF at = QPointF(5, 5));
+void sendPress(QWidget* control, QPointF at = QPointF(5, 5));
+
 // Forces the appearance that the drawn controls see while it lives.
 class Appearance {
 public:
