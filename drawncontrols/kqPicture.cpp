@@ -36,7 +36,7 @@ QImage kqPicture::bitmapFor(qreal devicePixelsPerUnit) const {
 }
 
 void kqPicture::draw(QPainter& painter, const QRectF& target, const QRectF& source) const {
-    if (isNull() || source.width() <= 0 || source.height() <= 0) {
+    if (isNull() || source.width() <= 0 || source.height() <= 0 || target.width() <= 0 || target.height() <= 0) {
         return;
     }
     // The device transform carries the device pixel ratio, also when a widget is rendered into an image.
