@@ -388,7 +388,7 @@ void TestButtonPaint::iconAndIndicatorPositions_data() {
     QTest::addColumn<QList<QPointF>>("ink");
     QTest::addColumn<QList<QPointF>>("blank");
 
-    // The worked example: 80 x 25, border width 1, icon 16 x 16 left-aligned with IconDeltaX 4, so the icon
+    // A toolbar button: 80 x 25, border width 1, icon 16 x 16 left-aligned with IconDeltaX 4, so the icon
     // covers (5, 4.5) to (21, 20.5). Indicator 1 has the corners (68, 12.5), (71, 15.5) and (74, 12.5);
     // indicator 2 runs from (68, 10.5) and (74, 10.5) to (71, 14.5); indicator 3 has (70, 10.5), (70, 16.5)
     // and (73, 13.5). Probes are pixel centres at the ratio; at 2x every half point is a pixel edge.
