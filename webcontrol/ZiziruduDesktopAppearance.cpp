@@ -47,12 +47,14 @@ bool ZiziruduDesktopAppearance::Watch(std::function<void()> onChange) {
     if (mBus->isConnected()) {
         mBus->connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
                       SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
-        std::optional<QVariant> value = readPortal(QStringLiteral("ReadOne"));
-        if (!value) {
-            value = readPortal(QStringLiteral("Read"));
+        QDBusMessage reply = readPortal(QStringLiteral("ReadOne"));
+        if (reply.type() == QDBusMessage::ErrorMessage &&
+            reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
+            // Portals before version 2 have only Read.
+            reply = readPortal(QStringLiteral("Read"));
         }
-        if (value) {
-            takePortalValue(*value);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+            takePortalValue(reply.arguments().constFirst());
         }
     }
     return true;
@@ -91,14 +93,10 @@ void ZiziruduDesktopAppearance::portalSettingChanged(const QString& group, const
     notice();
 }
 
-std::optional<QVariant> ZiziruduDesktopAppearance::readPortal(const QString& method) {
+QDBusMessage ZiziruduDesktopAppearance::readPortal(const QString& method) {
     QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface, method);
     call << kAppearanceGroup << kColorSchemeKey;
-    const QDBusMessage reply = mBus->call(call, QDBus::Block, PortalTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return std::nullopt;
-    }
-    return reply.arguments().constFirst();
+    return mBus->call(call, QDBus::Block, PortalTimeoutMs);
 }
 
 void ZiziruduDesktopAppearance::takePortalValue(const QVariant& value) {

@@ -3,6 +3,7 @@
 #include "ZiziruduAppearanceObserver.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 #include <QVariant>
 
@@ -36,7 +37,7 @@ private slots:
     void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
-    std::optional<QVariant> readPortal(const QString& method);
+    QDBusMessage readPortal(const QString& method);
     void takePortalValue(const QVariant& value);
     void notice();
 
