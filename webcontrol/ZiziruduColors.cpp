@@ -1,8 +1,5 @@
 #include "ZiziruduColors.h"
 
-#include "ZiziruduAppearanceObserver.h"
-#include "ZiziruduDesktopAppearance.h"
-
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -130,41 +127,5 @@ QString toRGBAStringWeb(const QColor& color) {
         .arg(color.blue())
         .arg(QString::number(color.alpha() / 255.0, 'f', 2));
 }
-
-namespace MacOS {
-
-namespace {
-
-ZiziruduAppearanceObserver& observer() {
-    // Lives until the program ends, like the listeners it holds; never destroyed, so nothing of it runs after
-    // the application object is gone.
-    static ZiziruduAppearanceObserver* instance =
-        new ZiziruduAppearanceObserver(std::make_unique<ZiziruduDesktopAppearance>());
-    return *instance;
-}
-
-} // namespace
-
-bool IsDarkMode() {
-    return observer().IsDarkMode();
-}
-
-void AppearanceListenerAdd(AppearanceChanged listener) {
-    observer().AppearanceListenerAdd(nullptr, std::move(listener));
-}
-
-void AppearanceListenerAdd(const QObject* owner, AppearanceChanged listener) {
-    observer().AppearanceListenerAdd(owner, std::move(listener));
-}
-
-} // namespace MacOS
-
-namespace SystemAware {
-
-bool IsDarkMode() {
-    return MacOS::IsDarkMode();
-}
-
-} // namespace SystemAware
 
 } // namespace ZiziruduColors

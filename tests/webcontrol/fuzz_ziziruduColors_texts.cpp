@@ -1,4 +1,5 @@
 // Fuzz target for the texts that arrive from a page: colour texts, and the entity encoder and tag stripper.
+// Built by the fuzz project (see tools/fuzz.sh) from ZiziruduColors.cpp and ZiziruduHTMLExporter.cpp.
 #include "ZiziruduColors.h"
 #include "ZiziruduHTMLExporter.h"
 
