@@ -567,13 +567,14 @@ void TestButtonPaint::disabledIconFades() {
 }
 
 void TestButtonPaint::autoFollowsTheSystemPalette() {
-    // The system's own answer, without the test override: a dark application palette reads as dark.
+    // The system's own answer, without the test override. Where no desktop states a preference, a dark
+    // application palette reads as dark; the answer may follow the change notice a little later.
     const QPalette original = QApplication::palette();
     QPalette dark = original;
     dark.setColor(QPalette::Window, rgb(0x202020));
     dark.setColor(QPalette::WindowText, rgb(0xE0E0E0));
     QApplication::setPalette(dark);
-    const bool systemDark = ZiziruduColors::SystemAware::IsDarkMode();
+    const bool systemDark = QTest::qWaitFor([] { return ZiziruduColors::SystemAware::IsDarkMode(); }, 2000);
     kqButton button;
     button.resize(40, 24);
     distinctColours(button);
@@ -581,8 +582,9 @@ void TestButtonPaint::autoFollowsTheSystemPalette() {
     button.setCaption(QString());
     const QColor darkFill = pixelAt(DrawnTest::render(button, 1), {20, 12});
     QApplication::setPalette(original);
+    const bool systemLight = QTest::qWaitFor([] { return !ZiziruduColors::SystemAware::IsDarkMode(); }, 2000);
     const QColor lightFill = pixelAt(DrawnTest::render(button, 1), {20, 12});
-    if (!systemDark) {
+    if (!systemDark || !systemLight) {
         QSKIP("the system appearance here does not come from the application palette");
     }
     QCOMPARE(hex(darkFill), hex(rgb(0x0A0001)));
