@@ -86,7 +86,8 @@ QString ImageUrlIcon(const QString& address) {
 }
 
 QString ToolbarEnabledScript(bool enabled) {
-    return QStringLiteral("editor.toolbar.") + (enabled ? QStringLiteral("enable") : QStringLiteral("disable")) +
+    // The library's toolbar offers enabled() and disabled(); there is no enable() or disable().
+    return QStringLiteral("editor.toolbar.") + (enabled ? QStringLiteral("enabled") : QStringLiteral("disabled")) +
            QStringLiteral("();");
 }
 

@@ -321,9 +321,9 @@ void TestToolbarModel::unlinkingClearsEveryLevel() {
 void TestToolbarModel::pageSettings_data() {
     QTest::addColumn<ToolbarOperation>("operation");
     QTest::addColumn<QString>("script");
-    QTest::newRow("disable") << ToolbarOperation([](auto& t) { t.setEnabled(false); }) << "editor.toolbar.disable();";
+    QTest::newRow("disable") << ToolbarOperation([](auto& t) { t.setEnabled(false); }) << "editor.toolbar.disabled();";
     QTest::newRow("enable, unchanged") << ToolbarOperation([](auto& t) { t.setEnabled(true); })
-                                       << "editor.toolbar.enable();";
+                                       << "editor.toolbar.enabled();";
     QTest::newRow("hide") << ToolbarOperation([](auto& t) { t.setVisible(false); }) << "editor.toolbar.hide();";
     QTest::newRow("show, unchanged") << ToolbarOperation([](auto& t) { t.setVisible(true); })
                                      << "editor.toolbar.show();";
