@@ -43,8 +43,7 @@ public:
     qint64 SectionPadding() const { return mSectionMargin; }
     void setSectionPadding(qint64 value);
 
-    // Writing the link passes it on to every section and so to every item; it notifies nobody.
-    using ZiziruduEditorLink::mParent;
+    // Writing the link (mParent) passes it on to every section and so to every item; it notifies nobody.
     void setMParent(ZiziruduEditor* editor);
 
 private:

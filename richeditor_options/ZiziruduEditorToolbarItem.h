@@ -150,7 +150,7 @@ public:
     // The item's "buttonList" entry. A custom header whose icon has no drawing raises ZiziruduKeyNotFoundError.
     virtual QString toString();
 
-    QString ID;   // 25 random letters for a custom entry; empty for a built-in one
+    QString ID;   // 25 random letters for a custom entry (the plug-in scripts use it in names); empty otherwise
     QVariant Tag; // the program's own; never read here
     Types Type = Types::Custom;
 

@@ -38,8 +38,7 @@ public:
     // One entry text per item; "{}" for an empty section.
     nlohmann::ordered_json toJSON() const;
 
-    // Writing the link passes it on to every item; it notifies nobody.
-    using ZiziruduEditorLink::mParent;
+    // Writing the link (mParent) passes it on to every item; it notifies nobody.
     void setMParent(ZiziruduEditor* editor);
 
     QString Name; // looked up by the toolbar; never sent to the page

@@ -58,6 +58,7 @@ private slots:
     void styleUpdateScripts();
 
     void templates();
+    void unlinkedListsSendNothing();
 };
 
 void TestOptionLists::fontDefaults() {
@@ -417,6 +418,44 @@ void TestOptionLists::templates() {
     QCOMPARE(templates->Item(1)->Name, QStringLiteral("Zitat"));
     QCOMPARE(templates->Item(2), nullptr);
     QCOMPARE(editor.count(QStringLiteral("updateTemplates")), 5);
+}
+
+void TestOptionLists::unlinkedListsSendNothing() {
+    RecordingEditor editor;
+    ZiziruduEditorFonts* fonts = editor.Fonts();
+    ZiziruduEditorLineHeights* lineHeights = fonts->LineHeights();
+    fonts->setMParent(nullptr);
+    lineHeights->setMParent(nullptr);
+    editor.Styles()->setMParent(nullptr);
+    editor.Templates()->setMParent(nullptr);
+
+    fonts->Add(QStringLiteral("New"), QStringLiteral("<style></style>"));
+    fonts->Remove(0);
+    fonts->RemoveAll();
+    fonts->setDefaultFace(QStringLiteral("Times"));
+    fonts->setDefaultSize(12);
+    fonts->setDefaultLineHeight(2.0);
+    QCOMPARE(fonts->DefaultLineHeight(), 0.0);
+    lineHeights->Add(std::make_shared<ZiziruduEditorLineHeight>(QStringLiteral("x"), 1.1));
+    lineHeights->Remove(0);
+    lineHeights->RemoveAll();
+    auto paragraph = style(StyleTypes::Paragraph, QStringLiteral("p"));
+    editor.Styles()->Add(paragraph);
+    editor.Styles()->Add(style(StyleTypes::Text, QStringLiteral("t")));
+    editor.Styles()->load(paragraph);
+    editor.Styles()->Remove(0);
+    editor.Styles()->RemoveAll();
+    editor.Templates()->Add(std::make_shared<ZiziruduEditorTemplate>(QStringLiteral("n"), QStringLiteral("<p></p>")));
+    editor.Templates()->Remove(0);
+    editor.Templates()->RemoveAll();
+
+    QVERIFY(editor.calls.isEmpty());
+    QVERIFY(editor.direct.isEmpty());
+    QVERIFY(editor.queued.isEmpty());
+    QVERIFY(editor.syncQueries.isEmpty());
+    // The data changed all the same.
+    QCOMPARE(fonts->DefaultFace(), QStringLiteral("Times"));
+    QCOMPARE(fonts->getFontTags(), QStringLiteral("<style></style>"));
 }
 
 LUMIVRA_TEST_MAIN(TestOptionLists)
