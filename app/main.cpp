@@ -1,14 +1,26 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "App.h"
+#include "FailureStack.h"
+#include "MainMenuBar.h"
+#include "Window_Main.h"
+
+#include <QMessageBox>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
+    // Qt WebEngine needs shared GL contexts before the application object exists. High-resolution drawing is on
+    // by default in Qt 6, and the appearance follows the system's palette.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lumivra"));
-    // The main window with its editors comes next; until then the program shows an empty window.
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lumivra"));
-    window.resize(900, 616);
-    window.show();
-    return QApplication::exec();
+    try {
+        App app(argc, argv);
+        MainMenuBar::instance();
+        // Once the event loop runs: the main window shows itself when it is created.
+        QTimer::singleShot(0, &app, [] { Window_Main::instance(); });
+        return App::exec();
+    } catch (...) {
+        // A failure outside any event handler: report it as the application would, then end.
+        if (App* app = App::instance()) {
+            app->UnhandledException(std::current_exception(), FailureStack::ForCurrentException());
+        }
+        return 0;
+    }
 }

@@ -1,0 +1,51 @@
+#include "App.h"
+
+#include "FailureStack.h"
+
+#include <QMessageBox>
+
+App::App(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Lumivra"));
+    setApplicationVersion(Version());
+}
+
+App* App::instance() {
+    return qobject_cast<App*>(QCoreApplication::instance());
+}
+
+QDateTime App::BuildDate() {
+    return QDateTime(QDate(2022, 10, 10), QTime(9, 13, 37), Qt::LocalTime);
+}
+
+QString App::UnhandledMessage(const QStringList& stack) {
+#ifdef Q_OS_WIN
+    const QString eol = QStringLiteral("\r\n");
+#else
+    const QString eol = QStringLiteral("\n");
+#endif
+    return QStringLiteral("An error occurred. Please notify ") + SupportAddress() + QStringLiteral(".  Stack: ") +
+           stack.join(eol);
+}
+
+bool App::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (!UnhandledException(failure, FailureStack::ForCurrentException())) {
+            std::rethrow_exception(failure);
+        }
+        return true;
+    }
+}
+
+bool App::UnhandledException(const std::exception_ptr&, const QStringList& stack) {
+    const QString message = UnhandledMessage(stack);
+    if (mMessageSink) {
+        mMessageSink(message);
+    } else {
+        QMessageBox::critical(nullptr, applicationName(), message);
+    }
+    QCoreApplication::exit(0);
+    return true;
+}

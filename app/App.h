@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QApplication>
+#include <QDateTime>
+#include <QStringList>
+
+#include <exception>
+
+// The application object: version data, the build date, and the last word on failures nobody handled.
+class App : public QApplication {
+    Q_OBJECT
+
+public:
+    App(int& argc, char** argv);
+
+    // The one application object, or null before it exists.
+    static App* instance();
+
+    int MajorVersion() const { return 1; }
+    int MinorVersion() const { return 0; }
+    int BugVersion() const { return 0; }
+    int StageCode() const { return 2; } // beta
+    int NonReleaseVersion() const { return 0; }
+    QString Version() const { return QStringLiteral("1.0.0 (Beta 1)"); }
+    // When this release was built, as local wall-clock time.
+    static QDateTime BuildDate();
+
+    static QString SupportAddress() { return QStringLiteral("support@lumivra.example"); }
+    // "An error occurred. Please notify <address>.  Stack: " and the frames, one per line.
+    static QString UnhandledMessage(const QStringList& stack);
+
+    // Qt does not carry exceptions through its event loop: every delivery is guarded here.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Reports a failure that escaped a handler and quits; returns whether it was dealt with.
+    virtual bool UnhandledException(const std::exception_ptr& failure, const QStringList& stack);
+
+    // Shows a message modally; tests replace it.
+    using MessageSink = std::function<void(const QString&)>;
+    void setMessageSink(MessageSink sink) { mMessageSink = std::move(sink); }
+
+private:
+    MessageSink mMessageSink;
+};
