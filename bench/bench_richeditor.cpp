@@ -8,7 +8,8 @@
 // of one profile share a renderer, so one's leftover work would land in the other's figures. Each body is timed in
 // fresh views, control then bare then bare then control, so neither always comes after the other's garbage.
 //
-// Usage: bench_richeditor [loads, 5] [round trips of 1 MB, 5; ten times as many of 10 KB, half as many of 5 MB]
+// Usage: bench_richeditor [loads, 5] [round trips of 1 MB on each side, 5; ten times as many of 10 KB, half as many
+// (at least 2) of 5 MB]
 #include "ZiziruduEditor.h"
 
 #include <QApplication>
@@ -194,7 +195,7 @@ int main(int argc, char* argv[]) {
     // quick and noisy, so they make more.
     const std::vector<Body> bodies{{"10 KB", body(10 * 1024), 10 * roundTrips},
                                    {"1 MB", body(1024 * 1024), roundTrips},
-                                   {"5 MB", body(5 * 1024 * 1024), std::max(4, roundTrips / 2)}};
+                                   {"5 MB", body(5 * 1024 * 1024), std::max(2, roundTrips / 2)}};
     std::vector<std::vector<double>> controlMs(bodies.size()), bareMs(bodies.size());
     const auto runControl = [&](size_t b, int trips) {
         NotingEditor editor;
@@ -215,8 +216,8 @@ int main(int argc, char* argv[]) {
             bodies[b], trips, [&bare](const QString& html) { return bare.roundTrip(html); }, bareMs[b]);
     };
     for (size_t b = 0; b < bodies.size(); ++b) {
-        const int half = std::max(1, bodies[b].trips / 4);
-        const int rest = std::max(1, bodies[b].trips / 2 - half);
+        const int half = std::max(1, bodies[b].trips / 2);
+        const int rest = std::max(1, bodies[b].trips - half);
         if (!runControl(b, half) || !runBare(b, half) || !runBare(b, rest) || !runControl(b, rest)) {
             std::fprintf(stderr, "%s: the content did not come back as it was set\n", bodies[b].label);
             return 1;

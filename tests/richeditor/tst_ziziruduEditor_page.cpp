@@ -1,7 +1,6 @@
 // The rich text editor against its real page, offscreen: readiness, content in and out, the page's messages
 // through the real hooks, settings, inserts, view, zoom, languages and appearance, and screenshots for review.
 #include "EditorTestHelpers.h"
-#include "TestMain.h"
 #include "WebTestHelpers.h"
 #include "ZiziruduEditorFonts.h"
 #include "ZiziruduEditorState.h"
@@ -518,5 +517,15 @@ void TestEditorPage::appearanceTogglesWithoutReload() {
     QVERIFY2(exceptions().isEmpty(), qPrintable(exceptions().join('\n')));
 }
 
-LUMIVRA_TEST_MAIN(TestEditorPage)
+// The appearance here follows the application palette alone: a desktop portal of the machine's session, which would
+// take precedence, is kept out of reach.
+int main(int argc, char* argv[]) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lumivra-no-session-bus");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestEditorPage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_ziziruduEditor_page.moc"
