@@ -1,8 +1,8 @@
 // The editor against its real page: readiness, text and selection round trips, the page's reports and the
 // settings applied again when the page becomes ready.
+#include "SyntaxEditorScripts.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
-#include "ZiziruduPageTexts.h"
 #include "ZiziruduSyntaxEditor.h"
 
 #include <QFile>
@@ -251,15 +251,8 @@ void TestPage::settingsSetBeforeReadyAreAppliedAgainInOrder() {
             [&editor] { editor.setText(QStringLiteral("a {\n\tcolor: red;\n}")); });
     QVERIFY(WebTest::waitForReady(&editor));
 
-    auto wrapped = [](const QString& script) {
-        QString text = ZiziruduPageTexts::ErrorWrapper();
-        return text.replace(QStringLiteral("##JS##"), script);
-    };
-    const QString select = QStringLiteral(
-        "var rangeStart = window.editor.getSession().getDocument().indexToPosition(2);"
-        "var rangeEnd = window.editor.getSession().getDocument().indexToPosition(5);"
-        "window.editor.getSelection().setSelectionRange({start: {row: rangeStart.row,column: rangeStart.column},"
-        "end: {row: rangeEnd.row,column: rangeEnd.column}});");
+    using SyntaxEditorScripts::wrapped;
+    const QString select = SyntaxEditorScripts::selectRange(2, 5);
     const QStringList expected = {
         wrapped(QStringLiteral("window.settingValue = true;window.editor.setValue('a {\\r\tcolor: red;\\r}');"
                                "window.settingValue = false;")),

@@ -1,7 +1,7 @@
 // The scripts behind the editor's properties, the page pieces built from its cache and the order in which the
 // cache is applied again when the page becomes ready; a recording double stands in for the page.
+#include "SyntaxEditorScripts.h"
 #include "TestMain.h"
-#include "ZiziruduPageTexts.h"
 #include "ZiziruduSyntaxEditor.h"
 
 #include <QHash>
@@ -11,6 +11,8 @@
 
 using Editor = ZiziruduSyntaxEditor;
 using Setter = std::function<void(Editor&)>;
+using SyntaxEditorScripts::selectRange;
+using SyntaxEditorScripts::wrapped;
 Q_DECLARE_METATYPE(Setter)
 
 namespace {
@@ -40,20 +42,6 @@ public:
     QString pageMarkup() { return SetupHTML(); }
     QString pageScript() { return SetupJavascriptFramework(); }
 };
-
-QString wrapped(const QString& script) {
-    QString text = ZiziruduPageTexts::ErrorWrapper();
-    return text.replace(QStringLiteral("##JS##"), script);
-}
-
-QString selectRange(qint64 start, qint64 end) {
-    return QStringLiteral("var rangeStart = window.editor.getSession().getDocument().indexToPosition(%1);"
-                          "var rangeEnd = window.editor.getSession().getDocument().indexToPosition(%2);"
-                          "window.editor.getSelection().setSelectionRange({start: {row: rangeStart.row,column: "
-                          "rangeStart.column},end: {row: rangeEnd.row,column: rangeEnd.column}});")
-        .arg(start)
-        .arg(end);
-}
 
 } // namespace
 
