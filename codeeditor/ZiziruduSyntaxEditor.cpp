@@ -47,7 +47,7 @@ QString ZiziruduSyntaxEditor::SetupHeader() {
 
 QString ZiziruduSyntaxEditor::SetupHTML() {
     mContent = Texts::ToPlatformLineEnds(mContent);
-    Lines = mContent.split(Texts::PlatformLineEnd());
+    setLines(mContent);
     // The page does not exist yet, so the cached text is the text. Escaped, so that text which looks like markup
     // stays text: Ace takes the element's text content as its first value.
     return DropZoneMarkup() + Texts::EditorElement(mContent.toHtmlEscaped());
@@ -196,7 +196,7 @@ void ZiziruduSyntaxEditor::ChangeMessage(const QJsonArray& content) {
         return;
     }
     mContent = text;
-    Lines = mContent.split(Texts::PlatformLineEnd());
+    setLines(mContent);
     emit Change();
 }
 
@@ -238,7 +238,7 @@ QString ZiziruduSyntaxEditor::Text() {
         return mContent;
     }
     mContent = Texts::ToPlatformLineEnds(*answer);
-    Lines = mContent.split(Texts::PlatformLineEnd());
+    setLines(mContent);
     return mContent;
 }
 
@@ -418,6 +418,18 @@ QString ZiziruduSyntaxEditor::ThemeToString(Themes value) {
 }
 
 // ---- Commands ----
+
+void ZiziruduSyntaxEditor::setLines(const QString& text) {
+    mLinesText = text;
+    mLines.reset();
+}
+
+const QStringList& ZiziruduSyntaxEditor::Lines() const {
+    if (!mLines) {
+        mLines = mLinesText.split(Texts::PlatformLineEnd());
+    }
+    return *mLines;
+}
 
 void ZiziruduSyntaxEditor::Indent() {
     if (isReady()) {

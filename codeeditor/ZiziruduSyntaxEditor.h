@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
+
 class QTimer;
 
 // The source code editor: a web control whose page runs the Ace editor. The host keeps a cache of the editor's
@@ -178,6 +180,9 @@ private:
     QString ModeToString() const;
     static QString ThemeToString(Themes value);
     void UpdateSelPos();
+    // The cached text split into rows at the host's line ends, row 0 first.
+    const QStringList& Lines() const;
+    void setLines(const QString& text);
     void InternalAddBreakpoint(qint64 row);
     void InternalRemoveBreakpoint(qint64 row);
 
@@ -190,7 +195,10 @@ private:
 
     // The host-side cache of the page.
     QString mContent;
-    QStringList Lines;
+    // The text that the rows of Lines() come from; split only when the rows are asked for, since the text
+    // may be megabytes long and reach the host every second while the user types.
+    QString mLinesText;
+    mutable std::optional<QStringList> mLines;
     qint64 mSelStart = 0;
     qint64 mSelLength = 0;
     QString mSelText;

@@ -1,7 +1,6 @@
 #include "ZiziruduSyntaxEditorTexts.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <array>
 
@@ -78,9 +77,29 @@ QString PlatformLineEnd() {
 }
 
 QString ToPlatformLineEnds(const QString& text) {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QString result = text;
-    return result.replace(lineEnd, PlatformLineEnd());
+    const QString lineEnd = PlatformLineEnd();
+    // Texts of several megabytes pass through here: leave them alone when there is nothing to change.
+    if (lineEnd == QLatin1String("\n") && !text.contains(QLatin1Char('\r'))) {
+        return text;
+    }
+    QString result;
+    result.reserve(text.size());
+    const QStringView view(text);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QChar c = view.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+            continue;
+        }
+        result.append(view.mid(runStart, i - runStart));
+        result.append(lineEnd);
+        if (c == QLatin1Char('\r') && i + 1 < view.size() && view.at(i + 1) == QLatin1Char('\n')) {
+            ++i;
+        }
+        runStart = i + 1;
+    }
+    result.append(view.mid(runStart));
+    return result;
 }
 
 // ---- Page pieces ----
