@@ -5,7 +5,9 @@
 #include "WebTestHelpers.h"
 #include "ZiziruduSyntaxEditor.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -86,8 +88,21 @@ private slots:
     void settingsSetBeforeReadyAreAppliedAgainInOrder();
     void foldsInThePageReachTheHost();
     void undoStateComesFromThePage();
+    void tabReleaseIndentsInPhpAndHtml_data();
+    void tabReleaseIndentsInPhpAndHtml();
+    void focusInThePageReachesTheHost();
+    void gutterPressesToggleBreakpoints();
+    void searchFieldClipboardHelpers();
 
 private:
+    bool focusTheEditor() {
+        mEditor->show();
+        mEditor->activateWindow();
+        mEditor->setFocus();
+        return WebTest::waitUntil(
+            [&] { return query(QStringLiteral("window.editor.focus(); String(window.editor.isFocused())")) == "true"; },
+            3000);
+    }
     QString query(const QString& script) { return mEditor->ExecuteJavaScriptSyncText(script).value_or(QString()); }
 
     std::unique_ptr<MutableEditor> mEditor;
@@ -297,6 +312,7 @@ void TestPage::undoStateComesFromThePage() {
     // Ace hands its changes to the undo history a moment after they happen.
     mEditor->setText(QStringLiteral("x"));
     QVERIFY(WebTest::waitUntil([&] { return mEditor->CanUndo(); }, 3000));
+    QTest::qWait(200);
     mEditor->ExecuteJavaScript(QStringLiteral("window.editor.getSession().getUndoManager().reset();"));
     QCOMPARE(mEditor->CanUndo(), false);
     QCOMPARE(mEditor->IsDirty(), false);
@@ -306,6 +322,92 @@ void TestPage::undoStateComesFromThePage() {
     QCOMPARE(mEditor->CanRedo(), false);
     mEditor->ExecuteJavaScript(QStringLiteral("window.editor.undo();"));
     QVERIFY(WebTest::waitUntil([&] { return mEditor->CanRedo(); }, 3000));
+}
+
+void TestPage::tabReleaseIndentsInPhpAndHtml_data() {
+    QTest::addColumn<Editor::Modes>("mode");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("css: nothing") << Editor::Modes::CSS << false << "a";
+    QTest::newRow("php: one indent") << Editor::Modes::PHP << false << "    a";
+    QTest::newRow("html: one indent") << Editor::Modes::HTML << false << "    a";
+    QTest::newRow("html with Shift: nothing") << Editor::Modes::HTML << true << "a";
+}
+
+void TestPage::tabReleaseIndentsInPhpAndHtml() {
+    QFETCH(Editor::Modes, mode);
+    QFETCH(bool, shift);
+    QFETCH(QString, text);
+    mEditor->setMode(mode);
+    mEditor->setText(QStringLiteral("a"));
+    mEditor->ExecuteJavaScript(QStringLiteral("window.editor.navigateFileStart();"
+                                              "$('#editor').trigger($.Event('keyup', {keyCode: 9, shiftKey: %1}));")
+                                   .arg(shift ? QStringLiteral("true") : QStringLiteral("false")));
+    QCOMPARE(mEditor->Text(), text);
+    mEditor->setMode(Editor::Modes::CSS);
+}
+
+void TestPage::focusInThePageReachesTheHost() {
+    QVERIFY(focusTheEditor());
+    QSignalSpy lost(mEditor.get(), &ZiziruduDesktopControl::FocusLost);
+    QSignalSpy received(mEditor.get(), &ZiziruduDesktopControl::FocusReceived);
+    mEditor->ExecuteJavaScript(QStringLiteral("window.editor.blur();"));
+    QVERIFY(WebTest::waitUntil([&] { return !lost.isEmpty(); }, 3000));
+    mEditor->ExecuteJavaScript(QStringLiteral("window.editor.focus();"));
+    QVERIFY(WebTest::waitUntil([&] { return !received.isEmpty(); }, 3000));
+}
+
+void TestPage::gutterPressesToggleBreakpoints() {
+    mEditor->setText(QStringLiteral("a {}\nb {}\nc {}"));
+    QSignalSpy added(mEditor.get(), &Editor::BreakpointAdded);
+    QSignalSpy removed(mEditor.get(), &Editor::BreakpointRemoved);
+    // A press with the main button on the second row's cell, near its left edge (or further in).
+    const QString press =
+        QStringLiteral("(function() {"
+                       "window.editor.resize(true);window.editor.renderer.updateFull(true);"
+                       "var cell = document.querySelectorAll('.ace_gutter-cell')[1];"
+                       "var box = cell.getBoundingClientRect();"
+                       "cell.dispatchEvent(new MouseEvent('mousedown', {bubbles: true, cancelable: true, button: %1,"
+                       "clientX: box.left + %2, clientY: box.top + box.height / 2}));"
+                       "return window.editor.getSession().getBreakpoints()[1] !== undefined;"
+                       "})()");
+    auto pressAt = [&](int button, int x) { return query(press.arg(button).arg(x)); };
+
+    mEditor->ExecuteJavaScript(QStringLiteral("window.editor.blur();"));
+    QCOMPARE(pressAt(0, 5), QStringLiteral("false"));
+    // Only a focused editor takes gutter presses.
+    QVERIFY(focusTheEditor());
+    QCOMPARE(pressAt(2, 5), QStringLiteral("false"));
+    QCOMPARE(pressAt(0, 26), QStringLiteral("false"));
+    QCOMPARE(pressAt(0, 25), QStringLiteral("true"));
+    QVERIFY(WebTest::waitUntil([&] { return !added.isEmpty(); }, 3000));
+    QCOMPARE(added.first().first(), QVariant(qint64(1)));
+    QVERIFY(mEditor->IsBreakpoint(1));
+    QCOMPARE(pressAt(1, 0), QStringLiteral("false"));
+    QVERIFY(WebTest::waitUntil([&] { return !removed.isEmpty(); }, 3000));
+    QCOMPARE(removed.first().first(), QVariant(qint64(1)));
+    QVERIFY(!mEditor->IsBreakpoint(1));
+    QCOMPARE(added.size(), 1);
+}
+
+void TestPage::searchFieldClipboardHelpers() {
+    // A field like the ones of Ace's search box, which its own commands open later.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    mEditor->ExecuteJavaScript(QStringLiteral(
+        "var field = document.createElement('input');field.className = 'ace_search_field';field.id = 'probe';"
+        "document.body.appendChild(field);field.value = 'find this text';field.focus();"
+        "field.setSelectionRange(5, 9);window.copyFocusedElement();"));
+    QVERIFY(WebTest::waitUntil([] { return QGuiApplication::clipboard()->text() == QStringLiteral("this"); }, 3000));
+    mEditor->ExecuteJavaScript(
+        QStringLiteral("var field = document.getElementById('probe');"
+                       "field.focus();field.setSelectionRange(0, 5);window.cutFocusedElement();"));
+    QVERIFY(WebTest::waitUntil([] { return QGuiApplication::clipboard()->text() == QStringLiteral("find "); }, 3000));
+    QCOMPARE(query(QStringLiteral("document.getElementById('probe').value")), QStringLiteral("this text"));
+    // Elsewhere the helpers do nothing.
+    mEditor->ExecuteJavaScript(QStringLiteral("document.getElementById('probe').remove();window.editor.focus();"
+                                              "window.copyFocusedElement();window.cutFocusedElement();"));
+    QTest::qWait(200);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("find "));
 }
 
 LUMIVRA_TEST_MAIN(TestPage)
