@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QTimer>
 
 namespace Texts = ZiziruduSyntaxEditorTexts;
 namespace Messages = ZiziruduSyntaxEditorTexts::Messages;

@@ -104,8 +104,8 @@ public:
     void setAutoMatching(bool value);
     bool DisplayIndentGuides() const { return mDisplayIndentGuides; }
     void setDisplayIndentGuides(bool value);
-    // Editable; false makes the page's editor read-only. The widget itself stays enabled (this hides
-    // QWidget::setEnabled on purpose: a disabled web view would not even show its text selectable).
+    // Editable; false makes the page's editor read-only, its text still selectable and scrollable. This hides
+    // QWidget::setEnabled on purpose: the widget's own enabled state is left alone.
     bool Enabled() const { return mEnabled; }
     void setEnabled(bool value);
     bool FadeFoldWidgets() const { return mFadeFoldWidgets; }
