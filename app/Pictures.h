@@ -1,22 +1,23 @@
 #pragma once
 
-#include <QImage>
+#include "kqPicture.h"
+
 #include <QString>
 
 // The program's named pictures, loaded from its resources on first use and kept; a null image while the resources
-// have no picture of that name.
+// have no picture of that name. Each holds its 16 px bitmap and, where there is one, its 32 px twin.
 namespace Pictures {
 
-QImage Load(const QString& name);
+kqPicture Load(const QString& name);
 
-QImage open_16();
-QImage save_16();
-QImage clear_16();
-QImage print_16();
-QImage help_16();
-QImage undo_16();
-QImage undo_16_dk();
-QImage redo_16();
-QImage redo_16_dk();
+kqPicture open_16();
+kqPicture save_16();
+kqPicture clear_16();
+kqPicture print_16();
+kqPicture help_16();
+kqPicture undo_16();
+kqPicture undo_16_dk();
+kqPicture redo_16();
+kqPicture redo_16_dk();
 
 } // namespace Pictures

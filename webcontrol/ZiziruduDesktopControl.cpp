@@ -1,5 +1,6 @@
 #include "ZiziruduDesktopControl.h"
 
+#include "ZiziruduPacket.h"
 #include "ZiziruduPageTexts.h"
 #include "ZiziruduUrlOpener.h"
 
@@ -91,10 +92,6 @@ qint64 defaultTicks() {
         return timer;
     }();
     return clock.elapsed() * 60 / 1000;
-}
-
-QString compactJson(const ordered_json& value) {
-    return QString::fromStdString(value.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
 }
 
 QJsonValue toQJson(const ordered_json& value) {
@@ -446,27 +443,23 @@ void ZiziruduDesktopControl::HandleEvent(const QString& packet) {
     lastEvent = packet;
     lastEventTime = ticks();
 
-    ordered_json parsed;
-    try {
-        parsed = ordered_json::parse(packet.toStdString());
-    } catch (const ordered_json::parse_error&) {
+    const ZiziruduPacket parsed = ZiziruduPacket::Parse(packet);
+    if (parsed.status == ZiziruduPacket::Status::NotJson) {
         debugMessage(MessageLevels::Invalid,
                      [&] { return QStringLiteral("eventContent is not a valid JSON string: ") + packet; });
         return;
     }
-    if (!parsed.is_object() || !parsed.contains("name") || !parsed.contains("content")) {
+    if (parsed.status == ZiziruduPacket::Status::Invalid) {
         debugMessage(MessageLevels::Invalid, [&] { return QStringLiteral("Invalid JSON packet received: ") + packet; });
         return;
     }
-    const ordered_json& nameValue = parsed["name"];
-    const QString name =
-        nameValue.is_string() ? QString::fromStdString(nameValue.get<std::string>()) : compactJson(nameValue);
-    const ordered_json& content = parsed["content"];
+    const QString& name = parsed.name;
+    const ordered_json& content = parsed.content;
 
     auto is = [&name](const char* builtIn) { return name.compare(QLatin1String(builtIn), Qt::CaseInsensitive) == 0; };
     auto console = [&](MessageLevels level) {
         if (!content.is_null()) {
-            debugMessage(level, [&] { return compactJson(content); });
+            debugMessage(level, [&] { return ZiziruduPacket::Compact(content); });
         }
     };
     if (is("consolelog")) {
@@ -478,7 +471,7 @@ void ZiziruduDesktopControl::HandleEvent(const QString& packet) {
     } else if (is("resize")) {
         onResized();
     } else if (is("exception")) {
-        debugMessage(MessageLevels::Exception, [&] { return compactJson(content); });
+        debugMessage(MessageLevels::Exception, [&] { return ZiziruduPacket::Compact(content); });
     } else if (is("bodyBlur")) {
         onFocusLost();
     } else if (is("bodyFocus")) {

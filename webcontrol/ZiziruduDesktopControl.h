@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonValue>
+#include <QMap>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
@@ -109,9 +112,25 @@ protected:
     // Remembers the local files of a drop, so the navigation to one of them is taken for that drop.
     void noteDrop(const QList<QUrl>& urls);
 
+    // Page markup that loads a style sheet or a script file by its file URL; the empty text for no file, a
+    // missing file or a folder.
+    static QString AddCSSFile(const QFileInfo& file);
+    static QString AddJSFile(const QFileInfo& file);
+    // A caption as page markup: "<fa...>" tags become icon-font elements, "<icon>" the picture (when there is
+    // one) at the given size, other tags stay and the text around them is entity-encoded. A caption without
+    // tags comes back unchanged. Nothing when the picture cannot be encoded as PNG.
+    static std::optional<QString> ParseForIcon(const QString& caption, const QImage& picture, qint64 width,
+                                               qint64 height);
+
 private:
     friend class ZiziruduDesktopPage;
     friend class ZiziruduBridgeObject;
+    friend struct ZiziruduDesktopControlMarkupAccess;
+
+    // A text of a first line, "name: value" header lines, an empty line and a content block: the headers by
+    // name, and the content block up to its own first empty line. The second text of ParseContent is unused.
+    static QMap<QString, QString> ParseHeaders(const QString& text);
+    static QString ParseContent(const QString& text, const QString& unused);
 
     void trace(const QString& message);
     void debugMessage(MessageLevels level, const std::function<QString()>& message);

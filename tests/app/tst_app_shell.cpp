@@ -127,11 +127,13 @@ void TestAppShell::menuBarHoldsTheItemsAndShortcuts() {
 }
 
 void TestAppShell::picturesLoadOnceAndMissingOnesStayMissing() {
-    const QImage first = Pictures::open_16();
+    const kqPicture first = Pictures::open_16();
     QVERIFY(!first.isNull());
     QCOMPARE(first.size(), QSize(16, 16));
-    QCOMPARE(Pictures::open_16().cacheKey(), first.cacheKey());
-    for (const QImage& picture :
+    QCOMPARE(first.bitmaps().size(), 2);
+    QCOMPARE(first.bitmaps().at(1).size(), QSize(32, 32));
+    QCOMPARE(Pictures::open_16().bitmaps().at(0).cacheKey(), first.bitmaps().at(0).cacheKey());
+    for (const kqPicture& picture :
          {Pictures::save_16(), Pictures::clear_16(), Pictures::print_16(), Pictures::help_16(), Pictures::undo_16(),
           Pictures::undo_16_dk(), Pictures::redo_16(), Pictures::redo_16_dk()}) {
         QVERIFY(!picture.isNull());

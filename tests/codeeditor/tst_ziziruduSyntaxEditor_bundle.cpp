@@ -111,9 +111,6 @@ void TestBundle::everyModeLoadsFromTheBundle() {
     QFETCH(QString, libraryDefect);
     const QString module = QStringLiteral("ace/mode/") + ZiziruduSyntaxEditorTexts::ModeIdentifier(mode);
     const QString defined = QStringLiteral("typeof ace.require('%1')").arg(module);
-    if (mode == qint64(ZiziruduSyntaxEditor::Modes::Pelm) && query(defined) != QStringLiteral("object")) {
-        QSKIP("The editor's own language mode is not in the bundle yet");
-    }
     QCOMPARE(query(defined), QStringLiteral("object"));
 
     mEditor->setMode(ZiziruduSyntaxEditor::Modes(mode));

@@ -164,6 +164,8 @@ void TestProtocol::malformedPackets_data() {
                                           << R"(Invalid JSON packet received: {"name":"x"})";
     QTest::newRow("content without name") << R"({"content":[]})"
                                           << R"(Invalid JSON packet received: {"content":[]})";
+    QTest::newRow("number out of range") << "1E400"
+                                         << "eventContent is not a valid JSON string: 1E400";
     QTest::newRow("array at the top") << R"(["name","content"])"
                                       << R"(Invalid JSON packet received: ["name","content"])";
 }

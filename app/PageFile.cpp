@@ -1,0 +1,145 @@
+#include "PageFile.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+
+namespace PageFile {
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five holes decode as the C1 controls.
+constexpr char16_t Windows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeWindows1252(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? Windows1252High[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+std::optional<QString> decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes) {
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The charset a page declares in its first kilobytes: <meta charset="..."> or content="...; charset=...".
+QByteArray declaredCharset(const QByteArray& bytes) {
+    static const QRegularExpression pattern(QStringLiteral("<meta[^>]*charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_:.-]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString head = QString::fromLatin1(bytes.left(4096));
+    const QRegularExpressionMatch match = pattern.match(head);
+    return match.hasMatch() ? match.captured(1).toLatin1().toLower() : QByteArray();
+}
+
+} // namespace
+
+QString Decode(const QByteArray& bytes, bool* isText) {
+    if (isText) {
+        *isText = true;
+    }
+    // A byte-order mark decides.
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        return QStringDecoder(QStringConverter::Utf8).decode(QByteArrayView(bytes).sliced(3));
+    }
+    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4))) {
+        return QStringDecoder(QStringConverter::Utf32LE).decode(QByteArrayView(bytes).sliced(4));
+    }
+    if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4))) {
+        return QStringDecoder(QStringConverter::Utf32BE).decode(QByteArrayView(bytes).sliced(4));
+    }
+    if (bytes.startsWith("\xFF\xFE")) {
+        return QStringDecoder(QStringConverter::Utf16LE).decode(QByteArrayView(bytes).sliced(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        return QStringDecoder(QStringConverter::Utf16BE).decode(QByteArrayView(bytes).sliced(2));
+    }
+    if (bytes.contains('\0')) {
+        if (isText) {
+            *isText = false;
+        }
+        return QString();
+    }
+    const QByteArray charset = declaredCharset(bytes);
+    if (charset == "windows-1252" || charset == "cp1252" || charset == "iso-8859-1" || charset == "latin1" ||
+        charset == "us-ascii") {
+        // Browsers read all of these as Windows-1252.
+        return decodeWindows1252(bytes);
+    }
+    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
+        QStringDecoder named(charset.constData(), QStringConverter::Flag::Stateless);
+        if (named.isValid()) {
+            const QString text = named.decode(bytes);
+            if (!named.hasError()) {
+                return text;
+            }
+        }
+    }
+    if (std::optional<QString> utf8 = decodeWith(QStringConverter::Utf8, bytes)) {
+        return *utf8;
+    }
+    return decodeWindows1252(bytes);
+}
+
+ReadResult Read(const QString& path) {
+    ReadResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = ReadResult::Status::NotText;
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.status = ReadResult::Status::Failed;
+        result.error = file.errorString();
+        return result;
+    }
+    bool isText = true;
+    result.text = Decode(bytes, &isText);
+    result.status = isText ? ReadResult::Status::Ok : ReadResult::Status::NotText;
+    return result;
+}
+
+WriteResult Write(const QString& path, const QString& text, const QString& lineEnd) {
+    WriteResult result;
+    QSaveFile file(path);
+    auto fail = [&]() {
+        // The system's error number where there is one, else Qt's own code for the failure.
+        const int systemError = errno;
+        result.errorNumber = systemError != 0 ? systemError : int(file.error());
+        result.error = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : file.errorString();
+        file.cancelWriting();
+        return result;
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        return fail();
+    }
+    const QByteArray bytes = (text + lineEnd).toUtf8();
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        return fail();
+    }
+    errno = 0;
+    if (!file.commit()) {
+        return fail();
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace PageFile

@@ -1,0 +1,35 @@
+// Fuzz target for the texts that arrive from a page: colour texts, and the entity encoder and tag stripper.
+// Built by the fuzz project (see tools/fuzz.sh) from ZiziruduColors.cpp and ZiziruduHTMLExporter.cpp.
+#include "ZiziruduColors.h"
+#include "ZiziruduHTMLExporter.h"
+
+#include <QRegularExpression>
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    for (const QColor& color : {ZiziruduColors::FromHex(text), ZiziruduColors::FromRGBAString(text)}) {
+        if (!color.isValid() || ZiziruduColors::FromHex(ZiziruduColors::toHex8(color)) != color) {
+            std::abort();
+        }
+    }
+
+    const QString encoded = ZiziruduHTMLExporter::HTMLEntityEncode(text);
+    for (QChar c : encoded) {
+        if (c.unicode() > 126) {
+            std::abort();
+        }
+    }
+    if (ZiziruduHTMLExporter::HTMLEntityEncode(encoded) != encoded) {
+        std::abort();
+    }
+    ZiziruduHTMLExporter::HTMLEntityEncodeSkipTags(text);
+
+    static const QRegularExpression tag(ZiziruduHTMLExporter::TagPattern());
+    if (tag.match(ZiziruduHTMLExporter::StripTags(text)).hasMatch()) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for a bounded number of inputs (LUMIVRA_FUZZ_RUNS, default 20000).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${LUMIVRA_FUZZ_RUNS:-20000}"
+CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz --parallel "$(nproc)" >/dev/null
+for target in build-fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    corpus=$(mktemp -d)
+    "$target" -runs="$runs" -max_len=4096 -seed=1 -artifact_prefix="$corpus/" "$corpus" >"$corpus.log" 2>&1 ||
+        { grep -v -E '^#[0-9]+|NEW_FUNC' "$corpus.log" | tail -40; exit 1; }
+    echo "$(basename "$target"): $(grep -o 'Done [0-9]* runs' "$corpus.log" || echo ran)"
+    rm -rf "$corpus" "$corpus.log"
+done
