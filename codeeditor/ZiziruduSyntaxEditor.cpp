@@ -1,14 +1,21 @@
 #include "ZiziruduSyntaxEditor.h"
 
+#include "ZiziruduFileOpener.h"
+#include "ZiziruduHTMLExporter.h"
 #include "ZiziruduSyntaxEditorTexts.h"
 
 #include <QClipboard>
+#include <QCursor>
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace Texts = ZiziruduSyntaxEditorTexts;
 namespace Messages = ZiziruduSyntaxEditorTexts::Messages;
@@ -112,6 +119,8 @@ void ZiziruduSyntaxEditor::onExecuteEvent(const QString& name, const QJsonValue&
                 DropZoneFileDelivered();
             }
         }
+    } else if (is(Messages::FileDropFailed)) {
+        DropZoneFailed();
     } else if (is(Messages::ForCopy)) {
         if (has(1)) {
             QGuiApplication::clipboard()->setText(Texts::ToPlatformLineEnds(items.at(0).toString()));
@@ -428,6 +437,137 @@ QString ZiziruduSyntaxEditor::ModeToString() const {
 
 QString ZiziruduSyntaxEditor::ThemeToString(Themes value) {
     return Texts::ThemeIdentifier(qint64(value));
+}
+
+// ---- File drop ----
+
+QString ZiziruduSyntaxEditor::DropZoneStyle() const {
+    return Texts::DropZoneStyle();
+}
+
+QString ZiziruduSyntaxEditor::DropZoneMarkup() const {
+    return Texts::DropZoneMarkup(EscapeString(mFIleDropCaption));
+}
+
+QString ZiziruduSyntaxEditor::DropZoneScript() const {
+    return Texts::DropZoneScript();
+}
+
+void ZiziruduSyntaxEditor::setFileDropAllowed(bool value) {
+    mAllowFileDrop = value;
+    ExecuteJS(Texts::SetAllowFileDrop(value));
+}
+
+void ZiziruduSyntaxEditor::setFileDropCaption(const QString& value) {
+    mFIleDropCaption = value;
+    ExecuteJS(Texts::SetDropCaption(EscapeString(value)));
+}
+
+void ZiziruduSyntaxEditor::setFileDropCaptionWorking(const QString& value) {
+    mFileDropCaptionWorking = value;
+    ExecuteJS(Texts::SetDropCaptionWorking(EscapeString(value)));
+}
+
+void ZiziruduSyntaxEditor::DropZoneDragEntered() {
+    if (!dragTimer) {
+        dragTimer = new QTimer(this);
+        dragTimer->setInterval(100);
+        connect(dragTimer, &QTimer::timeout, this, &ZiziruduSyntaxEditor::dragTimer_Action);
+    }
+    dragTimer->start();
+}
+
+void ZiziruduSyntaxEditor::DropZoneLoadingFile() {
+    loadingFile = true;
+    StopDragTimer();
+}
+
+void ZiziruduSyntaxEditor::DropZoneFileDelivered() {
+    // The drop is over: the next drag starts from a clean state.
+    loadingFile = false;
+    StopDragTimer();
+    ExecuteJS(QString::fromLatin1(Texts::HideDropZone));
+}
+
+void ZiziruduSyntaxEditor::DropZoneFailed() {
+    loadingFile = false;
+    StopDragTimer();
+}
+
+QPoint ZiziruduSyntaxEditor::PointerPosition() const {
+    return QCursor::pos();
+}
+
+void ZiziruduSyntaxEditor::StopDragTimer() {
+    if (dragTimer) {
+        dragTimer->stop();
+    }
+}
+
+void ZiziruduSyntaxEditor::dragTimer_Action() {
+    QWidget* owner = window();
+    const QPoint pointer = owner->mapFromGlobal(PointerPosition());
+    const QPoint topLeft = mapTo(owner, QPoint(0, 0));
+    // Edges included.
+    const bool over = isVisible() && pointer.x() >= topLeft.x() && pointer.x() <= topLeft.x() + width() &&
+                      pointer.y() >= topLeft.y() && pointer.y() <= topLeft.y() + height();
+    if (over || loadingFile) {
+        return;
+    }
+    ExecuteJS(QString::fromLatin1(Texts::HideDropZone));
+    // Hidden once is enough; the next drag starts the timer again.
+    StopDragTimer();
+}
+
+// ---- Printing ----
+
+namespace {
+
+// Every line end as a line feed.
+QString toLineFeeds(QString text) {
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// Text as page text: ampersands first, so that text which looks like a reference prints as it stands.
+QString toPageText(QString text) {
+    return ZiziruduHTMLExporter::HTMLEntityEncode(text.replace(QLatin1Char('&'), QLatin1String("&amp;")));
+}
+
+// The local date and time as seconds since 1 January 1904 00:00.
+qint64 secondsSince1904() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDate(1904, 1, 1).daysTo(now.date()) * 86400 + now.time().msecsSinceStartOfDay() / 1000;
+}
+
+} // namespace
+
+std::optional<QFileInfo> ZiziruduSyntaxEditor::PrintDocument(const QString& title, Themes theme, bool wordWrap) {
+    Texts::PrintSettings settings;
+    settings.htmlTitle = toPageText(title);
+    settings.htmlText = toPageText(toLineFeeds(Text()));
+    settings.themeIdentifier = ThemeToString(theme);
+    settings.modeIdentifier = ModeToString();
+    settings.wordWrap = wordWrap;
+    settings.tabSize = mTabSize;
+    settings.useSoftTabs = mUseSoftTabs;
+    settings.displayIndentGuides = mDisplayIndentGuides;
+    const QByteArray page = Texts::PrintPage(settings).toUtf8();
+
+    // A new private folder of our own, so the page never lands on a file someone else put there.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/lumivra-print-XXXXXX"));
+    folder.setAutoRemove(false);
+    if (!folder.isValid()) {
+        return std::nullopt;
+    }
+    QFile file(folder.filePath(QString::number(secondsSince1904()) + QStringLiteral("_print.html")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(page) != page.size() || !file.flush()) {
+        return std::nullopt;
+    }
+    file.close();
+    if (!ZiziruduFileOpener::Open(file.fileName())) {
+        return std::nullopt;
+    }
+    return QFileInfo(file.fileName());
 }
 
 // ---- Commands ----

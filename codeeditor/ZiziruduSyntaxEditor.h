@@ -2,7 +2,9 @@
 
 #include "ZiziruduDesktopControl.h"
 
+#include <QFileInfo>
 #include <QList>
+#include <QPoint>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -137,6 +139,28 @@ public:
     void setUseSoftTabs(bool value);
     bool WordWrap() const { return mWordWrap; }
     void setWordWrap(bool value);
+
+    // ---- File drop ----
+    // A text file dragged onto the editor shows a drop zone over it; once dropped, the page reads the file and
+    // FileDropped reports its name and contents.
+
+    // Whether drags show the zone and drops are taken. Reads true, but the page takes drops only once it has
+    // been set.
+    bool FileDropAllowed() const { return mAllowFileDrop; }
+    void setFileDropAllowed(bool value);
+    // The zone's caption while a drag is over the editor, and while the dropped file is read; markup in them is
+    // shown as markup. Never set, the page shows "Drop file here to load" and "Loading file...".
+    QString FileDropCaption() const { return mFIleDropCaption; }
+    void setFileDropCaption(const QString& value);
+    QString FileDropCaptionWorking() const { return mFileDropCaptionWorking; }
+    void setFileDropCaptionWorking(const QString& value);
+
+    // ---- Printing ----
+
+    // Writes the text into a page of its own (in a new private folder) that shows it read-only in the given
+    // theme and word wrap with the editor's mode and indentation, and prints itself once loaded; opens the page
+    // with the system's default application. Nothing when the page could not be written or opened.
+    virtual std::optional<QFileInfo> PrintDocument(const QString& title, Themes theme, bool wordWrap);
 
     // ---- Clipboard, undo and redo ----
     // While a field of the page's search box has the focus, these act on that field instead of the code.
@@ -316,13 +340,17 @@ protected:
     virtual bool KeyDown(const QString& key);
 
     // The file drop zone's page pieces and messages.
-    virtual QString DropZoneStyle() const { return QString(); }
-    virtual QString DropZoneMarkup() const { return QString(); }
-    virtual QString DropZoneScript() const { return QString(); }
-    virtual void DropZoneDragEntered() {}
-    virtual void DropZoneLoadingFile() {}
+    virtual QString DropZoneStyle() const;
+    virtual QString DropZoneMarkup() const;
+    virtual QString DropZoneScript() const;
+    virtual void DropZoneDragEntered();
+    virtual void DropZoneLoadingFile();
     // After FileDropped has been raised for a drop.
-    virtual void DropZoneFileDelivered() {}
+    virtual void DropZoneFileDelivered();
+    // The page could not read a dropped file, or the drop brought none; the page has hidden the zone.
+    virtual void DropZoneFailed();
+    // The pointer in global coordinates, which the drag timer tests against the editor's bounds.
+    virtual QPoint PointerPosition() const;
 
 private:
     QString ModeToString() const;
@@ -340,6 +368,9 @@ private:
     void InternalAddBreakpoint(qint64 row);
     void InternalRemoveBreakpoint(qint64 row);
     void InternalClearBreakpoints();
+    // Every 100 ms after a drag entered the page: hides the zone once the pointer has left the editor.
+    void dragTimer_Action();
+    void StopDragTimer();
 
     // Page messages with their effects.
     void ChangeFoldMessage(const QJsonArray& content);

@@ -227,9 +227,11 @@ void TestProperties::gettersWithThePagesAnswer() {
 void TestProperties::pageMarkupCarriesTheTextAsText() {
     RecordingEditor editor;
     editor.setText(QStringLiteral("a\r\n</div><script>window.injected = 1;</script>&amp;"));
-    QCOMPARE(editor.pageMarkup(),
-             QStringLiteral("<div id='editor' style='z-index:1;position:absolute;left:0;top:0;width:100%;height:100%;'>"
-                            "a\n&lt;/div&gt;&lt;script&gt;window.injected = 1;&lt;/script&gt;&amp;amp;</div>"));
+    QCOMPARE(
+        editor.pageMarkup(),
+        QStringLiteral("<div id='dropzone'><div id='dropzone-caption'></div><div id='dropzone-overlay'></div></div>"
+                       "<div id='editor' style='z-index:1;position:absolute;left:0;top:0;width:100%;height:100%;'>"
+                       "a\n&lt;/div&gt;&lt;script&gt;window.injected = 1;&lt;/script&gt;&amp;amp;</div>"));
     // The page was built from the text with the host's line ends.
     QCOMPARE(editor.Text(), QStringLiteral("a\n</div><script>window.injected = 1;</script>&amp;"));
 }
