@@ -666,12 +666,12 @@ bool ZiziruduSyntaxEditor::KeyDown(const QString& key) {
 bool ZiziruduSyntaxEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == focusProxy()) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        QString key = keyEvent->text();
-        if (key.isEmpty() && (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab)) {
-            key = QStringLiteral("\t");
-        }
-        if (KeyDown(key)) {
-            return true;
+        // Shift+Tab stays the page's, which outdents.
+        if (keyEvent->key() != Qt::Key_Backtab) {
+            const QString key = keyEvent->key() == Qt::Key_Tab ? QStringLiteral("\t") : keyEvent->text();
+            if (KeyDown(key)) {
+                return true;
+            }
         }
     }
     return ZiziruduDesktopControl::eventFilter(watched, event);

@@ -195,8 +195,9 @@ void TestEditing::tabKeyInPhpIsTheHostsToInsert() {
     QVERIFY(SyntaxEditorPage::focus(*mEditor));
     QWidget* target = mEditor->focusProxy();
     QVERIFY(target);
-    auto pressTab = [target] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    auto pressTab = [target](bool shift = false) {
+        QKeyEvent press(QEvent::KeyPress, shift ? Qt::Key_Backtab : Qt::Key_Tab,
+                        shift ? Qt::ShiftModifier : Qt::NoModifier, QStringLiteral("\t"));
         QApplication::sendEvent(target, &press);
     };
 
@@ -209,6 +210,9 @@ void TestEditing::tabKeyInPhpIsTheHostsToInsert() {
     QVERIFY(textBecomes(QStringLiteral("   a")));
     QTest::qWait(200);
     QCOMPARE(mEditor->Text(), QStringLiteral("   a"));
+    // Shift+Tab is left to the page, which outdents.
+    pressTab(true);
+    QVERIFY(textBecomes(QStringLiteral("a")));
 
     // In css the key goes on to the page, whose editor indents by its own rules.
     mEditor->setMode(Editor::Modes::CSS);
