@@ -554,15 +554,29 @@ void Window_Main::loadPreview(const QString& html) {
 }
 
 void Window_Main::ZiziruduEditor1_Changed() {
-    if (!htmlChanging) {
+    if (mReadingReplacement) {
+        // The replacement's own report, arriving while the window reads what the replacement left.
+        htmlChanged = false;
+        return;
+    }
+    // After the window replaced the body, the library reports that replacement, sometimes more than once: while the
+    // body is still what the replacement left, the page stays clean; the first change away from it is an edit.
+    if (mReplacedBody) {
+        htmlChanging = false;
+        if (ZiziruduEditor1->HTMLFromPage() == mReplacedBody) {
+            htmlChanged = false;
+            return;
+        }
+        mReplacedBody.reset();
         htmlChanged = true;
         return;
     }
-    htmlChanging = false;
-    // The echo of the window's own replacement leaves the page clean; an edit that got in first does not.
-    const bool echo = !mReplacedBody || ZiziruduEditor1->HTMLFromPage() == mReplacedBody;
-    mReplacedBody.reset();
-    htmlChanged = !echo;
+    if (htmlChanging) {
+        htmlChanging = false;
+        htmlChanged = false;
+        return;
+    }
+    htmlChanged = true;
 }
 
 void Window_Main::ZiziruduEditor1_ViewChanged() {
@@ -700,8 +714,13 @@ void Window_Main::DivideHTML(const QString& text) {
 void Window_Main::replaceBody(const QString& html) {
     ZiziruduEditor1->setHTML(html);
     htmlChanging = true;
-    // Scripts reach the page in order, so this reads the body as the replacement left it.
-    mReplacedBody = ZiziruduEditor1->isReady() ? ZiziruduEditor1->HTMLFromPage() : std::nullopt;
+    mReplacedBody.reset();
+    if (ZiziruduEditor1->isReady()) {
+        // Scripts reach the page in order, so this reads the body as the replacement left it.
+        mReadingReplacement = true;
+        mReplacedBody = ZiziruduEditor1->HTMLFromPage();
+        mReadingReplacement = false;
+    }
 }
 
 // ---- Document commands ----

@@ -93,6 +93,9 @@ public:
     static QString EditorCSS();
     static QString TemplateOutline();
 
+    // The closing query: true keeps the window open. Asks to save unless the application is quitting.
+    bool CancelClosing(bool appQuitting);
+
     // The modal questions, replaceable by tests.
     void setDialogs(std::unique_ptr<DocumentDialogs> dialogs);
     DocumentDialogs& dialogs() { return *mDialogs; }
@@ -127,7 +130,6 @@ private:
     void Canvas_Seg_Paint(QPainter& g);
     void Canvas_SyntaxEditor_Template_Paint(QPainter& g);
     void Canvas_SyntaxEditor_CSS_Paint(QPainter& g);
-    bool CancelClosing(bool appQuitting);
     void Closing();
     void Opening();
     void Resizing();
@@ -146,4 +148,5 @@ private:
     bool mOpened = false;
     // The body as the page held it right after the window replaced it, to tell that replacement's echo from an edit.
     std::optional<QString> mReplacedBody;
+    bool mReadingReplacement = false;
 };

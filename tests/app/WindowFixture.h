@@ -6,6 +6,8 @@
 #include "ZiziruduEditor.h"
 #include "ZiziruduSyntaxEditor.h"
 
+#include <QTest>
+
 #include <memory>
 
 // A main window with both editors ready and scripted dialogs.
@@ -19,7 +21,8 @@ struct WindowFixture {
         dialogs = scripted.get();
         window->setDialogs(std::move(scripted));
         window->show();
-        return WebTest::waitForReady(window->ZiziruduEditor1, 30000) &&
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get()) && WebTest::waitForReady(window->ZiziruduEditor1, 30000) &&
                WebTest::waitForReady(window->ZiziruduSyntaxEditor_CSS, 30000) && settle();
     }
 

@@ -111,12 +111,19 @@ void TestWindowMainLayout::controlsKeepTheirLocks() {
     QFETCH(QRect, grown);
     auto* control = f.window->findChild<QWidget*>(name);
     QVERIFY(control);
-    // Controls on hidden pages are measured all the same.
+    // A page panel sizes only its shown page: show the control's.
+    QStackedWidget* pages = f.window->PagePanel1;
+    for (int i = 0; i < pages->count(); ++i) {
+        if (pages->widget(i)->isAncestorOf(control)) {
+            pages->setCurrentIndex(i);
+        }
+    }
     resizeContent(900, 616);
-    QCOMPARE(rectOf(control), design);
+    QTRY_COMPARE(rectOf(control), design);
     resizeContent(1000, 666);
-    QCOMPARE(rectOf(control), grown);
+    QTRY_COMPARE(rectOf(control), grown);
     resizeContent(900, 616);
+    pages->setCurrentIndex(0);
 }
 
 void TestWindowMainLayout::segmentStaysCentred_data() {
@@ -141,7 +148,11 @@ void TestWindowMainLayout::editCommandsReachTheFocusedEditor() {
     w.kqButton_Tab_Page->setPressed(true); // as a click would: the tab's Action shows page 1
     QTRY_COMPARE(w.PagePanel1->currentIndex(), 1);
     ZiziruduSyntaxEditor* css = w.ZiziruduSyntaxEditor_CSS;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     css->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() &&
+                (QApplication::focusWidget() == css || css->isAncestorOf(QApplication::focusWidget())));
     css->setText(QStringLiteral("p { color: red; }"));
     css->setSelStart(0);
     css->setSelLength(1);
@@ -149,8 +160,9 @@ void TestWindowMainLayout::editCommandsReachTheFocusedEditor() {
     QGuiApplication::clipboard()->clear();
     QAction* copy = MainMenuBar::instance()->item(QStringLiteral("EditCopy"));
     QVERIFY(copy);
-    QWidget* focus = QApplication::focusWidget();
-    QVERIFY(focus && (focus == css || css->isAncestorOf(focus)));
+    css->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() &&
+                (QApplication::focusWidget() == css || css->isAncestorOf(QApplication::focusWidget())));
     copy->trigger();
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("p"));
     css->setText(Window_Main::DefaultPageCSS());
