@@ -280,7 +280,10 @@ QString FontFaceQuery() {
 }
 
 QString FontFaceScript(const QString& escapedFace) {
-    return guardedValueCommand(escapedFace, {QStringLiteral("  document.execCommand('fontName', false, newValue);")});
+    return guardedValueCommand(escapedFace, {
+                                                QStringLiteral("  document.execCommand('styleWithCSS', false, true);"),
+                                                QStringLiteral("  document.execCommand('fontName', false, newValue);"),
+                                            });
 }
 
 QString FontSizeQuery() {

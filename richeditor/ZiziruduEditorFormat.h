@@ -56,6 +56,8 @@ public:
     void setHighlightColor(const QColor& value);
     // The face without quotes, or the font list's default face.
     QString FontFace();
+    // Applied as a style, as the font colour is: the content rules make every element inherit its face, which
+    // would hide a face given as an attribute. A name the page cannot take as a font family applies nothing.
     void setFontFace(const QString& value);
     // Pixels, rounded to the nearest whole pixel; the font list's default size when the page answers none.
     qint64 FontSize();

@@ -408,8 +408,11 @@ void TestFormatScripts::fontFaceIsEscaped() {
     QFETCH(QString, literal);
     Linked page;
     page.format.setFontFace(face);
+    // With CSS styling on, as for the font colour: the content rules give every element the inherited face, which
+    // would hide a face given as an attribute.
     QCOMPARE(page.editor.direct, QStringList{"if (document.execCommand) {  var newValue = '" + literal +
-                                             "';  document.execCommand('fontName', false, newValue);}"});
+                                             "';  document.execCommand('styleWithCSS', false, true);  "
+                                             "document.execCommand('fontName', false, newValue);}"});
 }
 
 void TestFormatScripts::fontSizeAnswers_data() {
