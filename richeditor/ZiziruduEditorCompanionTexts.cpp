@@ -344,47 +344,48 @@ QString SaveActionScript() {
 // ---- Export ----
 
 QString InlineHTMLQuery() {
-    // Every rule of every sheet is tried against every element of a copy of the editing area. A sheet whose
-    // rules may not be read, and a selector that the selector engine cannot take (pseudo-elements), are passed
-    // over one by one, so neither ends the walk. The copy carries "sun-editor-inline", for which the page holds
-    // its own copy of the content rules; the editing area itself is not touched. One scope, so no page global
-    // is replaced.
+    // Every style rule of every sheet is matched against a copy of the editing area, one rule at a time, so the
+    // page's own selector engine does the walk; each element then gets the declarations of its rules in document
+    // order (later ones overwrite earlier ones) and its own declarations over them. A sheet whose rules may not be
+    // read, and a selector the page cannot take, are passed over one by one. The copy carries "sun-editor-inline",
+    // for which the page holds its own copy of the content rules; the editing area itself is not touched. One
+    // scope, so no page global is replaced.
     return lines({
         QStringLiteral("(function () {"),
-        QStringLiteral("  function css(a) {"),
-        QStringLiteral("    var sheets = document.styleSheets, o = {};"),
-        QStringLiteral("    for (var i = 0; i < sheets.length; i++) {"),
-        QStringLiteral("      var rules = [];"),
-        QStringLiteral("      try {"),
-        QStringLiteral("        rules = sheets[i].rules || sheets[i].cssRules || [];"),
-        QStringLiteral("      } catch (e) {"),
-        QStringLiteral("      }"),
-        QStringLiteral("      for (var r = 0; r < rules.length; r++) {"),
-        QStringLiteral("        try {"),
-        QStringLiteral("          if (rules[r].selectorText && a.is(rules[r].selectorText)) {"),
-        QStringLiteral("            o = $.extend(o, css2json(rules[r].style), css2json(a[0].style));"),
-        QStringLiteral("          }"),
-        QStringLiteral("        } catch (e) {"),
-        QStringLiteral("        }"),
-        QStringLiteral("      }"),
-        QStringLiteral("    }"),
-        QStringLiteral("    return o;"),
-        QStringLiteral("  }"),
         QStringLiteral("  function css2json(css) {"),
         QStringLiteral("    var s = {};"),
-        QStringLiteral("    if (!(css instanceof CSSStyleDeclaration)) return s;"),
         QStringLiteral("    for (var i = 0; i < css.length; i++) {"),
-        QStringLiteral("      var name = css[i].toLowerCase(), value = css.getPropertyValue(css[i]);"),
-        QStringLiteral("      if (value !== 'inherit') s[name] = value;"),
+        QStringLiteral("      var value = css.getPropertyValue(css[i]);"),
+        QStringLiteral("      if (value !== 'inherit') s[css[i].toLowerCase()] = value;"),
         QStringLiteral("    }"),
         QStringLiteral("    return s;"),
         QStringLiteral("  }"),
-        QStringLiteral("  function transferAll(childrenOf) {"),
-        QStringLiteral("    var all = childrenOf.getElementsByTagName('*');"),
-        QStringLiteral("    for (var i = 0; i < all.length; i++) {"),
-        QStringLiteral("      var style = css($(all[i]));"),
-        QStringLiteral("      $(all[i]).css(style);"),
+        QStringLiteral("  function transferAll(root) {"),
+        QStringLiteral("    var matched = new Map();"),
+        QStringLiteral("    for (var i = 0; i < document.styleSheets.length; i++) {"),
+        QStringLiteral("      var rules = [];"),
+        QStringLiteral("      try {"),
+        QStringLiteral("        rules = document.styleSheets[i].cssRules || [];"),
+        QStringLiteral("      } catch (e) {"),
+        QStringLiteral("      }"),
+        QStringLiteral("      for (var r = 0; r < rules.length; r++) {"),
+        QStringLiteral("        if (!rules[r].selectorText) continue;"),
+        QStringLiteral("        try {"),
+        QStringLiteral("          var found = root.querySelectorAll(rules[r].selectorText);"),
+        QStringLiteral("        } catch (e) {"),
+        QStringLiteral("          continue;"),
+        QStringLiteral("        }"),
+        QStringLiteral("        for (var f = 0; f < found.length; f++) {"),
+        QStringLiteral("          if (!matched.has(found[f])) matched.set(found[f], []);"),
+        QStringLiteral("          matched.get(found[f]).push(rules[r].style);"),
+        QStringLiteral("        }"),
+        QStringLiteral("      }"),
         QStringLiteral("    }"),
+        QStringLiteral("    matched.forEach(function (styles, element) {"),
+        QStringLiteral("      var o = {};"),
+        QStringLiteral("      for (var s = 0; s < styles.length; s++) $.extend(o, css2json(styles[s]));"),
+        QStringLiteral("      $(element).css($.extend(o, css2json(element.style)));"),
+        QStringLiteral("    });"),
         QStringLiteral("  }"),
         QStringLiteral("  var $element = $('.sun-editor-editable').clone().removeClass('sun-editor-editable')"
                        ".addClass('sun-editor-inline').appendTo($('body'));"),
