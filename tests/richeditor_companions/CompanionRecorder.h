@@ -23,10 +23,12 @@ public:
     void answerAll(const std::optional<QVariant>& value) {
         answer = [value](const QString&) { return value; };
     }
+    // Nothing recorded, no answers.
     void clear() {
         direct.clear();
         queued.clear();
         syncQueries.clear();
+        answerAll(std::nullopt);
     }
     QStringList sent() const { return direct + queued + syncQueries; }
 

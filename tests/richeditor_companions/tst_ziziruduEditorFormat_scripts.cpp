@@ -24,13 +24,15 @@ Answer text(const char* value) {
     return QVariant(QString::fromUtf8(value));
 }
 
-// A formatter linked to a recording editor whose page answers every query with one value.
+// A formatter linked to the test's recording editor, which starts with nothing recorded and answers every query
+// with one value.
 struct Linked {
-    CompanionRecorder editor;
+    CompanionRecorder& editor;
     ZiziruduEditorFormat format;
-    explicit Linked(const Answer& answer = kNoAnswer) {
-        format.setMParent(&editor);
+    explicit Linked(CompanionRecorder& recorder, const Answer& answer = kNoAnswer) : editor(recorder) {
+        editor.clear();
         editor.answerAll(answer);
+        format.setMParent(&editor);
     }
 };
 
@@ -85,6 +87,10 @@ class TestFormatScripts : public QObject {
     Q_OBJECT
 
 private slots:
+    // One recording editor for all rows: an editor is costly to make.
+    void initTestCase() { mEditor = std::make_unique<CompanionRecorder>(); }
+    void cleanupTestCase() { mEditor.reset(); }
+
     void unlinkedAnswersNeutralValuesAndSendsNothing();
 
     void styleStateQuery();
@@ -122,10 +128,14 @@ private slots:
     void lineHeightAnswers();
     void lineHeightCommandIgnoresTheLocale_data();
     void lineHeightCommandIgnoresTheLocale();
+
+private:
+    std::unique_ptr<CompanionRecorder> mEditor;
 };
 
 void TestFormatScripts::unlinkedAnswersNeutralValuesAndSendsNothing() {
-    CompanionRecorder editor;
+    CompanionRecorder& editor = *mEditor;
+    editor.clear();
     editor.answerAll(text("1"));
     ZiziruduEditorFormat format;
     for (const QString& state : kStyleStates) {
@@ -154,7 +164,7 @@ void TestFormatScripts::unlinkedAnswersNeutralValuesAndSendsNothing() {
 }
 
 void TestFormatScripts::styleStateQuery() {
-    Linked page(text("0"));
+    Linked page(*mEditor, text("0"));
     page.format.Strikethrough();
     QCOMPARE(page.editor.syncQueries,
              QStringList{"var value = false;if (document.queryCommandState) {  value = "
@@ -174,7 +184,7 @@ void TestFormatScripts::styleStateAnswers_data() {
 void TestFormatScripts::styleStateAnswers() {
     QFETCH(Answer, answer);
     QFETCH(bool, expected);
-    Linked page(answer);
+    Linked page(*mEditor, answer);
     for (const QString& state : kStyleStates) {
         QCOMPARE(readStyle(page.format, state), expected);
     }
@@ -202,7 +212,7 @@ void TestFormatScripts::styleSetterSendsOnlyWhenItDiffers() {
     QFETCH(Answer, pageState);
     QFETCH(bool, value);
     QFETCH(QStringList, commands);
-    Linked page(pageState);
+    Linked page(*mEditor, pageState);
     writeStyle(page.format, state, value);
     QCOMPARE(page.editor.syncQueries.size(), 1);
     QVERIFY(page.editor.syncQueries.first().contains(QStringLiteral("queryCommandState('") + state + "')"));
@@ -210,7 +220,7 @@ void TestFormatScripts::styleSetterSendsOnlyWhenItDiffers() {
 }
 
 void TestFormatScripts::alignmentQuery() {
-    Linked page(text("left"));
+    Linked page(*mEditor, text("left"));
     page.format.Alignment();
     QCOMPARE(page.editor.syncQueries,
              QStringList{"var value = 'full';if (document.queryCommandState) {  if "
@@ -234,7 +244,7 @@ void TestFormatScripts::alignmentAnswers_data() {
 void TestFormatScripts::alignmentAnswers() {
     QFETCH(Answer, answer);
     QFETCH(Alignments, expected);
-    QCOMPARE(Linked(answer).format.Alignment(), expected);
+    QCOMPARE(Linked(*mEditor, answer).format.Alignment(), expected);
 }
 
 void TestFormatScripts::alignmentCommands_data() {
@@ -249,7 +259,7 @@ void TestFormatScripts::alignmentCommands_data() {
 void TestFormatScripts::alignmentCommands() {
     QFETCH(Alignments, value);
     QFETCH(QString, script);
-    Linked page(text("right"));
+    Linked page(*mEditor, text("right"));
     page.format.setAlignment(value);
     // The setter does not ask first.
     QCOMPARE(page.editor.syncQueries, QStringList());
@@ -277,7 +287,7 @@ void TestFormatScripts::blockAnswers_data() {
 void TestFormatScripts::blockAnswers() {
     QFETCH(Answer, answer);
     QFETCH(Blocks, expected);
-    Linked page(answer);
+    Linked page(*mEditor, answer);
     QCOMPARE(page.format.Block(), expected);
     QCOMPARE(page.editor.syncQueries, QStringList{"var value = 'rgba(0,0,0)';if (document.queryCommandValue) {  "
                                                   "value = document.queryCommandValue('formatBlock');}value;"});
@@ -296,7 +306,7 @@ void TestFormatScripts::blockCommands_data() {
 void TestFormatScripts::blockCommands() {
     QFETCH(Blocks, value);
     QFETCH(QString, tag);
-    Linked page(text("h1"));
+    Linked page(*mEditor, text("h1"));
     page.format.setBlock(value);
     QCOMPARE(page.editor.syncQueries, QStringList());
     QCOMPARE(page.editor.direct,
@@ -323,7 +333,7 @@ void TestFormatScripts::colourAnswers() {
     QFETCH(bool, highlight);
     QFETCH(Answer, answer);
     QFETCH(QColor, expected);
-    Linked page(answer);
+    Linked page(*mEditor, answer);
     QCOMPARE(highlight ? page.format.HighlightColor() : page.format.FontColor(), expected);
     const QString query =
         highlight ? QStringLiteral("var sel = window.getSelection();window.getComputedStyle(sel.getRangeAt(0)."
@@ -358,7 +368,7 @@ void TestFormatScripts::colourCommands() {
     QFETCH(bool, highlight);
     QFETCH(QColor, colour);
     QFETCH(QString, script);
-    Linked page;
+    Linked page(*mEditor);
     if (highlight) {
         page.format.setHighlightColor(colour);
     } else {
@@ -382,7 +392,7 @@ void TestFormatScripts::fontFaceAnswers_data() {
 void TestFormatScripts::fontFaceAnswers() {
     QFETCH(Answer, answer);
     QFETCH(QString, expected);
-    Linked page(answer);
+    Linked page(*mEditor, answer);
     QCOMPARE(page.format.FontFace(), expected);
     QCOMPARE(page.editor.syncQueries, QStringList{"var value = '';if (document.queryCommandValue) {  value = "
                                                   "document.queryCommandValue('fontName');}value;"});
@@ -406,7 +416,7 @@ void TestFormatScripts::fontFaceIsEscaped_data() {
 void TestFormatScripts::fontFaceIsEscaped() {
     QFETCH(QString, face);
     QFETCH(QString, literal);
-    Linked page;
+    Linked page(*mEditor);
     page.format.setFontFace(face);
     // With CSS styling on, as for the font colour: the content rules give every element the inherited face, which
     // would hide a face given as an attribute.
@@ -430,7 +440,7 @@ void TestFormatScripts::fontSizeAnswers_data() {
 void TestFormatScripts::fontSizeAnswers() {
     QFETCH(Answer, answer);
     QFETCH(qint64, expected);
-    Linked page(answer);
+    Linked page(*mEditor, answer);
     QCOMPARE(page.format.FontSize(), expected);
     QCOMPARE(page.editor.syncQueries,
              QStringList{"var sel = window.getSelection();window.getComputedStyle(sel.getRangeAt(0)."
@@ -438,7 +448,7 @@ void TestFormatScripts::fontSizeAnswers() {
 }
 
 void TestFormatScripts::fontSizeCommand() {
-    Linked page;
+    Linked page(*mEditor);
     page.format.setFontSize(18);
     QCOMPARE(page.editor.direct,
              QStringList{"var element = window.getSelection().getRangeAt(0).commonAncestorContainer.parentNode;"
@@ -469,7 +479,7 @@ void TestFormatScripts::lineHeightAnswers() {
     QFETCH(Answer, fontSize);
     QFETCH(double, expected);
     QFETCH(int, queries);
-    Linked page;
+    Linked page(*mEditor);
     page.editor.answer = [&](const QString& query) {
         if (query.contains(QLatin1String("['lineHeight']"))) {
             return lineHeight;
@@ -499,7 +509,7 @@ void TestFormatScripts::lineHeightCommandIgnoresTheLocale() {
     QFETCH(QString, written);
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    Linked page;
+    Linked page(*mEditor);
     page.format.setLineHeight(value);
     QLocale::setDefault(previous);
     QCOMPARE(page.editor.direct,

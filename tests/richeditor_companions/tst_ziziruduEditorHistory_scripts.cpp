@@ -32,12 +32,19 @@ class TestHistoryScripts : public QObject {
     Q_OBJECT
 
 private slots:
+    // One recording editor for all rows: an editor is costly to make.
+    void initTestCase() { mEditor = std::make_unique<CompanionRecorder>(); }
+    void cleanupTestCase() { mEditor.reset(); }
+
     void alertScripts_data();
     void alertScripts();
     void historyCommands();
     void historyQueries_data();
     void historyQueries();
     void unlinkedSendsNothing();
+
+private:
+    std::unique_ptr<CompanionRecorder> mEditor;
 };
 
 void TestHistoryScripts::alertScripts_data() {
@@ -58,7 +65,8 @@ void TestHistoryScripts::alertScripts_data() {
 void TestHistoryScripts::alertScripts() {
     QFETCH(QString, message);
     QFETCH(QString, literal);
-    CompanionRecorder editor;
+    CompanionRecorder& editor = *mEditor;
+    editor.clear();
     ZiziruduEditorAlert alert;
     alert.setMParent(&editor);
     alert.Show(message);
@@ -68,7 +76,8 @@ void TestHistoryScripts::alertScripts() {
 }
 
 void TestHistoryScripts::historyCommands() {
-    CompanionRecorder editor;
+    CompanionRecorder& editor = *mEditor;
+    editor.clear();
     ZiziruduEditorHistory history;
     history.setMParent(&editor);
     history.Undo();
@@ -92,7 +101,8 @@ void TestHistoryScripts::historyQueries_data() {
 void TestHistoryScripts::historyQueries() {
     QFETCH(Answer, answer);
     QFETCH(bool, expected);
-    CompanionRecorder editor;
+    CompanionRecorder& editor = *mEditor;
+    editor.clear();
     editor.answerAll(answer);
     ZiziruduEditorHistory history;
     history.setMParent(&editor);
@@ -103,7 +113,8 @@ void TestHistoryScripts::historyQueries() {
 }
 
 void TestHistoryScripts::unlinkedSendsNothing() {
-    CompanionRecorder editor;
+    CompanionRecorder& editor = *mEditor;
+    editor.clear();
     editor.answerAll(text("1"));
     ZiziruduEditorAlert alert;
     ZiziruduEditorHistory history;

@@ -24,12 +24,15 @@ Answer text(const QString& value) {
     return QVariant(value);
 }
 
+// A selection companion linked to the test's recording editor, which starts with nothing recorded and answers
+// every query with one value.
 struct Linked {
-    CompanionRecorder editor;
+    CompanionRecorder& editor;
     ZiziruduEditorSelection selection;
-    explicit Linked(const Answer& answer = kNoAnswer) {
-        selection.setMParent(&editor);
+    explicit Linked(CompanionRecorder& recorder, const Answer& answer = kNoAnswer) : editor(recorder) {
+        editor.clear();
         editor.answerAll(answer);
+        selection.setMParent(&editor);
     }
 };
 
@@ -65,6 +68,10 @@ class TestSelectionScripts : public QObject {
     Q_OBJECT
 
 private slots:
+    // One recording editor for all rows: an editor is costly to make.
+    void initTestCase() { mEditor = std::make_unique<CompanionRecorder>(); }
+    void cleanupTestCase() { mEditor.reset(); }
+
     void unlinkedSendsNothing();
 
     void rangeQuery();
@@ -93,10 +100,14 @@ private slots:
     void pasteText();
 
     void formatStaysInPlace();
+
+private:
+    std::unique_ptr<CompanionRecorder> mEditor;
 };
 
 void TestSelectionScripts::unlinkedSendsNothing() {
-    CompanionRecorder editor;
+    CompanionRecorder& editor = *mEditor;
+    editor.clear();
     editor.answerAll(text(QStringLiteral("{\"start\": 1, \"length\": 2}")));
     ZiziruduEditorSelection selection;
     putOnClipboard(QStringLiteral("<b>x</b>"), QStringLiteral("x"));
@@ -112,7 +123,7 @@ void TestSelectionScripts::unlinkedSendsNothing() {
 }
 
 void TestSelectionScripts::rangeQuery() {
-    Linked page;
+    Linked page(*mEditor);
     page.selection.Get();
     QCOMPARE(page.editor.syncQueries, QStringList{kRangeQuery});
 }
@@ -139,7 +150,7 @@ void TestSelectionScripts::rangeAnswers_data() {
 void TestSelectionScripts::rangeAnswers() {
     QFETCH(Answer, answer);
     QFETCH(Range, expected);
-    QCOMPARE(Linked(answer).selection.Get(), std::optional<Range>(expected));
+    QCOMPARE(Linked(*mEditor, answer).selection.Get(), std::optional<Range>(expected));
 }
 
 void TestSelectionScripts::setRange_data() {
@@ -157,7 +168,7 @@ void TestSelectionScripts::setRange_data() {
 void TestSelectionScripts::setRange() {
     QFETCH(Range, range);
     QFETCH(QString, offsets);
-    Linked page;
+    Linked page(*mEditor);
     page.selection.Set(range);
     QCOMPARE(page.editor.direct.size(), 1);
     QVERIFY2(page.editor.direct.first().contains(offsets), qPrintable(page.editor.direct.first()));
@@ -169,8 +180,8 @@ void TestSelectionScripts::setRange() {
 }
 
 void TestSelectionScripts::selectedText() {
-    QCOMPARE(Linked(text("picked")).selection.Text(), QStringLiteral("picked"));
-    Linked page;
+    QCOMPARE(Linked(*mEditor, text("picked")).selection.Text(), QStringLiteral("picked"));
+    Linked page(*mEditor);
     QCOMPARE(page.selection.Text(), QString());
     QCOMPARE(page.editor.syncQueries, QStringList{"window.getSelection().toString();"});
 }
@@ -191,7 +202,7 @@ void TestSelectionScripts::replaceSelectionIsEscaped_data() {
 void TestSelectionScripts::replaceSelectionIsEscaped() {
     QFETCH(QString, value);
     QFETCH(QString, literal);
-    Linked page;
+    Linked page(*mEditor);
     page.selection.setText(value);
     QCOMPARE(page.editor.direct,
              QStringList{"if (document.queryCommandSupported('insertText')) {  document.execCommand('insertText', "
@@ -204,7 +215,7 @@ void TestSelectionScripts::replaceSelectionIsEscaped() {
 }
 
 void TestSelectionScripts::commands() {
-    Linked page;
+    Linked page(*mEditor);
     page.selection.Delete();
     page.selection.SelectAll();
     page.selection.DeselectAll();
@@ -218,7 +229,7 @@ void TestSelectionScripts::commands() {
 
 void TestSelectionScripts::copyPutsHTMLAndTextOnTheClipboard() {
     const QString html = QStringLiteral("<b>Tom &amp; Jerry</b>&nbsp;<i>&lt;3</i> ");
-    Linked page(text(html));
+    Linked page(*mEditor, text(html));
     page.selection.Copy();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
@@ -228,7 +239,7 @@ void TestSelectionScripts::copyPutsHTMLAndTextOnTheClipboard() {
 }
 
 void TestSelectionScripts::copyQueryLeavesTheDocumentAlone() {
-    Linked page(text("x"));
+    Linked page(*mEditor, text("x"));
     page.selection.Copy();
     QCOMPARE(page.editor.syncQueries,
              QStringList{"function getSelectionHtml() {  var html = '';  if (typeof window.getSelection != "
@@ -250,13 +261,13 @@ void TestSelectionScripts::copyOfNothingLeavesTheClipboard_data() {
 void TestSelectionScripts::copyOfNothingLeavesTheClipboard() {
     QFETCH(Answer, answer);
     putOnClipboard(QStringLiteral("<p>before</p>"), QStringLiteral("before"));
-    Linked(answer).selection.Copy();
+    Linked(*mEditor, answer).selection.Copy();
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->html(), QStringLiteral("<p>before</p>"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
 void TestSelectionScripts::cutCopiesThenDeletes() {
-    Linked page(text("<u>gone</u>"));
+    Linked page(*mEditor, text("<u>gone</u>"));
     page.selection.Cut();
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->html(), QStringLiteral("<u>gone</u>"));
     QCOMPARE(page.editor.syncQueries.size(), 1);
@@ -332,7 +343,7 @@ void TestSelectionScripts::pasteHTML() {
     QFETCH(QString, html);
     QFETCH(QString, fragment);
     putOnClipboard(html, QStringLiteral("plain text that is not used"));
-    Linked page;
+    Linked page(*mEditor);
     page.selection.Paste();
     QCOMPARE(page.editor.queued, fragment.isNull() ? QStringList() : QStringList{insertScript(fragment)});
     QVERIFY(page.editor.direct.isEmpty());
@@ -357,7 +368,7 @@ void TestSelectionScripts::pasteText() {
     QFETCH(QString, plain);
     QFETCH(QString, fragment);
     putOnClipboard(QString(), plain);
-    Linked page;
+    Linked page(*mEditor);
     page.selection.Paste();
     QCOMPARE(page.editor.queued, fragment.isNull() ? QStringList() : QStringList{insertScript(fragment)});
 }
