@@ -1,13 +1,21 @@
 #include "ZiziruduSyntaxEditor.h"
 
+#include "ZiziruduFileOpener.h"
+#include "ZiziruduHTMLExporter.h"
 #include "ZiziruduSyntaxEditorTexts.h"
 
 #include <QClipboard>
+#include <QCursor>
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace Texts = ZiziruduSyntaxEditorTexts;
 namespace Messages = ZiziruduSyntaxEditorTexts::Messages;
@@ -111,6 +119,8 @@ void ZiziruduSyntaxEditor::onExecuteEvent(const QString& name, const QJsonValue&
                 DropZoneFileDelivered();
             }
         }
+    } else if (is(Messages::FileDropFailed)) {
+        DropZoneFailed();
     } else if (is(Messages::ForCopy)) {
         if (has(1)) {
             QGuiApplication::clipboard()->setText(Texts::ToPlatformLineEnds(items.at(0).toString()));
@@ -235,6 +245,19 @@ QString ZiziruduSyntaxEditor::Text() {
     const std::optional<QString> answer = ExecuteJavaScriptSyncText(Texts::QueryValue());
     if (!answer) {
         return mContent;
+    }
+    mContent = Texts::ToPlatformLineEnds(*answer);
+    setLines(mContent);
+    return mContent;
+}
+
+std::optional<QString> ZiziruduSyntaxEditor::TextFromPage() {
+    if (!isReady()) {
+        return mContent;
+    }
+    const std::optional<QString> answer = ExecuteJavaScriptSyncText(Texts::QueryValue());
+    if (!answer) {
+        return std::nullopt;
     }
     mContent = Texts::ToPlatformLineEnds(*answer);
     setLines(mContent);
@@ -416,7 +439,530 @@ QString ZiziruduSyntaxEditor::ThemeToString(Themes value) {
     return Texts::ThemeIdentifier(qint64(value));
 }
 
+// ---- File drop ----
+
+QString ZiziruduSyntaxEditor::DropZoneStyle() const {
+    return Texts::DropZoneStyle();
+}
+
+QString ZiziruduSyntaxEditor::DropZoneMarkup() const {
+    return Texts::DropZoneMarkup(EscapeString(mFIleDropCaption));
+}
+
+QString ZiziruduSyntaxEditor::DropZoneScript() const {
+    return Texts::DropZoneScript();
+}
+
+void ZiziruduSyntaxEditor::setFileDropAllowed(bool value) {
+    mAllowFileDrop = value;
+    ExecuteJS(Texts::SetAllowFileDrop(value));
+}
+
+void ZiziruduSyntaxEditor::setFileDropCaption(const QString& value) {
+    mFIleDropCaption = value;
+    ExecuteJS(Texts::SetDropCaption(EscapeString(value)));
+}
+
+void ZiziruduSyntaxEditor::setFileDropCaptionWorking(const QString& value) {
+    mFileDropCaptionWorking = value;
+    ExecuteJS(Texts::SetDropCaptionWorking(EscapeString(value)));
+}
+
+void ZiziruduSyntaxEditor::DropZoneDragEntered() {
+    if (!dragTimer) {
+        dragTimer = new QTimer(this);
+        dragTimer->setInterval(100);
+        connect(dragTimer, &QTimer::timeout, this, &ZiziruduSyntaxEditor::dragTimer_Action);
+    }
+    dragTimer->start();
+}
+
+void ZiziruduSyntaxEditor::DropZoneLoadingFile() {
+    loadingFile = true;
+    StopDragTimer();
+}
+
+void ZiziruduSyntaxEditor::DropZoneFileDelivered() {
+    // The drop is over: the next drag starts from a clean state.
+    loadingFile = false;
+    StopDragTimer();
+    ExecuteJS(QString::fromLatin1(Texts::HideDropZone));
+}
+
+void ZiziruduSyntaxEditor::DropZoneFailed() {
+    loadingFile = false;
+    StopDragTimer();
+}
+
+QPoint ZiziruduSyntaxEditor::PointerPosition() const {
+    return QCursor::pos();
+}
+
+void ZiziruduSyntaxEditor::StopDragTimer() {
+    if (dragTimer) {
+        dragTimer->stop();
+    }
+}
+
+void ZiziruduSyntaxEditor::dragTimer_Action() {
+    QWidget* owner = window();
+    const QPoint pointer = owner->mapFromGlobal(PointerPosition());
+    const QPoint topLeft = mapTo(owner, QPoint(0, 0));
+    // Edges included.
+    const bool over = isVisible() && pointer.x() >= topLeft.x() && pointer.x() <= topLeft.x() + width() &&
+                      pointer.y() >= topLeft.y() && pointer.y() <= topLeft.y() + height();
+    if (over || loadingFile) {
+        return;
+    }
+    ExecuteJS(QString::fromLatin1(Texts::HideDropZone));
+    // Hidden once is enough; the next drag starts the timer again.
+    StopDragTimer();
+}
+
+// ---- Printing ----
+
+namespace {
+
+// Every line end as a line feed.
+QString toLineFeeds(QString text) {
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// Text as page text: ampersands first, so that text which looks like a reference prints as it stands.
+QString toPageText(QString text) {
+    return ZiziruduHTMLExporter::HTMLEntityEncode(text.replace(QLatin1Char('&'), QLatin1String("&amp;")));
+}
+
+// The local date and time as seconds since 1 January 1904 00:00.
+qint64 secondsSince1904() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDate(1904, 1, 1).daysTo(now.date()) * 86400 + now.time().msecsSinceStartOfDay() / 1000;
+}
+
+} // namespace
+
+std::optional<QFileInfo> ZiziruduSyntaxEditor::PrintDocument(const QString& title, Themes theme, bool wordWrap) {
+    Texts::PrintSettings settings;
+    settings.htmlTitle = toPageText(title);
+    settings.htmlText = toPageText(toLineFeeds(Text()));
+    settings.themeIdentifier = ThemeToString(theme);
+    settings.modeIdentifier = ModeToString();
+    settings.wordWrap = wordWrap;
+    settings.tabSize = mTabSize;
+    settings.useSoftTabs = mUseSoftTabs;
+    settings.displayIndentGuides = mDisplayIndentGuides;
+    const QByteArray page = Texts::PrintPage(settings).toUtf8();
+
+    // A new private folder of our own, so the page never lands on a file someone else put there.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/lumivra-print-XXXXXX"));
+    folder.setAutoRemove(false);
+    if (!folder.isValid()) {
+        return std::nullopt;
+    }
+    QFile file(folder.filePath(QString::number(secondsSince1904()) + QStringLiteral("_print.html")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(page) != page.size() || !file.flush()) {
+        return std::nullopt;
+    }
+    file.close();
+    if (!ZiziruduFileOpener::Open(file.fileName())) {
+        return std::nullopt;
+    }
+    return QFileInfo(file.fileName());
+}
+
 // ---- Commands ----
+
+void ZiziruduSyntaxEditor::ExecuteWhenReady(const QString& script) {
+    if (isReady()) {
+        ExecuteJS(script);
+    }
+}
+
+void ZiziruduSyntaxEditor::ExecuteWhenReady(const QStringList& scripts) {
+    if (isReady()) {
+        ExecuteJS(scripts);
+    }
+}
+
+// ---- Clipboard, undo and redo ----
+
+void ZiziruduSyntaxEditor::ClearHistory() {
+    if (!isReady()) {
+        return;
+    }
+    ExecuteJS(QString::fromLatin1(Texts::ClearHistory));
+    mCanUndo = false;
+}
+
+void ZiziruduSyntaxEditor::Copy() {
+    if (focusOnSearch) {
+        // The page answers with "forCopy" when a search field really has the focus.
+        ExecuteJS(QString::fromLatin1(Texts::CopyFocusedElement));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(mSelText);
+}
+
+void ZiziruduSyntaxEditor::Cut() {
+    if (focusOnSearch) {
+        ExecuteJS(QString::fromLatin1(Texts::CutFocusedElement));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(SelText());
+    setSelText(QString());
+}
+
+void ZiziruduSyntaxEditor::Delete() {
+    setSelText(QString());
+}
+
+void ZiziruduSyntaxEditor::DeselectAll() {
+    ExecuteWhenReady(QString::fromLatin1(Texts::DeselectAll));
+}
+
+void ZiziruduSyntaxEditor::Paste() {
+    if (!isReady()) {
+        return;
+    }
+    ExecuteJS(Texts::Paste(EscapeString(QGuiApplication::clipboard()->text())));
+}
+
+void ZiziruduSyntaxEditor::Redo() {
+    if (!isReady()) {
+        return;
+    }
+    if (focusOnSearch) {
+        ExecuteJS(Texts::SearchFieldHistory(true));
+        return;
+    }
+    ExecuteJS(QString::fromLatin1(Texts::Redo));
+    mCanUndo = true;
+}
+
+void ZiziruduSyntaxEditor::SelectAll() {
+    ExecuteWhenReady(Texts::SelectAll());
+}
+
+void ZiziruduSyntaxEditor::Undo() {
+    if (!isReady()) {
+        return;
+    }
+    if (focusOnSearch) {
+        ExecuteJS(Texts::SearchFieldHistory(false));
+    } else if (mCanUndo) {
+        ExecuteJS(QString::fromLatin1(Texts::Undo));
+    }
+}
+
+bool ZiziruduSyntaxEditor::KeyDown(const QString& key) {
+    if (key.isEmpty() || key.at(0) != QLatin1Char('\t') || (Mode() != Modes::PHP && Mode() != Modes::HTML)) {
+        return false;
+    }
+    InsertText(mUseSoftTabs ? QString(qMax<qint64>(mTabSize, 0), QLatin1Char(' ')) : QStringLiteral("\t"));
+    // Consumed also when the page could take nothing.
+    return true;
+}
+
+bool ZiziruduSyntaxEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == focusProxy()) {
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        // Shift+Tab stays the page's, which outdents.
+        if (keyEvent->key() != Qt::Key_Backtab) {
+            const QString key = keyEvent->key() == Qt::Key_Tab ? QStringLiteral("\t") : keyEvent->text();
+            if (KeyDown(key)) {
+                return true;
+            }
+        }
+    }
+    return ZiziruduDesktopControl::eventFilter(watched, event);
+}
+
+// ---- Edit-menu handlers ----
+
+bool ZiziruduSyntaxEditor::EditCopy_Action() {
+    Copy();
+    return true;
+}
+
+bool ZiziruduSyntaxEditor::EditCut_Action() {
+    Cut();
+    return true;
+}
+
+bool ZiziruduSyntaxEditor::EditDelete_Action() {
+    Delete();
+    return true;
+}
+
+bool ZiziruduSyntaxEditor::EditFind_Action() {
+    ShowFind();
+    return true;
+}
+
+bool ZiziruduSyntaxEditor::EditGotoLine_Action() {
+    ShowGotoLine(GotoLinePrompt());
+    return true;
+}
+
+bool ZiziruduSyntaxEditor::EditPaste_Action() {
+    Paste();
+    return true;
+}
+
+bool ZiziruduSyntaxEditor::EditRedo_Action() {
+    Redo();
+    return true;
+}
+
+bool ZiziruduSyntaxEditor::EditReplace_Action() {
+    ShowReplace();
+    return true;
+}
+
+bool ZiziruduSyntaxEditor::EditSelectAll_Action() {
+    SelectAll();
+    return true;
+}
+
+bool ZiziruduSyntaxEditor::EditUndo_Action() {
+    Undo();
+    return true;
+}
+
+// ---- Find, replace and go to line ----
+
+void ZiziruduSyntaxEditor::Find(const QString& text, bool backwards, bool wrap, bool caseSensitive, bool wholeWord) {
+    ExecuteWhenReady(Texts::Find(EscapeString(text), backwards, wrap, caseSensitive, wholeWord));
+}
+
+void ZiziruduSyntaxEditor::FindAll(const QString& text) {
+    ExecuteWhenReady(Texts::FindAll(EscapeString(text)));
+}
+
+void ZiziruduSyntaxEditor::FindNext() {
+    ExecuteWhenReady(QString::fromLatin1(Texts::FindNext));
+}
+
+void ZiziruduSyntaxEditor::FindPrev() {
+    ExecuteWhenReady(QString::fromLatin1(Texts::FindPrev));
+}
+
+void ZiziruduSyntaxEditor::GotoLine(qint64 line) {
+    ExecuteWhenReady(Texts::GotoLine(line));
+}
+
+void ZiziruduSyntaxEditor::Replace(const QString& text) {
+    ExecuteWhenReady(Texts::Replace(EscapeString(text)));
+}
+
+void ZiziruduSyntaxEditor::ReplaceAll(const QString& text) {
+    ExecuteWhenReady(Texts::ReplaceAll(EscapeString(text)));
+}
+
+void ZiziruduSyntaxEditor::ShowFind() {
+    ExecuteWhenReady(Texts::ShowFind());
+}
+
+void ZiziruduSyntaxEditor::ShowReplace() {
+    ExecuteWhenReady(QString::fromLatin1(Texts::ShowReplace));
+}
+
+void ZiziruduSyntaxEditor::ShowGotoLine(const QString& prompt) {
+    ExecuteWhenReady(Texts::ShowGotoLine(EscapeString(prompt)));
+}
+
+void ZiziruduSyntaxEditor::ShowSettingsMenu() {
+    ExecuteJS(QString::fromLatin1(Texts::ShowSettingsMenu));
+}
+
+void ZiziruduSyntaxEditor::ShowShortcutsMenu() {
+    ExecuteJS(QString::fromLatin1(Texts::ShowShortcutsMenu));
+}
+
+// ---- Navigation, selection and line commands ----
+
+namespace Ready = ZiziruduSyntaxEditorTexts::ReadyCommands;
+namespace Queued = ZiziruduSyntaxEditorTexts::QueuedCommands;
+
+void ZiziruduSyntaxEditor::GotoPageDown() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::GotoPageDown));
+}
+
+void ZiziruduSyntaxEditor::GotoPageUp() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::GotoPageUp));
+}
+
+void ZiziruduSyntaxEditor::Indent() {
+    ExecuteWhenReady(Texts::Indent());
+}
+
+void ZiziruduSyntaxEditor::InsertLines(const QStringList& lines) {
+    if (lines.isEmpty()) {
+        return;
+    }
+    QStringList escaped;
+    escaped.reserve(lines.size());
+    for (const QString& line : lines) {
+        escaped.append(EscapeString(line));
+    }
+    ExecuteWhenReady(Texts::InsertLines(escaped));
+}
+
+void ZiziruduSyntaxEditor::InsertText(const QString& text) {
+    ExecuteWhenReady(Texts::InsertText(EscapeString(text)));
+}
+
+void ZiziruduSyntaxEditor::NavigateDown(qint64 count) {
+    ExecuteWhenReady(Texts::NavigateDown(count));
+}
+
+void ZiziruduSyntaxEditor::NavigateEnd() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::NavigateEnd));
+}
+
+void ZiziruduSyntaxEditor::NavigateLeft(qint64 count) {
+    ExecuteWhenReady(Texts::NavigateLeft(count));
+}
+
+void ZiziruduSyntaxEditor::NavigateLineEnd() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::NavigateLineEnd));
+}
+
+void ZiziruduSyntaxEditor::NavigateLineStart() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::NavigateLineStart));
+}
+
+void ZiziruduSyntaxEditor::NavigateRight(qint64 count) {
+    ExecuteWhenReady(Texts::NavigateRight(count));
+}
+
+void ZiziruduSyntaxEditor::NavigateStart() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::NavigateStart));
+}
+
+void ZiziruduSyntaxEditor::NavigateTo(qint64 row, qint64 column) {
+    ExecuteWhenReady(Texts::NavigateTo(row, column));
+}
+
+void ZiziruduSyntaxEditor::NavigateUp(qint64 count) {
+    ExecuteWhenReady(Texts::NavigateUp(count));
+}
+
+void ZiziruduSyntaxEditor::NavigateWordLeft() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::NavigateWordLeft));
+}
+
+void ZiziruduSyntaxEditor::NavigateWordRight() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::NavigateWordRight));
+}
+
+void ZiziruduSyntaxEditor::Outdent() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::Outdent));
+}
+
+void ZiziruduSyntaxEditor::SelectLine() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::SelectLine));
+}
+
+void ZiziruduSyntaxEditor::SelectWord() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::SelectWord));
+}
+
+void ZiziruduSyntaxEditor::SelectWordLeft() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::SelectWordLeft));
+}
+
+void ZiziruduSyntaxEditor::SelectWordRight() {
+    ExecuteWhenReady(QString::fromLatin1(Ready::SelectWordRight));
+}
+
+void ZiziruduSyntaxEditor::CenterSelection() {
+    ExecuteJS(QString::fromLatin1(Queued::CenterSelection));
+}
+
+void ZiziruduSyntaxEditor::CommentBlockToggle() {
+    ExecuteJS(QString::fromLatin1(Queued::CommentBlockToggle));
+}
+
+void ZiziruduSyntaxEditor::CommentToggle() {
+    ExecuteJS(QString::fromLatin1(Queued::CommentToggle));
+}
+
+void ZiziruduSyntaxEditor::MatchingExpandTo() {
+    ExecuteJS(QString::fromLatin1(Queued::MatchingExpandTo));
+}
+
+void ZiziruduSyntaxEditor::MatchingJumpTo() {
+    ExecuteJS(QString::fromLatin1(Queued::MatchingJumpTo));
+}
+
+void ZiziruduSyntaxEditor::SelectDown() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectDown));
+}
+
+void ZiziruduSyntaxEditor::SelectionCopyLinesDown() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectionCopyLinesDown));
+}
+
+void ZiziruduSyntaxEditor::SelectionCopyLinesUp() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectionCopyLinesUp));
+}
+
+void ZiziruduSyntaxEditor::SelectionDuplicate() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectionDuplicate));
+}
+
+void ZiziruduSyntaxEditor::SelectionLowercase() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectionLowercase));
+}
+
+void ZiziruduSyntaxEditor::SelectionModifyNumber(qint64 amount) {
+    ExecuteJS(Texts::SelectionModifyNumber(amount));
+}
+
+void ZiziruduSyntaxEditor::SelectionMoveLines() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectionMoveLines));
+}
+
+void ZiziruduSyntaxEditor::SelectionMoveLinesUp() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectionMoveLinesUp));
+}
+
+void ZiziruduSyntaxEditor::SelectionSplitLine() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectionSplitLine));
+}
+
+void ZiziruduSyntaxEditor::SelectionTranspose() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectionTranspose));
+}
+
+void ZiziruduSyntaxEditor::SelectionTransposeLetters() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectionTransposeLetters));
+}
+
+void ZiziruduSyntaxEditor::SelectionUppercase() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectionUppercase));
+}
+
+void ZiziruduSyntaxEditor::SelectPageDown() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectPageDown));
+}
+
+void ZiziruduSyntaxEditor::SelectPageUp() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectPageUp));
+}
+
+void ZiziruduSyntaxEditor::SelectToEnd() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectToEnd));
+}
+
+void ZiziruduSyntaxEditor::SelectToStart() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectToStart));
+}
+
+void ZiziruduSyntaxEditor::SelectUp() {
+    ExecuteJS(QString::fromLatin1(Queued::SelectUp));
+}
 
 void ZiziruduSyntaxEditor::setLines(const QString& text) {
     mLinesText = text;
@@ -430,10 +976,84 @@ const QStringList& ZiziruduSyntaxEditor::Lines() const {
     return *mLines;
 }
 
-void ZiziruduSyntaxEditor::Indent() {
-    if (isReady()) {
-        ExecuteJS(Texts::Indent());
+QString ZiziruduSyntaxEditor::GetLine(qint64 row) const {
+    const QStringList& lines = Lines();
+    return row >= 0 && row < lines.size() ? lines.at(row) : QString();
+}
+
+// ---- Annotations and breakpoints ----
+
+void ZiziruduSyntaxEditor::AddAnnotation(qint64 row, const QString& text, AnnotationTypes type) {
+    Annotations.append(QVariantMap{{QStringLiteral("row"), row},
+                                   {QStringLiteral("text"), text},
+                                   {QStringLiteral("type"), AnnotationTypeToString(type)}});
+    UpdateAnnotations();
+}
+
+void ZiziruduSyntaxEditor::RemoveAnnotation(qint64 row) {
+    for (qsizetype i = 0; i < Annotations.size(); ++i) {
+        if (Annotations.at(i).value(QStringLiteral("row")).toLongLong() == row) {
+            Annotations.removeAt(i);
+            break;
+        }
     }
+    UpdateAnnotations();
+}
+
+void ZiziruduSyntaxEditor::ClearAnnotations() {
+    Annotations.clear();
+    ExecuteJS(QString::fromLatin1(Texts::ClearAnnotations));
+}
+
+void ZiziruduSyntaxEditor::UpdateAnnotations() {
+    ExecuteWhenReady(Texts::SetAnnotations(AnnotationsToString()));
+}
+
+QString ZiziruduSyntaxEditor::AnnotationsToString() const {
+    QStringList literals;
+    literals.reserve(Annotations.size());
+    for (const QVariantMap& annotation : Annotations) {
+        literals.append(Texts::AnnotationLiteral(annotation.value(QStringLiteral("row")).toLongLong(),
+                                                 EscapeString(annotation.value(QStringLiteral("text")).toString()),
+                                                 annotation.value(QStringLiteral("type")).toString()));
+    }
+    return Texts::AnnotationsLiteral(literals);
+}
+
+QString ZiziruduSyntaxEditor::AnnotationTypeToString(AnnotationTypes type) {
+    switch (type) {
+    case AnnotationTypes::Info:
+        return QStringLiteral("info");
+    case AnnotationTypes::Warning:
+        return QStringLiteral("warning");
+    case AnnotationTypes::Error:
+        return QStringLiteral("error");
+    }
+    return QString();
+}
+
+void ZiziruduSyntaxEditor::AddBreakpoint(qint64 row) {
+    if (!isReady()) {
+        return;
+    }
+    ExecuteJS(Texts::SetBreakpoint(row));
+    InternalAddBreakpoint(row);
+}
+
+void ZiziruduSyntaxEditor::RemoveBreakpoint(qint64 row) {
+    if (!isReady()) {
+        return;
+    }
+    ExecuteJS(Texts::ClearBreakpoint(row));
+    InternalRemoveBreakpoint(row);
+}
+
+void ZiziruduSyntaxEditor::ClearBreakpoints() {
+    if (!isReady()) {
+        return;
+    }
+    ExecuteJS(QString::fromLatin1(Texts::ClearBreakpoints));
+    InternalClearBreakpoints();
 }
 
 bool ZiziruduSyntaxEditor::IsBreakpoint(qint64 row) const {
@@ -448,4 +1068,63 @@ void ZiziruduSyntaxEditor::InternalAddBreakpoint(qint64 row) {
 
 void ZiziruduSyntaxEditor::InternalRemoveBreakpoint(qint64 row) {
     Breakpoints.removeOne(row);
+}
+
+void ZiziruduSyntaxEditor::InternalClearBreakpoints() {
+    Breakpoints.clear();
+}
+
+// ---- Folds ----
+
+void ZiziruduSyntaxEditor::Fold() {
+    ExecuteJS(QString::fromLatin1(Texts::Fold));
+}
+
+void ZiziruduSyntaxEditor::FoldAll() {
+    ExecuteJS(QString::fromLatin1(Texts::FoldAll));
+}
+
+void ZiziruduSyntaxEditor::Unfold() {
+    ExecuteJS(QString::fromLatin1(Texts::Unfold));
+}
+
+void ZiziruduSyntaxEditor::UnfoldAll() {
+    ExecuteJS(QString::fromLatin1(Texts::UnfoldAll));
+}
+
+std::optional<QList<QVariantMap>> ZiziruduSyntaxEditor::GetFolds() {
+    const QString answer = ExecuteJavaScriptSyncText(Texts::QueryFolds()).value_or(QString());
+    const QJsonDocument document = QJsonDocument::fromJson(answer.toUtf8());
+    if (!document.isArray() || document.array().isEmpty()) {
+        return std::nullopt;
+    }
+    // Any element that is not a fold with two rows makes the whole answer unusable.
+    auto row = [](const QJsonValue& position) -> std::optional<qint64> {
+        const QJsonValue value = position.toObject().value(QLatin1String("row"));
+        if (!position.isObject() || !value.isDouble()) {
+            return std::nullopt;
+        }
+        return value.toInteger();
+    };
+    QList<QVariantMap> folds;
+    for (const QJsonValue& fold : document.array()) {
+        const std::optional<qint64> start = row(fold.toObject().value(QLatin1String("start")));
+        const std::optional<qint64> end = row(fold.toObject().value(QLatin1String("end")));
+        if (!fold.isObject() || !start || !end) {
+            return std::nullopt;
+        }
+        folds.append(QVariantMap{{QStringLiteral("start"), *start}, {QStringLiteral("end"), *end + 1}});
+    }
+    return folds;
+}
+
+bool ZiziruduSyntaxEditor::IsRowFolded(qint64 row) {
+    // Selection reports that arrive while the page answers are dropped.
+    isCheckingFold = true;
+    QPointer<ZiziruduSyntaxEditor> self(this);
+    const std::optional<QString> answer = ExecuteJavaScriptSyncText(Texts::QueryRowFolded(row));
+    if (self) {
+        isCheckingFold = false;
+    }
+    return answer == QStringLiteral("1");
 }

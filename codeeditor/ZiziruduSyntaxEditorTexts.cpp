@@ -19,6 +19,11 @@ QString call(const char* function, const QString& argument) {
     return QLatin1String(function) + QLatin1Char('(') + argument + QLatin1String(");");
 }
 
+// A text already escaped for a script literal, between single quotes.
+QString quoted(const QString& escapedText) {
+    return QLatin1Char('\'') + escapedText + QLatin1Char('\'');
+}
+
 // The Ace identifiers by value, in rows of five.
 // clang-format off
 constexpr std::array<const char*, ZiziruduSyntaxEditorTexts::ModeCount> ModeIdentifiers = {
@@ -164,6 +169,11 @@ window.editor.on('change', function() {
 		triggerServerEvent('isDirty', [true]);
 	}
 	triggerServerEvent('historystate', window.historyState());
+	// Ace hands a change to its undo history only after this hook has run: report the history again then, or
+	// the host would take the first edit for one that cannot be undone.
+	setTimeout(function() {
+		triggerServerEvent('historystate', window.historyState());
+	}, 0);
 	if (window.changeTimer) {
 		clearTimeout(window.changeTimer);
 		window.changeTimer = null;
@@ -349,6 +359,304 @@ QStringList SelectOffsets(qint64 start, qint64 end) {
 
 QString Indent() {
     return QStringLiteral("window.editor.indent();");
+}
+
+// ---- Clipboard, undo and redo ----
+
+namespace {
+
+// Lines for the focused element when it is a field of the search box, else the other lines.
+QStringList onSearchField(const QStringList& fieldLines, const QStringList& otherLines) {
+    QStringList lines = {QStringLiteral("var focusedEl = document.activeElement;"),
+                         QStringLiteral("if(focusedEl.className == 'ace_search_field') {")};
+    lines += fieldLines;
+    if (!otherLines.isEmpty()) {
+        lines.append(QStringLiteral("} else {"));
+        lines += otherLines;
+    }
+    lines.append(QStringLiteral("}"));
+    return lines;
+}
+
+} // namespace
+
+QStringList Paste(const QString& escapedText) {
+    return onSearchField(
+        {
+            QStringLiteral("var textInsert = '") + escapedText + QStringLiteral("';"),
+            QStringLiteral("var jqEl = $(focusedEl);"),
+            QStringLiteral("jqEl.val(jqEl.val().substring(0, focusedEl.selectionStart) + textInsert + "
+                           "jqEl.val().substring(focusedEl.selectionEnd));"),
+        },
+        {ReplaceSelection(escapedText)});
+}
+
+QStringList SelectAll() {
+    return onSearchField({QStringLiteral("$(focusedEl).select();")}, {QStringLiteral("window.editor.selectAll();")});
+}
+
+QStringList SearchFieldHistory(bool redo) {
+    const QString command = redo ? QStringLiteral("redo") : QStringLiteral("undo");
+    // The field's own undo manager where it has one, else the engine's editing command.
+    return onSearchField(
+        {
+            QStringLiteral("if(focusedEl.undoManager) {focusedEl.undoManager.") + command + QStringLiteral("();"),
+            QStringLiteral("} else {"),
+            QStringLiteral("document.execCommand('") + command + QStringLiteral("', false);"),
+            QStringLiteral("}"),
+        },
+        {});
+}
+
+// ---- Find, replace and go to line ----
+
+QStringList Find(const QString& escapedText, bool backwards, bool wrap, bool caseSensitive, bool wholeWord) {
+    return {
+        QStringLiteral("window.editor.find('") + escapedText + QStringLiteral("',{"),
+        QStringLiteral("backwards: ") + jsBool(backwards) + QStringLiteral(","),
+        QStringLiteral("wrap: ") + jsBool(wrap) + QStringLiteral(","),
+        QStringLiteral("caseSensitive: ") + jsBool(caseSensitive) + QStringLiteral(","),
+        QStringLiteral("wholeWord: ") + jsBool(wholeWord) + QStringLiteral(","),
+        // The search text is always taken literally.
+        QStringLiteral("regExp: false"),
+        QStringLiteral("});"),
+    };
+}
+
+QString FindAll(const QString& escapedText) {
+    return call("window.editor.findAll", quoted(escapedText));
+}
+
+QString Replace(const QString& escapedText) {
+    return call("window.editor.replace", quoted(escapedText));
+}
+
+QString ReplaceAll(const QString& escapedText) {
+    return call("window.editor.replaceAll", quoted(escapedText));
+}
+
+QString GotoLine(qint64 line) {
+    return call("window.editor.gotoLine", jsInteger(line));
+}
+
+QStringList ShowFind() {
+    // The box's fields exist only once it has been opened, so the page's own focus hook never saw them.
+    return {
+        QStringLiteral("ace.config.loadModule('ace/ext/searchbox', function(e) {e.Search(editor);});"),
+        QStringLiteral("$('input.ace_search_field').focus(function() {"),
+        QStringLiteral("triggerServerEvent('focusShift',[true]);"),
+        QStringLiteral("});"),
+    };
+}
+
+QString ShowGotoLine(const QString& escapedPrompt) {
+    return QStringLiteral("line = parseInt(prompt('") + escapedPrompt +
+           QStringLiteral("'), 10);if (!isNaN(line)) {editor.gotoLine(line);}");
+}
+
+// ---- Navigation, selection and line commands ----
+
+QString InsertText(const QString& escapedText) {
+    return call("window.editor.insert", quoted(escapedText));
+}
+
+QStringList InsertLines(const QStringList& escapedLines) {
+    QStringList lines = {
+        QStringLiteral("var selRange = window.editor.getSelectionRange();"),
+        QStringLiteral("var currRow = selRange.start.row;"),
+        QStringLiteral("window.editor.getSession().getDocument().insertLines(currRow, ["),
+    };
+    for (qsizetype i = 0; i < escapedLines.size(); ++i) {
+        lines.append(quoted(escapedLines.at(i)) + (i + 1 < escapedLines.size() ? QStringLiteral(",") : QString()));
+    }
+    lines.append(QStringLiteral("]);"));
+    return lines;
+}
+
+QString NavigateDown(qint64 count) {
+    return call("window.editor.navigateDown", jsInteger(count));
+}
+
+QString NavigateLeft(qint64 count) {
+    return call("window.editor.navigateLeft", jsInteger(count));
+}
+
+QString NavigateRight(qint64 count) {
+    return call("window.editor.navigateRight", jsInteger(count));
+}
+
+QString NavigateUp(qint64 count) {
+    return call("window.editor.navigateUp", jsInteger(count));
+}
+
+QString NavigateTo(qint64 row, qint64 column) {
+    return call("window.editor.navigateTo", jsInteger(row) + QLatin1Char(',') + jsInteger(column));
+}
+
+QString SelectionModifyNumber(qint64 amount) {
+    return call("editor.modifyNumber", jsInteger(amount));
+}
+
+// ---- Annotations, breakpoints and folds ----
+
+QString AnnotationLiteral(qint64 row, const QString& escapedText, const QString& type) {
+    return QStringList{QStringLiteral("{"),
+                       QStringLiteral("row: ") + jsInteger(row) + QLatin1Char(','),
+                       QStringLiteral("column: 1,"),
+                       QStringLiteral("text: ") + quoted(escapedText) + QLatin1Char(','),
+                       QStringLiteral("type: ") + quoted(type),
+                       QStringLiteral("}")}
+        .join(QLatin1Char(' '));
+}
+
+QString AnnotationsLiteral(const QStringList& annotations) {
+    QStringList pieces = {QStringLiteral("[")};
+    if (!annotations.isEmpty()) {
+        pieces.append(annotations.join(QStringLiteral(" , ")));
+    }
+    pieces.append(QStringLiteral("]"));
+    return pieces.join(QLatin1Char(' '));
+}
+
+QString SetAnnotations(const QString& annotationsLiteral) {
+    return call("window.editor.getSession().setAnnotations", annotationsLiteral);
+}
+
+QString SetBreakpoint(qint64 row) {
+    return call("window.editor.getSession().setBreakpoint", jsInteger(row));
+}
+
+QString ClearBreakpoint(qint64 row) {
+    return call("window.editor.getSession().clearBreakpoint", jsInteger(row));
+}
+
+QString QueryFolds() {
+    return QStringLiteral("var folds = editor.session.getAllFolds();"
+                          "var result = [];"
+                          "folds.forEach(function(fold, index) {"
+                          "  result[index] = {start:fold.start,end:fold.end};"
+                          "});"
+                          "JSON.stringify(result);");
+}
+
+QString QueryRowFolded(qint64 row) {
+    // Row 0 is written "0": an empty argument would ask about no row at all.
+    return QStringLiteral("editor.session.isRowFolded(") + jsInteger(row) + QStringLiteral(") ? '1' : '0';");
+}
+
+// ---- File drop zone ----
+
+QString DropZoneStyle() {
+    return QStringLiteral("#dropzone{box-sizing: border-box;display: none;position: fixed;width: 100%;height: 100%;"
+                          "left: 0;top: 0;z-index: 99998;background: rgba(0, 0, 0, 0.8);"
+                          "border: 11px dashed rgba(96, 167, 220, 0.8);line-height: 100%;}"
+                          "#dropzone-caption{color: #fff;font-weight: 400;margin: 0;position: absolute;top: 50%;"
+                          "left: 50%;transform: translate(-50%, -50%);font-family: Verdana;}"
+                          "#dropzone-overlay{left: 0;top: 0;width: 100%;height: 100%;position: fixed;}");
+}
+
+QString DropZoneMarkup(const QString& escapedCaption) {
+    return QStringLiteral("<div id='dropzone'><div id='dropzone-caption'>") + escapedCaption +
+           QStringLiteral("</div><div id='dropzone-overlay'></div></div>");
+}
+
+QString DropZoneScript() {
+    return QStringLiteral(R"JS(
+window.dropZone = document.getElementById('dropzone');
+window.dropZoneOverlay = document.getElementById('dropzone-overlay');
+window.dropZoneLabel = document.getElementById('dropzone-caption');
+window.fdCaption = 'Drop file here to load';
+window.fdWorking = 'Loading file...';
+window.showDropZone = function() {
+	window.dropZoneLabel.innerHTML = window.fdCaption;
+	window.dropZone.style.display = 'block';
+};
+window.hideDropZone = function() {
+	window.dropZone.style.display = 'none';
+};
+window.allowDrag = function(e) {
+	if (window.allowFileDrop) {
+		e.dataTransfer.dropEffect = 'copy';
+		e.preventDefault();
+	}
+};
+// A drop that brings no readable file must not leave the zone up: hide it and let the host clear its state.
+window.dropFailed = function() {
+	window.hideDropZone();
+	triggerServerEvent('fileDropFailed', []);
+};
+window.handleDrop = function(e) {
+	e.preventDefault();
+	triggerServerEvent('loadingfile', []);
+	window.dropZoneLabel.innerHTML = window.fdWorking;
+	var file = e.dataTransfer && e.dataTransfer.files.length > 0 ? e.dataTransfer.files[0] : null;
+	if (!file) {
+		window.dropFailed();
+		throw new Error('Failed to load file');
+	}
+	var reader = new FileReader();
+	reader.onload = function() {
+		triggerServerEvent('fileDrop', [file.name, reader.result]);
+	};
+	reader.onerror = window.dropFailed;
+	reader.onabort = window.dropFailed;
+	reader.readAsText(file);
+};
+window.addEventListener('dragenter', function() {
+	if (window.allowFileDrop) {
+		triggerServerEvent('dragenter', []);
+		window.showDropZone();
+	}
+});
+window.dropZone.addEventListener('dragenter', window.allowDrag);
+window.dropZone.addEventListener('dragover', window.allowDrag);
+window.dropZoneOverlay.addEventListener('dragleave', function(e) {
+	var to = e.relatedTarget;
+	if (!to || to === window.dropZone || !window.dropZone.contains(to)) {
+		window.hideDropZone();
+	}
+});
+window.dropZoneOverlay.addEventListener('drop', window.handleDrop);
+window.dropZoneLabel.addEventListener('drop', window.handleDrop);
+)JS");
+}
+
+QString SetAllowFileDrop(bool allowed) {
+    return QStringLiteral("window.allowFileDrop = ") + jsBool(allowed) + QLatin1Char(';');
+}
+
+QString SetDropCaption(const QString& escapedCaption) {
+    return QStringLiteral("window.fdCaption = ") + quoted(escapedCaption) + QLatin1Char(';');
+}
+
+QString SetDropCaptionWorking(const QString& escapedCaption) {
+    return QStringLiteral("window.fdWorking = ") + quoted(escapedCaption) + QLatin1Char(';');
+}
+
+// ---- Print page ----
+
+QString PrintPage(const PrintSettings& settings) {
+    const QStringList pieces = {
+        QStringLiteral("<html><head><title>") + settings.htmlTitle + QStringLiteral("</title>"),
+        QStringLiteral("<style>body{padding:0;margin:0;}#editor{min-height:100%;min-width:100%;}"
+                       ".ace_gutter-cell.ace_breakpoint{\r    background: rgba(255, 0, 0, 0.35); \r}</style>"),
+        ScriptBundle(),
+        QStringLiteral("</head><body><div id='editor'>") + settings.htmlText + QStringLiteral("\n</div>"),
+        QStringLiteral("<script>window.editor = ace.edit('editor');"),
+        QStringLiteral("window.editor.$blockScrolling = Infinity;"),
+        SetTheme(settings.themeIdentifier),
+        SetMode(settings.modeIdentifier),
+        SetReadOnly(true),
+        SetUseWrapMode(settings.wordWrap),
+        SetTabSize(settings.tabSize),
+        SetUseSoftTabs(settings.useSoftTabs),
+        QStringLiteral("window.editor.setOptions({maxLines: Infinity});"),
+        SetDisplayIndentGuides(settings.displayIndentGuides),
+        QStringLiteral("$('#editor').removeAttr('contenteditable').blur();</script>"),
+        QStringLiteral("<script>window.onafterprint = function() {window.close();};window.print();</script>"),
+        QStringLiteral("</body></html>"),
+    };
+    return pieces.join(PlatformLineEnd());
 }
 
 QString QueryValue() {

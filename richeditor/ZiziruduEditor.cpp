@@ -1,81 +1,677 @@
 #include "ZiziruduEditor.h"
 
+#include "ZiziruduColors.h"
+#include "ZiziruduEditorAlert.h"
 #include "ZiziruduEditorFonts.h"
+#include "ZiziruduEditorHistory.h"
 #include "ZiziruduEditorLineHeights.h"
+#include "ZiziruduEditorOptionTexts.h"
+#include "ZiziruduEditorSelection.h"
+#include "ZiziruduEditorState.h"
 #include "ZiziruduEditorStyles.h"
 #include "ZiziruduEditorTemplates.h"
 #include "ZiziruduEditorTexts.h"
 #include "ZiziruduEditorToolbar.h"
+#include "ZiziruduEditorToolbarButton.h"
 #include "ZiziruduEditorToolbarCustomEntry.h"
+#include "ZiziruduEditorToolbarMenu.h"
 #include "ZiziruduScriptValues.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+using ordered_json = nlohmann::ordered_json;
+namespace Texts = ZiziruduEditorTexts;
+
+namespace {
+
+// Caller text inside markup: as element text or inside a quoted attribute, it stays text.
+QString escapeHtml(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            result += QLatin1String("&amp;");
+            break;
+        case '<':
+            result += QLatin1String("&lt;");
+            break;
+        case '>':
+            result += QLatin1String("&gt;");
+            break;
+        case '"':
+            result += QLatin1String("&quot;");
+            break;
+        case '\'':
+            result += QLatin1String("&#39;");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+// An element of page message content read as text; IDs and entries arrive as strings.
+QString textOf(const QJsonValue& value) {
+    if (value.isString()) {
+        return value.toString();
+    }
+    if (value.isBool()) {
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    }
+    if (value.isDouble()) {
+        return QString::number(value.toDouble(), 'g', 17);
+    }
+    return QString();
+}
+
+// An element read as a 64-bit integer; null (an offset the page could not compute) reads as 0.
+qint64 integerOf(const QJsonValue& value) {
+    if (value.isDouble()) {
+        return qint64(value.toDouble());
+    }
+    return value.toString().toLongLong();
+}
+
+// The script library drops every line end of the HTML it is given, so words on either side of one would run
+// together and a preformatted block would lose its lines. A line end becomes the white space it stands for: a
+// line break inside a preformatted block (where one right after the opening tag stands for nothing), a blank
+// elsewhere.
+QString keepLineEnds(const QString& html) {
+    if (!html.contains(QLatin1Char('\n')) && !html.contains(QLatin1Char('\r'))) {
+        return html;
+    }
+    static const QRegularExpression preformatted(QStringLiteral("(<pre\\b[^>]*>)(?:\r\n|\r|\n)?(.*?)(</pre\\s*>)"),
+                                                 QRegularExpression::CaseInsensitiveOption |
+                                                     QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const auto outside = [](QString text) { return text.replace(lineEnd, QStringLiteral(" ")); };
+    QString result;
+    result.reserve(html.size());
+    qsizetype position = 0;
+    for (const QRegularExpressionMatch& block : preformatted.globalMatch(html)) {
+        result += outside(html.mid(position, block.capturedStart() - position));
+        result += block.captured(1) + block.captured(2).replace(lineEnd, QStringLiteral("<br>")) + block.captured(3);
+        position = block.capturedEnd();
+    }
+    return result + outside(html.mid(position));
+}
+
+// The system's monotonic clock, counted from its own start (the machine's boot), never from the program's.
+double systemMicroseconds() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) / 1000.0;
+}
+
+// The position of text in the address when it starts after the first character, ignoring case; -1 otherwise.
+qsizetype findAfterStart(const QString& address, const QString& text, qsizetype from = 0) {
+    const qsizetype at = address.indexOf(text, from, Qt::CaseInsensitive);
+    return at > 0 ? at : -1;
+}
+
+// A YouTube address's video id: after "?v=" (up to a further "?v="), after the last "/" of an "/embed/" address,
+// and for a short address the last path part without its query.
+QString youTubeId(const QString& address) {
+    const QString marker = QStringLiteral("?v=");
+    if (const qsizetype v = findAfterStart(address, marker); v >= 0) {
+        const QString after = address.mid(v + marker.size());
+        const qsizetype next = after.indexOf(marker, 0, Qt::CaseInsensitive);
+        return next < 0 ? after : after.left(next);
+    }
+    const QString last = address.section(QLatin1Char('/'), -1);
+    if (findAfterStart(address, QStringLiteral("/embed/")) >= 0) {
+        return last;
+    }
+    return last.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('&'), 0, 0);
+}
+
+QString vimeoId(const QString& address) {
+    const QStringList parts = address.split(QLatin1Char('/'));
+    if (parts.last().isEmpty() && parts.size() > 1) {
+        return parts.at(parts.size() - 2);
+    }
+    return parts.last();
+}
+
+// Visits the toolbar's items in section order, then item order, passing over missing sections and items, until the
+// visitor answers true.
+template <typename Visitor> void forEachToolbarItem(const ZiziruduEditorToolbar& toolbar, Visitor visit) {
+    for (qint64 s = 0; s <= toolbar.LastIndex(); ++s) {
+        const auto section = toolbar.Item(s);
+        for (qint64 i = 0; section && i <= section->LastIndex(); ++i) {
+            if (const auto item = section->Item(i); item && visit(item)) {
+                return;
+            }
+        }
+    }
+}
+
+// The first custom entry of the kind whose ID equals the text in any letter case; an entry of another kind with that
+// ID is never returned.
+template <typename Entry>
+std::shared_ptr<Entry> findCustomEntry(const ZiziruduEditorToolbar& toolbar, const QString& id) {
+    std::shared_ptr<Entry> found;
+    forEachToolbarItem(toolbar, [&](const std::shared_ptr<ZiziruduEditorToolbarItem>& item) {
+        found = std::dynamic_pointer_cast<Entry>(item);
+        if (found && found->ID.compare(id, Qt::CaseInsensitive) != 0) {
+            found.reset();
+        }
+        return bool(found);
+    });
+    return found;
+}
+
+} // namespace
+
 ZiziruduEditor::ZiziruduEditor(QWidget* parent) : ZiziruduDesktopControl(parent) {
-    // Each model is linked right after it is made; linking sends nothing.
+    if (objectName().isEmpty()) {
+        setObjectName(QStringLiteral("ZiziruduEditor"));
+    }
+    ZiziruduColors::MacOS::AppearanceListenerAdd(this, [this] { AppearanceChanged(); });
+
+    // Each model is linked right after it is made, so its defaults send nothing; linking sends nothing either.
     mToolbar = std::make_unique<ZiziruduEditorToolbar>();
     mToolbar->setMParent(this);
+    mHistory = std::make_unique<ZiziruduEditorHistory>();
+    mHistory->setMParent(this);
     mFonts = std::make_unique<ZiziruduEditorFonts>();
     mFonts->setMParent(this);
     mFonts->LineHeights()->setMParent(this);
+    mAlert = std::make_unique<ZiziruduEditorAlert>();
+    mAlert->setMParent(this);
     mTemplates = std::make_unique<ZiziruduEditorTemplates>();
     mTemplates->setMParent(this);
     mStyles = std::make_unique<ZiziruduEditorStyles>();
     mStyles->setMParent(this);
+    mSelection = std::make_unique<ZiziruduEditorSelection>();
+    mSelection->setMParent(this);
+    mSelection->Format()->setMParent(this);
+    mState = std::make_unique<ZiziruduEditorState>();
+    mState->setMParent(this);
 }
 
 ZiziruduEditor::~ZiziruduEditor() = default;
 
+// ---- Page set-up ----
+
+QString ZiziruduEditor::SetupHeader() {
+    return QStringLiteral("<style>") + Texts::LibraryEditorStyles() + Texts::LibraryContentStyles() +
+           Texts::InlineContentStyles() + Texts::DarkModeRules() + QStringLiteral("</style>") +
+           QStringLiteral("<style>") + Texts::CodeViewStyles() + Texts::IconFontStyles() + Texts::ToolbarRules() +
+           QStringLiteral("</style>") + Texts::AdditionalCssElement(mAdditionalCSS) + mFonts->getFontTags();
+}
+
+QString ZiziruduEditor::SetupHTML() {
+    return Texts::EditorTextArea(objectName()) + QStringLiteral("<script>") + Texts::CodeViewLibrary() +
+           QStringLiteral("</script>") + QStringLiteral("<script>") + Texts::ScriptLibrary() +
+           QStringLiteral("</script>") + QStringLiteral("<script>") + Texts::LanguagePacks() +
+           QStringLiteral("</script>");
+}
+
+QString ZiziruduEditor::SetupJavascriptFramework() {
+    // The plug-in globals must exist before the library reads its options.
+    const QStringList plugins = loadCustomButtons();
+    const QString name = objectName();
+
+    ordered_json pluginNames = ordered_json::array();
+    for (const QString& plugin : plugins) {
+        pluginNames.push_back(plugin.toStdString());
+    }
+    const QString defaultStyle = QStringLiteral("font-family: ") + EscapeString(mFonts->DefaultFace()) +
+                                 QStringLiteral("; font-size: ") +
+                                 ZiziruduScriptValues::formatInteger(mFonts->DefaultSize()) + QStringLiteral("px");
+    ordered_json options = ordered_json::object();
+    options["width"] = "100%";
+    options["height"] = height() - 65;
+    options["resizingBar"] = false;
+    options["showPathLabel"] = false;
+    options["imageFileInput"] = false;
+    options["rtl"] = mRTL;
+    options["value"] = (mHTML.isEmpty() ? QStringLiteral("<p></p>") : keepLineEnds(mHTML)).toStdString();
+    options["popupDisplay"] = "local";
+    options["defaultStyle"] = defaultStyle.toStdString();
+    options["plugins"] = pluginNames;
+    // The stored value itself; the page-ready step sends it again in any case.
+    options["readOnly"] = mReadOnly;
+    options["buttonList"] = mToolbar->toJSON();
+    options["font"] = mFonts->namesToJSON();
+    options["fontSize"] = mFonts->sizesToJSON();
+    options["lineHeights"] = mFonts->LineHeights()->toJSON();
+    options["templates"] = mTemplates->toJSON();
+    options["paragraphStyles"] = mStyles->toJSON(ZiziruduEditorStyle::Types::Paragraph);
+    options["textStyles"] = mStyles->toJSON(ZiziruduEditorStyle::Types::Text);
+
+    ordered_json codeView = ordered_json::object();
+    codeView["theme"] = "lesser-dark";
+    codeView["direction"] = mRTL ? "rtl" : "ltr";
+    codeView["spellcheck"] = false;
+    codeView["autocorrect"] = false;
+    codeView["autocapitalize"] = false;
+
+    QStringList lines;
+    lines << Texts::OptionsLine(ZiziruduScriptValues::jsonText(options));
+    lines << Texts::CodeViewLines(ZiziruduScriptValues::jsonText(codeView));
+    lines << Texts::PluginsLine(plugins.join(QStringLiteral(", ")));
+    lines << Texts::LanguageLine(localeToString(mLocale));
+    lines << Texts::SaveCallbackLines();
+    lines << Texts::CreateEditorLines(name);
+    lines << Texts::SpellCheckLines(mSpellCheck, EscapeString(mSpellCheckLanguage));
+    lines << Texts::ToolbarVisibleLine(mToolbar->Visible());
+    lines << Texts::ChangeHookLines();
+    lines << Texts::ViewHookLines();
+    lines << Texts::SelectionHandlerLines(EscapeString(mFonts->DefaultFace()),
+                                          ZiziruduScriptValues::formatInteger(mFonts->DefaultSize()));
+    lines << Texts::ResizeHandlerLines(name);
+    lines << Texts::ControllerHookLines();
+    lines << Texts::SettingsCarryOverLines(name);
+    lines << getFontTags();
+    lines << Texts::PaddingDataLine(ZiziruduScriptValues::formatInteger(mPadding));
+
+    for (qint64 index = 0; index <= mStyles->LastIndex(); ++index) {
+        mStyles->load(mStyles->Item(index));
+    }
+    setCustomCSS(mAdditionalCSS);
+    mFrameworkBuilt = true;
+    return lines.join(QString());
+}
+
+void ZiziruduEditor::onUIReady() {
+    AppearanceChanged();
+    setReadOnly(mReadOnly);
+    setPadding(mPadding);
+    mToolbar->setSectionPadding(mToolbar->SectionPadding());
+    const QWidget* focused = window() ? window()->focusWidget() : nullptr;
+    if (focused && (focused == this || isAncestorOf(focused))) {
+        SetFocus();
+    }
+    emit Ready();
+}
+
+void ZiziruduEditor::AppearanceChanged() {
+    const bool dark = ZiziruduColors::SystemAware::IsDarkMode();
+    setThemeDark(dark);
+    ExecuteJavaScript(Texts::AppearanceClassScript(dark));
+}
+
+void ZiziruduEditor::setThemeDark(bool dark) {
+    ExecuteJavaScript(Texts::CodeViewThemeScript(dark));
+}
+
+QString ZiziruduEditor::localeToString(Languages language) {
+    switch (language) {
+    case Languages::CentralKurdish:
+        return QStringLiteral("ckb");
+    case Languages::Danish:
+        return QStringLiteral("da");
+    case Languages::German:
+        return QStringLiteral("de");
+    case Languages::Spanish:
+        return QStringLiteral("es");
+    case Languages::French:
+        return QStringLiteral("fr");
+    case Languages::Hebrew:
+        return QStringLiteral("he");
+    case Languages::Italian:
+        return QStringLiteral("it");
+    case Languages::Japanese:
+        return QStringLiteral("ja");
+    case Languages::Korean:
+        return QStringLiteral("ko");
+    case Languages::Latvian:
+        return QStringLiteral("lv");
+    case Languages::Dutch:
+        return QStringLiteral("nl");
+    case Languages::Polish:
+        return QStringLiteral("pl");
+    case Languages::PortugueseBrazil:
+        return QStringLiteral("pt_br");
+    case Languages::Romanian:
+        return QStringLiteral("ro");
+    case Languages::Russian:
+        return QStringLiteral("ru");
+    case Languages::Swedish:
+        return QStringLiteral("se");
+    case Languages::Ukrainian:
+        return QStringLiteral("ua");
+    case Languages::ChineseSimplified:
+        return QStringLiteral("zh_cn");
+    case Languages::English:
+        break;
+    }
+    return QStringLiteral("en");
+}
+
+// ---- Page messages ----
+
+void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& content) {
+    namespace Messages = Texts::Messages;
+    const auto is = [&name](const char* message) {
+        return name.compare(QLatin1String(message), Qt::CaseInsensitive) == 0;
+    };
+    // The content as an array of at least the given length, or nothing.
+    const auto array = [&content](qsizetype length) -> std::optional<QJsonArray> {
+        if (!content.isArray() || content.toArray().size() < length) {
+            return std::nullopt;
+        }
+        return content.toArray();
+    };
+
+    if (is(Messages::CustomButtonAction)) {
+        if (const auto values = array(1)) {
+            if (const auto button = getCustomButton(textOf(values->at(0)))) {
+                emit CustomButtonPressed(button);
+            }
+        }
+    } else if (is(Messages::CustomSubmenu)) {
+        if (const auto values = array(2)) {
+            if (const auto menu = getCustomMenu(textOf(values->at(0)))) {
+                emit CustomMenuSelected(menu, textOf(values->at(1)));
+            }
+        }
+    } else if (is(Messages::OnChange)) {
+        emit Changed();
+    } else if (is(Messages::OnViewChange)) {
+        if (array(1)) {
+            emit ViewChanged();
+        }
+    } else if (is(Messages::OnSelChange)) {
+        if (const auto values = array(2)) {
+            const qint64 start = integerOf(values->at(0));
+            const qint64 length = integerOf(values->at(1));
+            if (start != lastSelStart || length != lastSelLength) {
+                lastSelStart = start;
+                lastSelLength = length;
+                emit SelectionChanged();
+            }
+        }
+    } else if (is(Messages::OnSave)) {
+        // The library's save command also runs for State's reset, whose report is not a press of the button.
+        if (Microseconds() - double(mState->lastReset) > 10000.0) {
+            emit SaveButtonPressed();
+        }
+    }
+}
+
+std::shared_ptr<ZiziruduEditorToolbarButton> ZiziruduEditor::getCustomButton(const QString& id) const {
+    return findCustomEntry<ZiziruduEditorToolbarButton>(*mToolbar, id);
+}
+
+std::shared_ptr<ZiziruduEditorToolbarMenu> ZiziruduEditor::getCustomMenu(const QString& id) const {
+    return findCustomEntry<ZiziruduEditorToolbarMenu>(*mToolbar, id);
+}
+
+void ZiziruduEditor::setMicrosecondClock(MicrosecondClock clock) {
+    mMicroseconds = std::move(clock);
+}
+
+double ZiziruduEditor::Microseconds() const {
+    return mMicroseconds ? mMicroseconds() : systemMicroseconds();
+}
+
+// ---- Focus ----
+
+void ZiziruduEditor::onFocusReceived() {
+    SetFocus();
+    emit FocusReceived();
+}
+
+void ZiziruduEditor::SetFocus() {
+    setFocus();
+    ExecuteJavaScript(Texts::FocusScript());
+}
+
+// ---- Content ----
+
+QString ZiziruduEditor::HTML() {
+    return HTMLFromPage().value_or(QString());
+}
+
+std::optional<QString> ZiziruduEditor::HTMLFromPage() {
+    if (!isReady()) {
+        return mHTML;
+    }
+    return ExecuteJavaScriptSyncText(Texts::GetContentsQuery());
+}
+
+void ZiziruduEditor::setHTML(const QString& html) {
+    if (isReady()) {
+        ExecuteJS(Texts::SetContentsScript(EscapeString(keepLineEnds(html))));
+        return;
+    }
+    mHTML = html;
+    if (mFrameworkBuilt) {
+        // The page set-up has already taken the cached content: the queue brings this one once the page is ready.
+        ExecuteJS(Texts::SetContentsScript(EscapeString(keepLineEnds(html))));
+    }
+}
+
+void ZiziruduEditor::Insert(const QString& html) {
+    ExecuteJS(Texts::InsertHTMLScript(EscapeString(html)));
+}
+
+void ZiziruduEditor::Append(const QString& html) {
+    if (html.isEmpty()) {
+        return;
+    }
+    ExecuteJS(Texts::AppendContentsScript(EscapeString(keepLineEnds(html))));
+}
+
+void ZiziruduEditor::InsertAudio(const QString& address) {
+    if (address.isEmpty()) {
+        return;
+    }
+    Insert(Texts::AudioElement(escapeHtml(address)));
+}
+
+void ZiziruduEditor::InsertHorizontalRule(HorizontalRuleStyles style) {
+    QString name = QStringLiteral("solid");
+    if (style == HorizontalRuleStyles::Dashed) {
+        name = QStringLiteral("dashed");
+    } else if (style == HorizontalRuleStyles::Dotted) {
+        name = QStringLiteral("dotted");
+    }
+    Insert(Texts::HorizontalRule(name));
+}
+
+void ZiziruduEditor::InsertImage(const QFileInfo& file) {
+    if (file.filePath().isEmpty() || !file.exists()) {
+        return;
+    }
+    try {
+        const QImage picture(file.absoluteFilePath());
+        if (picture.isNull()) {
+            return;
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG") || png.isEmpty()) {
+            return;
+        }
+        InsertImage(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()), file.fileName(),
+                    picture.width(), picture.height());
+    } catch (...) {
+        // An image that cannot be inserted is left out without a report.
+    }
+}
+
+void ZiziruduEditor::InsertImage(const QString& address, const QString& alternativeText, qint64 width, qint64 height) {
+    if (address.isEmpty()) {
+        return;
+    }
+    Insert(Texts::ImageElement(escapeHtml(address), width, height, escapeHtml(alternativeText)));
+}
+
+void ZiziruduEditor::InsertLink(const QString& address, const QString& text, bool newWindow, const QString& rel) {
+    Insert(Texts::LinkElement(escapeHtml(address), escapeHtml(text), newWindow, escapeHtml(rel)));
+}
+
+void ZiziruduEditor::InsertTable(qint64 rows, qint64 columns, bool headerRow) {
+    Insert(Texts::TableElement(rows, columns, headerRow));
+}
+
+void ZiziruduEditor::InsertVideo(const QString& address) {
+    if (address.isEmpty()) {
+        return;
+    }
+    try {
+        QString fragment;
+        if (findAfterStart(address, QStringLiteral("youtu")) >= 0) {
+            fragment = Texts::YouTubeFrame(escapeHtml(youTubeId(address)));
+        } else if (findAfterStart(address, QStringLiteral("vimeo")) >= 0) {
+            fragment = Texts::VimeoFrame(escapeHtml(vimeoId(address)));
+        } else {
+            fragment = Texts::VideoElement(escapeHtml(address));
+        }
+        Insert(fragment);
+    } catch (...) {
+        // A video that cannot be inserted is left out without a report.
+    }
+}
+
+// ---- Settings ----
+
+void ZiziruduEditor::setCustomCSS(const QString& css) {
+    mAdditionalCSS = css;
+    ExecuteJavaScript(Texts::CustomCssScript(EscapeString(css)));
+}
+
+void ZiziruduEditor::setEnabled(bool enabled) {
+    mEnabled = enabled;
+    ExecuteJS(Texts::EnabledScript(enabled));
+}
+
+void ZiziruduEditor::setLocale(Languages language) {
+    mLocale = language;
+    ExecuteJavaScript(Texts::LocaleScript(localeToString(language)));
+}
+
+void ZiziruduEditor::setPadding(qint64 pixels) {
+    mPadding = pixels;
+    ExecuteJavaScript(Texts::PaddingScript(objectName(), ZiziruduScriptValues::formatInteger(pixels)));
+}
+
+void ZiziruduEditor::setReadOnly(bool readOnly) {
+    mReadOnly = readOnly;
+    ExecuteJS(Texts::ReadOnlyScript(readOnly));
+}
+
+void ZiziruduEditor::setRTL(bool rtl) {
+    mRTL = rtl;
+    ExecuteJS(Texts::RTLScript(rtl));
+}
+
+void ZiziruduEditor::setSpellCheck(bool spellCheck) {
+    mSpellCheck = spellCheck;
+    ExecuteJavaScript(spellCheckScript());
+}
+
+void ZiziruduEditor::setSpellCheckLanguage(const QString& language) {
+    mSpellCheckLanguage = language;
+    ExecuteJavaScript(spellCheckScript());
+}
+
+QString ZiziruduEditor::spellCheckScript() const {
+    return Texts::SpellCheckScript(mSpellCheck, EscapeString(mSpellCheckLanguage));
+}
+
+// ---- View and zoom ----
+
+ZiziruduEditor::Views ZiziruduEditor::View() {
+    const QString answer = ExecuteJavaScriptSyncText(Texts::ViewQuery()).value_or(QString());
+    return answer == QLatin1String("1") || answer == QLatin1String("true") ? Views::Code : Views::Visual;
+}
+
+void ZiziruduEditor::setView(Views view) {
+    if (view != View()) {
+        ExecuteJavaScript(Texts::ToggleViewScript());
+    }
+}
+
+void ZiziruduEditor::ZoomReset() {
+    ExecuteJavaScript(Texts::ZoomResetScript());
+}
+
+void ZiziruduEditor::ZoomText(qint64 percent) {
+    const double factor = std::max(double(percent) / 100.0, 0.1);
+    ExecuteJavaScript(Texts::ZoomScript(ZiziruduScriptValues::formatFraction(factor)));
+}
+
+void ZiziruduEditor::ZoomTextIn() {
+    zoomBy(0.1);
+}
+
+void ZiziruduEditor::ZoomTextOut() {
+    zoomBy(-0.1);
+}
+
+void ZiziruduEditor::zoomBy(double step) {
+    const QString answer = ExecuteJavaScriptSyncText(Texts::ZoomQuery()).value_or(QString());
+    const double factor = ZiziruduScriptValues::leadingNumber(answer) + step;
+    ExecuteJavaScript(Texts::ZoomScript(ZiziruduScriptValues::formatFraction(factor)));
+}
+
+// ---- Option updates and custom toolbar entries ----
+
 QStringList ZiziruduEditor::loadCustomButtons() {
     QStringList names;
     QStringList scripts;
-    for (qint64 s = 0; s <= mToolbar->LastIndex(); ++s) {
-        const auto section = mToolbar->Item(s);
-        if (!section) {
-            continue;
+    forEachToolbarItem(*mToolbar, [&](const std::shared_ptr<ZiziruduEditorToolbarItem>& item) {
+        if (auto* entry = dynamic_cast<ZiziruduEditorToolbarCustomEntry*>(item.get())) {
+            names.append(entry->toPluginString());
+            scripts.append(entry->toJavaScript());
         }
-        for (qint64 i = 0; i <= section->LastIndex(); ++i) {
-            auto* entry = dynamic_cast<ZiziruduEditorToolbarCustomEntry*>(section->Item(i).get());
-            if (entry) {
-                names.append(entry->toPluginString());
-                scripts.append(entry->toJavaScript());
-            }
-        }
-    }
+        return false;
+    });
     for (const QString& script : std::as_const(scripts)) {
         ExecuteJavaScript(script);
     }
     return names;
 }
 
+QString ZiziruduEditor::getFontTags() const {
+    if (!mFonts || mFonts->LastIndex() < 0) {
+        return QString();
+    }
+    return ZiziruduEditorOptionTexts::FontTagScript(EscapeString(mFonts->getFontTags()));
+}
+
 void ZiziruduEditor::updateToolbar() {
     // Both parts can fail on a custom entry; take the entries before anything reaches the page.
     const QString buttonList = ZiziruduScriptValues::jsonText(mToolbar->toJSON());
     const QStringList plugins = loadCustomButtons();
-    ExecuteJavaScript(ZiziruduEditorTexts::ToolbarOptionsScript(plugins.join(QStringLiteral(", ")), buttonList));
+    ExecuteJavaScript(Texts::ToolbarOptionsScript(plugins.join(QStringLiteral(", ")), buttonList));
 }
 
 void ZiziruduEditor::updateFonts() {
-    ExecuteJS(ZiziruduEditorTexts::FontsOptionScript(ZiziruduScriptValues::jsonText(mFonts->namesToJSON())));
+    ExecuteJS(Texts::FontsOptionScript(ZiziruduScriptValues::jsonText(mFonts->namesToJSON())));
 }
 
 void ZiziruduEditor::updateFontSizes() {
-    ExecuteJS(ZiziruduEditorTexts::FontSizesOptionScript(ZiziruduScriptValues::jsonText(mFonts->sizesToJSON())));
+    ExecuteJS(Texts::FontSizesOptionScript(ZiziruduScriptValues::jsonText(mFonts->sizesToJSON())));
 }
 
 void ZiziruduEditor::updateLineHeights() {
-    ExecuteJS(
-        ZiziruduEditorTexts::LineHeightsOptionScript(ZiziruduScriptValues::jsonText(mFonts->LineHeights()->toJSON())));
+    ExecuteJS(Texts::LineHeightsOptionScript(ZiziruduScriptValues::jsonText(mFonts->LineHeights()->toJSON())));
 }
 
 void ZiziruduEditor::updateParagraphStyles() {
-    ExecuteJS(ZiziruduEditorTexts::ParagraphStylesOptionScript(
+    ExecuteJS(Texts::ParagraphStylesOptionScript(
         ZiziruduScriptValues::jsonText(mStyles->toJSON(ZiziruduEditorStyle::Types::Paragraph))));
 }
 
 void ZiziruduEditor::updateTextStyles() {
-    ExecuteJS(ZiziruduEditorTexts::TextStylesOptionScript(
+    ExecuteJS(Texts::TextStylesOptionScript(
         ZiziruduScriptValues::jsonText(mStyles->toJSON(ZiziruduEditorStyle::Types::Text))));
 }
 
 void ZiziruduEditor::updateTemplates() {
-    ExecuteJS(ZiziruduEditorTexts::TemplatesOptionScript(ZiziruduScriptValues::jsonText(mTemplates->toJSON())));
+    ExecuteJS(Texts::TemplatesOptionScript(ZiziruduScriptValues::jsonText(mTemplates->toJSON())));
 }

@@ -2,33 +2,148 @@
 
 #include "ZiziruduDesktopControl.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class ZiziruduEditorAlert;
 class ZiziruduEditorFonts;
+class ZiziruduEditorHistory;
+class ZiziruduEditorSelection;
+class ZiziruduEditorState;
 class ZiziruduEditorStyles;
 class ZiziruduEditorTemplates;
 class ZiziruduEditorToolbar;
+class ZiziruduEditorToolbarButton;
+class ZiziruduEditorToolbarMenu;
 
-// The visual editor control for page bodies, hosting the SunEditor script library.
+// The visual editor control for page bodies, hosting the SunEditor script library (with CodeMirror for its code
+// view and Font Awesome for custom toolbar icons) in its generated page.
 //
-// It creates and owns its option models and links them to itself; the models ask it through the update operations
-// below to re-send what changed, and run their own scripts on it as a web view.
+// It creates and owns its companions and option models and links them to itself; the models ask it through the
+// update operations to re-send what changed. Settings are kept on the host and mirrored to the page; the content
+// is cached until the page is ready and lives in the page from then on. The page's messages become the signals
+// below; the base's ControlReady, DebugMessage, FileDropped, Resized and UIReady stay inside the editor, and the
+// owner hears of readiness through Ready.
+//
+// The control's object name becomes the page's element ids, so it must be a plain identifier; the constructor
+// names the control "ZiziruduEditor" and an owner may rename it before the page opens.
 class ZiziruduEditor : public ZiziruduDesktopControl {
     Q_OBJECT
 
 public:
+    enum class Languages : qint64 {
+        English = 0,
+        CentralKurdish = 1,
+        Danish = 2,
+        German = 3,
+        Spanish = 4,
+        French = 5,
+        Hebrew = 6,
+        Italian = 7,
+        Japanese = 8,
+        Korean = 9,
+        Latvian = 10,
+        Dutch = 11,
+        Polish = 12,
+        PortugueseBrazil = 13,
+        Romanian = 14,
+        Russian = 15,
+        Swedish = 16,
+        Ukrainian = 17,
+        ChineseSimplified = 18,
+    };
+    Q_ENUM(Languages)
+    enum class Views : qint64 { Code = 0, Visual = 1 };
+    Q_ENUM(Views)
+    enum class HorizontalRuleStyles : qint64 { Solid = 0, Dotted = 1, Dashed = 2 };
+    Q_ENUM(HorizontalRuleStyles)
+
+    // A floating-point count of microseconds; only differences of two readings matter.
+    using MicrosecondClock = std::function<double()>;
+
     explicit ZiziruduEditor(QWidget* parent = nullptr);
     ~ZiziruduEditor() override;
 
-    // The option models the constructor created; they live as long as the editor.
-    ZiziruduEditorToolbar* Toolbar() const { return mToolbar.get(); }
+    // ---- Companions and option models: made by the constructor, the same objects for the editor's life ----
+    ZiziruduEditorAlert* Alert() const { return mAlert.get(); }
     ZiziruduEditorFonts* Fonts() const { return mFonts.get(); }
+    ZiziruduEditorHistory* History() const { return mHistory.get(); }
+    ZiziruduEditorSelection* Selection() const { return mSelection.get(); }
+    ZiziruduEditorState* State() const { return mState.get(); }
     ZiziruduEditorStyles* Styles() const { return mStyles.get(); }
     ZiziruduEditorTemplates* Templates() const { return mTemplates.get(); }
+    ZiziruduEditorToolbar* Toolbar() const { return mToolbar.get(); }
 
-    // For the option models: each re-sends one option to the page.
+    // ---- Content ----
+
+    // Before the page is ready the cached content; afterwards the page's, or "" when the page gives no answer.
+    QString HTML();
+    // The page's content once it is ready, nothing when the ready page gives no answer; the cached content before.
+    std::optional<QString> HTMLFromPage();
+    // Before the page set-up the content it starts with; afterwards sent to the page (queued until it is ready).
+    void setHTML(const QString& html);
+
+    // Queued: inserts the fragment at the caret, unchanged.
+    virtual void Insert(const QString& html);
+    // Queued: adds the HTML after the content; nothing for empty text.
+    virtual void Append(const QString& html);
+    // The builders make a fragment from caller text, escaped for HTML, and hand it to Insert.
+    virtual void InsertAudio(const QString& address);
+    virtual void InsertHorizontalRule(HorizontalRuleStyles style);
+    // The picture re-encoded as PNG in a data address, the file name as alternative text; nothing for a missing
+    // file or one that is no picture.
+    virtual void InsertImage(const QFileInfo& file);
+    // Width and height are left out when not above 0, the alternative text when empty; nothing for no address.
+    virtual void InsertImage(const QString& address, const QString& alternativeText, qint64 width, qint64 height);
+    virtual void InsertLink(const QString& address, const QString& text, bool newWindow, const QString& rel);
+    // A header row (when asked for) above the given number of body rows; every cell an empty line.
+    virtual void InsertTable(qint64 rows, qint64 columns, bool headerRow);
+    // A YouTube or Vimeo address becomes the service's player frame, anything else a video element.
+    virtual void InsertVideo(const QString& address);
+
+    // ---- Settings: stored on the host, read back without asking the page ----
+
+    QString CustomCSS() const { return mAdditionalCSS; }
+    void setCustomCSS(const QString& css);
+    // Editing inside the page (toolbar and editing area); the widget itself stays as it is. Hides
+    // QWidget::setEnabled, which remains reachable as such.
+    bool Enabled() const { return mEnabled; }
+    void setEnabled(bool enabled);
+    Languages Locale() const { return mLocale; }
+    void setLocale(Languages language);
+    using QWidget::setLocale;
+    qint64 Padding() const { return mPadding; }
+    void setPadding(qint64 pixels);
+    bool ReadOnly() const { return mReadOnly; }
+    void setReadOnly(bool readOnly);
+    bool RTL() const { return mRTL; }
+    void setRTL(bool rtl);
+    bool SpellCheck() const { return mSpellCheck; }
+    void setSpellCheck(bool spellCheck);
+    QString SpellCheckLanguage() const { return mSpellCheckLanguage; }
+    void setSpellCheckLanguage(const QString& language);
+
+    // ---- View and zoom: they live in the page ----
+
+    // Visual when the page gives no answer.
+    Views View();
+    // Toggles the page's view when it differs from the one shown; the page reports the toggle (ViewChanged).
+    void setView(Views view);
+    void ZoomReset();
+    // A percentage; factors below 0.1 become 0.1.
+    void ZoomText(qint64 percent);
+    void ZoomTextIn();
+    void ZoomTextOut();
+
+    // Gives the control the keyboard focus and puts it into the editing area.
+    virtual void SetFocus();
+
+    // ---- For the option models: each re-sends one option to the page ----
+
     // Regenerates the custom plug-ins and sends "plugins" and "buttonList" at once, ready or not. A custom entry
     // that cannot generate its script (or entry) raises its failure here, and then nothing is sent.
     virtual void updateToolbar();
@@ -40,14 +155,78 @@ public:
     virtual void updateTextStyles();
     virtual void updateTemplates();
 
+    // The clock that the save-button report is measured with; tests replace it.
+    void setMicrosecondClock(MicrosecondClock clock);
+    double Microseconds() const;
+
+signals:
+    void Changed();
+    void CustomButtonPressed(const std::shared_ptr<ZiziruduEditorToolbarButton>& button);
+    void CustomMenuSelected(const std::shared_ptr<ZiziruduEditorToolbarMenu>& menu, const QString& entry);
+    void Ready();
+    void SaveButtonPressed();
+    void SelectionChanged();
+    void ViewChanged();
+
 protected:
+    // The page's pieces and its readiness.
+    QString SetupHeader() override;
+    QString SetupHTML() override;
+    QString SetupJavascriptFramework() override;
+    void onUIReady() override;
+
+    // Taken over: the owner never hears of them.
+    void onControlReady() override {}
+    void onDebugMessage(MessageLevels, const QString&) override {}
+    bool handlesDebugMessage() const override { return false; }
+    void onFileDropped(const QString&) override {}
+    void onResized() override {}
+
+    void onExecuteEvent(const QString& name, const QJsonValue& content) override;
+    void onFocusReceived() override;
+
     // The plug-in names of the toolbar's custom buttons and menus in toolbar order, after running each one's
     // definition script directly. Every script is generated before any runs, so a failure runs none.
     QStringList loadCustomButtons();
+    // The script line that adds the font list's web-font tags to the page head; "" when the list has no names.
+    QString getFontTags() const;
+
+    // The language code of the interface language.
+    static QString localeToString(Languages language);
+    // The system appearance to the page: code view theme and the body's dark-mode class.
+    void AppearanceChanged();
+    void setThemeDark(bool dark);
 
 private:
-    std::unique_ptr<ZiziruduEditorToolbar> mToolbar;
+    std::shared_ptr<ZiziruduEditorToolbarButton> getCustomButton(const QString& id) const;
+    std::shared_ptr<ZiziruduEditorToolbarMenu> getCustomMenu(const QString& id) const;
+    QString spellCheckScript() const;
+    void zoomBy(double step);
+
+    qint64 lastSelLength = 0;
+    qint64 lastSelStart = 0;
+    QString mAdditionalCSS;
+    std::unique_ptr<ZiziruduEditorAlert> mAlert;
+    bool mEnabled = true;
     std::unique_ptr<ZiziruduEditorFonts> mFonts;
-    std::unique_ptr<ZiziruduEditorTemplates> mTemplates;
+    std::unique_ptr<ZiziruduEditorHistory> mHistory;
+    QString mHTML;
+    Languages mLocale = Languages::English;
+    qint64 mPadding = 16;
+    bool mReadOnly = false;
+    bool mRTL = false;
+    std::unique_ptr<ZiziruduEditorSelection> mSelection;
+    bool mSpellCheck = true;
+    QString mSpellCheckLanguage = QStringLiteral("en_US");
+    std::unique_ptr<ZiziruduEditorState> mState;
     std::unique_ptr<ZiziruduEditorStyles> mStyles;
+    std::unique_ptr<ZiziruduEditorTemplates> mTemplates;
+    std::unique_ptr<ZiziruduEditorToolbar> mToolbar;
+
+    // Set once the framework script has read the cached content; a content set after that still goes to the page.
+    bool mFrameworkBuilt = false;
+    MicrosecondClock mMicroseconds;
 };
+
+Q_DECLARE_METATYPE(std::shared_ptr<ZiziruduEditorToolbarButton>)
+Q_DECLARE_METATYPE(std::shared_ptr<ZiziruduEditorToolbarMenu>)

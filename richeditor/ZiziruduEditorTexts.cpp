@@ -1,15 +1,492 @@
 #include "ZiziruduEditorTexts.h"
 
+#include <QFile>
+
 namespace ZiziruduEditorTexts {
 
 namespace {
+
+QString readAsset(const char* name) {
+    const QString path = QStringLiteral(":/richeditor/") + QLatin1String(name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("Missing built-in resource %s", qPrintable(path));
+    }
+    return QString::fromUtf8(file.readAll());
+}
 
 QString setOption(const char* name, const QString& json) {
     return QStringLiteral("editor.setOptions({") + QLatin1String(name) + QStringLiteral(": ") + json +
            QStringLiteral("});");
 }
 
+QString flag(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// Page-side statements that declare names of their own run in a function scope, so that a direct script never
+// replaces a page global that the framework script or the library relies on (such as "options").
+QString scoped(const QString& statements) {
+    return QStringLiteral("(function() {") + statements + QStringLiteral("})();");
+}
+
 } // namespace
+
+// ---- Library files ----
+
+// Read once: every editor's page embeds the same several megabytes.
+#define LIBRARY_FILE(function, name)                                                                                   \
+    QString function() {                                                                                               \
+        static const QString text = readAsset(name);                                                                   \
+        return text;                                                                                                   \
+    }
+LIBRARY_FILE(LibraryEditorStyles, "editor.css")
+LIBRARY_FILE(LibraryContentStyles, "contents.css")
+LIBRARY_FILE(InlineContentStyles, "inline.css")
+LIBRARY_FILE(CodeViewStyles, "codemirror.css")
+LIBRARY_FILE(IconFontStyles, "fontawesome.css")
+LIBRARY_FILE(CodeViewLibrary, "codemirror.js")
+LIBRARY_FILE(ScriptLibrary, "suneditor.js")
+LIBRARY_FILE(LanguagePacks, "langs.js")
+#undef LIBRARY_FILE
+
+// ---- Page pieces ----
+
+QString DarkModeRules() {
+    return QStringLiteral(R"(
+.dark-mode .se-toolbar.sun-editor-common, .dark-mode .se-dialog-content, .dark-mode .sun-editor .se-toolbar-more-layer, .dark-mode .sun-editor .se-list-layer, .dark-mode .sun-editor .se-selector-table, .dark-mode .se-controller {background-color: #222 !important}
+.dark-mode .sun-editor button, .dark-mode .se-dialog-content, .dark-mode .sun-editor .se-dialog button, .dark-mode .sun-editor .se-dialog label, .dark-mode .sun-editor .se-list-layer, .dark-mode .sun-editor .se-selector-table, .dark-mode .se-controller {color: #fff !important}
+.dark-mode .sun-editor .se-btn:enabled:focus, .dark-mode .sun-editor .se-btn:enabled:hover, .dark-mode .se-dialog-content input, .dark-mode .sun-editor .se-btn-list.default_value, .dark-mode .sun-editor .se-btn-list:focus, .dark-mode .sun-editor .se-btn-list:hover, .dark-mode .sun-editor .se-controller .se-btn-group button:focus:enabled, .dark-mode .sun-editor .se-controller .se-btn-group button:hover:enabled, .dark-mode .sun-editor .se-btn-module .se-btn-more.on {color: #000 !important}
+.dark-mode .sun-editor .se-btn-primary {background-color: #1d69d7 !important}
+.dark-mode .sun-editor .se-dialog-tabs button {background-color: #80bdff !important; color: #fff !important}
+.dark-mode .sun-editor .se-dialog-tabs button.active {background-color: #1d69d7 !important}
+.dark-mode .sun-editor .se-selector-table .se-table-size-highlighted {background: none; background-color: rgba(0,0,255,0.3)}
+.dark-mode .sun-editor .se-arrow.se-arrow-up:after {border-bottom-color: #111}
+.dark-mode .sun-editor .se-btn-list:disabled, .dark-mode .sun-editor .se-btn:disabled, .dark-mode .sun-editor button:disabled {color: #666 !important}
+.dark-mode .sun-editor .se-btn-module-border {border-color: #444 !important}
+.dark-mode .sun-editor .se-line-breaker>button.se-btn, .dark-mode .se-line-breaker-component {color: #fff !important; background-color: #111}
+.dark-mode .sun-editor .se-btn-list hr {border-color: #fff !important}
+.dark-mode .sun-editor .se-btn-list:hover hr {border-color: #333 !important}
+.dark-mode .sun-editor .se-btn-list h1, .dark-mode .sun-editor .se-btn-list h2, .dark-mode .sun-editor .se-btn-list h3, .dark-mode .sun-editor .se-btn-list h4, .dark-mode .sun-editor .se-btn-list h5, .dark-mode .sun-editor .se-btn-list h6 {color: #fff !important}
+.dark-mode .sun-editor .se-btn-list:hover h1, .dark-mode .sun-editor .se-btn-list:hover h2, .dark-mode .sun-editor .se-btn-list:hover h3, .dark-mode .sun-editor .se-btn-list:hover h4, .dark-mode .sun-editor .se-btn-list:hover h5, .dark-mode .sun-editor .se-btn-list:hover h6 {color: #333 !important}
+.dark-mode .sun-editor .se-btn-align span {fill: #fff}
+.dark-mode .sun-editor .se-btn.active {background-color: #333; border-color: #d1d1d1}
+)");
+}
+
+QString ToolbarRules() {
+    return QStringLiteral(".sun-editor .se-btn-module-border {border: 0px solid rgb(200, 200, 200); border-right: 1px "
+                          "solid rgb(200,200,200); border-radius:0}"
+                          ".sun-editor .se-toolbar-separator-vertical {margin:1px}"
+                          ".se-controller .se-arrow {display:none}");
+}
+
+QString AdditionalCssElement(const QString& css) {
+    return QStringLiteral("<style id='additionalCss'>") + css + QStringLiteral("</style>");
+}
+
+QString EditorTextArea(const QString& controlName) {
+    return QStringLiteral("<textarea id='") + controlName + QStringLiteral("_editor'></textarea>");
+}
+
+// ---- Framework script lines ----
+
+QString OptionsLine(const QString& optionsJson) {
+    return QStringLiteral("var options = ") + optionsJson + QStringLiteral(";");
+}
+
+QStringList CodeViewLines(const QString& codeViewJson) {
+    return {QStringLiteral("options.codeMirror = {"), QStringLiteral("  src: CodeMirror,"),
+            QStringLiteral("  options: ") + codeViewJson, QStringLiteral("};")};
+}
+
+QString PluginsLine(const QString& pluginNames) {
+    return QStringLiteral("options.plugins = [") + pluginNames + QStringLiteral("];");
+}
+
+QString LanguageLine(const QString& languageCode) {
+    return QStringLiteral("options.lang = SUNEDITOR_LANG['") + languageCode + QStringLiteral("'];");
+}
+
+QStringList SaveCallbackLines() {
+    return {QStringLiteral("options.callBackSave = function (contents, isChanged) {"),
+            QStringLiteral("  triggerServerEvent('onSave', [isChanged]);"), QStringLiteral("};")};
+}
+
+QStringList CreateEditorLines(const QString& controlName) {
+    return {QStringLiteral("var element = document.getElementById('") + controlName + QStringLiteral("_editor');"),
+            QStringLiteral("window.editor = SUNEDITOR.create((element || '") + controlName +
+                QStringLiteral("_editor'), "),
+            QStringLiteral("options"), QStringLiteral(");")};
+}
+
+QStringList SpellCheckLines(bool spellCheck, const QString& escapedLanguage) {
+    return {QStringLiteral("$(editor.getContext().element.wysiwyg).attr('spellcheck', '") + flag(spellCheck) +
+                QStringLiteral("');"),
+            QStringLiteral("$(editor.getContext().element.wysiwyg).attr('lang', '") + escapedLanguage +
+                QStringLiteral("');")};
+}
+
+QString ToolbarVisibleLine(bool visible) {
+    return QStringLiteral("editor.toolbar.") + (visible ? QStringLiteral("show") : QStringLiteral("hide")) +
+           QStringLiteral("();");
+}
+
+QStringList ChangeHookLines() {
+    return {QStringLiteral("editor.onChange = function(contents, core) {"),
+            QStringLiteral("  triggerServerEvent('onChange', []);"), QStringLiteral("};")};
+}
+
+QStringList ViewHookLines() {
+    return {QStringLiteral("editor.toggleCodeView = function(isCodeView, core) {"),
+            QStringLiteral("  triggerServerEvent('onViewChange', [isCodeView]);"), QStringLiteral("};")};
+}
+
+QStringList SelectionHandlerLines(const QString& escapedDefaultFace, const QString& defaultSize) {
+    // Offsets count the text of the editing area's children before the node. A selection without a range (all
+    // deselected) or outside any element ends the handler quietly.
+    QString handler = QStringLiteral(R"(function onSelect(e) {
+  try {
+    var selection = document.getSelection();
+    var fontName = document.queryCommandValue('fontName') || '%FACE%';
+    var fontSize = '%SIZE%';
+    var calculateOffset = function(node, offset) {
+      if (!node || !node.parentElement) {
+        return undefined;
+      }
+      var area = $(node.parentElement).closest('.sun-editor-editable')[0];
+      var length = 0;
+      if (area) {
+        for (var child = area.firstChild; child && child !== node; child = child.nextSibling) {
+          length += child.textContent.length;
+        }
+      }
+      return offset + length;
+    };
+    var start = calculateOffset(selection.anchorNode, selection.anchorOffset);
+    var end = calculateOffset(selection.extentNode, selection.extentOffset);
+    var ancestor = selection.getRangeAt(0).commonAncestorContainer;
+    var measured = selection.baseNode !== selection.extentNode ? ancestor : ancestor.parentNode;
+    fontSize = window.getComputedStyle(measured).fontSize.replace(/px/g, '');
+    $('button[data-command="font"] .txt').text(fontName.replace(/"/g, ''));
+    $('button[data-command="fontSize"] .txt').text(fontSize);
+    triggerServerEvent('onSelChange', [start, end - start]);
+  } catch (error) {
+  }
+}
+)");
+    // The face is one replacement and the size the other, so a face that reads "%SIZE%" stays as it is.
+    const qsizetype face = handler.indexOf(QLatin1String("%FACE%"));
+    handler.replace(handler.indexOf(QLatin1String("%SIZE%")), 6, defaultSize);
+    handler.replace(face, 6, escapedDefaultFace);
+    return {handler, QStringLiteral("document.addEventListener('selectionchange', onSelect);")};
+}
+
+QStringList ResizeHandlerLines(const QString& controlName) {
+    QString handler = QStringLiteral(R"(function onResize() {
+  var isCodeView = editor.core._variable.isCodeView;
+  var totalHeight = $('#%NAME%').height();
+  var $toolbar = $('#%NAME% .se-toolbar');
+  var toolbarHeight = $toolbar.css('display') === 'none' ? 0 : $toolbar.outerHeight();
+  var height = totalHeight - toolbarHeight;
+  $('.sun-editor-editable').css('height', height + 'px');
+  $('.se-wrapper-code').css('height', height + 'px');
+  $('.CodeMirror').css('height', (height - 2) + 'px');
+  var padding = $(element).data('padding') || '0px';
+  if (isCodeView) {
+    editor.core.toggleCodeView();
+  }
+  $('.sun-editor-editable').css('padding', padding);
+  if (isCodeView) {
+    editor.core.toggleCodeView();
+  }
+}
+)");
+    handler.replace(QLatin1String("%NAME%"), controlName);
+    return {handler,
+            QStringLiteral("new ResizeObserver(onResize).observe($('#") + controlName + QStringLiteral("')[0]);"),
+            QStringLiteral("new ResizeObserver(onResize).observe($('#") + controlName +
+                QStringLiteral(" .se-toolbar')[0]);"),
+            QStringLiteral("setTimeout(onResize, 500);")};
+}
+
+QStringList ControllerHookLines() {
+    return {QStringLiteral("editor.showController = function(name, controllers, core) {"), QStringLiteral(R"(
+  var controller = null;
+  for (var i = 0; i < controllers.length && !controller; i++) {
+    if (controllers[i] && controllers[i].nodeType === 1) {
+      controller = controllers[i];
+    }
+  }
+  if (!controller) {
+    return;
+  }
+  var $controller = $(controller);
+  var offset = $controller.offset();
+  var width = $controller.outerWidth();
+  var height = $controller.outerHeight();
+  var documentWidth = $(document).width();
+  var documentHeight = $(document).height();
+  if (offset.left < 0) {
+    controller.style.left = '0px';
+  } else if (offset.left + width > documentWidth) {
+    controller.style.left = (documentWidth - width) + 'px';
+  }
+  if (offset.top < 0) {
+    controller.style.top = '0px';
+  } else if (offset.top + height > documentHeight) {
+    controller.style.top = (documentHeight - height) + 'px';
+  }
+)"),
+            QStringLiteral("};")};
+}
+
+QStringList SettingsCarryOverLines(const QString& controlName) {
+    // The library rebuilds its editor on every setOptions (the appearance's theme, the language, the option lists):
+    // a new editing element without the spell-check attributes, padding or disabled state, often a new toolbar
+    // without its visibility and button-group padding, and the configured height instead of the page's. And while
+    // right-to-left is on it reverses its button list in place each time, so the toolbar's order would flip with
+    // every change: it is given the list in its own order every time.
+    QString wrapper = QStringLiteral(R"((function() {
+  var setOptions = editor.setOptions;
+  editor.setOptions = function(changed) {
+    if (!changed || !changed.hasOwnProperty('buttonList')) {
+      var buttonList = (editor.core.options.buttonList || []).slice();
+      if (editor.core.options.rtl) {
+        buttonList.reverse();
+      }
+      changed = Object.assign({}, changed, {buttonList: buttonList});
+    }
+    var $wysiwyg = $(editor.getContext().element.wysiwyg);
+    var toolbar = $('#%NAME% .se-toolbar')[0];
+    var group = $('.se-btn-module-border')[0];
+    var kept = {
+      spellcheck: $wysiwyg.attr('spellcheck'),
+      lang: $wysiwyg.attr('lang'),
+      toolbarHidden: !!toolbar && toolbar.style.display === 'none',
+      groupLeft: group ? group.style.paddingLeft : '',
+      groupRight: group ? group.style.paddingRight : '',
+      disabled: editor.core.isDisabled,
+      readOnly: editor.core.isReadOnly
+    };
+    var result = setOptions.call(this, changed);
+    $wysiwyg = $(editor.getContext().element.wysiwyg);
+    if (kept.spellcheck !== undefined) {
+      $wysiwyg.attr('spellcheck', kept.spellcheck);
+    }
+    if (kept.lang !== undefined) {
+      $wysiwyg.attr('lang', kept.lang);
+    }
+    if (kept.toolbarHidden) {
+      editor.toolbar.hide();
+    }
+    $('.se-btn-module-border').css({'padding-left': kept.groupLeft, 'padding-right': kept.groupRight});
+    if (kept.disabled) {
+      editor.disabled();
+    }
+    if (kept.readOnly) {
+      editor.readOnly(true);
+    }
+    var newToolbar = $('#%NAME% .se-toolbar')[0];
+    if (newToolbar && newToolbar !== toolbar) {
+      new ResizeObserver(onResize).observe(newToolbar);
+    }
+    onResize();
+    return result;
+  };
+})();
+)");
+    wrapper.replace(QLatin1String("%NAME%"), controlName);
+    return {wrapper};
+}
+
+QString PaddingDataLine(const QString& padding) {
+    return QStringLiteral("$(element).data('padding', '") + padding + QStringLiteral("px');");
+}
+
+// ---- Appearance ----
+
+QString AppearanceClassScript(bool dark) {
+    return dark ? QStringLiteral("$('body').addClass('dark-mode');")
+                : QStringLiteral("$('body').removeClass('dark-mode');");
+}
+
+QString CodeViewThemeScript(bool dark) {
+    return scoped(QStringLiteral("var options = {") + QStringLiteral("  codeMirror: {") +
+                  QStringLiteral("    src: CodeMirror,") + QStringLiteral("    options: {") +
+                  (dark ? QStringLiteral("      theme: 'lesser-dark'") : QStringLiteral("      theme: 'default'")) +
+                  QStringLiteral("    }") + QStringLiteral("  }") + QStringLiteral("};") +
+                  QStringLiteral("editor.setOptions(options);"));
+}
+
+// ---- Settings ----
+
+QString CustomCssScript(const QString& escapedCss) {
+    return QStringLiteral("$('#additionalCss').html('") + escapedCss + QStringLiteral("');");
+}
+
+QString EnabledScript(bool enabled) {
+    // The library's editor offers enabled() and disabled(); there is no enable() or disable().
+    return QStringLiteral("editor.") + (enabled ? QStringLiteral("enabled") : QStringLiteral("disabled")) +
+           QStringLiteral("();");
+}
+
+QString LocaleScript(const QString& languageCode) {
+    return QStringLiteral("editor.setOptions({lang: SUNEDITOR_LANG['") + languageCode + QStringLiteral("']});");
+}
+
+QString PaddingScript(const QString& controlName, const QString& padding) {
+    return scoped(QStringLiteral("var padding = '") + padding + QStringLiteral("px';") + QStringLiteral("$('#") +
+                  controlName + QStringLiteral("_editor').data('padding', padding);") +
+                  QStringLiteral("$('.sun-editor-editable').css('padding', padding);"));
+}
+
+QString ReadOnlyScript(bool readOnly) {
+    return QStringLiteral("editor.readOnly(") + flag(readOnly) + QStringLiteral(");");
+}
+
+QString RTLScript(bool rtl) {
+    return QStringLiteral("editor.setOptions({rtl: ") + flag(rtl) + QStringLiteral("});");
+}
+
+QString SpellCheckScript(bool spellCheck, const QString& escapedLanguage) {
+    return scoped(
+        QStringLiteral("document.body.setAttribute('spellcheck', ") + flag(spellCheck) + QStringLiteral(");") +
+        QStringLiteral("var $editor = $(editor.getContext().element.wysiwyg).attr('spellcheck', '") + flag(spellCheck) +
+        QStringLiteral("');") + QStringLiteral("$editor.attr('lang', '") + escapedLanguage + QStringLiteral("');") +
+        QStringLiteral("$editor.focus();") + QStringLiteral("$editor.blur();"));
+}
+
+// ---- View, zoom and focus ----
+
+QString ViewQuery() {
+    return QStringLiteral("editor.core._variable.isCodeView == false ? '0' : '1';");
+}
+
+QString ToggleViewScript() {
+    return QStringLiteral("editor.core.toggleCodeView();");
+}
+
+QString ZoomResetScript() {
+    return QStringLiteral("$('.se-wrapper').css('zoom', 1);");
+}
+
+QString ZoomScript(const QString& factor) {
+    return QStringLiteral("$('.se-wrapper').css('zoom', ") + factor + QStringLiteral(");");
+}
+
+QString ZoomQuery() {
+    return QStringLiteral("$('.se-wrapper').css('zoom') || '1';");
+}
+
+QString FocusScript() {
+    return QStringLiteral("editor.core.focus();");
+}
+
+// ---- Content ----
+
+QString GetContentsQuery() {
+    return QStringLiteral("editor.getContents(true);");
+}
+
+QString SetContentsScript(const QString& escapedHtml) {
+    return QStringLiteral("editor.setContents('") + escapedHtml + QStringLiteral("');");
+}
+
+QString InsertHTMLScript(const QString& escapedHtml) {
+    return QStringLiteral("editor.insertHTML('") + escapedHtml + QStringLiteral("', true, true);");
+}
+
+QString AppendContentsScript(const QString& escapedHtml) {
+    return QStringLiteral("editor.appendContents('") + escapedHtml + QStringLiteral("');");
+}
+
+// ---- Markup of the insert operations ----
+
+QString AudioElement(const QString& address) {
+    return QStringList{QStringLiteral("<audio"),
+                       QStringLiteral("controls"),
+                       QStringLiteral("src='") + address + QStringLiteral("'"),
+                       QStringLiteral(">"),
+                       QStringLiteral("Audio Element Unsupported."),
+                       QStringLiteral("</audio>")}
+        .join(QLatin1Char(' '));
+}
+
+QString HorizontalRule(const QString& styleName) {
+    return QStringLiteral("<hr class='__se__") + styleName + QStringLiteral("'>");
+}
+
+QString ImageElement(const QString& address, qint64 width, qint64 height, const QString& alternativeText) {
+    QStringList pieces{QStringLiteral("<img "), QStringLiteral("src='") + address + QStringLiteral("'")};
+    if (width > 0) {
+        pieces.append(QStringLiteral("width='") + QString::number(width) + QStringLiteral("'"));
+    }
+    if (height > 0) {
+        pieces.append(QStringLiteral("height='") + QString::number(height) + QStringLiteral("'"));
+    }
+    if (!alternativeText.isEmpty()) {
+        pieces.append(QStringLiteral("alt='") + alternativeText + QStringLiteral("'"));
+    }
+    pieces.append(QStringLiteral("></img>"));
+    return pieces.join(QLatin1Char(' '));
+}
+
+QString LinkElement(const QString& address, const QString& text, bool newWindow, const QString& rel) {
+    QString link = QStringLiteral("<a href='") + address + QStringLiteral("'");
+    if (newWindow) {
+        link += QStringLiteral(" target='_blank'");
+    }
+    if (!rel.isEmpty()) {
+        link += QStringLiteral(" rel='") + rel + QStringLiteral("'");
+    }
+    return link + QStringLiteral(">") + text + QStringLiteral("</a>");
+}
+
+QString TableElement(qint64 rows, qint64 columns, bool headerRow) {
+    auto row = [columns](const QString& open, const QString& close) {
+        QString text = QStringLiteral("    <tr>");
+        for (qint64 column = 1; column <= columns; ++column) {
+            text += open + QStringLiteral("        <div><br></div>") + close;
+        }
+        return text + QStringLiteral("    </tr>");
+    };
+    QString table = QStringLiteral("<table>");
+    if (headerRow) {
+        table += QStringLiteral("  <thead>") + row(QStringLiteral("      <th>"), QStringLiteral("      </th>")) +
+                 QStringLiteral("  </thead>");
+    }
+    table += QStringLiteral("  <tbody>");
+    for (qint64 line = 1; line <= rows; ++line) {
+        table += row(QStringLiteral("      <td>"), QStringLiteral("      </td>"));
+    }
+    return table + QStringLiteral("  </tbody>") + QStringLiteral("</table>");
+}
+
+namespace {
+
+QString playerFrame(const QString& address) {
+    return QStringLiteral("<iframe width='500' height='300' src='") + address +
+           QStringLiteral("' frameborder='0' allow='accelerometer; autoplay; clipboard-write; encrypted-media; "
+                          "gyroscope; picture-in-picture'></iframe>");
+}
+
+} // namespace
+
+QString YouTubeFrame(const QString& videoId) {
+    return playerFrame(QStringLiteral("https://www.youtube.com/embed/") + videoId);
+}
+
+QString VimeoFrame(const QString& videoId) {
+    return playerFrame(QStringLiteral("https://player.vimeo.com/video/") + videoId);
+}
+
+QString VideoElement(const QString& address) {
+    return QStringLiteral("<video controls>") + QStringLiteral("<source src='") + address + QStringLiteral("'>") +
+           QStringLiteral("Video Element Unsupported.") + QStringLiteral("</video>");
+}
+
+// ---- Option updates ----
 
 QString ToolbarOptionsScript(const QString& pluginNames, const QString& buttonList) {
     return QStringLiteral("editor.setOptions({") + QStringLiteral("  plugins: [") + pluginNames + QStringLiteral("],") +

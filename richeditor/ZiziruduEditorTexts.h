@@ -1,9 +1,114 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// Every script the rich text editor control sends to its page, in one place.
+// Every text that crosses between the rich text editor control and its page, in one place: the page pieces, the
+// framework script with its hooks, the scripts and queries the host sends, the markup of the insert operations and
+// the page's message names.
+//
+// Scripts take their host texts already escaped for a single-quoted literal (EscapeString) and their markup
+// values already escaped for HTML, unless a parameter says otherwise.
 namespace ZiziruduEditorTexts {
+
+// ---- Library files, as the build took them from the pinned packages ----
+
+// The script library's editor style sheet, its content style sheet and the content rules for the inline export.
+QString LibraryEditorStyles();
+QString LibraryContentStyles();
+QString InlineContentStyles();
+// The code view library's style sheet with its dark theme, and the icon font's with its fonts embedded.
+QString CodeViewStyles();
+QString IconFontStyles();
+// The code view library with its modes, the script library with its plug-ins, and its language packs.
+QString CodeViewLibrary();
+QString ScriptLibrary();
+QString LanguagePacks();
+
+// ---- Page pieces ----
+
+// The rules in force while the page body carries the class "dark-mode".
+QString DarkModeRules();
+QString ToolbarRules();
+// The style element that CustomCSS fills; the text goes in as it is.
+QString AdditionalCssElement(const QString& css);
+// The text area on which the library builds its editor.
+QString EditorTextArea(const QString& controlName);
+
+// ---- Framework script lines ----
+
+QString OptionsLine(const QString& optionsJson);
+QStringList CodeViewLines(const QString& codeViewJson);
+QString PluginsLine(const QString& pluginNames);
+QString LanguageLine(const QString& languageCode);
+QStringList SaveCallbackLines();
+QStringList CreateEditorLines(const QString& controlName);
+QStringList SpellCheckLines(bool spellCheck, const QString& escapedLanguage);
+QString ToolbarVisibleLine(bool visible);
+QStringList ChangeHookLines();
+QStringList ViewHookLines();
+// onSelect with its default face and size, then its registration.
+QStringList SelectionHandlerLines(const QString& escapedDefaultFace, const QString& defaultSize);
+QStringList ResizeHandlerLines(const QString& controlName);
+QStringList ControllerHookLines();
+// Wraps the library's setOptions so that the editor it rebuilds keeps the page's settings.
+QStringList SettingsCarryOverLines(const QString& controlName);
+QString PaddingDataLine(const QString& padding);
+
+// ---- Appearance ----
+
+QString AppearanceClassScript(bool dark);
+QString CodeViewThemeScript(bool dark);
+
+// ---- Settings ----
+
+QString CustomCssScript(const QString& escapedCss);
+QString EnabledScript(bool enabled);
+QString LocaleScript(const QString& languageCode);
+QString PaddingScript(const QString& controlName, const QString& padding);
+QString ReadOnlyScript(bool readOnly);
+QString RTLScript(bool rtl);
+QString SpellCheckScript(bool spellCheck, const QString& escapedLanguage);
+
+// ---- View, zoom and focus ----
+
+QString ViewQuery();
+QString ToggleViewScript();
+QString ZoomResetScript();
+QString ZoomScript(const QString& factor);
+QString ZoomQuery();
+QString FocusScript();
+
+// ---- Content ----
+
+QString GetContentsQuery();
+QString SetContentsScript(const QString& escapedHtml);
+QString InsertHTMLScript(const QString& escapedHtml);
+QString AppendContentsScript(const QString& escapedHtml);
+
+// ---- Markup of the insert operations; the values are already escaped for HTML ----
+
+QString AudioElement(const QString& address);
+QString HorizontalRule(const QString& styleName);
+QString ImageElement(const QString& address, qint64 width, qint64 height, const QString& alternativeText);
+QString LinkElement(const QString& address, const QString& text, bool newWindow, const QString& rel);
+QString TableElement(qint64 rows, qint64 columns, bool headerRow);
+QString YouTubeFrame(const QString& videoId);
+QString VimeoFrame(const QString& videoId);
+QString VideoElement(const QString& address);
+
+// ---- Page messages ----
+
+namespace Messages {
+inline constexpr char CustomButtonAction[] = "customButtonAction";
+inline constexpr char CustomSubmenu[] = "customSubmenu";
+inline constexpr char OnChange[] = "onChange";
+inline constexpr char OnViewChange[] = "onViewChange";
+inline constexpr char OnSelChange[] = "onSelChange";
+inline constexpr char OnSave[] = "onSave";
+} // namespace Messages
+
+// ---- Option updates ----
 
 // Options re-sent when an option model changes; the arguments are JSON texts or plug-in names.
 QString ToolbarOptionsScript(const QString& pluginNames, const QString& buttonList);

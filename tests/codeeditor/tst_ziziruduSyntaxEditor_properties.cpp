@@ -1,10 +1,10 @@
 // The scripts behind the editor's properties, the page pieces built from its cache and the order in which the
 // cache is applied again when the page becomes ready; a recording double stands in for the page.
+#include "RecordingSyntaxEditor.h"
 #include "SyntaxEditorScripts.h"
 #include "TestMain.h"
 #include "ZiziruduSyntaxEditor.h"
 
-#include <QHash>
 #include <QTest>
 
 #include <functional>
@@ -15,35 +15,7 @@ using SyntaxEditorScripts::selectRange;
 using SyntaxEditorScripts::wrapped;
 Q_DECLARE_METATYPE(Setter)
 
-namespace {
-
-// Records scripts instead of sending them and answers queries from a table (no entry: no answer).
-class RecordingEditor : public ZiziruduSyntaxEditor {
-public:
-    QStringList scripts;
-    QHash<QString, QVariant> answers;
-
-    void ExecuteJavaScript(const QString& script) override { scripts.append(script); }
-    std::optional<QVariant> ExecuteJavaScriptSync(const QString& script) override {
-        if (!answers.contains(script)) {
-            return std::nullopt;
-        }
-        return answers.value(script);
-    }
-
-    // The handshake as the page answers it: first probe (framework, then the queue), second probe (ready).
-    void answerFirstProbe() { JavaScriptRequest(QStringLiteral("ready"), {}); }
-    void answerSecondProbe() { JavaScriptRequest(QStringLiteral("ui"), {}); }
-    void makeReady() {
-        answerFirstProbe();
-        answerSecondProbe();
-        scripts.clear();
-    }
-    QString pageMarkup() { return SetupHTML(); }
-    QString pageScript() { return SetupJavascriptFramework(); }
-};
-
-} // namespace
+using RecordingEditor = RecordingSyntaxEditor;
 
 class TestProperties : public QObject {
     Q_OBJECT
@@ -255,9 +227,11 @@ void TestProperties::gettersWithThePagesAnswer() {
 void TestProperties::pageMarkupCarriesTheTextAsText() {
     RecordingEditor editor;
     editor.setText(QStringLiteral("a\r\n</div><script>window.injected = 1;</script>&amp;"));
-    QCOMPARE(editor.pageMarkup(),
-             QStringLiteral("<div id='editor' style='z-index:1;position:absolute;left:0;top:0;width:100%;height:100%;'>"
-                            "a\n&lt;/div&gt;&lt;script&gt;window.injected = 1;&lt;/script&gt;&amp;amp;</div>"));
+    QCOMPARE(
+        editor.pageMarkup(),
+        QStringLiteral("<div id='dropzone'><div id='dropzone-caption'></div><div id='dropzone-overlay'></div></div>"
+                       "<div id='editor' style='z-index:1;position:absolute;left:0;top:0;width:100%;height:100%;'>"
+                       "a\n&lt;/div&gt;&lt;script&gt;window.injected = 1;&lt;/script&gt;&amp;amp;</div>"));
     // The page was built from the text with the host's line ends.
     QCOMPARE(editor.Text(), QStringLiteral("a\n</div><script>window.injected = 1;</script>&amp;"));
 }

@@ -47,6 +47,14 @@ public:
     }
 
 protected:
+    // The editor keeps page messages and script errors to itself; the tests here read them as the base reports them.
+    void onExecuteEvent(const QString& name, const QJsonValue& content) override {
+        emit ExecuteEvent(name, content);
+        ZiziruduEditor::onExecuteEvent(name, content);
+    }
+    void onDebugMessage(MessageLevels level, const QString& message) override { emit DebugMessage(level, message); }
+    bool handlesDebugMessage() const override { return true; }
+
     QString SetupHeader() override {
         return QStringLiteral("<style>") + readLibraryFile(QStringLiteral("css/suneditor.min.css")) +
                QStringLiteral("</style>");
