@@ -205,10 +205,6 @@ QString DeselectAllScript() {
     });
 }
 
-QString InsertHTMLScript(const QString& escapedHtml) {
-    return QStringLiteral("editor.insertHTML('") + escapedHtml + QStringLiteral("', true, true);");
-}
-
 // ---- Text formatting ----
 
 QString CommandStateQuery(const QString& command) {
@@ -337,8 +333,14 @@ QString IsDirtyQuery() {
     return QStringLiteral("console.log('getting state');editor.core._variable.isChanged == true ? '1' : '0';");
 }
 
-QString SaveActionScript() {
-    return QStringLiteral("editor.core.actionCall('save');");
+QString ClearChangedScript() {
+    // What the library's save command does, without the save callback: the page's report of that callback comes
+    // back only after 10 ms or more, too late to be told from a press of the save button.
+    return lines({
+        QStringLiteral("editor.core._variable.isChanged = false;"),
+        QStringLiteral(
+            "if (editor.core.context.tool.save) editor.core.context.tool.save.setAttribute('disabled', true);"),
+    });
 }
 
 // ---- Export ----

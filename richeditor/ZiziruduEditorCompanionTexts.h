@@ -22,8 +22,6 @@ QString SelectionHTMLQuery();
 QString DeleteSelectionScript();
 QString SelectAllScript();
 QString DeselectAllScript();
-// What the editor's Insert sends, for the paste before the editor's own Insert takes it over.
-QString InsertHTMLScript(const QString& escapedHtml);
 
 // ---- Text formatting ----
 
@@ -55,7 +53,9 @@ QString UndoScript();
 QString RedoScript();
 QString HistoryResetScript();
 QString IsDirtyQuery();
-QString SaveActionScript();
+// Clears the library's changed flag and disables its save button, as its save command does, without reporting a
+// save.
+QString ClearChangedScript();
 
 // ---- Export ----
 

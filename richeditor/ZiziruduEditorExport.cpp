@@ -2,6 +2,8 @@
 
 #include "ZiziruduEditor.h"
 #include "ZiziruduEditorCompanionTexts.h"
+#include "ZiziruduEditorFonts.h"
+#include "ZiziruduEditorStyles.h"
 #include "ZiziruduHTMLExporter.h"
 
 #include <QFile>
@@ -44,6 +46,18 @@ QString Page(const PagePieces& pieces) {
            QStringLiteral("    <div class='sun-editor-editable'>") +
            ZiziruduHTMLExporter::HTMLEntityEncodeSkipTags(pieces.html) + QStringLiteral("    </div>") +
            QStringLiteral("  </body>") + QStringLiteral("</html>");
+}
+
+QString ToPage(ZiziruduEditor& editor, const QString& title, bool includeStylesheet, const QString& extraCSS) {
+    PagePieces pieces;
+    pieces.title = title;
+    pieces.includeStylesheet = includeStylesheet;
+    pieces.extraCSS = extraCSS;
+    pieces.customCSS = editor.CustomCSS();
+    pieces.fontTags = editor.Fonts()->getFontTags();
+    pieces.styleCSS = editor.Styles()->toCSS();
+    pieces.html = editor.HTML();
+    return Page(pieces);
 }
 
 } // namespace ZiziruduEditorExport

@@ -33,6 +33,11 @@ struct PagePieces {
 // content in a root element of the class "sun-editor-editable".
 QString Page(const PagePieces& pieces);
 
+// The editor's standalone page: its content (the cached content before the page is ready, the page's after),
+// its custom CSS, its font list's web-font tags and its style list's classes, with the title, the flag and the
+// extra CSS given.
+QString ToPage(ZiziruduEditor& editor, const QString& title, bool includeStylesheet, const QString& extraCSS);
+
 // CSS fit to stand inside a <style> element: an end tag of the element in it (in any letter case) is written
 // "<\/style", which CSS reads as the same characters and the page's parser does not take for the end.
 QString StyleElementText(const QString& css);

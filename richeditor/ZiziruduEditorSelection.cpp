@@ -132,7 +132,7 @@ void ZiziruduEditorSelection::Paste() {
     if (fragment.trimmed().isEmpty()) {
         return;
     }
-    editor->ExecuteJS(Texts::InsertHTMLScript(ZiziruduDesktopControl::EscapeString(fragment)));
+    editor->Insert(fragment);
 }
 
 void ZiziruduEditorSelection::SelectAll() {

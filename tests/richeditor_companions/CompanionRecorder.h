@@ -39,4 +39,7 @@ public:
         syncQueries.append(script);
         return answer(script);
     }
+
+    // A page message, as the page would send it.
+    void deliver(const QString& name, const QJsonValue& content) { onExecuteEvent(name, content); }
 };

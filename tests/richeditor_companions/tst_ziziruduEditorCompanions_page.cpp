@@ -1,17 +1,21 @@
-// The companions against the real script library in a real page: selection, copy and paste through the real
-// clipboard, formatting set and read back, the notice box, undo and redo, and the inline export.
-#include "EditorPage.h"
+// The companions on the editor's own page: selection, copy and paste through the real clipboard, formatting set
+// and read back, the notice box, undo and redo, the dirty state, and the inline and standalone page exports.
 #include "TestMain.h"
 #include "WebTestHelpers.h"
+#include "ZiziruduEditor.h"
 #include "ZiziruduEditorAlert.h"
 #include "ZiziruduEditorExport.h"
+#include "ZiziruduEditorFonts.h"
 #include "ZiziruduEditorFormat.h"
 #include "ZiziruduEditorHistory.h"
 #include "ZiziruduEditorSelection.h"
+#include "ZiziruduEditorState.h"
+#include "ZiziruduEditorStyles.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 
 using Alignments = ZiziruduEditorFormat::Alignments;
@@ -38,8 +42,11 @@ private slots:
 
     void noticeBox();
     void undoAndRedoMoveTheContent();
+    void dirtyStateTurnsOnWithAnEditAndOffAfterAReset();
 
     void inlineExportGivesStylesAndLeavesTheArea();
+    void standalonePage();
+    void standalonePageBeforeThePageIsReady();
 
 private:
     QVariant ask(const QString& script) { return mPage->ExecuteJavaScriptSync(script).value_or(QVariant()); }
@@ -49,17 +56,18 @@ private:
         return ask(QStringLiteral("document.querySelector('.sun-editor-editable').innerHTML")).toString();
     }
 
-    std::unique_ptr<EditorPage> mPage;
+    std::unique_ptr<ZiziruduEditor> mPage;
     ZiziruduEditorSelection* mSelection = nullptr;
     ZiziruduEditorFormat* mFormat = nullptr;
 };
 
 void TestCompanionsInPage::initTestCase() {
-    mPage = std::make_unique<EditorPage>();
+    mPage = std::make_unique<ZiziruduEditor>();
+    mPage->resize(900, 500);
     mPage->show();
     QVERIFY(WebTest::waitForReady(mPage.get(), 30000));
     QCOMPARE(ask(QStringLiteral("typeof editor.core")).toString(), QStringLiteral("object"));
-    mSelection = mPage->selection();
+    mSelection = mPage->Selection();
     mFormat = mSelection->Format();
 }
 
@@ -274,7 +282,7 @@ void TestCompanionsInPage::fontColourWithTransparency() {
 }
 
 void TestCompanionsInPage::noticeBox() {
-    ZiziruduEditorAlert* alert = mPage->alert();
+    ZiziruduEditorAlert* alert = mPage->Alert();
     alert->Show(QStringLiteral("It's \"done\"\\\nnext"));
     QVERIFY(WebTest::waitUntil([&] { return ask(QStringLiteral("$('.se-notice').css('display')")) == "block"; }));
     QCOMPARE(ask(QStringLiteral("$('.se-notice span').text()")).toString(), QStringLiteral("It's \"done\"\\\rnext"));
@@ -283,7 +291,7 @@ void TestCompanionsInPage::noticeBox() {
 }
 
 void TestCompanionsInPage::undoAndRedoMoveTheContent() {
-    ZiziruduEditorHistory* history = mPage->history();
+    ZiziruduEditorHistory* history = mPage->History();
     setContents(QStringLiteral("<p>one</p>"));
     history->Reset();
     QCOMPARE(history->CanUndo(), false);
@@ -336,6 +344,55 @@ void TestCompanionsInPage::inlineExportGivesStylesAndLeavesTheArea() {
     QCOMPARE(style(QStringLiteral("p"), QStringLiteral("margin-bottom")), QStringLiteral("10px"));
     QCOMPARE(style(QStringLiteral("span"), QStringLiteral("display")), QStringLiteral("inline"));
     QVERIFY(inlined.contains(QLatin1String(">Title</h1>")));
+}
+
+void TestCompanionsInPage::dirtyStateTurnsOnWithAnEditAndOffAfterAReset() {
+    ZiziruduEditorState* state = mPage->State();
+    state->Reset();
+    QCOMPARE(state->IsDirty(), false);
+    setContents(QStringLiteral("<p>changed</p>"));
+    QCOMPARE(state->IsDirty(), true);
+    const qint64 before = qint64(mPage->Microseconds());
+    QSignalSpy saves(mPage.get(), &ZiziruduEditor::SaveButtonPressed);
+    state->Reset();
+    QVERIFY(state->lastReset >= before);
+    QCOMPARE(state->IsDirty(), false);
+    // The reset is not a press of the save button; the library's own save command still is.
+    QTest::qWait(100);
+    QCOMPARE(saves.size(), 0);
+    ask(QStringLiteral("editor.core.actionCall('save'); true"));
+    QVERIFY(WebTest::waitUntil([&] { return saves.size() == 1; }));
+    // Typing is an edit too; the library records it a moment later.
+    mSelection->Set(Range(0, 0));
+    ask(QStringLiteral("document.execCommand('insertText', false, 'typed'); true"));
+    QVERIFY(WebTest::waitUntil([&] { return state->IsDirty(); }));
+}
+
+void TestCompanionsInPage::standalonePage() {
+    setContents(QStringLiteral("<p>Caf\u00e9 &amp; <strong>bold</strong></p>"));
+    mPage->setCustomCSS(QStringLiteral("p { margin: 0 }"));
+    mPage->Fonts()->Add(QStringLiteral("Lobster"), QStringLiteral("<link rel='stylesheet' href='lobster.css'>"));
+    mPage->Styles()->Add(std::make_shared<ZiziruduEditorStyle>(ZiziruduEditorStyle::Types::Text, QStringLiteral("red"),
+                                                               QStringLiteral("Red"), QStringLiteral("color: red")));
+    const QString page = ZiziruduEditorExport::ToPage(*mPage, QStringLiteral("<Menu> & more"), true,
+                                                      QStringLiteral("h1 { color: blue }"));
+    QCOMPARE(page, QStringLiteral("<!DOCTYPE html><html>  <head>    <title> &lt;Menu&gt; & more</title>"
+                                  "<link rel='stylesheet' href='lobster.css'>    <style>") +
+                       ZiziruduEditorExport::Stylesheet() +
+                       QStringLiteral("p { margin: 0 }h1 { color: blue }.__se__red{color: red}    </style>  </head>"
+                                      "  <body>    <div class='sun-editor-editable'><p>Caf&eacute; &amp; "
+                                      "<strong>bold</strong></p>    </div>  </body></html>"));
+    mPage->setCustomCSS(QString());
+}
+
+void TestCompanionsInPage::standalonePageBeforeThePageIsReady() {
+    ZiziruduEditor fresh;
+    QCOMPARE(ZiziruduEditorExport::ToPage(fresh, QStringLiteral("T"), false, QString()),
+             QStringLiteral("<!DOCTYPE html><html>  <head>    <title> T</title>    <style>    </style>  </head>  <body>"
+                            "    <div class='sun-editor-editable'>    </div>  </body></html>"));
+    fresh.setHTML(QStringLiteral("<p>cached \u00fc</p>"));
+    QVERIFY(ZiziruduEditorExport::ToPage(fresh, QStringLiteral("T"), false, QString())
+                .contains(QLatin1String("<div class='sun-editor-editable'><p>cached &uuml;</p>    </div>")));
 }
 
 LUMIVRA_TEST_MAIN(TestCompanionsInPage)

@@ -4,6 +4,10 @@
 #include "TestMain.h"
 #include "ZiziruduEditorAlert.h"
 #include "ZiziruduEditorHistory.h"
+#include "ZiziruduEditorState.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
 
 #include <QTest>
 
@@ -41,6 +45,11 @@ private slots:
     void historyCommands();
     void historyQueries_data();
     void historyQueries();
+    void dirtyStateQuery_data();
+    void dirtyStateQuery();
+    void resetStampsTheEditorsClockAndSaves();
+    void theResetsOwnSaveReportIsNoButtonPress_data();
+    void theResetsOwnSaveReportIsNoButtonPress();
     void unlinkedSendsNothing();
 
 private:
@@ -112,12 +121,72 @@ void TestHistoryScripts::historyQueries() {
     QVERIFY(editor.direct.isEmpty());
 }
 
+void TestHistoryScripts::dirtyStateQuery_data() {
+    historyQueries_data();
+}
+
+void TestHistoryScripts::dirtyStateQuery() {
+    QFETCH(Answer, answer);
+    QFETCH(bool, expected);
+    CompanionRecorder& editor = *mEditor;
+    editor.clear();
+    editor.answerAll(answer);
+    ZiziruduEditorState state;
+    state.setMParent(&editor);
+    QCOMPARE(state.IsDirty(), expected);
+    QCOMPARE(editor.syncQueries,
+             QStringList{"console.log('getting state');editor.core._variable.isChanged == true ? '1' : '0';"});
+}
+
+void TestHistoryScripts::resetStampsTheEditorsClockAndSaves() {
+    CompanionRecorder& editor = *mEditor;
+    editor.clear();
+    editor.setMicrosecondClock([] { return 123456789.9; });
+    ZiziruduEditorState state;
+    QCOMPARE(state.lastReset, 0);
+    state.setMParent(&editor);
+    state.Reset();
+    QCOMPARE(state.lastReset, 123456789);
+    QCOMPARE(editor.direct, QStringList{"editor.core._variable.isChanged = false;if (editor.core.context.tool.save) "
+                                        "editor.core.context.tool.save.setAttribute('disabled', true);"});
+    editor.setMicrosecondClock({});
+}
+
+void TestHistoryScripts::theResetsOwnSaveReportIsNoButtonPress_data() {
+    QTest::addColumn<double>("arrival"); // microseconds after the reset
+    QTest::addColumn<int>("presses");
+    QTest::newRow("at once") << 0.0 << 0;
+    QTest::newRow("exactly 10 ms") << 10000.0 << 0;
+    QTest::newRow("just after 10 ms") << 10001.0 << 1;
+    QTest::newRow("much later") << 2e6 << 1;
+}
+
+void TestHistoryScripts::theResetsOwnSaveReportIsNoButtonPress() {
+    QFETCH(double, arrival);
+    QFETCH(int, presses);
+    CompanionRecorder& editor = *mEditor;
+    editor.clear();
+    double now = 5e6;
+    editor.setMicrosecondClock([&now] { return now; });
+    editor.State()->Reset();
+    QSignalSpy saves(&editor, &ZiziruduEditor::SaveButtonPressed);
+    now += arrival;
+    editor.deliver(QStringLiteral("onSave"), QJsonArray{false});
+    QCOMPARE(saves.size(), presses);
+    editor.setMicrosecondClock({});
+}
+
 void TestHistoryScripts::unlinkedSendsNothing() {
     CompanionRecorder& editor = *mEditor;
     editor.clear();
     editor.answerAll(text("1"));
     ZiziruduEditorAlert alert;
     ZiziruduEditorHistory history;
+    ZiziruduEditorState state;
+    state.lastReset = 42;
+    QCOMPARE(state.IsDirty(), false);
+    state.Reset();
+    QCOMPARE(state.lastReset, 42);
     alert.Show(QStringLiteral("x"));
     alert.Hide();
     QCOMPARE(history.CanUndo(), false);
