@@ -167,6 +167,8 @@ void TestClipboardHTML::sanitize() {
     QFETCH(QString, html);
     QFETCH(QString, expected);
     QCOMPARE(ZiziruduClipboardHTML::Sanitize(html), expected);
+    // What comes out reads back as itself: cleaning it again changes nothing.
+    QCOMPARE(ZiziruduClipboardHTML::Sanitize(expected), expected);
 }
 
 void TestClipboardHTML::decodeReferences_data() {
