@@ -33,6 +33,8 @@ namespace {
 
 using L = EdgeLocks;
 
+constexpr int PageReadTimeoutMs = 20000;
+
 QColor rgb(unsigned value) {
     return QColor::fromRgb(QRgb(value));
 }
@@ -275,6 +277,8 @@ void Window_Main::CreateControls() {
     ZiziruduEditor1->setRTL(false);
     ZiziruduEditor1->setIsReady(false);
     ZiziruduEditor1->setShowLoaderOnEvents(false);
+    // Reading a page of megabytes back takes seconds; a save must not give up on it.
+    ZiziruduEditor1->setSyncTimeout(PageReadTimeoutMs);
     for (const char* command : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"}) {
         // The web view's own handlers answer "not handled"; the menu then lets the view do the command itself.
         MenuCommandRouter::Register(ZiziruduEditor1, QString::fromLatin1(command), [] { return false; });
@@ -405,6 +409,7 @@ void Window_Main::CreateControls() {
     css->setFileDropCaptionWorking(QStringLiteral("Loading file..."));
     css->setIsReady(false);
     css->setShowLoaderOnEvents(false);
+    css->setSyncTimeout(PageReadTimeoutMs);
     auto handled = [](std::function<void()> action) {
         return [action = std::move(action)] {
             action();

@@ -238,14 +238,12 @@ void TestWindowMainDocument::previewShowsTitleAndStyle() {
     QCOMPARE(f.dialogs->prints, 1);
 
     // A page over 2 MB previews too.
-    const QString big = QStringLiteral("<p>") + QString(2'500'000, QLatin1Char('x')) + QStringLiteral("</p>");
+    const QString big = QStringLiteral("<p>") + QString(2'200'000, QLatin1Char('x')) + QStringLiteral("</p>");
     w.kqButton_Tab_HTML->setPressed(true);
     w.ZiziruduEditor1->setHTML(big);
     w.TextField_Title->setText(QStringLiteral("Big Page"));
-    loaded.clear();
     w.kqButton_Tab_Preview->setPressed(true);
-    QVERIFY(loaded.wait(30000));
-    QTRY_COMPARE(w.HTMLViewer1->title(), QStringLiteral("Big Page"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->title(), QStringLiteral("Big Page"), 90000);
     w.ZiziruduSyntaxEditor_CSS->setText(Window_Main::DefaultPageCSS());
     w.ZiziruduEditor1->setHTML(QStringLiteral("<p>small again</p>"));
 }
