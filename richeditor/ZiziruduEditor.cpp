@@ -177,7 +177,12 @@ ZiziruduEditor::ZiziruduEditor(QWidget* parent) : ZiziruduDesktopControl(parent)
     if (objectName().isEmpty()) {
         setObjectName(QStringLiteral("ZiziruduEditor"));
     }
-    ZiziruduColors::MacOS::AppearanceListenerAdd(this, [this] { AppearanceChanged(); });
+    // The first call comes at once, before there is a page to tell; the page-ready step tells it then.
+    ZiziruduColors::MacOS::AppearanceListenerAdd(this, [this] {
+        if (IsOpened()) {
+            AppearanceChanged();
+        }
+    });
 
     // Each model is linked right after it is made, so its defaults send nothing; linking sends nothing either.
     mToolbar = std::make_unique<ZiziruduEditorToolbar>();
