@@ -17,24 +17,12 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
+
+using Bench::median;
+using Bench::waitFor;
+
 namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // Lets the page finish what a step set off (the editor's reports come 100 ms and 1 s later).
 void settle(int ms) {

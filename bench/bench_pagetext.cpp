@@ -16,12 +16,12 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+#include "BenchSupport.h"
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using Bench::median;
+using Bench::waitFor;
+
+namespace {
 
 template <typename F> double timeMs(F&& work) {
     QElapsedTimer timer;

@@ -19,24 +19,12 @@
 #include <tuple>
 #include <vector>
 
+#include "BenchSupport.h"
+
+using Bench::median;
+using Bench::waitFor;
+
 namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // A body of about the given size in the library's own form: paragraphs with markup, quotes and letters outside
 // ASCII, so the script literal has something to escape.

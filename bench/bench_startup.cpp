@@ -21,6 +21,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "BenchSupport.h"
+
+using Bench::median;
+using Bench::waitFor;
+
 namespace {
 
 // Milliseconds since this process started, from the kernel's record of its start.
@@ -97,11 +102,6 @@ int runBare(int argc, char* argv[], const QString& first, const QString& second)
 struct Figures {
     std::vector<double> shown, ready, memory;
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 } // namespace
 
