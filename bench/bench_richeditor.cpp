@@ -1,11 +1,15 @@
 // Prints what the rich text editor control costs against the same SunEditor page in a bare QWebEngineView driven
-// by plain runJavaScript: the time from Opening to Ready against load to a created editor, and the median HTML set
+// by plain runJavaScript: the time from Opening to Ready against load to the same editor, and the median HTML set
 // and get round trip for bodies of 10 KB, 1 MB and 5 MB.
 //
-// Usage: bench_richeditor [loads, 5] [round trips of 1 MB, 5; three times as many of 10 KB, half as many of 5 MB]
+// The bare view loads the control's own page file and runs, one by one, the scripts the control ran on its page
+// until it was ready (its set-up, hooks and settings; the host callback answers nothing there), so both drive the
+// same editor in the same state and the figures show what the control adds. The two never run side by side: views
+// of one profile share a renderer, so one's leftover work would land in the other's figures. Each body is timed in
+// fresh views, control then bare then bare then control, so neither always comes after the other's garbage.
+//
+// Usage: bench_richeditor [loads, 5] [round trips of 1 MB, 5; ten times as many of 10 KB, half as many of 5 MB]
 #include "ZiziruduEditor.h"
-#include "ZiziruduEditorToolbar.h"
-#include "ZiziruduScriptValues.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,8 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -25,6 +29,12 @@ using Bench::median;
 using Bench::waitFor;
 
 namespace {
+
+void settle(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    waitFor([&timer, milliseconds] { return timer.elapsed() >= milliseconds; });
+}
 
 // A body of about the given size in the library's own form: paragraphs with markup, quotes and letters outside
 // ASCII, so the script literal has something to escape.
@@ -42,42 +52,98 @@ QString body(qsizetype bytes) {
     return result;
 }
 
-// A plain view with the generated page's file, its editor created with the same toolbar by one script.
+struct Body {
+    const char* label;
+    QString html;
+    int trips;
+};
+
+// The control, noting every script it runs on its page until told to stop; the time from Opening to Ready.
+class NotingEditor : public ZiziruduEditor {
+public:
+    NotingEditor() {
+        resize(1000, 640);
+        setSyncTimeout(120000);
+        connect(this, &ZiziruduDesktopControl::Opening, this, [this] { mTimer.start(); });
+        connect(this, &ZiziruduEditor::Ready, this, [this] {
+            readyMs = mTimer.nsecsElapsed() / 1e6;
+            ready = true;
+        });
+    }
+    void ExecuteJavaScript(const QString& script) override {
+        if (noting) {
+            scripts.append(script);
+        }
+        ZiziruduEditor::ExecuteJavaScript(script);
+    }
+
+    QStringList scripts;
+    bool noting = true;
+    bool ready = false;
+    double readyMs = 0;
+
+private:
+    QElapsedTimer mTimer;
+};
+
+// A plain view with the control's page file, brought to the same state by the control's own scripts.
 class BareEditor {
 public:
-    explicit BareEditor(const QString& pageFile, const QString& buttonList) {
+    BareEditor(const QString& pageFile, const QStringList& scripts) {
         view.resize(1000, 640);
         view.show();
         QObject::connect(&view, &QWebEngineView::loadFinished, [this](bool) { loaded = true; });
+        QElapsedTimer timer;
         timer.start();
         view.load(QUrl::fromLocalFile(pageFile));
         waitFor([this] { return loaded; });
-        bool created = false;
-        view.page()->runJavaScript(
-            QStringLiteral("window.editor = SUNEDITOR.create('ZiziruduEditor_editor', {width: '100%', height: 575, "
-                           "value: '<p></p>', buttonList: ") +
-                buttonList +
-                QStringLiteral(", codeMirror: {src: CodeMirror}, lang: SUNEDITOR_LANG['en']}); typeof editor.core;"),
-            [&created](const QVariant&) { created = true; });
-        waitFor([&created] { return created; });
+        view.page()->runJavaScript(QStringLiteral("window.executeInPelm = function() { return ''; };"));
+        for (const QString& script : scripts) {
+            view.page()->runJavaScript(script);
+        }
+        ask(QStringLiteral("typeof editor.core;"));
         readyMs = timer.nsecsElapsed() / 1e6;
+    }
+
+    QString ask(const QString& script) {
+        std::optional<QString> answer;
+        view.page()->runJavaScript(script, [&answer](const QVariant& value) { answer = value.toString(); });
+        waitFor([&answer] { return answer.has_value(); });
+        return answer.value_or(QString());
     }
 
     QString roundTrip(const QString& html) {
         view.page()->runJavaScript(QStringLiteral("editor.setContents('") + ZiziruduDesktopControl::EscapeString(html) +
                                    QStringLiteral("');"));
-        std::optional<QString> answer;
-        view.page()->runJavaScript(QStringLiteral("editor.getContents(true);"),
-                                   [&answer](const QVariant& value) { answer = value.toString(); });
-        waitFor([&answer] { return answer.has_value(); });
-        return answer.value_or(QString());
+        return ask(QStringLiteral("editor.getContents(true);"));
     }
 
     QWebEngineView view;
-    QElapsedTimer timer;
     bool loaded = false;
     double readyMs = 0;
 };
+
+// The timed trips, after one to warm up when there are many; false when a trip reads back something else.
+bool timeTrips(const Body& body, int trips, const std::function<QString(const QString&)>& trip,
+               std::vector<double>& times) {
+    if (trips >= 10 && trip(body.html) != body.html) {
+        return false;
+    }
+    for (int i = 0; i < trips; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString read = trip(body.html);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (read != body.html) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void printRatio(const char* what, double control, double bare) {
+    std::printf("%s: control %.1f, bare view %.1f, ratio %.2f\n", what, control, bare, control / bare);
+}
 
 } // namespace
 
@@ -87,98 +153,70 @@ int main(int argc, char* argv[]) {
     const int loads = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const int roundTrips = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
 
-    std::vector<double> generationMs, controlReadyMs, bareReadyMs;
+    std::vector<double> controlReadyMs, bareReadyMs;
     QString pageFile;
-    QString buttonList;
+    QStringList scripts;
     for (int i = 0; i < loads; ++i) {
-        ZiziruduEditor editor;
-        editor.resize(1000, 640);
-        editor.show();
-        QElapsedTimer timer;
-        bool ready = false;
-        QObject::connect(&editor, &ZiziruduDesktopControl::Opening, [&] {
-            generationMs.push_back(timer.nsecsElapsed() / 1e6);
-            timer.restart();
-        });
-        QObject::connect(&editor, &ZiziruduEditor::Ready, [&] {
-            controlReadyMs.push_back(timer.nsecsElapsed() / 1e6);
-            ready = true;
-        });
-        timer.start();
-        editor.Open();
-        if (!waitFor([&] { return ready; })) {
-            std::fprintf(stderr, "the editor did not become ready\n");
-            return 1;
+        {
+            NotingEditor editor;
+            editor.show();
+            if (!waitFor([&editor] { return editor.ready; })) {
+                std::fprintf(stderr, "the editor did not become ready\n");
+                return 1;
+            }
+            controlReadyMs.push_back(editor.readyMs);
+            // The control hides its loading overlay right after Ready.
+            settle(200);
+            pageFile = editor.PageFilePath();
+            scripts = editor.scripts;
         }
-        pageFile = editor.PageFilePath();
-        buttonList = ZiziruduScriptValues::jsonText(editor.Toolbar()->toJSON());
-        BareEditor bare(pageFile, buttonList);
+        settle(200);
+        BareEditor bare(pageFile, scripts);
         bareReadyMs.push_back(bare.readyMs);
     }
-    std::printf("page generation and file (ms, median of %d): %.1f\n", loads, median(generationMs));
-    std::printf(
-        "Opening to Ready (ms, median of %d): control %.1f, bare view load to created editor %.1f, ratio %.2f\n", loads,
-        median(controlReadyMs), median(bareReadyMs), median(controlReadyMs) / median(bareReadyMs));
+    printRatio(
+        qPrintable(QStringLiteral("Opening to Ready, bare: load to the same editor (ms, median of %1)").arg(loads)),
+        median(controlReadyMs), median(bareReadyMs));
 
-    ZiziruduEditor editor;
-    editor.resize(1000, 640);
-    editor.show();
-    editor.setSyncTimeout(60000);
-    bool ready = false;
-    QObject::connect(&editor, &ZiziruduEditor::Ready, [&] { ready = true; });
-    editor.Open();
-    waitFor([&] { return ready; });
-    BareEditor bare(editor.PageFilePath(), buttonList);
-
-    // The library takes seconds to take in a megabyte, so the large bodies make fewer trips.
-    for (const auto& [label, bytes, trips] :
-         std::vector<std::tuple<const char*, qsizetype, int>>{{"10 KB", 10 * 1024, 3 * roundTrips},
-                                                              {"1 MB", 1024 * 1024, roundTrips},
-                                                              {"5 MB", 5 * 1024 * 1024, std::max(3, roundTrips / 2)}}) {
-        const QString html = body(bytes);
-        // Both are warmed up once; then they take turns at going first.
-        const auto controlTrip = [&editor, &html](std::vector<double>* totals, std::vector<double>* sets,
-                                                  std::vector<double>* gets) {
-            QElapsedTimer timer;
-            timer.start();
+    // The library takes seconds to take in a megabyte, so the large bodies make fewer trips; the small ones are
+    // quick and noisy, so they make more.
+    const std::vector<Body> bodies{{"10 KB", body(10 * 1024), 10 * roundTrips},
+                                   {"1 MB", body(1024 * 1024), roundTrips},
+                                   {"5 MB", body(5 * 1024 * 1024), std::max(4, roundTrips / 2)}};
+    std::vector<std::vector<double>> controlMs(bodies.size()), bareMs(bodies.size());
+    const auto runControl = [&](size_t b, int trips) {
+        NotingEditor editor;
+        editor.noting = false;
+        editor.show();
+        waitFor([&editor] { return editor.ready; });
+        settle(200);
+        const auto trip = [&editor](const QString& html) {
             editor.setHTML(html);
-            editor.ExecuteJavaScriptSync(QStringLiteral("1"));
-            const double set = timer.nsecsElapsed() / 1e6;
-            const QString read = editor.HTML();
-            const double total = timer.nsecsElapsed() / 1e6;
-            if (totals) {
-                totals->push_back(total);
-                sets->push_back(set);
-                gets->push_back(total - set);
-            }
-            return read == html;
+            return editor.HTML();
         };
-        const auto bareTrip = [&bare, &html](std::vector<double>* totals) {
-            QElapsedTimer timer;
-            timer.start();
-            const QString read = bare.roundTrip(html);
-            if (totals) {
-                totals->push_back(timer.nsecsElapsed() / 1e6);
-            }
-            return read == html;
-        };
-        if (!controlTrip(nullptr, nullptr, nullptr) || !bareTrip(nullptr)) {
-            std::fprintf(stderr, "%s: the content did not come back as it was set\n", label);
+        return timeTrips(bodies[b], trips, trip, controlMs[b]);
+    };
+    const auto runBare = [&](size_t b, int trips) {
+        BareEditor bare(pageFile, scripts);
+        settle(200);
+        return timeTrips(
+            bodies[b], trips, [&bare](const QString& html) { return bare.roundTrip(html); }, bareMs[b]);
+    };
+    for (size_t b = 0; b < bodies.size(); ++b) {
+        const int half = std::max(1, bodies[b].trips / 4);
+        const int rest = std::max(1, bodies[b].trips / 2 - half);
+        if (!runControl(b, half) || !runBare(b, half) || !runBare(b, rest) || !runControl(b, rest)) {
+            std::fprintf(stderr, "%s: the content did not come back as it was set\n", bodies[b].label);
             return 1;
         }
-        std::vector<double> controlMs, bareMs, setMs, getMs;
-        for (int i = 0; i < trips; ++i) {
-            if (i % 2 == 0) {
-                controlTrip(&controlMs, &setMs, &getMs);
-                bareTrip(&bareMs);
-            } else {
-                bareTrip(&bareMs);
-                controlTrip(&controlMs, &setMs, &getMs);
-            }
-        }
-        std::printf("HTML set and get %s (ms, median of %d): control %.1f, bare view %.1f, ratio %.2f\n", label, trips,
-                    median(controlMs), median(bareMs), median(controlMs) / median(bareMs));
-        std::printf("  of which the control's set %.1f and get %.1f\n", median(setMs), median(getMs));
+        settle(200);
+    }
+    for (size_t b = 0; b < bodies.size(); ++b) {
+        printRatio(qPrintable(QStringLiteral("HTML set and get %1 (ms, median of %2 and %3)")
+                                  .arg(QLatin1String(bodies[b].label))
+                                  .arg(controlMs[b].size())
+                                  .arg(bareMs[b].size())),
+                   median(controlMs[b]), median(bareMs[b]));
     }
     return 0;
 }

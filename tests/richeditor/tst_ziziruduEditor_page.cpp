@@ -415,9 +415,9 @@ void TestEditorPage::insertsReachThePageIntact() {
     QCOMPARE(text(QStringLiteral("$('.sun-editor-editable hr.__se__dotted').length")).toInt(), 1);
     e.InsertAudio(QStringLiteral("sound's.mp3"));
     QCOMPARE(text(QStringLiteral("$('.sun-editor-editable audio').attr('src')")), QStringLiteral("sound's.mp3"));
-    e.InsertVideo(QStringLiteral("https://www.youtube.com/watch?v=abc'def"));
-    QCOMPARE(text(QStringLiteral("$('.sun-editor-editable iframe').attr('src')")),
-             QStringLiteral("https://www.youtube.com/embed/abc'def"));
+    // A local address: a player frame would reach out of the machine; its markup is checked with the recorder.
+    e.InsertVideo(QStringLiteral("movie's.mp4"));
+    QCOMPARE(text(QStringLiteral("$('.sun-editor-editable video source').attr('src')")), QStringLiteral("movie's.mp4"));
     e.Append(QStringLiteral("<p>the\r\nend</p>"));
     QCOMPARE(text(QStringLiteral("$('.sun-editor-editable > p').last().text()")), QStringLiteral("the end"));
     QVERIFY2(exceptions().isEmpty(), qPrintable(exceptions().join('\n')));
