@@ -27,6 +27,11 @@ QString App::UnhandledMessage(const QStringList& stack) {
            stack.join(eol);
 }
 
+void App::RequestQuit() {
+    mQuitting = true;
+    QCoreApplication::quit();
+}
+
 bool App::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
@@ -46,6 +51,7 @@ bool App::UnhandledException(const std::exception_ptr&, const QStringList& stack
     } else {
         QMessageBox::critical(nullptr, applicationName(), message);
     }
+    mQuitting = true;
     QCoreApplication::exit(0);
     return true;
 }

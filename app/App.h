@@ -29,6 +29,10 @@ public:
     // "An error occurred. Please notify <address>.  Stack: " and the frames, one per line.
     static QString UnhandledMessage(const QStringList& stack);
 
+    // Quits the application; windows then close without asking to save.
+    void RequestQuit();
+    bool Quitting() const { return mQuitting; }
+
     // Qt does not carry exceptions through its event loop: every delivery is guarded here.
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -41,4 +45,5 @@ public:
 
 private:
     MessageSink mMessageSink;
+    bool mQuitting = false;
 };

@@ -51,4 +51,5 @@ void EdgeLocks::relayout(QWidget* parent) {
             entry.control->setGeometry(locked(entry.designInParent, entry.locks, delta.width(), delta.height()));
         }
     }
+    emit relaidOut(parent);
 }

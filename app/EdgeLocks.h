@@ -22,8 +22,16 @@ public:
     // must have been placed first (or be the window's content, whose design origin is 0, 0).
     void place(QWidget* control, const QRect& designInWindow, Locks locks);
 
+    // Records the design rectangle of a container that something else places (a page of a page panel), so
+    // controls can be placed inside it.
+    void declare(QWidget* container, const QRect& designInWindow) { mDesign.insert(container, designInWindow); }
+
     // The rectangle a control gets inside a parent whose size changed by (dx, dy) from its design size.
     static QRect locked(const QRect& designInParent, Locks locks, int dx, int dy);
+
+signals:
+    // After the controls inside the parent followed its new size.
+    void relaidOut(QWidget* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,9 +1,13 @@
 #include "MainMenuBar.h"
 
+#include "App.h"
+
 #include "MenuCommandRouter.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QWebEngineView>
 
 MainMenuBar* MainMenuBar::instance() {
     static QPointer<MainMenuBar> shared;
@@ -25,7 +29,16 @@ void MainMenuBar::FileMenu() {
     QAction* quit = addNamedItem(QStringLiteral("FileMenu"), QStringLiteral("FileQuit"), QStringLiteral("&Quit"),
                                  QStringLiteral("Cmd+Q"));
     quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(
+        quit, &QAction::triggered, this,
+        [] {
+            if (App* app = App::instance()) {
+                app->RequestQuit();
+            } else {
+                QCoreApplication::quit();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void MainMenuBar::EditMenu() {
@@ -65,9 +78,60 @@ QAction* MainMenuBar::addNamedItem(const QString& menuName, const QString& name,
     keys.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
     action->setShortcut(QKeySequence(keys));
     if (name.startsWith(QLatin1String("Edit"))) {
-        connect(action, &QAction::triggered, this, [name] { MenuCommandRouter::Dispatch(name); });
+        connect(action, &QAction::triggered, this, [name] {
+            if (!MenuCommandRouter::Dispatch(name)) {
+                PlatformEdit(name);
+            }
+        });
     }
     return action;
+}
+
+bool MainMenuBar::PlatformEdit(const QString& command, QWidget* focus) {
+    if (!focus) {
+        focus = QApplication::focusWidget();
+    }
+    // A field does its own editing commands.
+    if (auto* field = qobject_cast<QLineEdit*>(focus)) {
+        if (command == QLatin1String("EditUndo")) {
+            field->undo();
+        } else if (command == QLatin1String("EditCut")) {
+            field->cut();
+        } else if (command == QLatin1String("EditCopy")) {
+            field->copy();
+        } else if (command == QLatin1String("EditPaste")) {
+            field->paste();
+        } else if (command == QLatin1String("EditClear")) {
+            field->del();
+        } else if (command == QLatin1String("EditSelectAll")) {
+            field->selectAll();
+        } else {
+            return false;
+        }
+        return true;
+    }
+    // A web view does the built-in commands of its page; its undo belongs to the page's own editor.
+    for (QWidget* widget = focus; widget; widget = widget->parentWidget()) {
+        auto* view = qobject_cast<QWebEngineView*>(widget);
+        if (!view) {
+            continue;
+        }
+        if (command == QLatin1String("EditCut")) {
+            view->triggerPageAction(QWebEnginePage::Cut);
+        } else if (command == QLatin1String("EditCopy")) {
+            view->triggerPageAction(QWebEnginePage::Copy);
+        } else if (command == QLatin1String("EditPaste")) {
+            view->triggerPageAction(QWebEnginePage::Paste);
+        } else if (command == QLatin1String("EditSelectAll")) {
+            view->triggerPageAction(QWebEnginePage::SelectAll);
+        } else if (command == QLatin1String("EditClear")) {
+            view->page()->runJavaScript(QStringLiteral("document.execCommand('delete');"));
+        } else {
+            return false;
+        }
+        return true;
+    }
+    return false;
 }
 
 QAction* MainMenuBar::item(const QString& name) const {

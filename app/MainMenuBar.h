@@ -13,6 +13,10 @@ public:
     // The shared menu bar, built on the first request.
     static MainMenuBar* instance();
 
+    // What the focused control does by itself with an Edit command that no handler answered: a text field or a
+    // web view performs its built-in cut, copy, paste, delete and select all. True when it did.
+    static bool PlatformEdit(const QString& command, QWidget* focus = nullptr);
+
     // A menu or item by its name ("FileMenu", "EditCopy", ...).
     QAction* item(const QString& name) const;
 

@@ -1,6 +1,7 @@
 #include "PageText.h"
 
 #include <QStringList>
+#include <QStringMatcher>
 
 namespace PageText {
 
@@ -63,7 +64,10 @@ QString piece(const QString& text, qsizetype start, qsizetype end) {
 } // namespace
 
 Parts Divide(const QString& text) {
-    auto find = [&text](const char* marker) { return text.indexOf(QLatin1String(marker), 0, Qt::CaseInsensitive); };
+    // Boyer-Moore matching: a plain case-insensitive search is slow over pages of megabytes.
+    auto find = [&text](const char* marker) {
+        return QStringMatcher(QString::fromLatin1(marker), Qt::CaseInsensitive).indexIn(text);
+    };
     const qsizetype titleStart = find("<title>");
     const qsizetype titleEnd = find("</title>");
     const qsizetype styleStart = find("<style");

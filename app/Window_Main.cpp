@@ -1,10 +1,110 @@
 #include "Window_Main.h"
 
+#include "App.h"
+#include "EdgeLocks.h"
 #include "MainMenuBar.h"
+#include "MenuCommandRouter.h"
+#include "PageFile.h"
+#include "PageText.h"
+#include "Pictures.h"
+#include "PreviewPage.h"
+#include "Window_About.h"
+#include "ZiziruduColors.h"
+#include "ZiziruduEditor.h"
+#include "ZiziruduEditorFonts.h"
+#include "ZiziruduSyntaxEditor.h"
+#include "kqButton.h"
+#include "kqToggle.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QPointer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QWebEngineView>
+
+namespace {
+
+using L = EdgeLocks;
+
+constexpr int PageReadTimeoutMs = 20000;
+
+QColor rgb(unsigned value) {
+    return QColor::fromRgb(QRgb(value));
+}
+
+// Colours of the two button styles, light and dark.
+struct ButtonColours {
+    unsigned background, backgroundDk, hover, hoverDk, pressed, pressedDk, toggle, toggleDk;
+    unsigned border, borderDk, borderHover, borderHoverDk, borderPressed, borderPressedDk;
+    unsigned text, textDk, textPressed, textPressedDk;
+};
+constexpr ButtonColours Rounded = {0xFFFFFF, 0x2E292B, 0xF8F8F8, 0x343434, 0xE5E5E5, 0x404040,
+                                   0x2568FE, 0x5F5B5D, 0xD2D2D2, 0x2E292B, 0xD2D2D2, 0x2E292B,
+                                   0x2568F3, 0x5F5B5D, 0x000000, 0xE5E5E5, 0x000000, 0xE5E5E5};
+constexpr ButtonColours Flat = {0xEFEFEF, 0x1B1B1B, 0xF4F4F4, 0x000000, 0xFFFFFF, 0x3D3D3D,
+                                0xFFFFFF, 0x3D3D3D, 0xD8D8D8, 0x2A2A2A, 0xD8D8D8, 0x2A2A2A,
+                                0xD8D8D8, 0x2A2A2A, 0x515151, 0xE4E4E4, 0x636363, 0xE4E4E4};
+
+void applyColours(kqButton* b, const ButtonColours& c) {
+    b->BackgroundColor = rgb(c.background);
+    b->BackgroundColorDk = rgb(c.backgroundDk);
+    b->BackgroundColorHover = rgb(c.hover);
+    b->BackgroundColorHoverDk = rgb(c.hoverDk);
+    b->BackgroundColorPressed = rgb(c.pressed);
+    b->BackgroundColorPressedDk = rgb(c.pressedDk);
+    b->BackgroundColorToggle = rgb(c.toggle);
+    b->BackgroundColorToggleDk = rgb(c.toggleDk);
+    b->BorderColor = rgb(c.border);
+    b->BorderColorDk = rgb(c.borderDk);
+    b->BorderColorHover = rgb(c.borderHover);
+    b->BorderColorHoverDk = rgb(c.borderHoverDk);
+    b->BorderColorPressed = rgb(c.borderPressed);
+    b->BorderColorPressedDk = rgb(c.borderPressedDk);
+    b->TextColor = rgb(c.text);
+    b->TextColorDk = rgb(c.textDk);
+    b->TextColorPressed = rgb(c.textPressed);
+    b->TextColorPressedDk = rgb(c.textPressedDk);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
+                  Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+QFont systemFont(int pointSize = 0) {
+    QFont font = QApplication::font();
+    if (pointSize > 0) {
+        font.setPointSize(pointSize);
+    }
+    return font;
+}
+
+void outline(QPainter& g, const QColor& colour) {
+    g.setPen(QPen(colour, 1));
+    g.setBrush(Qt::NoBrush);
+    const QRect area = g.viewport();
+    g.drawRect(QRectF(0.5, 0.5, area.width() - 1, area.height() - 1));
+}
+
+} // namespace
+
+void WindowCanvas::paintEvent(QPaintEvent*) {
+    QPainter g(this);
+    emit Paint(&g);
+}
 
 Window_Main* Window_Main::instance() {
     static QPointer<Window_Main> shared;
@@ -16,19 +116,778 @@ Window_Main* Window_Main::instance() {
     return shared;
 }
 
-Window_Main::Window_Main(QWidget* parent) : QMainWindow(parent) {
+Window_Main::Window_Main(QWidget* parent) : QMainWindow(parent), mDialogs(std::make_unique<DocumentDialogs>()) {
     Layout();
+    CreateControls();
+}
+
+Window_Main::~Window_Main() = default;
+
+void Window_Main::setDialogs(std::unique_ptr<DocumentDialogs> dialogs) {
+    mDialogs = std::move(dialogs);
+}
+
+QString Window_Main::DefaultPageCSS() {
+    return QStringLiteral("/* Default Page CSS */\n"
+                          "body {\n"
+                          "\tfont-family: Helvetica; \n"
+                          "\tfont-size: 11pt; \n"
+                          "  \t}\n"
+                          "table { \n"
+                          "\tborder-collapse: collapse; \n"
+                          "\twidth: 100%; \n"
+                          "\t}\n"
+                          "th, td {\n"
+                          "\tpadding: 8px;\n"
+                          "\ttext-align: left; \n"
+                          "\tborder: 1px solid #e1e1e1; \n"
+                          "\t}\n"
+                          "hr {\n"
+                          "\theight: 2px;\n"
+                          "\tbackground-color: #e1e1e1; /* ddd */\n"
+                          "\tborder: none;\n"
+                          "\t}\n");
+}
+
+QString Window_Main::EditorCSS() {
+    return QStringLiteral("body {\r"
+                          "\t/* background-color:#ffffe0; */\r"
+                          "\tfont-family: Helvetica; \r"
+                          "\tfont-size: 11pt; \r"
+                          "  \t}\r"
+                          "table { \r"
+                          "\tborder-collapse: collapse; \r"
+                          "\twidth: 100%; \r"
+                          "\t}\r"
+                          "th, td {\r"
+                          "\tpadding: 8px;\r"
+                          "\ttext-align: left; \r"
+                          "\tborder: 1px solid #e1e1e1; \r"
+                          "\t}\r"
+                          "hr {\r"
+                          "\theight: 2px;\r"
+                          "\tbackground-color: #e1e1e1; /* ddd */\r"
+                          "\tborder: none;\r"
+                          "\t}");
+}
+
+QString Window_Main::TemplateOutline() {
+    return QStringLiteral("<!DOCTYPE html>\r"
+                          "<html>\r"
+                          "   <head>\r"
+                          "      <meta charset=\"utf-8\">\r"
+                          "      <title><!-- page title --></title>\r"
+                          "      <style type=\"text/css\">\r"
+                          "        <!-- page CSS -->\r"
+                          "      </style>\r"
+                          "   </head>\r"
+                          "   <body>\r"
+                          "      <!-- page content -->\r"
+                          "   </body>\r"
+                          "</html>");
 }
 
 void Window_Main::Layout() {
     setWindowTitle(QStringLiteral("Lumivra"));
     setMenuBar(MainMenuBar::instance());
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("Content"));
-    content->setMinimumSize(900, 616);
-    setCentralWidget(content);
+    mContent = new QWidget(this);
+    mContent->setObjectName(QStringLiteral("Content"));
+    mContent->resize(900, 616);
+    mContent->setMinimumSize(900, 616);
+    mContent->setMaximumSize(32000, 32000);
+    setCentralWidget(mContent);
     resize(900, 616 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
+    }
+    mLocks = new EdgeLocks(this);
+    connect(mLocks, &EdgeLocks::relaidOut, this, [this](QWidget* parent) {
+        if (parent == mContent) {
+            Resizing();
+        }
+    });
+}
+
+kqButton* Window_Main::makeButton(QWidget* parent, const QString& name, const QRect& design, int locks, bool flat) {
+    auto* button = new kqButton(parent);
+    button->setObjectName(name);
+    mLocks->place(button, design, L::Locks(locks));
+    applyColours(button, flat ? Flat : Rounded);
+    button->AutoTextColor = false;
+    button->Bold = false;
+    button->setBorderWidth(1);
+    button->CaptionDeltaY = 0;
+    button->CaptionPlacement = 0;
+    button->setDarkModeSupport(kqButton::Mode::Auto);
+    button->HasBackgroundColor = true;
+    button->IconDeltaY = 0;
+    button->IconPlacement = 0;
+    button->ScaleIcon = false;
+    button->TextFont = QStringLiteral("System");
+    button->TextSize = 0;
+    button->PercentOfButtonHeight = 75;
+    if (flat) {
+        button->ArcSize = 0;
+        button->BorderStyle = 0;
+        button->CaptionAlign = 1;
+        button->CaptionDeltaX = 26;
+        button->IconAlign = 1;
+        button->IconDeltaX = 4;
+        button->setTransparent(false);
+    } else {
+        button->ArcSize = 5;
+        button->BorderStyle = 2;
+        button->CaptionAlign = 0;
+        button->CaptionDeltaX = 0;
+        button->IconDeltaX = 0;
+        button->MenuStyle = 0;
+        button->setTransparent(true);
+    }
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void Window_Main::CreateControls() {
+    // 1: the page panel with its three pages.
+    PagePanel1 = new QStackedWidget(mContent);
+    PagePanel1->setObjectName(QStringLiteral("PagePanel1"));
+    PagePanel1->setFocusPolicy(Qt::NoFocus);
+    mLocks->place(PagePanel1, QRect(0, 35, 900, 581), L::All);
+    QWidget* pages[3];
+    for (int i = 0; i < 3; ++i) {
+        pages[i] = new QWidget(PagePanel1);
+        pages[i]->setObjectName(QStringLiteral("PagePanel1_Page%1").arg(i));
+        pages[i]->resize(900, 581);
+        mLocks->declare(pages[i], QRect(0, 35, 900, 581));
+        PagePanel1->addWidget(pages[i]);
+    }
+    PagePanel1->setCurrentIndex(0);
+
+    // 2: the rich text editor.
+    ZiziruduEditor1 = new ZiziruduEditor(pages[0]);
+    ZiziruduEditor1->setObjectName(QStringLiteral("ZiziruduEditor1"));
+    mLocks->place(ZiziruduEditor1, QRect(-1, 34, 902, 579), L::All);
+    ZiziruduEditor1->setHTML(QStringLiteral("<h1>Untitled</h1>"));
+    ZiziruduEditor1->setCustomCSS(EditorCSS());
+    ZiziruduEditor1->setPadding(16);
+    ZiziruduEditor1->setSpellCheck(true);
+    ZiziruduEditor1->setSpellCheckLanguage(QStringLiteral("en_US"));
+    ZiziruduEditor1->setLocale(ZiziruduEditor::Languages::English);
+    ZiziruduEditor1->setReadOnly(false);
+    ZiziruduEditor1->setRTL(false);
+    ZiziruduEditor1->setIsReady(false);
+    ZiziruduEditor1->setShowLoaderOnEvents(false);
+    // Reading a page of megabytes back takes seconds; a save must not give up on it.
+    ZiziruduEditor1->setSyncTimeout(PageReadTimeoutMs);
+    for (const char* command : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"}) {
+        // The web view's own handlers answer "not handled"; the menu then lets the view do the command itself.
+        MenuCommandRouter::Register(ZiziruduEditor1, QString::fromLatin1(command), [] { return false; });
+    }
+    connect(ZiziruduEditor1, &ZiziruduEditor::ViewChanged, this, &Window_Main::ZiziruduEditor1_ViewChanged);
+    connect(ZiziruduEditor1, &ZiziruduDesktopControl::Opening, this, &Window_Main::ZiziruduEditor1_Opening);
+    connect(ZiziruduEditor1, &ZiziruduEditor::Changed, this, &Window_Main::ZiziruduEditor1_Changed);
+
+    // 3: the preview.
+    HTMLViewer1 = new QWebEngineView(pages[2]);
+    HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
+    PreviewPage::Prepare(HTMLViewer1);
+    mLocks->place(HTMLViewer1, QRect(0, 36, 900, 580), L::All);
+    for (const char* command : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"}) {
+        MenuCommandRouter::Register(HTMLViewer1, QString::fromLatin1(command), [] { return false; });
+    }
+
+    // 4 to 6: the style sheet's buttons.
+    kqButton_Redo =
+        makeButton(pages[1], QStringLiteral("kqButton_Redo"), QRect(756, 99, 22, 22), L::Top | L::Right, false);
+    kqButton_Redo->Icon = Pictures::redo_16();
+    kqButton_Redo->IconDk = Pictures::redo_16_dk();
+    kqButton_Redo->ButtonType = kqButton::Type::Push;
+    kqButton_Redo->setCaption(QString());
+    kqButton_Redo->IconAlign = 0;
+    kqButton_Redo->setToolTip(QStringLiteral("Redo (Cmd+Y or Cmd+Shift+Z)"));
+    connect(kqButton_Redo, &kqButton::Action, this, &Window_Main::kqButton_Redo_Action);
+
+    kqButton_Undo =
+        makeButton(pages[1], QStringLiteral("kqButton_Undo"), QRect(730, 99, 22, 22), L::Top | L::Right, false);
+    kqButton_Undo->Icon = Pictures::undo_16();
+    kqButton_Undo->IconDk = Pictures::undo_16_dk();
+    kqButton_Undo->ButtonType = kqButton::Type::Push;
+    kqButton_Undo->setCaption(QString());
+    kqButton_Undo->IconAlign = 0;
+    kqButton_Undo->setToolTip(QStringLiteral("Undo (Cmd+Z)"));
+    connect(kqButton_Undo, &kqButton::Action, this, &Window_Main::kqButton_Undo_Action);
+
+    kqButton_ResetCSS =
+        makeButton(pages[1], QStringLiteral("kqButton_ResetCSS"), QRect(790, 99, 90, 22), L::Top | L::Right, false);
+    kqButton_ResetCSS->ButtonType = kqButton::Type::Push;
+    kqButton_ResetCSS->setCaption(QStringLiteral("Reset CSS"));
+    kqButton_ResetCSS->IconAlign = 1;
+    kqButton_ResetCSS->setToolTip(QStringLiteral("Erase the current CSS code and replace with the default CSS code"));
+    connect(kqButton_ResetCSS, &kqButton::Action, this, &Window_Main::kqButton_ResetCSS_Action);
+
+    // 7: the title field, black on white in both appearances.
+    TextField_Title = new QLineEdit(pages[1]);
+    TextField_Title->setObjectName(QStringLiteral("TextField_Title"));
+    mLocks->place(TextField_Title, QRect(630, 55, 250, 22), L::Top | L::Right);
+    QPalette fieldPalette = TextField_Title->palette();
+    fieldPalette.setColor(QPalette::Base, rgb(0xFFFFFF));
+    fieldPalette.setColor(QPalette::Text, rgb(0x000000));
+    TextField_Title->setPalette(fieldPalette);
+    TextField_Title->setFont(systemFont());
+
+    // 8 to 10 and 12: labels.
+    Label5 = makeLabel(pages[1], QStringLiteral("Label5"), QStringLiteral("Page Title"), systemFont(), Qt::AlignRight);
+    mLocks->place(Label5, QRect(451, 55, 167, 20), L::Top | L::Right);
+    Label3 =
+        makeLabel(pages[1], QStringLiteral("Label3"), QStringLiteral("Page Template"), systemFont(16), Qt::AlignLeft);
+    mLocks->place(Label3, QRect(20, 99, 195, 22), L::Top | L::Left);
+    Label1 = makeLabel(pages[1], QStringLiteral("Label1"), QStringLiteral("Page CSS"), systemFont(16), Qt::AlignLeft);
+    mLocks->place(Label1, QRect(327, 99, 195, 22), L::Top | L::Left);
+
+    // 11: the template switch.
+    kqToggle1 = new kqToggle(pages[1]);
+    kqToggle1->setObjectName(QStringLiteral("kqToggle1"));
+    mLocks->place(kqToggle1, QRect(234, 55, 40, 18), L::Top | L::Left);
+    kqToggle1->setAnimation(false);
+    kqToggle1->AnimationSteps = 5;
+    kqToggle1->AnimationTimer = 10;
+    kqToggle1->BackColorOn = rgb(0x6FA550);
+    kqToggle1->BackColorOnDk = rgb(0x6FA550);
+    kqToggle1->BackColorOff = rgb(0xE7E7E7);
+    kqToggle1->BackColorOffDk = rgb(0x000000);
+    kqToggle1->setTransparent(true);
+    kqToggle1->setFocusPolicy(Qt::NoFocus);
+    kqToggle1->setValue(false);
+    connect(kqToggle1, &kqToggle::Action, this, &Window_Main::kqToggle1_Action);
+    connect(
+        kqToggle1, &kqToggle::Paint, this, [](QPainter*) {}, Qt::DirectConnection);
+
+    Label2 = makeLabel(pages[1], QStringLiteral("Label2"), QStringLiteral("Include Page Template and CSS"),
+                       systemFont(), Qt::AlignLeft);
+    mLocks->place(Label2, QRect(20, 55, 214, 20), L::Top | L::Left);
+
+    // 13 and 14: the template outline in its frame.
+    Canvas_SyntaxEditor_Template = new WindowCanvas(pages[1]);
+    Canvas_SyntaxEditor_Template->setObjectName(QStringLiteral("Canvas_SyntaxEditor_Template"));
+    mLocks->place(Canvas_SyntaxEditor_Template, QRect(20, 123, 295, 466), L::Top | L::Left | L::Bottom);
+    connect(Canvas_SyntaxEditor_Template, &WindowCanvas::Paint, this,
+            [this](QPainter* g) { Canvas_SyntaxEditor_Template_Paint(*g); });
+    QFont courier(QStringLiteral("Courier New"), 11);
+    courier.setStyleHint(QFont::Monospace);
+    Label4 = makeLabel(Canvas_SyntaxEditor_Template, QStringLiteral("Label4"), QString(), courier, Qt::AlignLeft);
+    // The outline's lines end in carriage returns, which a label shows as line breaks.
+    Label4->setText(TemplateOutline().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    mLocks->place(Label4, QRect(29, 131, 268, 447), L::Top | L::Left | L::Bottom);
+
+    // 15 and 16: the style-sheet editor in its frame.
+    Canvas_SyntaxEditor_CSS = new WindowCanvas(pages[1]);
+    Canvas_SyntaxEditor_CSS->setObjectName(QStringLiteral("Canvas_SyntaxEditor_CSS"));
+    mLocks->place(Canvas_SyntaxEditor_CSS, QRect(327, 124, 553, 466), L::All);
+    connect(Canvas_SyntaxEditor_CSS, &WindowCanvas::Paint, this,
+            [this](QPainter* g) { Canvas_SyntaxEditor_CSS_Paint(*g); });
+    ZiziruduSyntaxEditor_CSS = new ZiziruduSyntaxEditor(Canvas_SyntaxEditor_CSS);
+    ZiziruduSyntaxEditor_CSS->setObjectName(QStringLiteral("ZiziruduSyntaxEditor_CSS"));
+    mLocks->place(ZiziruduSyntaxEditor_CSS, QRect(328, 125, 551, 464), L::All);
+    ZiziruduSyntaxEditor* css = ZiziruduSyntaxEditor_CSS;
+    css->setEnabled(false);
+    css->setMode(ZiziruduSyntaxEditor::Modes(19));
+    css->setTheme(ZiziruduSyntaxEditor::Themes(15));
+    css->setFontSize(12);
+    css->setTabSize(4);
+    css->setUseSoftTabs(false);
+    css->setWordWrap(false);
+    css->setAutocomplete(true);
+    css->setAutoMatching(true);
+    css->setDisplayIndentGuides(true);
+    css->setShowFoldWidgets(true);
+    css->setFadeFoldWidgets(false);
+    css->setShowInvisibles(false);
+    css->setShowPrintMargin(false);
+    css->setPrintMarginColumn(80);
+    css->setFileDropAllowed(true);
+    css->setFileDropCaption(QStringLiteral("Drop file to load"));
+    css->setFileDropCaptionWorking(QStringLiteral("Loading file..."));
+    css->setIsReady(false);
+    css->setShowLoaderOnEvents(false);
+    css->setSyncTimeout(PageReadTimeoutMs);
+    auto handled = [](std::function<void()> action) {
+        return [action = std::move(action)] {
+            action();
+            return true;
+        };
+    };
+    MenuCommandRouter::Register(css, QStringLiteral("EditCopy"), handled([css] { css->Copy(); }));
+    MenuCommandRouter::Register(css, QStringLiteral("EditCut"), handled([css] { css->Cut(); }));
+    MenuCommandRouter::Register(css, QStringLiteral("EditDelete"), handled([css] { css->Delete(); }));
+    MenuCommandRouter::Register(css, QStringLiteral("EditFind"), handled([css] { css->ShowFind(); }));
+    MenuCommandRouter::Register(css, QStringLiteral("EditGotoLine"),
+                                handled([css] { css->ShowGotoLine(QStringLiteral("Enter line number: ")); }));
+    MenuCommandRouter::Register(css, QStringLiteral("EditPaste"), handled([css] { css->Paste(); }));
+    MenuCommandRouter::Register(css, QStringLiteral("EditRedo"), handled([css] { css->Redo(); }));
+    MenuCommandRouter::Register(css, QStringLiteral("EditReplace"), handled([css] { css->ShowReplace(); }));
+    MenuCommandRouter::Register(css, QStringLiteral("EditSelectAll"), handled([css] { css->SelectAll(); }));
+    MenuCommandRouter::Register(css, QStringLiteral("EditUndo"), handled([css] { css->Undo(); }));
+    MenuCommandRouter::Register(css, QStringLiteral("EditClear"), [] { return false; });
+    connect(css, &ZiziruduSyntaxEditor::Opening, this, &Window_Main::ZiziruduSyntaxEditor_CSS_Opening);
+
+    // 17 to 22: the toolbar strip and its buttons.
+    Canvas_TabPanel = new WindowCanvas(mContent);
+    Canvas_TabPanel->setObjectName(QStringLiteral("Canvas_TabPanel"));
+    mLocks->place(Canvas_TabPanel, QRect(0, 0, 900, 36), L::Top | L::Left | L::Right);
+    connect(Canvas_TabPanel, &WindowCanvas::Paint, this, [this](QPainter* g) { Canvas_TabPanel_Paint(*g); });
+
+    struct Tool {
+        kqButton** button;
+        const char* name;
+        QRect design;
+        int locks;
+        kqPicture (*picture)();
+        const char* caption;
+        qint64 menuStyle;
+        bool enabled;
+        void (Window_Main::*handler)();
+    };
+    const Tool tools[] = {
+        {&kqButton_Print, "kqButton_Print", QRect(715, 5, 80, 25), L::Top | L::Right, Pictures::print_16, "Print", 0,
+         false, &Window_Main::kqButton_Print_Action},
+        {&kqButton_Help, "kqButton_Help", QRect(800, 5, 80, 25), L::Top | L::Right, Pictures::help_16, "Help", 1, true,
+         &Window_Main::kqButton_Help_Action},
+        {&kqButton_Clear, "kqButton_Clear", QRect(630, 5, 80, 25), L::Top | L::Right, Pictures::clear_16, "Clear", 0,
+         true, &Window_Main::kqButton_Clear_Action},
+        {&kqButton_Save, "kqButton_Save", QRect(105, 5, 80, 25), L::Top | L::Left, Pictures::save_16, "Save", 1, true,
+         &Window_Main::kqButton_Save_Action},
+        {&kqButton_Open, "kqButton_Open", QRect(20, 5, 80, 25), L::Top | L::Left, Pictures::open_16, "Open", 1, true,
+         &Window_Main::kqButton_Open_Action},
+    };
+    for (const Tool& tool : tools) {
+        kqButton* button = makeButton(Canvas_TabPanel, QString::fromLatin1(tool.name), tool.design, tool.locks, true);
+        button->Icon = tool.picture();
+        button->ButtonType = kqButton::Type::Push;
+        button->setCaption(QString::fromLatin1(tool.caption));
+        button->MenuStyle = tool.menuStyle;
+        button->setEnabled(tool.enabled);
+        *tool.button = button;
+        connect(button, &kqButton::Action, this, tool.handler);
+    }
+    kqButton_Print->PercentOfButtonHeight = 42;
+
+    // 23 to 26: the tab segment, kept centred by Resizing.
+    Canvas_Seg = new WindowCanvas(mContent);
+    Canvas_Seg->setObjectName(QStringLiteral("Canvas_Seg"));
+    mLocks->place(Canvas_Seg, QRect(313, 16, 274, 24), L::Top | L::Left);
+    connect(Canvas_Seg, &WindowCanvas::Paint, this, [this](QPainter* g) { Canvas_Seg_Paint(*g); });
+    struct Tab {
+        kqButton** button;
+        const char* name;
+        int left;
+        const char* caption;
+        unsigned borderPressed;
+        bool pressed;
+        void (Window_Main::*handler)();
+    };
+    const Tab tabs[] = {
+        {&kqButton_Tab_Preview, "kqButton_Tab_Preview", 496, "Preview", 0x2568FE, false,
+         &Window_Main::kqButton_Tab_Preview_Action},
+        {&kqButton_Tab_Page, "kqButton_Tab_Page", 405, "Page / CSS", 0x2568FE, false,
+         &Window_Main::kqButton_Tab_Page_Action},
+        {&kqButton_Tab_HTML, "kqButton_Tab_HTML", 314, "Lumivra", 0x2568F3, true,
+         &Window_Main::kqButton_Tab_HTML_Action},
+    };
+    for (const Tab& tab : tabs) {
+        kqButton* button =
+            makeButton(Canvas_Seg, QString::fromLatin1(tab.name), QRect(tab.left, 17, 90, 22), L::Top | L::Left, false);
+        button->BorderColor = rgb(0xFFFFFF);
+        button->BorderColorHover = rgb(0xF8F8F8);
+        button->TextColorPressed = rgb(0xFFFFFF);
+        button->BorderColorPressed = rgb(tab.borderPressed);
+        button->ButtonType = kqButton::Type::Sticky;
+        button->setCaption(QString::fromLatin1(tab.caption));
+        button->IconAlign = 1;
+        // The selected tab is pressed before its handler is attached, so no handler runs for it.
+        button->setPressed(tab.pressed);
+        *tab.button = button;
+        connect(button, &kqButton::Action, this, tab.handler);
+    }
+
+    // Labels keep black text; on a dark window it turns light so it stays legible.
+    ZiziruduColors::MacOS::AppearanceListenerAdd(this, [this] {
+        const QColor text = ZiziruduColors::SystemAware::IsDarkMode() ? rgb(0xE5E5E5) : rgb(0x000000);
+        for (QLabel* label : {Label5, Label3, Label1, Label2, Label4}) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, text);
+            label->setPalette(palette);
+        }
+        update();
+    });
+}
+
+// ---- Tabs and editing coordination ----
+
+void Window_Main::kqButton_Tab_HTML_Action() {
+    kqButton_Tab_Page->setPressed(false);
+    kqButton_Tab_Preview->setPressed(false);
+    PagePanel1->setCurrentIndex(0);
+    kqButton_Clear->setEnabled(true);
+    kqButton_Open->setEnabled(true);
+    kqButton_Save->setEnabled(true);
+    kqButton_Print->setEnabled(false);
+}
+
+void Window_Main::kqButton_Tab_Page_Action() {
+    kqButton_Tab_HTML->setPressed(false);
+    kqButton_Tab_Preview->setPressed(false);
+    PagePanel1->setCurrentIndex(1);
+    kqButton_Clear->setEnabled(true);
+    kqButton_Open->setEnabled(true);
+    kqButton_Save->setEnabled(true);
+    kqButton_Print->setEnabled(false);
+}
+
+void Window_Main::kqButton_Tab_Preview_Action() {
+    kqButton_Tab_Page->setPressed(false);
+    kqButton_Tab_HTML->setPressed(false);
+    PagePanel1->setCurrentIndex(2);
+    kqButton_Clear->setEnabled(false);
+    kqButton_Open->setEnabled(false);
+    kqButton_Save->setEnabled(true);
+    kqButton_Print->setEnabled(true);
+    loadPreview(BuildHTML());
+}
+
+void Window_Main::loadPreview(const QString& html) {
+    PreviewPage::Load(HTMLViewer1, html);
+}
+
+void Window_Main::ZiziruduEditor1_Changed() {
+    if (mReadingReplacement) {
+        // The replacement's own report, arriving while the window reads what the replacement left.
+        htmlChanged = false;
+        return;
+    }
+    // After the window replaced the body, the library reports that replacement, sometimes more than once: while the
+    // body is still what the replacement left, the page stays clean; the first change away from it is an edit.
+    if (mReplacedBody) {
+        htmlChanging = false;
+        if (ZiziruduEditor1->HTMLFromPage() == mReplacedBody) {
+            htmlChanged = false;
+            return;
+        }
+        mReplacedBody.reset();
+        htmlChanged = true;
+        return;
+    }
+    if (htmlChanging) {
+        htmlChanging = false;
+        htmlChanged = false;
+        return;
+    }
+    htmlChanged = true;
+}
+
+void Window_Main::ZiziruduEditor1_ViewChanged() {
+    if (ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
+        kqButton_Clear->setEnabled(false);
+        kqButton_Open->setEnabled(false);
+        kqButton_Save->setEnabled(false);
+        kqButton_Print->setEnabled(false);
+        kqButton_Tab_Preview->setEnabled(false);
+        kqButton_Tab_Page->setEnabled(false);
+    } else {
+        kqButton_Clear->setEnabled(true);
+        kqButton_Open->setEnabled(true);
+        kqButton_Save->setEnabled(true);
+        kqButton_Tab_Preview->setEnabled(true);
+        kqButton_Tab_Page->setEnabled(true);
+    }
+}
+
+void Window_Main::ZiziruduEditor1_Opening() {
+    ZiziruduEditorFonts* fonts = ZiziruduEditor1->Fonts();
+    fonts->setDefaultFace(QStringLiteral("Helvetica"));
+    fonts->setDefaultSize(14);
+    fonts->setDefaultLineHeight(1.25);
+    ZiziruduEditor1->Insert(QStringLiteral("<h1>Untitled</h1>"));
+}
+
+void Window_Main::kqToggle1_Action() {
+    const bool on = kqToggle1->Value();
+    ZiziruduSyntaxEditor_CSS->setEnabled(on);
+    TextField_Title->setEnabled(on);
+    ZiziruduSyntaxEditor_CSS->setTheme(on ? ZiziruduSyntaxEditor::Themes(3) : ZiziruduSyntaxEditor::Themes(15));
+}
+
+void Window_Main::ZiziruduSyntaxEditor_CSS_Opening() {
+    ZiziruduSyntaxEditor_CSS->setText(DefaultPageCSS());
+    ZiziruduSyntaxEditor_CSS->NavigateStart();
+}
+
+void Window_Main::kqButton_ResetCSS_Action() {
+    ZiziruduSyntaxEditor_CSS_Opening();
+}
+
+void Window_Main::kqButton_Undo_Action() {
+    ZiziruduSyntaxEditor_CSS->Undo();
+}
+
+void Window_Main::kqButton_Redo_Action() {
+    ZiziruduSyntaxEditor_CSS->Redo();
+}
+
+void Window_Main::Opening() {
+    ZiziruduEditor1->SetFocus();
+}
+
+void Window_Main::Resizing() {
+    const int left = int(double(mContent->width() - Canvas_Seg->width()) / 2.0);
+    Canvas_Seg->move(left, Canvas_Seg->y());
+}
+
+// ---- Painting ----
+
+void Window_Main::Canvas_TabPanel_Paint(QPainter& g) {
+    const bool dark = ZiziruduColors::SystemAware::IsDarkMode();
+    const QRect area = g.viewport();
+    g.fillRect(area, dark ? rgb(0x1B1B1B) : rgb(0xEFEFEF));
+    g.setPen(QPen(dark ? rgb(0x3A3A3A) : rgb(0xD2D2D2), 1));
+    g.drawLine(QPointF(0, area.height() - 0.5), QPointF(area.width(), area.height() - 0.5));
+}
+
+void Window_Main::Canvas_Seg_Paint(QPainter& g) {
+    const bool dark = ZiziruduColors::SystemAware::IsDarkMode();
+    const QRect area = g.viewport();
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(dark ? rgb(0x1D1D1D) : rgb(0xDBD4D6));
+    g.drawRoundedRect(QRectF(0, 0, area.width(), area.height()), 2.5, 2.5);
+    g.setPen(QPen(dark ? rgb(0x3D3134) : rgb(0xD2D2D2), 1));
+    g.setBrush(Qt::NoBrush);
+    g.drawRoundedRect(QRectF(0.5, 0.5, area.width() - 1, area.height() - 1), 2.5, 2.5);
+}
+
+void Window_Main::Canvas_SyntaxEditor_Template_Paint(QPainter& g) {
+    const bool dark = ZiziruduColors::SystemAware::IsDarkMode();
+    if (!dark) {
+        g.fillRect(g.viewport(), rgb(0xE3E3E3));
+    }
+    outline(g, dark ? rgb(0x3D3134) : rgb(0xD2D2D2));
+}
+
+void Window_Main::Canvas_SyntaxEditor_CSS_Paint(QPainter& g) {
+    outline(g, ZiziruduColors::SystemAware::IsDarkMode() ? rgb(0x3D3134) : rgb(0xD2D2D2));
+}
+
+// ---- Page assembly and splitting ----
+
+QString Window_Main::BuildHTML() {
+    if (!kqToggle1->Value()) {
+        return ZiziruduEditor1->HTML();
+    }
+    const QString css = ZiziruduSyntaxEditor_CSS->Text();
+    const QString title = TextField_Title->text();
+    return PageText::Assemble(title, css, ZiziruduEditor1->HTML());
+}
+
+std::optional<QString> Window_Main::BuildHTMLFromPages() {
+    // A body still shown as source is taken into the visual view first, so its edits are in what is saved.
+    if (ZiziruduEditor1->isReady() && ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
+        ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
+    }
+    if (!kqToggle1->Value()) {
+        return ZiziruduEditor1->HTMLFromPage();
+    }
+    const std::optional<QString> css = ZiziruduSyntaxEditor_CSS->TextFromPage();
+    const QString title = TextField_Title->text();
+    const std::optional<QString> body = ZiziruduEditor1->HTMLFromPage();
+    if (!css || !body) {
+        return std::nullopt;
+    }
+    return PageText::Assemble(title, *css, *body);
+}
+
+void Window_Main::DivideHTML(const QString& text) {
+    const PageText::Parts parts = PageText::Divide(text);
+    if (parts.styleSheet) {
+        ZiziruduSyntaxEditor_CSS->setText(*parts.styleSheet);
+        ZiziruduSyntaxEditor_CSS->NavigateStart();
+    }
+    if (parts.title) {
+        TextField_Title->setText(*parts.title);
+    }
+    replaceBody(parts.body);
+}
+
+void Window_Main::replaceBody(const QString& html) {
+    ZiziruduEditor1->setHTML(html);
+    htmlChanging = true;
+    mReplacedBody.reset();
+    if (ZiziruduEditor1->isReady()) {
+        // Scripts reach the page in order, so this reads the body as the replacement left it.
+        mReadingReplacement = true;
+        mReplacedBody = ZiziruduEditor1->HTMLFromPage();
+        mReadingReplacement = false;
+    }
+}
+
+// ---- Document commands ----
+
+QString Window_Main::popUp(kqButton* button, const QStringList& items) {
+    const QPoint at = button->mapToGlobal(QPoint(0, button->height()));
+    return mDialogs->ChooseFromMenu(this, items, at);
+}
+
+bool Window_Main::promptToSave(const QString& message) {
+    switch (mDialogs->AskToSave(this, message)) {
+    case DocumentDialogs::SaveAnswer::Save:
+        SaveToFile();
+        return !htmlChanged;
+    case DocumentDialogs::SaveAnswer::DontSave:
+        return true;
+    case DocumentDialogs::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void Window_Main::kqButton_Open_Action() {
+    const QString choice = popUp(kqButton_Open, {QStringLiteral("From File"), QStringLiteral("From Clipboard")});
+    if (choice.isEmpty()) {
+        return;
+    }
+    if (htmlChanged &&
+        !promptToSave(QStringLiteral("Do you want to save changes to this document before opening a new document?"))) {
+        return;
+    }
+    if (choice.compare(QLatin1String("From File"), Qt::CaseInsensitive) == 0) {
+        const QString path = mDialogs->ChooseFileToOpen(this);
+        if (path.isEmpty()) {
+            return;
+        }
+        const PageFile::ReadResult read = PageFile::Read(path);
+        if (read.status == PageFile::ReadResult::Status::NotText) {
+            mDialogs->ShowMessage(this, QStringLiteral("The selected file is not a text file."));
+            return;
+        }
+        LastFile = path;
+        if (read.status == PageFile::ReadResult::Status::Failed) {
+            mDialogs->ShowMessage(this, QStringLiteral("The file could not be read: ") + read.error);
+            return;
+        }
+        DivideHTML(read.text);
+    } else if (choice.compare(QLatin1String("From Clipboard"), Qt::CaseInsensitive) == 0) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (data && data->hasText()) {
+            DivideHTML(data->text());
+        }
+    }
+}
+
+void Window_Main::kqButton_Save_Action() {
+    const QString choice = popUp(kqButton_Save, {QStringLiteral("To File"), QStringLiteral("To Clipboard")});
+    if (choice.compare(QLatin1String("To File"), Qt::CaseInsensitive) == 0) {
+        SaveToFile();
+    } else if (choice.compare(QLatin1String("To Clipboard"), Qt::CaseInsensitive) == 0) {
+        const std::optional<QString> page = BuildHTMLFromPages();
+        if (!page) {
+            mDialogs->ShowMessage(this, QStringLiteral("The page could not be read from the editors, so nothing was "
+                                                       "copied. Please try again."));
+            return;
+        }
+        QGuiApplication::clipboard()->setText(*page);
+        htmlChanged = false;
+    }
+}
+
+void Window_Main::SaveToFile() {
+    QString folder;
+    QString name;
+    if (!LastFile.isEmpty()) {
+        const QFileInfo last(LastFile);
+        folder = last.absolutePath();
+        name = last.fileName();
+    }
+    const QString path = mDialogs->ChooseFileToSave(this, folder, name);
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::optional<QString> page = BuildHTMLFromPages();
+    if (!page) {
+        mDialogs->ShowMessage(this, QStringLiteral("The page could not be read from the editors, so nothing was "
+                                                   "saved. Please try again."));
+        return;
+    }
+    const PageFile::WriteResult written = PageFile::Write(path, *page, PageText::EOL());
+    if (!written.ok) {
+        showFileProblem(written.errorNumber, written.error);
+        return;
+    }
+    htmlChanged = false;
+}
+
+void Window_Main::showFileProblem(int errorNumber, const QString& message) {
+    mDialogs->ShowMessage(this, QStringLiteral("There was a problem saving your file.  It may be locked or you do not "
+                                               "have permission to save here.") +
+                                    PageText::EOL() + QStringLiteral("Error (") + QString::number(errorNumber) +
+                                    QStringLiteral(") ") + message);
+}
+
+void Window_Main::kqButton_Clear_Action() {
+    if (htmlChanged &&
+        !promptToSave(QStringLiteral("Do you want to save changes to this document before clearing document?"))) {
+        return;
+    }
+    replaceBody(QString());
+    ZiziruduEditor1->SetFocus();
+}
+
+void Window_Main::kqButton_Print_Action() {
+    mDialogs->Print(HTMLViewer1);
+}
+
+void Window_Main::kqButton_Help_Action() {
+    const QString choice = popUp(kqButton_Help, {QStringLiteral("Help Topics"), QStringLiteral("Check For Update"),
+                                                 QStringLiteral("-"), QStringLiteral("About")});
+    if (choice.compare(QLatin1String("About"), Qt::CaseInsensitive) == 0) {
+        Window_About::instance()->exec();
+    }
+}
+
+// ---- The window's own events ----
+
+bool Window_Main::CancelClosing(bool appQuitting) {
+    if (appQuitting || !htmlChanged) {
+        return false;
+    }
+    switch (mDialogs->AskToSave(this, QStringLiteral("Do you want to save changes to this document before closing "
+                                                     "Lumivra?"))) {
+    case DocumentDialogs::SaveAnswer::Save:
+        SaveToFile();
+        return htmlChanged;
+    case DocumentDialogs::SaveAnswer::DontSave:
+        return false;
+    case DocumentDialogs::SaveAnswer::Cancel:
+        break;
+    }
+    return true;
+}
+
+void Window_Main::Closing() {
+    QCoreApplication::exit(0);
+}
+
+void Window_Main::closeEvent(QCloseEvent* event) {
+    // Quitting the application closes the window without asking.
+    if (CancelClosing(App::instance() && App::instance()->Quitting())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Closing();
+}
+
+void Window_Main::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!mOpened) {
+        mOpened = true;
+        Opening();
     }
 }

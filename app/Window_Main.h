@@ -1,8 +1,39 @@
 #pragma once
 
-#include <QMainWindow>
+#include "DocumentDialogs.h"
 
-// The program's one editing window.
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class EdgeLocks;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QStackedWidget;
+class QWebEngineView;
+class ZiziruduEditor;
+class ZiziruduSyntaxEditor;
+class kqButton;
+class kqToggle;
+
+// A plain canvas whose owner draws it.
+class WindowCanvas : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+signals:
+    void Paint(QPainter* g);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The program's one editing window: the visual editor of the page body, the "Page / CSS" page with the title and
+// the style sheet, and the preview, under a strip of drawn toolbar buttons and tabs.
 class Window_Main : public QMainWindow {
     Q_OBJECT
 
@@ -11,7 +42,111 @@ public:
     static Window_Main* instance();
 
     explicit Window_Main(QWidget* parent = nullptr);
+    ~Window_Main() override;
+
+    // The page has unsaved edits of its body.
+    bool htmlChanged = false;
+    // The next Changed of the body editor is the echo of the window's own replacement of the body.
+    bool htmlChanging = false;
+    // The file last opened from disk; it seeds the save dialog.
+    QString LastFile;
+
+    // The controls, by their names.
+    QStackedWidget* PagePanel1 = nullptr;
+    ZiziruduEditor* ZiziruduEditor1 = nullptr;
+    QWebEngineView* HTMLViewer1 = nullptr;
+    kqButton* kqButton_Redo = nullptr;
+    kqButton* kqButton_Undo = nullptr;
+    kqButton* kqButton_ResetCSS = nullptr;
+    QLineEdit* TextField_Title = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label1 = nullptr;
+    kqToggle* kqToggle1 = nullptr;
+    QLabel* Label2 = nullptr;
+    WindowCanvas* Canvas_SyntaxEditor_Template = nullptr;
+    QLabel* Label4 = nullptr;
+    WindowCanvas* Canvas_SyntaxEditor_CSS = nullptr;
+    ZiziruduSyntaxEditor* ZiziruduSyntaxEditor_CSS = nullptr;
+    WindowCanvas* Canvas_TabPanel = nullptr;
+    kqButton* kqButton_Print = nullptr;
+    kqButton* kqButton_Help = nullptr;
+    kqButton* kqButton_Clear = nullptr;
+    kqButton* kqButton_Save = nullptr;
+    kqButton* kqButton_Open = nullptr;
+    WindowCanvas* Canvas_Seg = nullptr;
+    kqButton* kqButton_Tab_Preview = nullptr;
+    kqButton* kqButton_Tab_Page = nullptr;
+    kqButton* kqButton_Tab_HTML = nullptr;
+
+    // The assembled page: the body alone with the template switch off, else the whole document. Each editor
+    // answers from its page, or with the value it keeps.
+    QString BuildHTML();
+    // The same, but none when an editor's page is ready and gives no answer: what is saved is never a stale copy.
+    std::optional<QString> BuildHTMLFromPages();
+    // Puts the title, style sheet and body found in the text into their controls.
+    void DivideHTML(const QString& text);
+    // Asks for a file and writes the page to it; htmlChanged is false afterwards when it was written.
+    void SaveToFile();
+
+    static QString DefaultPageCSS();
+    static QString EditorCSS();
+    static QString TemplateOutline();
+
+    // The closing query: true keeps the window open. Asks to save unless the application is quitting.
+    bool CancelClosing(bool appQuitting);
+
+    // The modal questions, replaceable by tests.
+    void setDialogs(std::unique_ptr<DocumentDialogs> dialogs);
+    DocumentDialogs& dialogs() { return *mDialogs; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Layout();
+    void CreateControls();
+    kqButton* makeButton(QWidget* parent, const QString& name, const QRect& design, int locks, bool flat);
+
+    // Handlers.
+    void ZiziruduEditor1_ViewChanged();
+    void ZiziruduEditor1_Opening();
+    void ZiziruduEditor1_Changed();
+    void kqButton_Redo_Action();
+    void kqButton_Undo_Action();
+    void kqButton_ResetCSS_Action();
+    void kqToggle1_Action();
+    void ZiziruduSyntaxEditor_CSS_Opening();
+    void kqButton_Print_Action();
+    void kqButton_Help_Action();
+    void kqButton_Clear_Action();
+    void kqButton_Save_Action();
+    void kqButton_Open_Action();
+    void kqButton_Tab_Preview_Action();
+    void kqButton_Tab_Page_Action();
+    void kqButton_Tab_HTML_Action();
+    void Canvas_TabPanel_Paint(QPainter& g);
+    void Canvas_Seg_Paint(QPainter& g);
+    void Canvas_SyntaxEditor_Template_Paint(QPainter& g);
+    void Canvas_SyntaxEditor_CSS_Paint(QPainter& g);
+    void Closing();
+    void Opening();
+    void Resizing();
+
+    // Runs the save prompt; true when the operation may go on.
+    bool promptToSave(const QString& message);
+    // The chosen entry of a pop-up menu under the button, or an empty text.
+    QString popUp(kqButton* button, const QStringList& items);
+    void replaceBody(const QString& html);
+    void loadPreview(const QString& html);
+    void showFileProblem(int errorNumber, const QString& message);
+
+    std::unique_ptr<DocumentDialogs> mDialogs;
+    EdgeLocks* mLocks = nullptr;
+    QWidget* mContent = nullptr;
+    bool mOpened = false;
+    // The body as the page held it right after the window replaced it, to tell that replacement's echo from an edit.
+    std::optional<QString> mReplacedBody;
+    bool mReadingReplacement = false;
 };

@@ -1,6 +1,7 @@
 #include "App.h"
 #include "FailureStack.h"
 #include "MainMenuBar.h"
+#include "PreviewPage.h"
 #include "Window_Main.h"
 
 #include <QMessageBox>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     // Qt WebEngine needs shared GL contexts before the application object exists. High-resolution drawing is on
     // by default in Qt 6, and the appearance follows the system's palette.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PreviewPage::RegisterScheme();
     try {
         App app(argc, argv);
         MainMenuBar::instance();

@@ -11,6 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchSupport.h"
+
+using Bench::median;
+using Bench::waitFor;
+
 namespace {
 
 class BenchControl : public ZiziruduDesktopControl {
@@ -23,26 +28,9 @@ protected:
     void onExecuteEvent(const QString&, const QJsonValue&) override { ++received; }
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[std::min(values.size() - 1, size_t(p * double(values.size())))];
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 } // namespace

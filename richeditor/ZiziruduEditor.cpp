@@ -1,5 +1,7 @@
 #include "ZiziruduEditor.h"
 
+#include "ZiziruduEditorExport.h"
+
 #include "ZiziruduColors.h"
 #include "ZiziruduEditorAlert.h"
 #include "ZiziruduEditorFonts.h"
@@ -679,4 +681,16 @@ void ZiziruduEditor::updateTextStyles() {
 
 void ZiziruduEditor::updateTemplates() {
     ExecuteJS(Texts::TemplatesOptionScript(ZiziruduScriptValues::jsonText(mTemplates->toJSON())));
+}
+
+QString ZiziruduEditor::HTMLInline() {
+    return ZiziruduEditorExport::HTMLInline(*this);
+}
+
+QString ZiziruduEditor::Stylesheet() {
+    return ZiziruduEditorExport::Stylesheet();
+}
+
+QString ZiziruduEditor::ToPage(const QString& title, bool includeStylesheet, const QString& extraCSS) {
+    return ZiziruduEditorExport::ToPage(*this, title, includeStylesheet, extraCSS);
 }

@@ -142,6 +142,13 @@ public:
     // Gives the control the keyboard focus and puts it into the editing area.
     virtual void SetFocus();
 
+    // The content with every style rule that applies written inline; the editing area is left as it is.
+    virtual QString HTMLInline();
+    // The content style sheet of the library's classes.
+    virtual QString Stylesheet();
+    // A standalone page of the content, its fonts and styles.
+    virtual QString ToPage(const QString& title, bool includeStylesheet, const QString& extraCSS);
+
     // ---- For the option models: each re-sends one option to the page ----
 
     // Regenerates the custom plug-ins and sends "plugins" and "buttonList" at once, ready or not. A custom entry

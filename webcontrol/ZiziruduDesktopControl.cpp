@@ -181,16 +181,32 @@ void ZiziruduDesktopControl::Open() {
     }
     mOpened = true;
 
-    const QString header = SetupHeader() + ZiziruduPageTexts::BridgeScript() + ZiziruduPageTexts::ConsoleHooks() +
-                           ZiziruduPageTexts::ResizeHook() + ZiziruduPageTexts::LoaderStyle();
-    const QString name = objectName();
-    const QString content = ZiziruduPageTexts::ContainerOpen(name) + SetupHTML() +
-                            QString::fromLatin1(ZiziruduPageTexts::ContainerClose) + ZiziruduPageTexts::LoaderOverlay();
-    QString pageText = ZiziruduPageTexts::PageTemplate();
-    pageText.replace(pageText.indexOf(QLatin1String(ZiziruduPageTexts::HeadPlaceholder)),
-                     int(qstrlen(ZiziruduPageTexts::HeadPlaceholder)), header);
-    pageText.replace(pageText.indexOf(QLatin1String(ZiziruduPageTexts::ContentPlaceholder)),
-                     int(qstrlen(ZiziruduPageTexts::ContentPlaceholder)), content);
+    // The pieces can be megabytes (a whole script library): build the page in one buffer, in the template's order.
+    const QString templ = ZiziruduPageTexts::PageTemplate();
+    const qsizetype headAt = templ.indexOf(QLatin1String(ZiziruduPageTexts::HeadPlaceholder));
+    const QString subclassHeader = SetupHeader();
+    const QString subclassBody = SetupHTML();
+    QString header;
+    header.reserve(subclassHeader.size() + 4096);
+    header.append(subclassHeader)
+        .append(ZiziruduPageTexts::BridgeScript())
+        .append(ZiziruduPageTexts::ConsoleHooks())
+        .append(ZiziruduPageTexts::ResizeHook())
+        .append(ZiziruduPageTexts::LoaderStyle());
+    QString content;
+    content.reserve(subclassBody.size() + 512);
+    content.append(ZiziruduPageTexts::ContainerOpen(objectName()))
+        .append(subclassBody)
+        .append(QLatin1String(ZiziruduPageTexts::ContainerClose))
+        .append(ZiziruduPageTexts::LoaderOverlay());
+    QString pageText;
+    pageText.reserve(templ.size() + header.size() + content.size());
+    pageText.append(QStringView(templ).left(headAt))
+        .append(header)
+        .append(QStringView(templ).mid(headAt + qstrlen(ZiziruduPageTexts::HeadPlaceholder)));
+    // After the header is in, so a "#CONTENT#" inside the header takes the content, as the template says.
+    const qsizetype contentAt = pageText.indexOf(QLatin1String(ZiziruduPageTexts::ContentPlaceholder));
+    pageText.replace(contentAt, qsizetype(qstrlen(ZiziruduPageTexts::ContentPlaceholder)), content);
 
     trace(QStringLiteral("Setting up temporary file"));
     // A new private (0700) folder of our own; it stays after the program ends, as the page file does.

@@ -1,0 +1,77 @@
+#include "PreviewPage.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QPointer>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+
+namespace {
+
+const QByteArray SchemeName = QByteArrayLiteral("lumivra-preview");
+// setHtml refuses content of 2 MB and more (it travels as a data URL).
+constexpr qsizetype SetHtmlLimit = 1'500'000;
+
+// Serves each view's last page text under lumivra-preview:<view id>.
+class PreviewSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    QHash<QString, QByteArray> pages;
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        const auto it = pages.constFind(job->requestUrl().path());
+        if (it == pages.constEnd()) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto* buffer = new QBuffer(job);
+        buffer->setData(*it);
+        job->reply(QByteArrayLiteral("text/html;charset=utf-8"), buffer);
+    }
+};
+
+PreviewSchemeHandler* handlerFor(QWebEngineProfile* profile) {
+    static QHash<QWebEngineProfile*, QPointer<PreviewSchemeHandler>> handlers;
+    QPointer<PreviewSchemeHandler>& handler = handlers[profile];
+    if (!handler) {
+        handler = new PreviewSchemeHandler(profile);
+        profile->installUrlSchemeHandler(SchemeName, handler);
+    }
+    return handler;
+}
+
+} // namespace
+
+namespace PreviewPage {
+
+void RegisterScheme() {
+    if (QWebEngineUrlScheme::schemeByName(SchemeName).name().isEmpty()) {
+        QWebEngineUrlScheme scheme(SchemeName);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
+}
+
+void Prepare(QWebEngineView* view) {
+    QWebEngineSettings* settings = view->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+}
+
+void Load(QWebEngineView* view, const QString& html) {
+    if (html.size() < SetHtmlLimit || QWebEngineUrlScheme::schemeByName(SchemeName).name().isEmpty()) {
+        view->setHtml(html, QUrl());
+        return;
+    }
+    PreviewSchemeHandler* handler = handlerFor(view->page()->profile());
+    const QString key = QString::number(quintptr(view), 16);
+    handler->pages.insert(key, html.toUtf8());
+    view->load(QUrl(QString::fromLatin1(SchemeName) + QLatin1Char(':') + key));
+}
+
+} // namespace PreviewPage

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// HTML that crosses the clipboard between the rich text editor and other programs.
+namespace ZiziruduClipboardHTML {
+
+// Clipboard HTML made fit for the editing area: nothing in it can run or embed another document. Script, style,
+// frame, object, embed and applet elements go with their content, and so do template, SVG animation and use
+// elements; meta, link and base tags go; comments, doctypes and processing instructions go; event-handler
+// attributes ("on..."), attributes whose value is a javascript: or vbscript: address, and attributes with names
+// no page can hold go. Everything else stays. The result is written anew from what was read, so the page reads
+// exactly what was checked: text "<" and ">" become references, attribute values are quoted and escaped.
+QString Sanitize(const QString& html);
+
+// Copied HTML as plain text: the tags stripped and the references the page writes (&amp;, &lt;, &nbsp;, numeric
+// ones, ...) turned back into their characters, non-breaking spaces as spaces.
+QString PlainText(const QString& html);
+
+// The character references of a text replaced by their characters: numeric ones, with or without ";", and the
+// named ones of the entity table with ";". Anything else stays as written.
+QString DecodeReferences(const QString& text);
+
+} // namespace ZiziruduClipboardHTML

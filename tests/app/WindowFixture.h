@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "WebTestHelpers.h"
+#include "Window_Main.h"
+#include "ZiziruduEditor.h"
+#include "ZiziruduSyntaxEditor.h"
+
+#include <QTest>
+
+#include <memory>
+
+// A main window with both editors ready and scripted dialogs.
+struct WindowFixture {
+    std::unique_ptr<Window_Main> window;
+    ScriptedDialogs* dialogs = nullptr;
+
+    bool open() {
+        window = std::make_unique<Window_Main>();
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        window->setDialogs(std::move(scripted));
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get()) && WebTest::waitForReady(window->ZiziruduEditor1, 30000) &&
+               WebTest::waitForReady(window->ZiziruduSyntaxEditor_CSS, 30000) && settle();
+    }
+
+    // Lets queued page scripts and the editors' change reports (sent a moment after an edit) arrive.
+    static bool settle(int ms = 1500) {
+        QTest::qWait(ms);
+        return true;
+    }
+};

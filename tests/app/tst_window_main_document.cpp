@@ -1,0 +1,301 @@
+// What a user does with a page in the main window: edit, save, clear, open, preview, and the save prompts.
+#include "App.h"
+#include "PageText.h"
+#include "PreviewPage.h"
+#include "WindowFixture.h"
+#include "kqButton.h"
+#include "kqToggle.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+using Answer = DocumentDialogs::SaveAnswer;
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestWindowMainDocument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void editSaveClearOpenGivesThePageBack();
+    void promptsBeforeOpenClearAndClose_data();
+    void promptsBeforeOpenClearAndClose();
+    void aFailedSaveShowsTheErrorAndKeepsThePageModified();
+    void toClipboardMarksThePageClean();
+    void previewShowsTitleAndStyle();
+    void openingKeepsCharactersOfOtherEncodings_data();
+    void openingKeepsCharactersOfOtherEncodings();
+    void codeViewLocksTheCommands();
+
+private:
+    WindowFixture f;
+    QTemporaryDir dir;
+
+    // A real edit in the body, made in the page as typing would.
+    void editBody(const QString& text) {
+        ZiziruduEditor* editor = f.window->ZiziruduEditor1;
+        editor->ExecuteJavaScript(QStringLiteral("(function() { var area = editor.getContext().element.wysiwyg; "
+                                                 "area.focus(); var range = document.createRange(); "
+                                                 "range.selectNodeContents(area); range.collapse(false); "
+                                                 "var selection = window.getSelection(); "
+                                                 "selection.removeAllRanges(); selection.addRange(range); "
+                                                 "document.execCommand('insertText', false, '") +
+                                  text + QStringLiteral("'); })();"));
+        QTRY_VERIFY_WITH_TIMEOUT(editor->HTML().contains(text), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->htmlChanged, 10000);
+    }
+};
+
+void TestWindowMainDocument::initTestCase() {
+    QVERIFY(dir.isValid());
+    QVERIFY(f.open());
+}
+
+void TestWindowMainDocument::init() {
+    // Each case starts from a clean page with the template on.
+    f.dialogs->asked.clear();
+    f.dialogs->menus.clear();
+    if (!f.window->kqToggle1->Value()) {
+        f.window->kqToggle1->setValue(true);
+    }
+    f.window->kqButton_Tab_HTML->setPressed(true);
+    WindowFixture::settle(300);
+    f.window->htmlChanged = false;
+}
+
+void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
+    Window_Main& w = *f.window;
+    w.TextField_Title->setText(QStringLiteral("Söme “Title” & <more>"));
+    w.ZiziruduSyntaxEditor_CSS->setText(QStringLiteral("h1 { color: #123456; }\n/* ünïcode */"));
+    editBody(QStringLiteral("Typed body"));
+    const QString body = w.ZiziruduEditor1->HTML();
+    QVERIFY(body.contains(QStringLiteral("Typed body")));
+
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    f.dialogs->menuChoices = {QStringLiteral("To File")};
+    f.dialogs->saveFiles = {path};
+    w.kqButton_Save->setPressed(true); // a push button's press by code is a click
+    QMetaObject::invokeMethod(w.kqButton_Save, "Action");
+    QTRY_VERIFY(!w.htmlChanged);
+    const QByteArray saved = readBytes(path);
+    QVERIFY(saved.endsWith(("</html>" + PageText::EOL() + PageText::EOL()).toUtf8()));
+    QCOMPARE(QString::fromUtf8(saved), w.BuildHTML() + PageText::EOL());
+
+    // Clear asks nothing on a clean page and empties only the body.
+    QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
+    QTRY_VERIFY(!w.ZiziruduEditor1->HTML().contains(QStringLiteral("Typed body")));
+    QCOMPARE(w.TextField_Title->text(), QStringLiteral("Söme “Title” & <more>"));
+    WindowFixture::settle();
+    QVERIFY(!w.htmlChanged);
+
+    w.TextField_Title->setText(QStringLiteral("other"));
+    w.ZiziruduSyntaxEditor_CSS->setText(QStringLiteral("other {}"));
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {path};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QTRY_COMPARE(w.TextField_Title->text(), QStringLiteral("Söme “Title” & <more>"));
+    QTRY_COMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), QStringLiteral("h1 { color: #123456; }\n/* ünïcode */"));
+    QTRY_COMPARE(w.ZiziruduEditor1->HTML(), body);
+    QCOMPARE(w.LastFile, path);
+    WindowFixture::settle();
+    QVERIFY(!w.htmlChanged);
+    QVERIFY(!f.dialogs->asked.join(QLatin1Char(';')).contains(QStringLiteral("prompt")));
+}
+
+void TestWindowMainDocument::promptsBeforeOpenClearAndClose_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveDialogWrites");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<bool>("modifiedAfter");
+    for (const char* operation : {"open", "clear", "close"}) {
+        const QByteArray op(operation);
+        QTest::newRow(op + ", Save and written")
+            << QString::fromLatin1(operation) << int(Answer::Save) << true << true << false;
+        QTest::newRow(op + ", Save but the dialog cancelled")
+            << QString::fromLatin1(operation) << int(Answer::Save) << false << false << true;
+        QTest::newRow(op + ", Cancel") << QString::fromLatin1(operation) << int(Answer::Cancel) << false << false
+                                       << true;
+        QTest::newRow(op + ", Don't Save")
+            << QString::fromLatin1(operation) << int(Answer::DontSave) << false << true << true;
+    }
+}
+
+void TestWindowMainDocument::promptsBeforeOpenClearAndClose() {
+    QFETCH(QString, operation);
+    QFETCH(int, answer);
+    QFETCH(bool, saveDialogWrites);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, modifiedAfter);
+    Window_Main& w = *f.window;
+    editBody(QStringLiteral("unsaved"));
+    f.dialogs->saveAnswers = {Answer(answer)};
+    f.dialogs->saveFiles = {saveDialogWrites ? dir.filePath(QStringLiteral("prompted.html")) : QString()};
+    f.dialogs->openFiles = {QString()}; // the open dialog is cancelled: the page stays
+    const QString message = operation == QLatin1String("open")    ? QStringLiteral("before opening a new document?")
+                            : operation == QLatin1String("clear") ? QStringLiteral("before clearing document?")
+                                                                  : QStringLiteral("before closing Lumivra?");
+    bool closed = false;
+    Q_UNUSED(closed);
+    if (operation == QLatin1String("open")) {
+        f.dialogs->menuChoices = {QStringLiteral("From File")};
+        QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+        QCOMPARE(f.dialogs->asked.contains(QStringLiteral("open dialog")), goesOn);
+    } else if (operation == QLatin1String("clear")) {
+        QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
+        QCOMPARE(!w.ZiziruduEditor1->HTML().contains(QStringLiteral("unsaved")), goesOn);
+    } else {
+        // The window's closing query; a close it allows would end the test program.
+        closed = !w.CancelClosing(false);
+        QCOMPARE(closed, goesOn);
+    }
+    QVERIFY2(f.dialogs->asked.first() ==
+                 QStringLiteral("prompt: Do you want to save changes to this document ") + message,
+             qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
+    if (operation != QLatin1String("clear") || !goesOn) {
+        QCOMPARE(w.htmlChanged, modifiedAfter);
+    }
+    // Quitting closes without asking.
+    editBody(QStringLiteral("quitting"));
+    QVERIFY(!w.CancelClosing(true));
+}
+
+void TestWindowMainDocument::aFailedSaveShowsTheErrorAndKeepsThePageModified() {
+    Window_Main& w = *f.window;
+    editBody(QStringLiteral("keep me"));
+    const QString plainFile = dir.filePath(QStringLiteral("not-a-folder"));
+    writeBytes(plainFile, "x");
+    f.dialogs->saveFiles = {plainFile + QStringLiteral("/page.html")};
+    w.SaveToFile();
+    QVERIFY(w.htmlChanged);
+    const QString message = f.dialogs->asked.last();
+    QVERIFY2(message.startsWith(QStringLiteral("message: There was a problem saving your file.  It may be locked or "
+                                               "you do not have permission to save here.") +
+                                PageText::EOL() + QStringLiteral("Error (")),
+             qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral(") ")));
+}
+
+void TestWindowMainDocument::toClipboardMarksThePageClean() {
+    Window_Main& w = *f.window;
+    w.TextField_Title->setText(QStringLiteral("Clip"));
+    editBody(QStringLiteral("to the clipboard"));
+    f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
+    QMetaObject::invokeMethod(w.kqButton_Save, "Action");
+    QVERIFY(!w.htmlChanged);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied.contains(QStringLiteral("<title>Clip</title>")));
+    QVERIFY(copied.contains(QStringLiteral("to the clipboard")));
+
+    // And back from the clipboard: the parts are split out again.
+    w.TextField_Title->setText(QString());
+    f.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QCOMPARE(w.TextField_Title->text(), QStringLiteral("Clip"));
+    QVERIFY(w.htmlChanging || !w.htmlChanged);
+}
+
+void TestWindowMainDocument::previewShowsTitleAndStyle() {
+    Window_Main& w = *f.window;
+    w.TextField_Title->setText(QStringLiteral("Preview Title"));
+    w.ZiziruduSyntaxEditor_CSS->setText(QStringLiteral("h1 { color: rgb(1, 2, 3); }"));
+    w.ZiziruduEditor1->setHTML(QStringLiteral("<h1>Heading</h1>"));
+    QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("Heading")));
+    QSignalSpy loaded(w.HTMLViewer1, &QWebEngineView::loadFinished);
+    w.kqButton_Tab_Preview->setPressed(true);
+    QTRY_COMPARE(w.PagePanel1->currentIndex(), 2);
+    QVERIFY(loaded.wait(10000));
+    QTRY_COMPARE(w.HTMLViewer1->title(), QStringLiteral("Preview Title"));
+    QString colour;
+    w.HTMLViewer1->page()->runJavaScript(QStringLiteral("getComputedStyle(document.querySelector('h1')).color"),
+                                         [&colour](const QVariant& value) { colour = value.toString(); });
+    QTRY_COMPARE(colour, QStringLiteral("rgb(1, 2, 3)"));
+    QVERIFY(w.kqButton_Print->isEnabled());
+    QVERIFY(!w.kqButton_Open->isEnabled());
+    QVERIFY(!w.kqButton_Clear->isEnabled());
+    QMetaObject::invokeMethod(w.kqButton_Print, "Action");
+    QCOMPARE(f.dialogs->prints, 1);
+
+    // A page over 2 MB previews too.
+    const QString big = QStringLiteral("<p>") + QString(2'200'000, QLatin1Char('x')) + QStringLiteral("</p>");
+    w.kqButton_Tab_HTML->setPressed(true);
+    w.ZiziruduEditor1->setHTML(big);
+    w.TextField_Title->setText(QStringLiteral("Big Page"));
+    w.kqButton_Tab_Preview->setPressed(true);
+    QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->title(), QStringLiteral("Big Page"), 90000);
+    w.ZiziruduSyntaxEditor_CSS->setText(Window_Main::DefaultPageCSS());
+    w.ZiziruduEditor1->setHTML(QStringLiteral("<p>small again</p>"));
+}
+
+void TestWindowMainDocument::openingKeepsCharactersOfOtherEncodings_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Windows-1252") << QByteArray("<html><head><title>caf\xE9</title></head><body><p>caf\xE9 \x93q\x94 "
+                                                "\x80</p></body></html>");
+    QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF<html><head><title>caf\xC3\xA9</title></head><body>"
+                                                     "<p>caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC</p></body>"
+                                                     "</html>");
+}
+
+void TestWindowMainDocument::openingKeepsCharactersOfOtherEncodings() {
+    QFETCH(QByteArray, bytes);
+    Window_Main& w = *f.window;
+    const QString in = dir.filePath(QStringLiteral("encoded.html"));
+    writeBytes(in, bytes);
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {in};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QCOMPARE(w.TextField_Title->text(), QStringLiteral("café"));
+    QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("café “q” €")));
+    const QString out = dir.filePath(QStringLiteral("encoded-out.html"));
+    f.dialogs->saveFiles = {out};
+    w.SaveToFile();
+    const QString saved = QString::fromUtf8(readBytes(out));
+    QVERIFY(saved.contains(QStringLiteral("<title>café</title>")));
+    QVERIFY(saved.contains(QStringLiteral("café “q” €")));
+}
+
+void TestWindowMainDocument::codeViewLocksTheCommands() {
+    Window_Main& w = *f.window;
+    w.ZiziruduEditor1->setView(ZiziruduEditor::Views::Code);
+    QTRY_VERIFY(!w.kqButton_Open->isEnabled());
+    for (kqButton* off :
+         {w.kqButton_Save, w.kqButton_Clear, w.kqButton_Print, w.kqButton_Tab_Page, w.kqButton_Tab_Preview}) {
+        QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
+    }
+    QVERIFY(w.kqButton_Help->isEnabled());
+    w.ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
+    QTRY_VERIFY(w.kqButton_Open->isEnabled());
+    QVERIFY(w.kqButton_Tab_Preview->isEnabled());
+    QVERIFY(!w.kqButton_Print->isEnabled());
+}
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PreviewPage::RegisterScheme();
+    App app(argc, argv);
+    TestWindowMainDocument test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window_main_document.moc"

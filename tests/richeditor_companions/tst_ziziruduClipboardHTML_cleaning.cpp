@@ -1,0 +1,221 @@
+// HTML from the clipboard: what the clean-up keeps and drops, including the usual ways of hiding a script in markup,
+// and the decoding of character references for copied text.
+#include "TestMain.h"
+#include "ZiziruduClipboardHTML.h"
+
+#include <QTest>
+
+namespace {
+
+void keepsFormattingRows() {
+    QTest::newRow("formatting stays") << R"(<p style="color: red"><b>bold</b> <i>it</i><br></p>)"
+                                      << R"(<p style="color: red"><b>bold</b> <i>it</i><br></p>)";
+    QTest::newRow("attributes are quoted anew") << R"(<a href=x.html title='say "hi"' data-n=1>l</a>)"
+                                                << R"(<a href="x.html" title="say &quot;hi&quot;" data-n="1">l</a>)";
+    QTest::newRow("attribute without value") << "<td nowrap>c</td>"
+                                             << R"(<td nowrap="">c</td>)";
+    QTest::newRow("names in lower case") << R"(<P CLASS="a">x</P>)"
+                                         << R"(<p class="a">x</p>)";
+    QTest::newRow("office names") << "<o:p></o:p><st1:place>x</st1:place>"
+                                  << "<o:p></o:p><st1:place>x</st1:place>";
+    QTest::newRow("text keeps its references") << "a &amp; b &lt;script&gt; &nbsp;"
+                                               << "a &amp; b &lt;script&gt; &nbsp;";
+    QTest::newRow("stray brackets become references") << "1 < 2 > 0"
+                                                      << "1 &lt; 2 &gt; 0";
+    QTest::newRow("references in attributes are written anew") << R"(<img alt="&lt;&eacute;&#233;&amp;">)"
+                                                               << "<img alt=\"&lt;\u00e9\u00e9&amp;\">";
+    QTest::newRow("line breaks in attribute values are kept out of the text")
+        << "<p title=\"a\nb\r\nc\">x\ny</p>"
+        << "<p title=\"a&#10;b&#13;&#10;c\">x\ny</p>";
+    QTest::newRow("self-closing SVG elements stay closed")
+        << R"(<svg viewBox="0 0 1 1"><path d="M0 0"/><circle r=1 /></svg>)"
+        << R"(<svg viewbox="0 0 1 1"><path d="M0 0" /><circle r="1" /></svg>)";
+    QTest::newRow("the first of two attributes wins") << R"(<a href="ok" href="javascript:x">l</a>)"
+                                                      << R"(<a href="ok">l</a>)";
+    QTest::newRow("img and links stay")
+        << R"(<img src="data:image/png;base64,AA=="><a href="https://e.org/?a=1&amp;b=2">)"
+        << R"(<img src="data:image/png;base64,AA=="><a href="https://e.org/?a=1&amp;b=2">)";
+}
+
+void dropsWhatRunsOrEmbedsRows() {
+    QTest::newRow("script with its content") << "a<script>document.write('</p>')</script>b"
+                                             << "ab";
+    QTest::newRow("script end tag in any case") << "<script type=x>1</SCRIPT >2"
+                                                << "2";
+    QTest::newRow("script that never ends") << "a<script>x<p>y</p>"
+                                            << "a";
+    QTest::newRow("script whose text names a longer tag") << "<script>a</scripts>b</script>c"
+                                                          << "c";
+    QTest::newRow("style element") << "<style>p { color: red }</style>t"
+                                   << "t";
+    QTest::newRow("event handlers") << R"(<img src=x onerror=alert(1) ONLOAD='y' onMouseOver="z">)"
+                                    << R"(<img src="x">)";
+    QTest::newRow("frames") << "<iframe srcdoc='<script>x</script>'>inner</iframe>a<frameset><frame src=x></frameset>"
+                            << "a";
+    QTest::newRow("objects with their fallback") << "<object data=x><p>fallback</p><object></object>still</object>out"
+                                                 << "out";
+    QTest::newRow("embed, applet, param") << "<embed src=x><applet code=x><param name=a>t</applet>u"
+                                          << "u";
+    QTest::newRow("SVG animations and use")
+        << "<svg><set attributeName=href to=javascript:x /><animate attributeName=href values=javascript:y>"
+           "</animate><use href=data:x /></svg>"
+        << "<svg></svg>";
+    QTest::newRow("SVG script") << "<svg><script>alert(1)</script><rect /></svg>"
+                                << "<svg><rect /></svg>";
+    QTest::newRow("meta, base and link")
+        << R"(<meta http-equiv=refresh content="0;url=javascript:x"><base href=x><link rel=stylesheet href=x>t)"
+        << "t";
+    QTest::newRow("document tags go, content stays")
+        << "<html><head><title>T</title></head><body onload=x><p>t</p></body></html>"
+        << "<p>t</p>";
+    QTest::newRow("raw text elements") << "<noscript><img src=x onerror=y></noscript><xmp><b></xmp>"
+                                          "<textarea><img onerror=z></textarea><noembed><i></noembed>z"
+                                       << "z";
+    QTest::newRow("plaintext hides the rest") << "a<plaintext><b>x"
+                                              << "a";
+    QTest::newRow("template") << "<template><img src=x onerror=y></template>t"
+                              << "t";
+    QTest::newRow("comments, doctype and instructions")
+        << "a<!--[if gte mso 9]><xml><o:x/></xml><![endif]-->b<!DOCTYPE html><?xml version='1.0'?>c<![CDATA[d]]>"
+        << "abc";
+    QTest::newRow("a comment that hides an end tag") << "<script><!--</script><img src=x onerror=y>-->"
+                                                     << R"(<img src="x">--&gt;)";
+    QTest::newRow("all of it, nothing left") << "<script>x</script> <iframe></iframe>"
+                                             << " ";
+}
+
+void scriptAddressesRows() {
+    QTest::newRow("plain") << R"x(<a href="javascript:alert(1)">x</a>)x"
+                           << "<a>x</a>";
+    QTest::newRow("mixed case") << R"(<a href="JaVaScRiPt:x">)"
+                                << "<a>";
+    QTest::newRow("spaces and controls in front") << "<a href=\" \x01 javascript:x\">"
+                                                  << "<a>";
+    QTest::newRow("tab and line break inside") << "<a href=\"java\tscr\nipt:x\">"
+                                               << "<a>";
+    QTest::newRow("decimal reference") << R"(<a href="&#106;avascript:x">)"
+                                       << "<a>";
+    QTest::newRow("hex reference") << R"(<a href="&#x6A;avascript:x">)"
+                                   << "<a>";
+    QTest::newRow("reference without semicolon, leading zeros") << R"(<a href="&#0000106avascript:x">)"
+                                                                << "<a>";
+    QTest::newRow("line break reference inside") << R"(<a href="java&#10;script:x">)"
+                                                 << "<a>";
+    QTest::newRow("vbscript") << R"(<a href='vbscript:x'>)"
+                              << "<a>";
+    QTest::newRow("unquoted") << "<a href=javascript:x>"
+                              << "<a>";
+    QTest::newRow("form addresses") << "<form action=javascript:x><button formaction='javascript:y'>b</button></form>"
+                                    << "<form><button>b</button></form>";
+    QTest::newRow("namespaced link") << R"(<svg><a xlink:href="javascript:x"><text>t</text></a></svg>)"
+                                     << "<svg><a><text>t</text></a></svg>";
+    // The page would read "&colon;" as ":"; written anew as "&amp;colon;" it reads as the letters themselves.
+    QTest::newRow("unknown reference is written as text") << R"(<a href="javascript&colon;x">)"
+                                                          << R"(<a href="javascript&amp;colon;x">)";
+    QTest::newRow("an ordinary address stays") << R"(<a href="https://example.org/javascript:x">)"
+                                               << R"(<a href="https://example.org/javascript:x">)";
+}
+
+void brokenMarkupRows() {
+    QTest::newRow("tag cut off at the end") << "text<img src=x onerror="
+                                            << "text";
+    QTest::newRow("quote never closed") << "t<img alt=\"x>y"
+                                        << "t";
+    QTest::newRow("bracket inside a tag name") << "<a<b>x"
+                                               << "x";
+    QTest::newRow("attribute name with quotes") << R"(<p "onclick"=x data-x=1>)"
+                                                << R"(<p data-x="1">)";
+    QTest::newRow("slashes between attributes") << "<img/src=x/onerror=alert(1)>"
+                                                << R"x(<img src="x/onerror=alert(1)">)x";
+    QTest::newRow("equals sign first") << "<p =x>t</p>"
+                                       << "<p>t</p>";
+    QTest::newRow("empty end tag and bogus end tag") << "a</>b</ x>c"
+                                                     << "abc";
+    QTest::newRow("end tag with attributes") << R"(</p onclick="x">)"
+                                             << "</p>";
+    QTest::newRow("lone bracket at the end") << "a<"
+                                             << "a&lt;";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+} // namespace
+
+class TestClipboardHTML : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Rows in four groups: what is kept, what runs or embeds, script addresses, broken markup.
+    void sanitize_data();
+    void sanitize();
+    void decodeReferences_data();
+    void decodeReferences();
+    void plainText_data();
+    void plainText();
+};
+
+void TestClipboardHTML::sanitize_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    keepsFormattingRows();
+    dropsWhatRunsOrEmbedsRows();
+    scriptAddressesRows();
+    brokenMarkupRows();
+}
+
+void TestClipboardHTML::sanitize() {
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    QCOMPARE(ZiziruduClipboardHTML::Sanitize(html), expected);
+    // What comes out reads back as itself: cleaning it again changes nothing.
+    QCOMPARE(ZiziruduClipboardHTML::Sanitize(expected), expected);
+}
+
+void TestClipboardHTML::decodeReferences_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the markup five") << "&amp;&lt;&gt;&quot;&apos;"
+                                     << "&<>\"'";
+    QTest::newRow("numeric") << "&#65;&#x42;&#X43;&#68"
+                             << "ABCD";
+    QTest::newRow("named from the table") << "&eacute;&euro;&nbsp;"
+                                          << "\u00e9\u20ac\u00a0";
+    QTest::newRow("no digits") << "&#;&#x;"
+                               << "&#;&#x;";
+    QTest::newRow("outside Unicode") << "&#0;&#xD800;&#x110000;&#99999999999999;"
+                                     << "\ufffd\ufffd\ufffd\ufffd";
+    QTest::newRow("astral") << "&#x1F600;"
+                            << "\U0001F600";
+    QTest::newRow("unknown or unfinished names stay") << "&unknown; &copy &amp"
+                                                      << "&unknown; &copy &amp";
+    QTest::newRow("bare ampersand") << "a & b"
+                                    << "a & b";
+}
+
+void TestClipboardHTML::decodeReferences() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(ZiziruduClipboardHTML::DecodeReferences(text), expected);
+}
+
+void TestClipboardHTML::plainText_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("tags go, references decode") << "<b>Tom &amp; Jerry</b>"
+                                                << "Tom & Jerry";
+    QTest::newRow("markup written as text stays text") << "&lt;p&gt;"
+                                                       << "<p>";
+    QTest::newRow("non-breaking spaces are spaces") << "x&nbsp;y\u00a0z"
+                                                    << "x y z";
+    QTest::newRow("blocks run together") << "<p>a</p><p>b</p>"
+                                         << "ab";
+}
+
+void TestClipboardHTML::plainText() {
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    QCOMPARE(ZiziruduClipboardHTML::PlainText(html), expected);
+}
+
+LUMIVRA_TEST_MAIN(TestClipboardHTML)
+#include "tst_ziziruduClipboardHTML_cleaning.moc"
