@@ -192,9 +192,9 @@ qsizetype rawTextEnd(const QString& in, qsizetype p, const QString& name) {
     }
 }
 
-// An address the page would run rather than load. The page's address parser drops tabs and line breaks
-// anywhere and control characters and spaces in front, and reads the scheme without regard to case.
-bool isScriptAddress(const QString& value) {
+// The start of an address as the page's address parser reads it: tabs and line breaks dropped anywhere, control
+// characters and spaces in front dropped, letters in lower case (a scheme is read without regard to case).
+QString addressStart(const QString& value) {
     QString compact;
     for (const QChar c : value) {
         if (c == u'\t' || c == u'\n' || c == u'\r') {
@@ -208,8 +208,33 @@ bool isScriptAddress(const QString& value) {
             break;
         }
     }
-    compact = asciiLower(compact);
-    return compact.startsWith(QLatin1String("javascript:")) || compact.startsWith(QLatin1String("vbscript:"));
+    return asciiLower(compact);
+}
+
+// An address the page would run rather than load.
+bool isScriptAddress(const QString& value) {
+    const QString start = addressStart(value);
+    return start.startsWith(QLatin1String("javascript:")) || start.startsWith(QLatin1String("vbscript:"));
+}
+
+// A frame stays only when it shows a page from the web, as the editor's video frames do. Any other address
+// (data:, blob:, javascript:, a file beside the editor's own page, none at all) would run its document with the
+// page's rights or an opaque origin of its own, and a srcdoc document takes the place of any address.
+bool isKeptFrame(const Tag& tag) {
+    const Attribute* address = nullptr;
+    for (const Attribute& attribute : tag.attributes) {
+        if (attribute.name == QLatin1String("srcdoc")) {
+            return false;
+        }
+        if (!address && attribute.name == QLatin1String("src")) {
+            address = &attribute;
+        }
+    }
+    if (!address) {
+        return false;
+    }
+    const QString start = addressStart(address->value);
+    return start.startsWith(QLatin1String("http:")) || start.startsWith(QLatin1String("https:"));
 }
 
 bool isKeptAttribute(const Attribute& attribute) {
@@ -408,6 +433,11 @@ QString Sanitize(const QString& html) {
         if (rawTextElements().contains(tag.name)) {
             if (!tag.end) {
                 i = rawTextEnd(html, i, tag.name);
+                // What a frame holds is never shown; the frame itself is closed right away.
+                if (tag.name == QLatin1String("iframe") && dropDepth == 0 && isKeptFrame(tag)) {
+                    tag.selfClosing = false;
+                    out += writeTag(tag) + QStringLiteral("</iframe>");
+                }
             }
             continue;
         }

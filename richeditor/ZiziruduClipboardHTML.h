@@ -2,15 +2,17 @@
 
 #include <QString>
 
-// HTML that crosses the clipboard between the rich text editor and other programs.
+// HTML that reaches the rich text editor from outside (the clipboard, a page file, a drop, the code view) and HTML
+// that it hands to other programs.
 namespace ZiziruduClipboardHTML {
 
-// Clipboard HTML made fit for the editing area: nothing in it can run or embed another document. Script, style,
-// frame, object, embed and applet elements go with their content, and so do template, SVG animation and use
-// elements; meta, link and base tags go; comments, doctypes and processing instructions go; event-handler
-// attributes ("on..."), attributes whose value is a javascript: or vbscript: address, and attributes with names
-// no page can hold go. Everything else stays. The result is written anew from what was read, so the page reads
-// exactly what was checked: text "<" and ">" become references, attribute values are quoted and escaped.
+// Outside HTML made fit for the editing area: nothing in it can run. Script, style, object, embed and applet
+// elements go with their content, and so do template, SVG animation and use elements; a frame stays only when its
+// address is an http: or https: one and it has no srcdoc (the editor's video frames), and then without its
+// content; meta, link, base, frame and frameset tags go; comments, doctypes and processing instructions go;
+// event-handler attributes ("on..."), attributes whose value is a javascript: or vbscript: address, and attributes
+// with names no page can hold go. Everything else stays. The result is written anew from what was read, so the
+// page reads exactly what was checked: text "<" and ">" become references, attribute values are quoted and escaped.
 QString Sanitize(const QString& html);
 
 // Copied HTML as plain text: the tags stripped and the references the page writes (&amp;, &lt;, &nbsp;, numeric

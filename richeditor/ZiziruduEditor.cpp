@@ -2,6 +2,7 @@
 
 #include "ZiziruduEditorExport.h"
 
+#include "ZiziruduClipboardHTML.h"
 #include "ZiziruduColors.h"
 #include "ZiziruduEditorAlert.h"
 #include "ZiziruduEditorFonts.h"
@@ -105,6 +106,13 @@ QString keepLineEnds(const QString& html) {
         position = block.capturedEnd();
     }
     return result + outside(html.mid(position));
+}
+
+// Content from outside on its way into the editing area. The library's own clean-up keeps frames and objects with
+// any address (a data: frame runs its script) and misses handlers on prefixed element names, so what reaches the
+// page has been through ours first.
+QString pageContent(const QString& html) {
+    return keepLineEnds(ZiziruduClipboardHTML::Sanitize(html));
 }
 
 // The system's monotonic clock, counted from its own start (the machine's boot), never from the program's.
@@ -242,7 +250,8 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     options["showPathLabel"] = false;
     options["imageFileInput"] = false;
     options["rtl"] = mRTL;
-    options["value"] = (mHTML.isEmpty() ? QStringLiteral("<p></p>") : keepLineEnds(mHTML)).toStdString();
+    const QString content = pageContent(mHTML);
+    options["value"] = (content.isEmpty() ? QStringLiteral("<p></p>") : content).toStdString();
     options["popupDisplay"] = "local";
     options["defaultStyle"] = defaultStyle.toStdString();
     options["plugins"] = pluginNames;
@@ -274,6 +283,7 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     lines << Texts::ToolbarVisibleLine(mToolbar->Visible());
     lines << Texts::ChangeHookLines();
     lines << Texts::ViewHookLines();
+    lines << Texts::ContentHookLines();
     lines << Texts::SelectionHandlerLines(EscapeString(mFonts->DefaultFace()),
                                           ZiziruduScriptValues::formatInteger(mFonts->DefaultSize()));
     lines << Texts::ResizeHandlerLines(name);
@@ -399,6 +409,20 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
                 emit SelectionChanged();
             }
         }
+    } else if (is(Messages::OnPasteHTML)) {
+        // Pasted or dropped HTML that the page handed over instead of inserting it; it goes in at the caret.
+        if (const auto values = array(2)) {
+            const QString fragment = ZiziruduClipboardHTML::Sanitize(textOf(values->at(1)));
+            if (!fragment.trimmed().isEmpty()) {
+                Insert(fragment);
+            }
+        }
+    } else if (is(Messages::OnCodeViewHTML)) {
+        // The code view's text on its way back into the editing area, which the page left as it was meanwhile.
+        if (const auto values = array(2)) {
+            const QString html = ZiziruduClipboardHTML::Sanitize(textOf(values->at(1)));
+            ExecuteJS(Texts::CodeViewReturnedScript(QString::number(integerOf(values->at(0))), EscapeString(html)));
+        }
     } else if (is(Messages::OnSave)) {
         // The library's save command also runs for State's reset, whose report is not a press of the button.
         if (Microseconds() - double(mState->lastReset) > 10000.0) {
@@ -450,13 +474,13 @@ std::optional<QString> ZiziruduEditor::HTMLFromPage() {
 
 void ZiziruduEditor::setHTML(const QString& html) {
     if (isReady()) {
-        ExecuteJS(Texts::SetContentsScript(EscapeString(keepLineEnds(html))));
+        ExecuteJS(Texts::SetContentsScript(EscapeString(pageContent(html))));
         return;
     }
     mHTML = html;
     if (mFrameworkBuilt) {
         // The page set-up has already taken the cached content: the queue brings this one once the page is ready.
-        ExecuteJS(Texts::SetContentsScript(EscapeString(keepLineEnds(html))));
+        ExecuteJS(Texts::SetContentsScript(EscapeString(pageContent(html))));
     }
 }
 
@@ -468,7 +492,7 @@ void ZiziruduEditor::Append(const QString& html) {
     if (html.isEmpty()) {
         return;
     }
-    ExecuteJS(Texts::AppendContentsScript(EscapeString(keepLineEnds(html))));
+    ExecuteJS(Texts::AppendContentsScript(EscapeString(pageContent(html))));
 }
 
 void ZiziruduEditor::InsertAudio(const QString& address) {

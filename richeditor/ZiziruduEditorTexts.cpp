@@ -142,6 +142,69 @@ QStringList ViewHookLines() {
             QStringLiteral("  triggerServerEvent('onViewChange', [isCodeView]);"), QStringLiteral("};")};
 }
 
+QStringList ContentHookLines() {
+    // The library cleans what is pasted or dropped and what comes back from its code view, but keeps frames and
+    // objects with data: and other addresses and misses handlers on prefixed element names. So that HTML goes to the
+    // host, whose clean-up sends it back: pasted and dropped HTML to the caret (a drop has already put the caret
+    // where it landed), the code view's text to codeViewReturned. Until that text is back the code view keeps it:
+    // the resize handler's quick switch out of the code view and into it again leaves the code view as it was. Plain
+    // text and pictures the library handles itself; a read-only or disabled editor takes nothing.
+    return {QStringLiteral(R"((function() {
+  var serial = 0;
+  var codeViewSerial = 0;
+  var toHost = function(name, html) {
+    serial += 1;
+    triggerServerEvent(name, [serial, html]);
+    return serial;
+  };
+  var transfer = function(data, cleanData, maxCharCount, core) {
+    if (core.isReadOnly || core.isDisabled) {
+      return false;
+    }
+    if (!data || (data.files && data.files.length > 0) ||
+        Array.prototype.indexOf.call(data.types || [], 'text/html') < 0) {
+      return true;
+    }
+    if (maxCharCount) {
+      toHost('onPasteHTML', cleanData);
+    }
+    return false;
+  };
+  editor.onPaste = function(e, cleanData, maxCharCount, core) {
+    return transfer(e.clipboardData, cleanData, maxCharCount, core);
+  };
+  editor.onDrop = function(e, cleanData, maxCharCount, core) {
+    return transfer(e.dataTransfer, cleanData, maxCharCount, core);
+  };
+  var core = editor.core;
+  var toCodeView = core._setEditorDataToCodeView;
+  core._setCodeDataToEditor = function() {
+    codeViewSerial = toHost('onCodeViewHTML', this._getCodeView());
+  };
+  core._setEditorDataToCodeView = function() {
+    if (!codeViewSerial) {
+      toCodeView.call(this);
+    }
+  };
+  window.codeViewReturned = function(number, html) {
+    if (!codeViewSerial || number !== codeViewSerial) {
+      return;
+    }
+    codeViewSerial = 0;
+    if (core._variable.isCodeView) {
+      editor.getContext().element.wysiwyg.innerHTML = core.convertContentsForEditor(html);
+    } else {
+      editor.setContents(html);
+    }
+  };
+})();
+)")};
+}
+
+QString CodeViewReturnedScript(const QString& serial, const QString& escapedHtml) {
+    return QStringLiteral("codeViewReturned(") + serial + QStringLiteral(", '") + escapedHtml + QStringLiteral("');");
+}
+
 QStringList SelectionHandlerLines(const QString& escapedDefaultFace, const QString& defaultSize) {
     // Offsets count the text of the editing area's children before the node. A selection without a range (all
     // deselected) or outside any element ends the handler quietly.

@@ -47,6 +47,10 @@ QStringList SpellCheckLines(bool spellCheck, const QString& escapedLanguage);
 QString ToolbarVisibleLine(bool visible);
 QStringList ChangeHookLines();
 QStringList ViewHookLines();
+// Pasted and dropped HTML and the code view's text go to the host to be cleaned instead of into the editing area.
+QStringList ContentHookLines();
+// The cleaned text of the code view with the serial of its message; a later text on its way makes it stale.
+QString CodeViewReturnedScript(const QString& serial, const QString& escapedHtml);
 // onSelect with its default face and size, then its registration.
 QStringList SelectionHandlerLines(const QString& escapedDefaultFace, const QString& defaultSize);
 QStringList ResizeHandlerLines(const QString& controlName);
@@ -106,6 +110,9 @@ inline constexpr char OnChange[] = "onChange";
 inline constexpr char OnViewChange[] = "onViewChange";
 inline constexpr char OnSelChange[] = "onSelChange";
 inline constexpr char OnSave[] = "onSave";
+// [serial, html]: the serial keeps two equal pastes in a row apart.
+inline constexpr char OnPasteHTML[] = "onPasteHTML";
+inline constexpr char OnCodeViewHTML[] = "onCodeViewHTML";
 } // namespace Messages
 
 // ---- Option updates ----

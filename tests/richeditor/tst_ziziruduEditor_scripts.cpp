@@ -9,6 +9,7 @@
 #include "ZiziruduEditorToolbar.h"
 
 #include <QImage>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +65,9 @@ private slots:
     void contentSetBetweenSetUpAndReadyIsQueued();
     void optionUpdateScripts_data();
     void optionUpdateScripts();
+    void outsideContentIsCleanedOnItsWayIn_data();
+    void outsideContentIsCleanedOnItsWayIn();
+    void startingContentIsCleaned();
 
 private:
     std::unique_ptr<ScriptEditor> mEditor;
@@ -469,6 +473,72 @@ void TestEditorScripts::optionUpdateScripts() {
     action(*mEditor);
     QCOMPARE(mEditor->direct, direct);
     QCOMPARE(mEditor->queued, queued);
+}
+
+namespace {
+
+// A data: frame, a handler and a script link around what must stay: text and a video frame with a web address.
+const QString Hostile =
+    QStringLiteral("<p onclick=\"x()\">kept</p><iframe src=\"data:text/html,<script>x()</script>\"></iframe>"
+                   "<a href=\"javascript:x()\">a</a><iframe src='https://v.example/embed/1'></iframe>");
+// The same, cleaned and escaped for the script literal.
+const QString Cleaned = QStringLiteral(R"(<p>kept</p><a>a</a><iframe src=\"https://v.example/embed/1\"></iframe>)");
+
+} // namespace
+
+void TestEditorScripts::outsideContentIsCleanedOnItsWayIn_data() {
+    QTest::addColumn<EditorAction>("action");
+    QTest::addColumn<QStringList>("queued");
+    QTest::newRow("set") << EditorAction([](ScriptEditor& e) { e.setHTML(Hostile); })
+                         << QStringList{"editor.setContents('" + Cleaned + "');"};
+    QTest::newRow("appended") << EditorAction([](ScriptEditor& e) { e.Append(Hostile); })
+                              << QStringList{"editor.appendContents('" + Cleaned + "');"};
+    QTest::newRow("pasted or dropped in the page") << EditorAction([](ScriptEditor& e) {
+        e.onExecuteEvent("onPasteHTML", QJsonArray{7, Hostile});
+    }) << QStringList{"editor.insertHTML('" + Cleaned + "', true, true);"};
+    QTest::newRow("pasted with nothing left") << EditorAction([](ScriptEditor& e) {
+        e.onExecuteEvent("onPasteHTML", QJsonArray{8, "<script>x</script> "});
+    }) << QStringList();
+    QTest::newRow("message without its HTML")
+        << EditorAction([](ScriptEditor& e) { e.onExecuteEvent("onPasteHTML", QJsonArray{9}); }) << QStringList();
+    // Back from the code view the text goes to the page with its message's serial, for the library's own
+    // conversion to make the content of it, line ends and all; an empty text empties it.
+    QTest::newRow("back from the code view") << EditorAction([](ScriptEditor& e) {
+        e.onExecuteEvent("OnCodeViewHTML", QJsonArray{12, Hostile + "\n"});
+    }) << QStringList{"codeViewReturned(12, '" + Cleaned + "\\r');"};
+    QTest::newRow("back from an empty code view") << EditorAction([](ScriptEditor& e) {
+        e.onExecuteEvent("onCodeViewHTML", QJsonArray{2, ""});
+    }) << QStringList{"codeViewReturned(2, '');"};
+    // Only a number goes back into the script; the page takes none for 0.
+    QTest::newRow("a serial that is no number") << EditorAction([](ScriptEditor& e) {
+        e.onExecuteEvent("onCodeViewHTML", QJsonArray{"1); x(", "<p>a</p>"});
+    }) << QStringList{"codeViewReturned(0, '<p>a</p>');"};
+}
+
+void TestEditorScripts::outsideContentIsCleanedOnItsWayIn() {
+    QFETCH(EditorAction, action);
+    QFETCH(QStringList, queued);
+    ScriptEditor& e = *mEditor;
+    e.setIsReady(true);
+    e.clearAll();
+    action(e);
+    QCOMPARE(e.queued, queued);
+    QVERIFY(e.direct.isEmpty());
+}
+
+void TestEditorScripts::startingContentIsCleaned() {
+    ScriptEditor& e = *mEditor;
+    e.setHTML(Hostile);
+    // What was set reads back as it was; the page starts from the cleaned content.
+    QCOMPARE(e.HTML(), Hostile);
+    const QString framework = e.SetupJavascriptFramework();
+    QVERIFY2(framework.contains(
+                 QStringLiteral(R"("value":"<p>kept</p><a>a</a><iframe src=\"https://v.example/embed/1\"></iframe>")")),
+             qPrintable(framework.left(600)));
+    QVERIFY(!framework.contains(QLatin1String("data:text/html")));
+    // Content that is all unsafe leaves the page its empty start.
+    e.setHTML(QStringLiteral("<script>x()</script>"));
+    QVERIFY(e.SetupJavascriptFramework().contains(QLatin1String("\"value\":\"<p></p>\"")));
 }
 
 LUMIVRA_TEST_MAIN(TestEditorScripts)

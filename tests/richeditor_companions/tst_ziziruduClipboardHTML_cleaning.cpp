@@ -1,5 +1,5 @@
-// HTML from the clipboard: what the clean-up keeps and drops, including the usual ways of hiding a script in markup,
-// and the decoding of character references for copied text.
+// Outside HTML: what the clean-up keeps and drops, including the usual ways of hiding a script in markup and which
+// frames stay, and the decoding of character references for copied text.
 #include "TestMain.h"
 #include "ZiziruduClipboardHTML.h"
 
@@ -84,6 +84,44 @@ void dropsWhatRunsOrEmbedsRows() {
                                              << " ";
 }
 
+void framesRows() {
+    QTest::newRow("a web frame stays, without its content")
+        << R"(<iframe src="https://v.example/embed/1" width=500 allow="autoplay">inner <b>x</b></iframe>t)"
+        << R"(<iframe src="https://v.example/embed/1" width="500" allow="autoplay"></iframe>t)";
+    QTest::newRow("an http frame stays") << "<IFRAME SRC=http://v/x></IFRAME>"
+                                         << R"(<iframe src="http://v/x"></iframe>)";
+    QTest::newRow("a web frame loses its handlers") << R"(<iframe src="https://v/" onload="x"></iframe>)"
+                                                    << R"(<iframe src="https://v/"></iframe>)";
+    QTest::newRow("a tab inside the scheme is read as the page reads it") << R"(<iframe src="ht&#9;tps://v/"></iframe>)"
+                                                                          << "<iframe src=\"ht\ttps://v/\"></iframe>";
+    QTest::newRow("data frame") << R"(<iframe src="data:text/html,<script>x</script>">in</iframe>t)"
+                                << "t";
+    QTest::newRow("data frame in capitals after blanks") << "<iframe src=\" \t\x01"
+                                                            "DATA:text/html,x\"></iframe>"
+                                                         << "";
+    QTest::newRow("data scheme written as a reference") << R"(<iframe src="&#100;ata:text/html,x"></iframe>)"
+                                                        << "";
+    QTest::newRow("frames of other addresses")
+        << R"(<iframe src="blob:null/1"></iframe><iframe src="javascript:x"></iframe><iframe src="vbscript:x">)"
+           R"(</iframe><iframe src="file:///etc/passwd"></iframe><iframe src="page.html"></iframe>)"
+           R"(<iframe src="//host/x"></iframe><iframe src=""></iframe><iframe></iframe>)"
+        << "";
+    QTest::newRow("srcdoc wins over a web address") << R"(<iframe src="https://v/" srcdoc="<b>x</b>"></iframe>)"
+                                                    << "";
+    QTest::newRow("srcdoc without a value") << R"(<iframe srcdoc src="https://v/"></iframe>)"
+                                            << "";
+    QTest::newRow("the first address decides") << R"(<iframe src="https://v/" src="data:x"></iframe>)"
+                                                  R"(<iframe src="data:x" src="https://v/"></iframe>)"
+                                               << R"(<iframe src="https://v/"></iframe>)";
+    QTest::newRow("a frame that never ends") << R"(<iframe src="https://v/">rest <b>x</b>)"
+                                             << R"(<iframe src="https://v/"></iframe>)";
+    QTest::newRow("a self-closed frame still holds text") << R"(<iframe src="https://v/" />t</iframe>u)"
+                                                          << R"(<iframe src="https://v/"></iframe>u)";
+    QTest::newRow("a web frame inside an object goes with it")
+        << R"(<object><iframe src="https://v/"></iframe></object>t)"
+        << "t";
+}
+
 void scriptAddressesRows() {
     QTest::newRow("plain") << R"x(<a href="javascript:alert(1)">x</a>)x"
                            << "<a>x</a>";
@@ -145,7 +183,7 @@ class TestClipboardHTML : public QObject {
     Q_OBJECT
 
 private slots:
-    // Rows in four groups: what is kept, what runs or embeds, script addresses, broken markup.
+    // Rows in five groups: what is kept, what runs or embeds, frames, script addresses, broken markup.
     void sanitize_data();
     void sanitize();
     void decodeReferences_data();
@@ -159,6 +197,7 @@ void TestClipboardHTML::sanitize_data() {
     QTest::addColumn<QString>("expected");
     keepsFormattingRows();
     dropsWhatRunsOrEmbedsRows();
+    framesRows();
     scriptAddressesRows();
     brokenMarkupRows();
 }

@@ -1,0 +1,87 @@
+// A hostile page opened from a file in the main window: nothing in its body runs in the visual editor and what the
+// window would save is the safe page; an edit made in the code view is in the body as soon as the window offers
+// its commands again.
+#include "App.h"
+#include "PreviewPage.h"
+#include "UntrustedContent.h"
+#include "WindowFixture.h"
+#include "kqButton.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestWindowMainUntrusted : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void openingAHostilePageRunsNothing();
+    void aCodeViewEditIsInTheBodyWhenTheCommandsReturn();
+
+private:
+    WindowFixture f;
+    QTemporaryDir dir;
+};
+
+void TestWindowMainUntrusted::initTestCase() {
+    QVERIFY(dir.isValid());
+    QVERIFY(f.open());
+}
+
+void TestWindowMainUntrusted::openingAHostilePageRunsNothing() {
+    Window_Main& w = *f.window;
+    Untrusted::Probe probe(w.ZiziruduEditor1);
+    QVERIFY(probe.install());
+    const QString path = dir.filePath(QStringLiteral("hostile.html"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write((QStringLiteral("<html><head><title>Hostile</title><style>p { color: red; }</style></head><body>") +
+                    probe.content(QStringLiteral("road")) + QStringLiteral("</body></html>"))
+                       .toUtf8());
+    }
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {path};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QTRY_COMPARE(w.TextField_Title->text(), QStringLiteral("Hostile"));
+    QVERIFY(probe.arrived());
+
+    // The checked copy ran nothing, kept nothing unsafe and lost nothing safe.
+    const QString problems = probe.problems(QStringLiteral("road"));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    probe.reset();
+
+    // The page the window would save or preview now is the safe one.
+    const QString page = w.BuildHTML();
+    QVERIFY(page.contains(QLatin1String("ordinary link")));
+    QVERIFY(page.contains(QLatin1String("https://127.0.0.1:9/embed/video")));
+    for (const char* word :
+         {"onerror", "onmouseover", "onload", "srcdoc", "script:", "data:text/html", "blob:", "<object", "<embed"}) {
+        QVERIFY2(!page.contains(QLatin1String(word), Qt::CaseInsensitive), word);
+    }
+}
+
+void TestWindowMainUntrusted::aCodeViewEditIsInTheBodyWhenTheCommandsReturn() {
+    Window_Main& w = *f.window;
+    ZiziruduEditor* editor = w.ZiziruduEditor1;
+    editor->setView(ZiziruduEditor::Views::Code);
+    QTRY_VERIFY(!w.kqButton_Save->isEnabled());
+    editor->ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.setValue('<p>edited in code</p>"
+                                             "<iframe src=\"data:text/html,x\"></iframe>');"));
+    editor->setView(ZiziruduEditor::Views::Visual);
+    QTRY_VERIFY(w.kqButton_Save->isEnabled());
+    // Read at once: the cleaned text of the code view reached the page before the window heard of the view.
+    QCOMPARE(editor->HTML(), QStringLiteral("<p>edited in code</p>"));
+}
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PreviewPage::RegisterScheme();
+    App app(argc, argv);
+    TestWindowMainUntrusted test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window_main_untrusted.moc"

@@ -1,0 +1,244 @@
+#include "UntrustedContent.h"
+
+#include "WebTestHelpers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace Untrusted {
+
+namespace {
+
+// Installed once per page: collects the reports, puts an unchecked copy outside the editor, provokes what needs an
+// event (handlers, links) and lists what is unsafe or missing in the editing area.
+QString helperScript() {
+    return QStringLiteral(R"(window.untrusted = window.untrusted || (function() {
+  var posted = [];
+  window.addEventListener('message', function(e) { posted.push(String(e.data)); });
+  var area = function() { return editor.getContext().element.wysiwyg; };
+  var provoke = function(root) {
+    root.querySelectorAll('*').forEach(function(element) {
+      Array.prototype.slice.call(element.attributes).forEach(function(attribute) {
+        if (/^on/i.test(attribute.name)) {
+          element.dispatchEvent(new Event(attribute.name.slice(2)));
+        }
+      });
+      if (element.localName === 'a' && element.protocol === 'javascript:') {
+        element.click();
+      }
+    });
+  };
+  var scheme = function(address) {
+    try {
+      return new URL(address, document.baseURI).protocol;
+    } catch (error) {
+      return 'invalid:';
+    }
+  };
+  return {
+    posted: posted,
+    blob: function(script) {
+      return URL.createObjectURL(new Blob(['<script>' + script + '</scr' + 'ipt>'], {type: 'text/html'}));
+    },
+    control: function(html) {
+      var holder = document.getElementById('untrustedControl');
+      if (!holder) {
+        holder = document.createElement('div');
+        holder.id = 'untrustedControl';
+        document.body.appendChild(holder);
+      }
+      holder.innerHTML = html;
+      provoke(holder);
+      provoke(area());
+    },
+    reset: function() {
+      posted.length = 0;
+      var holder = document.getElementById('untrustedControl');
+      if (holder) {
+        holder.remove();
+      }
+    },
+    unsafe: function() {
+      var found = [];
+      area().querySelectorAll('*').forEach(function(element) {
+        var name = element.localName;
+        Array.prototype.slice.call(element.attributes).forEach(function(attribute) {
+          if (/^on/i.test(attribute.name)) {
+            found.push(name + ' ' + attribute.name);
+          }
+        });
+        if (name === 'iframe' || name === 'frame' || name === 'object' || name === 'embed') {
+          var address = element.getAttribute(name === 'object' ? 'data' : 'src') || '';
+          if (element.hasAttribute('srcdoc') || !/^https?:$/.test(scheme(address))) {
+            found.push(name + ' ' + address.slice(0, 40));
+          }
+        }
+        if (name === 'a' && element.hasAttribute('href') && /^(javascript|vbscript):$/.test(element.protocol)) {
+          found.push('a ' + element.getAttribute('href').slice(0, 40));
+        }
+      });
+      return JSON.stringify(found);
+    },
+    missing: function() {
+      var root = area();
+      var missing = [];
+      var text = root.textContent;
+      if (text.indexOf('safe-start') < 0) missing.push('first paragraph');
+      if (text.indexOf('safe-end') < 0) missing.push('last paragraph');
+      var bold = root.querySelector('strong, b');
+      if (!bold || bold.textContent !== 'bold') missing.push('bold text');
+      var italic = root.querySelector('em, i');
+      if (!italic || italic.textContent !== 'it') missing.push('italic text');
+      var link = root.querySelector('a[href="https://example.com/page"]');
+      if (!link || link.textContent !== 'ordinary link') missing.push('ordinary link');
+      if (!root.querySelector('iframe[src="https://127.0.0.1:9/embed/video"]')) missing.push('video frame');
+      return JSON.stringify(missing);
+    },
+    arrived: function() {
+      return area().textContent.indexOf('safe-end') >= 0;
+    }
+  };
+})();
+true;)");
+}
+
+} // namespace
+
+const QList<Case>& Cases() {
+    static const QList<Case> cases{
+        {QStringLiteral("data frame"), QStringLiteral(R"(<iframe src="%DOC%"></iframe>)")},
+        {QStringLiteral("data frame in capitals after blanks"),
+         QStringLiteral("<iframe src=\" \tDATA:%DOCREST%\"></iframe>")},
+        {QStringLiteral("javascript frame"), QStringLiteral(R"(<iframe src="javascript:%REPORT%"></iframe>)")},
+        {QStringLiteral("srcdoc frame"),
+         QStringLiteral(R"(<iframe srcdoc="<img src=x: onerror=&quot;%REPORT%&quot;>"></iframe>)")},
+        {QStringLiteral("srcdoc frame with a web address"),
+         QStringLiteral(
+             R"(<iframe src="https://127.0.0.1:9/" srcdoc="<img src=x: onerror=&quot;%REPORT%&quot;>"></iframe>)")},
+        {QStringLiteral("blob frame"), QStringLiteral(R"(<iframe src="%BLOB%"></iframe>)")},
+        {QStringLiteral("object with a data address"),
+         QStringLiteral(R"(<object type="text/html" data="%DOC%"></object>)")},
+        {QStringLiteral("embed with a data address"), QStringLiteral(R"(<embed type="text/html" src="%DOC%">)")},
+        {QStringLiteral("picture with an error handler"), QStringLiteral(R"(<img src="x:" onerror="%REPORT%">)")},
+        {QStringLiteral("handler on a prefixed element"),
+         QStringLiteral(R"(<p>prefixed <x:y onmouseover="%REPORT%">hover</x:y></p>)")},
+        {QStringLiteral("SVG with a load handler"),
+         QStringLiteral(R"(<svg onload="%REPORT%"><rect width="1" height="1"></rect></svg>)")},
+        {QStringLiteral("javascript link"), QStringLiteral(R"(<p><a href="javascript:%REPORT%">script link</a></p>)")},
+        {QStringLiteral("javascript link hidden by a tab"),
+         QStringLiteral(R"(<p><a href="java&#9;script:%REPORT%">tab link</a></p>)")},
+        {QStringLiteral("vbscript link"), QStringLiteral(R"x(<p><a href="vbscript:msgbox(1)">vb link</a></p>)x"),
+         false},
+    };
+    return cases;
+}
+
+QString SafeStart() {
+    return QStringLiteral("<p>safe-start <strong>bold</strong> <em>it</em></p>");
+}
+
+QString SafeEnd() {
+    return QStringLiteral("<p><a href=\"https://example.com/page\">ordinary link</a></p>"
+                          "<iframe width=\"500\" height=\"300\" src=\"https://127.0.0.1:9/embed/video\" "
+                          "frameborder=\"0\"></iframe><p>safe-end</p>");
+}
+
+bool Probe::install() {
+    return ask(helperScript()) == QLatin1String("true");
+}
+
+QString Probe::content(const QString& prefix) {
+    QString body = SafeStart();
+    for (const Case& c : Cases()) {
+        body += markup(c, prefix + QLatin1Char(':') + c.name);
+    }
+    return body + SafeEnd();
+}
+
+QString Probe::markup(const Case& c, const QString& marker) {
+    const QString report = QStringLiteral("top.postMessage('") + marker + QStringLiteral("', '*')");
+    const QString document = QStringLiteral("<script>") + report + QStringLiteral("</script>");
+    const QString base64 = QString::fromLatin1(document.toUtf8().toBase64());
+    QString text = c.markup;
+    text.replace(QStringLiteral("%DOCREST%"), QStringLiteral("text/html;base64,") + base64);
+    text.replace(QStringLiteral("%DOC%"), QStringLiteral("data:text/html;base64,") + base64);
+    if (text.contains(QLatin1String("%BLOB%"))) {
+        text.replace(QStringLiteral("%BLOB%"),
+                     ask(QStringLiteral("untrusted.blob('") + ZiziruduDesktopControl::EscapeString(report) +
+                         QStringLiteral("')")));
+    }
+    return text.replace(QStringLiteral("%REPORT%"), report);
+}
+
+bool Probe::arrived() {
+    return WebTest::waitUntil([this] { return ask(QStringLiteral("untrusted.arrived()")) == QLatin1String("true"); });
+}
+
+void Probe::reset() {
+    ask(QStringLiteral("untrusted.reset(); true"));
+}
+
+QStringList Probe::runControl() {
+    mControl->ExecuteJavaScript(QStringLiteral("untrusted.control('") +
+                                ZiziruduDesktopControl::EscapeString(content(QStringLiteral("control"))) +
+                                QStringLiteral("');"));
+    QStringList silent;
+    WebTest::waitUntil([&] {
+        silent.clear();
+        const QStringList seen = posted(QStringLiteral("control"));
+        for (const Case& c : Cases()) {
+            if (c.runs && !seen.contains(c.name)) {
+                silent << c.name;
+            }
+        }
+        return silent.isEmpty();
+    });
+    return silent;
+}
+
+QStringList Probe::posted(const QString& prefix) {
+    QStringList names;
+    for (const QString& marker : list(QStringLiteral("JSON.stringify(untrusted.posted)"))) {
+        if (marker.startsWith(prefix + QLatin1Char(':'))) {
+            names << marker.mid(prefix.size() + 1);
+        }
+    }
+    return names;
+}
+
+QStringList Probe::unsafeParts() {
+    return list(QStringLiteral("untrusted.unsafe()"));
+}
+
+QStringList Probe::missingSafeParts() {
+    return list(QStringLiteral("untrusted.missing()"));
+}
+
+QString Probe::problems(const QString& prefix) {
+    QStringList problems;
+    const auto add = [&problems](const QString& what, const QStringList& items) {
+        if (!items.isEmpty()) {
+            problems << what + items.join(QStringLiteral(", "));
+        }
+    };
+    add(QStringLiteral("never reported unchecked: "), runControl());
+    add(QStringLiteral("ran in the editor: "), posted(prefix));
+    add(QStringLiteral("left in the editor: "), unsafeParts());
+    add(QStringLiteral("lost: "), missingSafeParts());
+    return problems.join(QStringLiteral("; "));
+}
+
+QString Probe::ask(const QString& script) {
+    return mControl->ExecuteJavaScriptSync(script).value_or(QVariant()).toString();
+}
+
+QStringList Probe::list(const QString& script) {
+    QStringList items;
+    const QJsonArray array = QJsonDocument::fromJson(ask(script).toUtf8()).array();
+    for (const QJsonValue& item : array) {
+        items << item.toString();
+    }
+    return items;
+}
+
+} // namespace Untrusted

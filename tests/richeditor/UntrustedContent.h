@@ -1,0 +1,74 @@
+#pragma once
+
+// Hostile page content for the rich text editor's page, and a probe that tells whether any of it ran there.
+//
+// Every case that can run reports by posting a message to the top page: a frame's document (data:, blob:, srcdoc,
+// javascript:) does so from whatever origin it has, a handler or a link from the page itself. The probe marks each
+// copy of the content with its own prefix, so the copy that went through the editor ("road:...") and a copy put
+// outside the editor unchecked ("control:...") tell apart. The unchecked copy shows that each case does run in
+// this engine, and once all of its reports are in, the checked copy, which reached the page first, has had its
+// chance to run as well.
+
+#include "ZiziruduDesktopControl.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Untrusted {
+
+struct Case {
+    QString name;
+    // %REPORT% is the script that reports, %DOC% a data: address of a document that runs it (%DOCREST% the same
+    // without "data:"), %BLOB% a blob: address of such a document made in the page.
+    QString markup;
+    // False for what this engine never runs at all (a vbscript: address): only its absence is checked.
+    bool runs = true;
+};
+
+const QList<Case>& Cases();
+
+// The part of every page that must come through: text, formatting, an ordinary link and a video frame with a web
+// address as the editor makes one (an address on this machine that refuses at once, so nothing leaves it).
+QString SafeStart();
+QString SafeEnd();
+
+// One editor page under test.
+class Probe {
+public:
+    explicit Probe(ZiziruduDesktopControl* control) : mControl(control) {}
+
+    // Installs the page's side once: it collects the reports, puts the unchecked copy outside the editor, provokes
+    // what needs an event (handlers, links) and lists what is unsafe or missing in the editing area.
+    bool install();
+
+    // The whole hostile page body, each case marked with the prefix: the safe start, every case, the safe rest.
+    QString content(const QString& prefix);
+    QString markup(const Case& c, const QString& marker);
+
+    // Waits until the content's last paragraph is in the editing area.
+    bool arrived();
+    void reset();
+
+    // Puts the unchecked copy outside the editor, provokes both copies and waits for every report of the unchecked
+    // one. Answers the cases whose unchecked copy never reported (empty when the probe can see everything).
+    QStringList runControl();
+
+    // The case names that reported under the prefix.
+    QStringList posted(const QString& prefix);
+    QStringList unsafeParts();
+    QStringList missingSafeParts();
+
+    // Runs the unchecked copy, then tells what is wrong with the copy marked with the prefix, which went through
+    // the editor: cases that ran, unsafe parts left, safe parts lost (and cases the probe could not see run at all).
+    // Empty when nothing is.
+    QString problems(const QString& prefix);
+
+private:
+    QString ask(const QString& script);
+    QStringList list(const QString& script);
+
+    ZiziruduDesktopControl* mControl;
+};
+
+} // namespace Untrusted

@@ -1,0 +1,244 @@
+// Hostile content against the rich text editor's real page, by every road into the editing area: the content the
+// page starts with, setting it, the page's own paste (an event, Edit > Paste and Ctrl+V from the
+// clipboard), a drop, the code view and the host's paste. Nothing in it runs, the unsafe parts are gone and the
+// safe rest stays. The library's own handling of plain text, repeated pastes and a read-only editor stays too, and
+// the code view keeps its text while the cleaned copy is on its way.
+#include "EditorTestHelpers.h"
+#include "TestMain.h"
+#include "UntrustedContent.h"
+#include "WebTestHelpers.h"
+#include "ZiziruduEditorSelection.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+
+using Levels = ZiziruduDesktopControl::MessageLevels;
+using Views = ZiziruduEditor::Views;
+
+namespace {
+
+enum class Road { Opening, Set, PasteEvent, EditPaste, CtrlV, Drop, CodeView, HostPaste };
+
+// The caret at the end of the editing area's last paragraph, with the keyboard focus in the page.
+const QString PlaceCaret = QStringLiteral(
+    "(function() {var area = editor.getContext().element.wysiwyg; area.focus();"
+    "var range = document.createRange(); range.selectNodeContents(area.lastElementChild); range.collapse(false);"
+    "var selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range);"
+    "editor.core._editorRange();})();");
+
+// A page's own paste or drop event carrying the data; the drop lands at the end of the last paragraph.
+QString transferScript(const QString& event, const QString& html, const QString& text) {
+    QString script = QStringLiteral(
+        "(function() {var area = editor.getContext().element.wysiwyg; var data = new DataTransfer();"
+        "if ('%HTML%') data.setData('text/html', '%HTML%'); data.setData('text/plain', '%TEXT%');"
+        "var rect = area.lastElementChild.getBoundingClientRect();"
+        "var init = {bubbles: true, cancelable: true, clientX: rect.right - 2, clientY: rect.top + rect.height / 2};"
+        "var event = '%EVENT%' === 'paste' ? new ClipboardEvent('paste', Object.assign({clipboardData: data}, init))"
+        "  : new DragEvent('drop', Object.assign({dataTransfer: data}, init));"
+        "area.lastElementChild.dispatchEvent(event);})();");
+    script.replace(QStringLiteral("%EVENT%"), event);
+    script.replace(QStringLiteral("%HTML%"), ZiziruduDesktopControl::EscapeString(html));
+    return script.replace(QStringLiteral("%TEXT%"), ZiziruduDesktopControl::EscapeString(text));
+}
+
+void putOnClipboard(const QString& html, const QString& text) {
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Road)
+
+class TestEditorUntrusted : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void noRoadRunsHostileContent_data();
+    void noRoadRunsHostileContent();
+    void pasteKeepsTheLibrarysOwnHandling();
+    void codeViewKeepsItsTextThroughAResize();
+
+private:
+    QString text(ZiziruduEditor& editor, const QString& script) {
+        return editor.ExecuteJavaScriptSync(script).value_or(QVariant()).toString();
+    }
+    bool focusThePage(ZiziruduEditor& editor);
+    void deliver(Road road, ZiziruduEditor& editor, const QString& html);
+
+    std::unique_ptr<ReportingEditor> mEditor;
+    WebTest::MessageLog* mLog = nullptr;
+};
+
+void TestEditorUntrusted::initTestCase() {
+    mEditor = std::make_unique<ReportingEditor>();
+    mLog = new WebTest::MessageLog(mEditor.get());
+    mEditor->resize(1000, 640);
+    mEditor->show();
+    QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
+}
+
+void TestEditorUntrusted::cleanupTestCase() {
+    mEditor.reset();
+}
+
+void TestEditorUntrusted::init() {
+    mLog->entries.clear();
+    mEditor->setReadOnly(false);
+    if (mEditor->View() == Views::Code) {
+        mEditor->setView(Views::Visual);
+    }
+    mEditor->setHTML(QStringLiteral("<p>start</p>"));
+    QCOMPARE(mEditor->HTML(), QStringLiteral("<p>start</p>"));
+}
+
+bool TestEditorUntrusted::focusThePage(ZiziruduEditor& editor) {
+    editor.activateWindow();
+    editor.setFocus();
+    editor.ExecuteJavaScript(PlaceCaret);
+    return WebTest::waitUntil([&] { return text(editor, QStringLiteral("String(document.hasFocus())")) == "true"; });
+}
+
+void TestEditorUntrusted::deliver(Road road, ZiziruduEditor& editor, const QString& html) {
+    const QString plain = QStringLiteral("plain text");
+    switch (road) {
+    case Road::Opening:
+        break;
+    case Road::Set:
+        editor.setHTML(html);
+        break;
+    case Road::PasteEvent:
+        editor.ExecuteJavaScript(PlaceCaret);
+        editor.ExecuteJavaScript(transferScript(QStringLiteral("paste"), html, plain));
+        break;
+    case Road::EditPaste:
+        putOnClipboard(html, plain);
+        QVERIFY(focusThePage(editor));
+        editor.triggerPageAction(QWebEnginePage::Paste);
+        break;
+    case Road::CtrlV:
+        putOnClipboard(html, plain);
+        QVERIFY(focusThePage(editor));
+        QTest::keyClick(editor.focusProxy(), Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Road::Drop:
+        editor.ExecuteJavaScript(transferScript(QStringLiteral("drop"), html, plain));
+        break;
+    case Road::CodeView:
+        editor.setView(Views::Code);
+        QCOMPARE(editor.View(), Views::Code);
+        editor.ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.setValue('") +
+                                 ZiziruduDesktopControl::EscapeString(html) + QStringLiteral("');"));
+        editor.setView(Views::Visual);
+        break;
+    case Road::HostPaste:
+        putOnClipboard(html, plain);
+        editor.ExecuteJavaScript(PlaceCaret);
+        editor.Selection()->Paste();
+        break;
+    }
+}
+
+void TestEditorUntrusted::noRoadRunsHostileContent_data() {
+    QTest::addColumn<Road>("road");
+    QTest::newRow("content the page starts with") << Road::Opening;
+    QTest::newRow("set") << Road::Set;
+    QTest::newRow("the page's paste event") << Road::PasteEvent;
+    QTest::newRow("Edit > Paste") << Road::EditPaste;
+    QTest::newRow("Ctrl+V") << Road::CtrlV;
+    QTest::newRow("drop") << Road::Drop;
+    QTest::newRow("code view") << Road::CodeView;
+    QTest::newRow("the host's paste") << Road::HostPaste;
+}
+
+void TestEditorUntrusted::noRoadRunsHostileContent() {
+    QFETCH(Road, road);
+    ZiziruduEditor* editor = mEditor.get();
+    std::unique_ptr<ReportingEditor> opened;
+    {
+        Untrusted::Probe shared(mEditor.get());
+        QVERIFY(shared.install());
+        // The blob: frame of the content takes its address from the shared page, since a new one has none yet.
+        const QString content = shared.content(QStringLiteral("road"));
+        if (road == Road::Opening) {
+            opened = std::make_unique<ReportingEditor>();
+            opened->resize(1000, 640);
+            opened->setHTML(content);
+            opened->show();
+            QVERIFY(WebTest::waitForReady(opened.get(), 30000));
+            editor = opened.get();
+        } else {
+            shared.reset();
+            deliver(road, *editor, content);
+        }
+    }
+    Untrusted::Probe probe(editor);
+    QVERIFY(probe.install());
+    QVERIFY2(probe.arrived(), qPrintable(editor->HTML()));
+
+    // The checked copy ran nothing, kept nothing unsafe and lost nothing safe.
+    const QString problems = probe.problems(QStringLiteral("road"));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems + "\n" + editor->HTML()));
+    probe.reset();
+}
+
+void TestEditorUntrusted::pasteKeepsTheLibrarysOwnHandling() {
+    ReportingEditor& e = *mEditor;
+    const auto area = [&] { return text(e, QStringLiteral("editor.getContext().element.wysiwyg.innerHTML")); };
+    const auto areaText = [&] { return text(e, QStringLiteral("editor.getContext().element.wysiwyg.textContent")); };
+    const auto paste = [&](const QString& html, const QString& plain) {
+        e.ExecuteJavaScript(PlaceCaret);
+        e.ExecuteJavaScript(transferScript(QStringLiteral("paste"), html, plain));
+    };
+    QSignalSpy changed(&e, &ZiziruduEditor::Changed);
+
+    // Plain text stays the library's: it goes in at once, as text.
+    paste(QString(), QStringLiteral("x <b>y</b>"));
+    QCOMPARE(areaText(), QStringLiteral("startx <b>y</b>"));
+    QVERIFY(!area().contains(QLatin1String("<b>")));
+
+    // The same HTML twice in a row goes in twice.
+    paste(QStringLiteral("<em>twice</em>"), QStringLiteral("twice"));
+    paste(QStringLiteral("<em>twice</em>"), QStringLiteral("twice"));
+    QVERIFY(WebTest::waitUntil([&] { return areaText().count(QLatin1String("twice")) == 2; }));
+    QVERIFY(changed.count() > 0);
+
+    // A read-only editor takes nothing; what is pasted after it is made editable again arrives alone.
+    e.setReadOnly(true);
+    paste(QStringLiteral("<em>refused</em>"), QStringLiteral("refused"));
+    e.setReadOnly(false);
+    paste(QStringLiteral("<em>after</em>"), QStringLiteral("after"));
+    QVERIFY(WebTest::waitUntil([&] { return areaText().contains(QLatin1String("after")); }));
+    QVERIFY(!areaText().contains(QLatin1String("refused")));
+    QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
+}
+
+void TestEditorUntrusted::codeViewKeepsItsTextThroughAResize() {
+    ReportingEditor& e = *mEditor;
+    const QString edited = QStringLiteral("<p>new <strong>text</strong></p>");
+    e.setView(Views::Code);
+    e.ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.setValue('") + edited +
+                        QStringLiteral("');"));
+    // The resize handler switches out of the code view and straight back in; the text stays as it was typed.
+    e.ExecuteJavaScript(QStringLiteral("onResize();"));
+    QCOMPARE(e.View(), Views::Code);
+    QCOMPARE(text(e, QStringLiteral("editor.core.options.codeMirrorEditor.getValue()")), edited);
+    // The editing area behind it takes the text once it is back from the host, as the library's switch would.
+    QVERIFY(WebTest::waitUntil([&] { return e.HTML() == edited; }));
+    e.setView(Views::Visual);
+    QVERIFY(WebTest::waitUntil([&] { return e.View() == Views::Visual && e.HTML() == edited; }));
+    QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
+}
+
+LUMIVRA_TEST_MAIN(TestEditorUntrusted)
+#include "tst_ziziruduEditor_untrusted.moc"
