@@ -1,12 +1,17 @@
 #include "PageFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace PageFile {
 
@@ -44,6 +49,30 @@ QByteArray declaredCharset(const QByteArray& bytes) {
     const QString head = QString::fromLatin1(bytes.left(4096));
     const QRegularExpressionMatch match = pattern.match(head);
     return match.hasMatch() ? match.captured(1).toLatin1().toLower() : QByteArray();
+}
+
+QString systemMessage(int errorNumber) {
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+// A descriptor of the regular file at the path, or -1. The type is tested before opening, so no device is ever
+// opened, and again on the descriptor, which was opened without waiting for a FIFO's writer, in case the path
+// changed in between.
+int openRegularFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return -1;
+    }
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return -1;
+    }
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
 }
 
 } // namespace
@@ -97,9 +126,14 @@ QString Decode(const QByteArray& bytes, bool* isText) {
 
 ReadResult Read(const QString& path) {
     ReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.status = ReadResult::Status::NotText;
+    result.status = ReadResult::Status::NotText;
+    const int descriptor = openRegularFile(path);
+    if (descriptor < 0) {
+        return result;
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         return result;
     }
     const QByteArray bytes = file.readAll();
@@ -116,12 +150,20 @@ ReadResult Read(const QString& path) {
 
 WriteResult Write(const QString& path, const QString& text, const QString& lineEnd) {
     WriteResult result;
+    // QSaveFile turns a folder down with a text of its own and no system error; the system has one for it.
+    if (QFileInfo(path).isDir()) {
+        result.errorNumber = EISDIR;
+        result.error = systemMessage(EISDIR);
+        return result;
+    }
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     auto fail = [&]() {
-        // The system's error number where there is one, else Qt's own code for the failure.
+        // The system's error number and text where the failing call set one; Qt's own error codes mean nothing
+        // to the user, so a failure without a system error shows its text alone.
         const int systemError = errno;
-        result.errorNumber = systemError != 0 ? systemError : int(file.error());
-        result.error = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : file.errorString();
+        result.errorNumber = systemError;
+        result.error = systemError != 0 ? systemMessage(systemError) : file.errorString();
         file.cancelWriting();
         return result;
     };
@@ -140,6 +182,15 @@ WriteResult Write(const QString& path, const QString& text, const QString& lineE
     }
     result.ok = true;
     return result;
+}
+
+QString SaveFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
+    const QString cause = errorNumber != 0
+                              ? QStringLiteral("Error (") + QString::number(errorNumber) + QStringLiteral(") ") + error
+                              : QStringLiteral("Error: ") + error;
+    return QStringLiteral("There was a problem saving your file.  It may be locked or you do not have permission to "
+                          "save here.") +
+           lineEnd + cause;
 }
 
 } // namespace PageFile

@@ -824,10 +824,7 @@ void Window_Main::SaveToFile() {
 }
 
 void Window_Main::showFileProblem(int errorNumber, const QString& message) {
-    mDialogs->ShowMessage(this, QStringLiteral("There was a problem saving your file.  It may be locked or you do not "
-                                               "have permission to save here.") +
-                                    PageText::EOL() + QStringLiteral("Error (") + QString::number(errorNumber) +
-                                    QStringLiteral(") ") + message);
+    mDialogs->ShowMessage(this, PageFile::SaveFailureMessage(errorNumber, message, PageText::EOL()));
 }
 
 void Window_Main::kqButton_Clear_Action() {

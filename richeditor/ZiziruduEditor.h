@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZiziruduDesktopControl.h"
+#include "ZiziruduEditorOptionsHost.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -31,7 +32,7 @@ class ZiziruduEditorToolbarMenu;
 //
 // The control's object name becomes the page's element ids, so it must be a plain identifier; the constructor
 // names the control "ZiziruduEditor" and an owner may rename it before the page opens.
-class ZiziruduEditor : public ZiziruduDesktopControl {
+class ZiziruduEditor : public ZiziruduDesktopControl, public ZiziruduEditorOptionsHost {
     Q_OBJECT
 
 public:
@@ -153,14 +154,14 @@ public:
 
     // Regenerates the custom plug-ins and sends "plugins" and "buttonList" at once, ready or not. A custom entry
     // that cannot generate its script (or entry) raises its failure here, and then nothing is sent.
-    virtual void updateToolbar();
+    void updateToolbar() override;
     // These go by the queued channel, so they take effect once the page is ready.
-    virtual void updateFonts();
+    void updateFonts() override;
     virtual void updateFontSizes();
-    virtual void updateLineHeights();
-    virtual void updateParagraphStyles();
-    virtual void updateTextStyles();
-    virtual void updateTemplates();
+    void updateLineHeights() override;
+    void updateParagraphStyles() override;
+    void updateTextStyles() override;
+    void updateTemplates() override;
 
     // The clock that the save-button report is measured with; tests replace it.
     void setMicrosecondClock(MicrosecondClock clock);
@@ -205,6 +206,13 @@ protected:
     void setThemeDark(bool dark);
 
 private:
+    // The option models' way to the page: the direct and the synchronous channel of this web view.
+    void runOptionScript(const QString& script) override { ExecuteJavaScript(script); }
+    std::optional<QString> queryOptionScript(const QString& script) override {
+        return ExecuteJavaScriptSyncText(script);
+    }
+    QObject* optionsHostObject() override { return this; }
+
     std::shared_ptr<ZiziruduEditorToolbarButton> getCustomButton(const QString& id) const;
     std::shared_ptr<ZiziruduEditorToolbarMenu> getCustomMenu(const QString& id) const;
     QString spellCheckScript() const;

@@ -1,6 +1,6 @@
 #include "ZiziruduEditorFonts.h"
 
-#include "ZiziruduEditor.h"
+#include "ZiziruduDesktopControl.h"
 #include "ZiziruduEditorLineHeights.h"
 #include "ZiziruduEditorOptionTexts.h"
 #include "ZiziruduScriptValues.h"
@@ -21,7 +21,7 @@ ZiziruduEditorFonts::ZiziruduEditorFonts()
 ZiziruduEditorFonts::~ZiziruduEditorFonts() = default;
 
 void ZiziruduEditorFonts::updateFonts() {
-    if (ZiziruduEditor* editor = mParent()) {
+    if (ZiziruduEditorOptionsHost* editor = mParent()) {
         editor->updateFonts();
     }
 }
@@ -38,8 +38,8 @@ void ZiziruduEditorFonts::Add(const QString& name, const QString& tag) {
     fonts.append(name);
     sortFonts();
     if (!tag.isEmpty()) {
-        if (ZiziruduEditor* editor = mParent()) {
-            editor->ExecuteJavaScript(
+        if (ZiziruduEditorOptionsHost* editor = mParent()) {
+            editor->runOptionScript(
                 ZiziruduEditorOptionTexts::FontTagScript(ZiziruduDesktopControl::EscapeString(tag)));
         }
         fontTags.append(tag);
@@ -95,18 +95,18 @@ void ZiziruduEditorFonts::setDefaultSize(qint64 value) {
 }
 
 double ZiziruduEditorFonts::DefaultLineHeight() const {
-    ZiziruduEditor* editor = mParent();
+    ZiziruduEditorOptionsHost* editor = mParent();
     if (!editor) {
         return 0.0;
     }
     const std::optional<QString> answer =
-        editor->ExecuteJavaScriptSyncText(ZiziruduEditorOptionTexts::DefaultLineHeightQuery());
+        editor->queryOptionScript(ZiziruduEditorOptionTexts::DefaultLineHeightQuery());
     return ZiziruduScriptValues::leadingNumber(answer.value_or(QString()));
 }
 
 void ZiziruduEditorFonts::setDefaultLineHeight(double value) {
-    if (ZiziruduEditor* editor = mParent()) {
-        editor->ExecuteJavaScript(
+    if (ZiziruduEditorOptionsHost* editor = mParent()) {
+        editor->runOptionScript(
             ZiziruduEditorOptionTexts::DefaultLineHeightScript(ZiziruduScriptValues::formatFraction(value)));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZiziruduEditorLink.h"
+#include "ZiziruduEditorOptionsLink.h"
 
 #include <QList>
 #include <QString>
@@ -10,13 +10,12 @@
 
 #include <memory>
 
-class ZiziruduEditor;
 class ZiziruduEditorLineHeights;
 
 // The rich text editor's fonts: the names of the font menu ("font" option), the sizes of the size menu
 // ("fontSize"), the default face and size, web-font tags for the page head, and the line-height choices.
 // While linked, every change of the names or of the defaults asks the editor to re-send the font names once.
-class ZiziruduEditorFonts : public ZiziruduEditorLink {
+class ZiziruduEditorFonts : public ZiziruduEditorOptionsLink {
 public:
     // The installed font families (except "@" names), sorted; the 16 default sizes; the line-height list.
     ZiziruduEditorFonts();

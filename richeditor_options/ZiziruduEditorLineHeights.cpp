@@ -1,7 +1,5 @@
 #include "ZiziruduEditorLineHeights.h"
 
-#include "ZiziruduEditor.h"
-
 nlohmann::ordered_json ZiziruduEditorLineHeight::toJSON() const {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     object["text"] = Caption.toStdString();
@@ -19,7 +17,7 @@ ZiziruduEditorLineHeights::ZiziruduEditorLineHeights() {
 }
 
 void ZiziruduEditorLineHeights::changed() {
-    if (ZiziruduEditor* editor = mParent()) {
+    if (ZiziruduEditorOptionsHost* editor = mParent()) {
         editor->updateLineHeights();
     }
 }

@@ -3,13 +3,12 @@
 #include "ZiziruduEditorLineHeight.h"
 #include "ZiziruduEditorOptionList.h"
 
-#include "ZiziruduEditorLink.h"
-
-class ZiziruduEditor;
+#include "ZiziruduEditorOptionsLink.h"
 
 // The choices of the rich text editor's line-height menu, the script library's "lineHeights" option. While
 // linked, every list change asks the editor to re-send the option once.
-class ZiziruduEditorLineHeights : public ZiziruduEditorOptionList<ZiziruduEditorLineHeight>, public ZiziruduEditorLink {
+class ZiziruduEditorLineHeights : public ZiziruduEditorOptionList<ZiziruduEditorLineHeight>,
+                                  public ZiziruduEditorOptionsLink {
 public:
     // Half 0.5, Single 1, Double 2 and Triple 3. Notifies nobody.
     ZiziruduEditorLineHeights();

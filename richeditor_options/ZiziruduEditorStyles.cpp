@@ -1,6 +1,6 @@
 #include "ZiziruduEditorStyles.h"
 
-#include "ZiziruduEditor.h"
+#include "ZiziruduDesktopControl.h"
 #include "ZiziruduEditorOptionTexts.h"
 
 QString ZiziruduEditorStyle::toCSS() const {
@@ -19,7 +19,7 @@ void ZiziruduEditorStyles::Add(const EntryPointer& style) {
         return;
     }
     entries.append(style);
-    ZiziruduEditor* editor = mParent();
+    ZiziruduEditorOptionsHost* editor = mParent();
     if (!editor) {
         return;
     }
@@ -32,7 +32,7 @@ void ZiziruduEditorStyles::Add(const EntryPointer& style) {
 }
 
 void ZiziruduEditorStyles::load(const EntryPointer& style) {
-    ZiziruduEditor* editor = mParent();
+    ZiziruduEditorOptionsHost* editor = mParent();
     if (!style || !editor) {
         return;
     }
@@ -40,12 +40,12 @@ void ZiziruduEditorStyles::load(const EntryPointer& style) {
     rule.remove(QLatin1Char('\r'));
     rule.remove(QLatin1Char('\n'));
     const QString base64 = QString::fromLatin1(rule.toUtf8().toBase64());
-    editor->ExecuteJavaScript(
+    editor->runOptionScript(
         ZiziruduEditorOptionTexts::StyleLinkScript(base64, ZiziruduDesktopControl::EscapeString(style->Name)));
 }
 
 void ZiziruduEditorStyles::removedEntry(const ZiziruduEditorStyle& style) {
-    if (ZiziruduEditor* editor = mParent()) {
+    if (ZiziruduEditorOptionsHost* editor = mParent()) {
         if (style.Type == ZiziruduEditorStyle::Types::Paragraph) {
             editor->updateParagraphStyles();
         } else {
@@ -55,7 +55,7 @@ void ZiziruduEditorStyles::removedEntry(const ZiziruduEditorStyle& style) {
 }
 
 void ZiziruduEditorStyles::removedAll() {
-    if (ZiziruduEditor* editor = mParent()) {
+    if (ZiziruduEditorOptionsHost* editor = mParent()) {
         editor->updateParagraphStyles();
         editor->updateTextStyles();
     }

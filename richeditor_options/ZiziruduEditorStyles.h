@@ -3,14 +3,12 @@
 #include "ZiziruduEditorOptionList.h"
 #include "ZiziruduEditorStyle.h"
 
-#include "ZiziruduEditorLink.h"
-
-class ZiziruduEditor;
+#include "ZiziruduEditorOptionsLink.h"
 
 // The rich text editor's text and paragraph styles, one list told apart by each style's type. While linked,
 // adding a style puts its rule into the page, and every list change re-sends the option of the type it touched:
 // removing a style of any type but Paragraph re-sends the text styles, RemoveAll re-sends both.
-class ZiziruduEditorStyles : public ZiziruduEditorOptionList<ZiziruduEditorStyle>, public ZiziruduEditorLink {
+class ZiziruduEditorStyles : public ZiziruduEditorOptionList<ZiziruduEditorStyle>, public ZiziruduEditorOptionsLink {
 public:
     // Appends a complete style (name, CSS and display name all set); anything else is ignored.
     void Add(const EntryPointer& style);

@@ -1,7 +1,5 @@
 #include "ZiziruduEditorTemplates.h"
 
-#include "ZiziruduEditor.h"
-
 nlohmann::ordered_json ZiziruduEditorTemplate::toJSON() const {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     object["name"] = Name.toStdString();
@@ -10,7 +8,7 @@ nlohmann::ordered_json ZiziruduEditorTemplate::toJSON() const {
 }
 
 void ZiziruduEditorTemplates::changed() {
-    if (ZiziruduEditor* editor = mParent()) {
+    if (ZiziruduEditorOptionsHost* editor = mParent()) {
         editor->updateTemplates();
     }
 }

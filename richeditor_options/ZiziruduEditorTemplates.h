@@ -3,13 +3,12 @@
 #include "ZiziruduEditorOptionList.h"
 #include "ZiziruduEditorTemplate.h"
 
-#include "ZiziruduEditorLink.h"
-
-class ZiziruduEditor;
+#include "ZiziruduEditorOptionsLink.h"
 
 // The rich text editor's templates, the script library's "templates" option. While linked, every list change
 // asks the editor to re-send the option once.
-class ZiziruduEditorTemplates : public ZiziruduEditorOptionList<ZiziruduEditorTemplate>, public ZiziruduEditorLink {
+class ZiziruduEditorTemplates : public ZiziruduEditorOptionList<ZiziruduEditorTemplate>,
+                                public ZiziruduEditorOptionsLink {
 public:
     // A missing template is ignored.
     void Add(const EntryPointer& entry);

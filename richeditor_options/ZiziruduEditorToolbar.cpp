@@ -1,6 +1,5 @@
 #include "ZiziruduEditorToolbar.h"
 
-#include "ZiziruduEditor.h"
 #include "ZiziruduEditorErrors.h"
 #include "ZiziruduEditorOptionTexts.h"
 #include "ZiziruduScriptValues.h"
@@ -28,15 +27,15 @@ ZiziruduEditorToolbar::ZiziruduEditorToolbar() {
     }
 }
 
-void ZiziruduEditorToolbar::setMParent(ZiziruduEditor* editor) {
-    ZiziruduEditorLink::setMParent(editor);
+void ZiziruduEditorToolbar::setMParent(ZiziruduEditorOptionsHost* editor) {
+    ZiziruduEditorOptionsLink::setMParent(editor);
     for (const SectionPointer& section : std::as_const(entries)) {
         section->setMParent(editor);
     }
 }
 
 void ZiziruduEditorToolbar::changed() {
-    if (ZiziruduEditor* editor = mParent()) {
+    if (ZiziruduEditorOptionsHost* editor = mParent()) {
         editor->updateToolbar();
     }
 }
@@ -72,8 +71,8 @@ nlohmann::ordered_json ZiziruduEditorToolbar::toJSON() const {
 }
 
 void ZiziruduEditorToolbar::runScript(const QString& script) {
-    if (ZiziruduEditor* editor = mParent()) {
-        editor->ExecuteJavaScript(script);
+    if (ZiziruduEditorOptionsHost* editor = mParent()) {
+        editor->runOptionScript(script);
     }
 }
 

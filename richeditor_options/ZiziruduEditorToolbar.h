@@ -8,14 +8,13 @@
 
 #include <memory>
 
-class ZiziruduEditor;
-
 // The rich text editor's toolbar: an ordered list of sections, serialised as the script library's "buttonList"
 // option, plus three page settings that go to the page directly.
 //
 // While the toolbar is linked to an editor, every list change asks the editor to re-send the toolbar, once per
 // change; when that fails the change is undone and the failure passes on.
-class ZiziruduEditorToolbar : public ZiziruduEditorOptionList<ZiziruduEditorToolbarSection>, public ZiziruduEditorLink {
+class ZiziruduEditorToolbar : public ZiziruduEditorOptionList<ZiziruduEditorToolbarSection>,
+                              public ZiziruduEditorOptionsLink {
 public:
     using SectionPointer = EntryPointer;
 
@@ -44,7 +43,7 @@ public:
     void setSectionPadding(qint64 value);
 
     // Writing the link (mParent) passes it on to every section and so to every item; it notifies nobody.
-    void setMParent(ZiziruduEditor* editor);
+    void setMParent(ZiziruduEditorOptionsHost* editor);
 
 private:
     void changed() override;

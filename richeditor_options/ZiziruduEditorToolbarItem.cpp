@@ -1,7 +1,6 @@
 #include "ZiziruduEditorToolbarItem.h"
 
 #include "ZiziruduDesktopControl.h"
-#include "ZiziruduEditor.h"
 #include "ZiziruduEditorErrors.h"
 #include "ZiziruduEditorToolbarIconTable.h"
 
@@ -125,7 +124,7 @@ void ZiziruduEditorToolbarItem::setTitle(const QString& value) {
 }
 
 void ZiziruduEditorToolbarItem::updateToolbar() {
-    if (ZiziruduEditor* editor = mParent()) {
+    if (ZiziruduEditorOptionsHost* editor = mParent()) {
         editor->updateToolbar();
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZiziruduEditorLink.h"
+#include "ZiziruduEditorOptionsLink.h"
 
 #include <QHash>
 #include <QString>
@@ -11,7 +11,7 @@
 // One entry of the rich text editor's toolbar: a built-in button of the script library named by its type, or a
 // custom group header (type Custom) with an ID, a title and an icon. Its link to the editor is written by the section
 // that holds it and notifies nobody.
-class ZiziruduEditorToolbarItem : public ZiziruduEditorLink {
+class ZiziruduEditorToolbarItem : public ZiziruduEditorOptionsLink {
 public:
     enum class Types : qint64 {
         Undo = 0,

@@ -1,6 +1,5 @@
 #include "ZiziruduEditorToolbarSection.h"
 
-#include "ZiziruduEditor.h"
 #include "ZiziruduEditorErrors.h"
 
 ZiziruduEditorToolbarSection::ZiziruduEditorToolbarSection(const QString& name,
@@ -14,39 +13,39 @@ ZiziruduEditorToolbarSection::ZiziruduEditorToolbarSection(const QString& name,
     }
 }
 
-void ZiziruduEditorToolbarSection::setMParent(ZiziruduEditor* editor) {
-    ZiziruduEditorLink::setMParent(editor);
+void ZiziruduEditorToolbarSection::setMParent(ZiziruduEditorOptionsHost* editor) {
+    ZiziruduEditorOptionsLink::setMParent(editor);
     for (const ItemPointer& item : std::as_const(entries)) {
         item->setMParent(editor);
     }
 }
 
 ZiziruduEditorToolbarSection::Links ZiziruduEditorToolbarSection::links() const {
-    Links result{mParent(), {}};
+    Links result{static_cast<const ZiziruduEditorOptionsLink&>(*this), {}};
     result.items.reserve(entries.size());
     for (const ItemPointer& item : entries) {
-        result.items.append(item->mParent());
+        result.items.append(static_cast<const ZiziruduEditorOptionsLink&>(*item));
     }
     return result;
 }
 
 void ZiziruduEditorToolbarSection::restore(const Links& links) {
-    ZiziruduEditorLink::setMParent(links.section.data());
+    ZiziruduEditorOptionsLink::setMParent(links.section.mParent());
     for (qsizetype i = 0; i < entries.size() && i < links.items.size(); ++i) {
-        entries.at(i)->setMParent(links.items.at(i).data());
+        entries.at(i)->setMParent(links.items.at(i).mParent());
     }
 }
 
 void ZiziruduEditorToolbarSection::changed() {
-    if (ZiziruduEditor* editor = mParent()) {
+    if (ZiziruduEditorOptionsHost* editor = mParent()) {
         editor->updateToolbar();
     }
 }
 
 void ZiziruduEditorToolbarSection::insertLinked(qsizetype position, const ItemPointer& item) {
-    const QPointer<ZiziruduEditor> previousLink = item->mParent();
+    const ZiziruduEditorOptionsLink previousLink = static_cast<const ZiziruduEditorOptionsLink&>(*item);
     item->setMParent(mParent());
-    insertAndNotify(position, item, [&] { item->setMParent(previousLink.data()); });
+    insertAndNotify(position, item, [&] { item->setMParent(previousLink.mParent()); });
 }
 
 void ZiziruduEditorToolbarSection::Add(const ItemPointer& item) {

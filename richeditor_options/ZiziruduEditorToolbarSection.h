@@ -3,7 +3,6 @@
 #include "ZiziruduEditorOptionList.h"
 #include "ZiziruduEditorToolbarItem.h"
 
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -12,14 +11,12 @@
 #include <initializer_list>
 #include <memory>
 
-class ZiziruduEditor;
-
 // One button group of the rich text editor's toolbar: an ordered list of items.
 //
 // While the section is linked to an editor, every list change asks the editor to re-send its toolbar, once per
 // change; when that fails the change is undone and the failure passes on.
 class ZiziruduEditorToolbarSection : public ZiziruduEditorOptionList<ZiziruduEditorToolbarItem>,
-                                     public ZiziruduEditorLink {
+                                     public ZiziruduEditorOptionsLink {
 public:
     using ItemPointer = EntryPointer;
 
@@ -39,7 +36,7 @@ public:
     nlohmann::ordered_json toJSON() const;
 
     // Writing the link (mParent) passes it on to every item; it notifies nobody.
-    void setMParent(ZiziruduEditor* editor);
+    void setMParent(ZiziruduEditorOptionsHost* editor);
 
     QString Name; // looked up by the toolbar; never sent to the page
     QVariant Tag; // the program's own
@@ -48,8 +45,8 @@ private:
     friend class ZiziruduEditorToolbar;
     // The links of the section and of its items, to put back when a change that linked them is undone.
     struct Links {
-        QPointer<ZiziruduEditor> section;
-        QList<QPointer<ZiziruduEditor>> items;
+        ZiziruduEditorOptionsLink section;
+        QList<ZiziruduEditorOptionsLink> items;
     };
     Links links() const;
     void restore(const Links& links);

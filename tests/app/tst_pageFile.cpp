@@ -1,10 +1,20 @@
-// Page files: decoding without corrupting characters, and writes that leave the old file whole on failure.
+// Page files: decoding without corrupting characters, reading only regular files, and writes that leave the old
+// file whole on failure or, where only that is possible, write it in place.
 #include "PageFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 class TestPageFile : public QObject {
@@ -15,8 +25,12 @@ private slots:
     void decode();
     void readsAFileAndRefusesBinary();
     void writeAddsTheLineEndAsUtf8();
-    void failedWriteKeepsTheOldFile_data();
-    void failedWriteKeepsTheOldFile();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void writeWhereNoTemporaryFileCanBeMade_data();
+    void writeWhereNoTemporaryFileCanBeMade();
+    void saveFailureMessage_data();
+    void saveFailureMessage();
 };
 
 void TestPageFile::decode_data() {
@@ -84,50 +98,169 @@ void TestPageFile::writeAddsTheLineEndAsUtf8() {
     QCOMPARE(file.readAll(), QByteArray("<p>\xCE\xA9</p>\n"));
 }
 
-void TestPageFile::failedWriteKeepsTheOldFile_data() {
-    QTest::addColumn<QString>("where");
-    QTest::newRow("read-only folder") << "readonly";
-    QTest::newRow("folder that is a file") << "notdir";
+void TestPageFile::onlyRegularFilesAreRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("isText");
+    QTest::newRow("regular file") << "regular" << true;
+    QTest::newRow("link to a regular file") << "link to regular" << true;
+    QTest::newRow("FIFO without a writer") << "fifo" << false;
+    QTest::newRow("link to a FIFO") << "link to fifo" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("character device") << "device" << false;
+    QTest::newRow("missing file") << "missing" << false;
 }
 
-void TestPageFile::failedWriteKeepsTheOldFile() {
-    QFETCH(QString, where);
+void TestPageFile::onlyRegularFilesAreRead() {
+    QFETCH(QString, kind);
+    QFETCH(bool, isText);
     QTemporaryDir dir;
-    QString target;
-    if (where == QLatin1String("readonly")) {
-        if (geteuid() == 0) {
-            QSKIP("root writes into read-only folders");
+    QVERIFY(dir.isValid());
+    const QString regular = dir.filePath(QStringLiteral("page.html"));
+    QFile page(regular);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<p>page</p>");
+    page.close();
+    // Opening a FIFO for reading waits for a writer that never comes: a regression hangs here.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.html"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.html"));
+    QVERIFY(QDir().mkpath(folder));
+
+    QString path = dir.filePath(QStringLiteral("missing.html"));
+    if (kind == QLatin1String("regular")) {
+        path = regular;
+    } else if (kind == QLatin1String("fifo")) {
+        path = fifo;
+    } else if (kind == QLatin1String("folder")) {
+        path = folder;
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/null");
+    } else if (kind.startsWith(QLatin1String("link to "))) {
+        path = dir.filePath(QStringLiteral("link.html"));
+        QVERIFY(QFile::link(kind.endsWith(QLatin1String("fifo")) ? fifo : regular, path));
+    }
+    const PageFile::ReadResult read = PageFile::Read(path);
+    QCOMPARE(read.status, isText ? PageFile::ReadResult::Status::Ok : PageFile::ReadResult::Status::NotText);
+    QCOMPARE(read.text, isText ? QStringLiteral("<p>page</p>") : QString());
+}
+
+namespace {
+
+// Runs the work on a thread of its own that has given up the rights to pass over file permissions, so a folder's
+// mode binds it even when the tests run as root. Capabilities belong to each thread: the rest of the program keeps
+// them. Gives false when the thread could not give them up.
+bool withoutPermissionOverride(const std::function<void()>& work) {
+    bool dropped = false;
+    std::thread worker([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        if (::syscall(SYS_capget, &header, data) != 0) {
+            return;
         }
-        const QString folder = dir.filePath(QStringLiteral("locked"));
-        QVERIFY(QDir().mkpath(folder));
-        target = folder + QStringLiteral("/page.html");
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old page");
-        old.close();
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    } else {
-        const QString plain = dir.filePath(QStringLiteral("plain"));
-        QFile file(plain);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("old page");
-        file.close();
-        target = plain + QStringLiteral("/page.html");
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+            const quint32 bit = 1u << (capability % 32);
+            data[capability / 32].effective &= ~bit;
+            data[capability / 32].permitted &= ~bit;
+        }
+        if (::syscall(SYS_capset, &header, data) != 0) {
+            return;
+        }
+        dropped = true;
+        work();
+    });
+    worker.join();
+    return dropped;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
+
+void TestPageFile::writeWhereNoTemporaryFileCanBeMade_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("fileWritable");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QByteArray>("contentAfter");
+    QTest::newRow("writable file in a read-only folder: written in place")
+        << "locked/page.html" << true << true << 0 << QByteArray("new\n");
+    QTest::newRow("read-only file in a read-only folder: kept")
+        << "locked/page.html" << false << false << EACCES << QByteArray("old page");
+    QTest::newRow("new file in a read-only folder: not made")
+        << "locked/new.html" << true << false << EACCES << QByteArray("(missing)");
+    QTest::newRow("writable file in a writable folder: replaced")
+        << "open/page.html" << true << true << 0 << QByteArray("new\n");
+    QTest::newRow("read-only file in a writable folder: kept")
+        << "open/page.html" << false << false << EACCES << QByteArray("old page");
+    QTest::newRow("folder chosen as the file: the system's number")
+        << "open" << true << false << EISDIR << QByteArray("(missing)");
+    QTest::newRow("folder that is a file: the system's number")
+        << "open/page.html/inner.html" << true << false << ENOTDIR << QByteArray("(missing)");
+}
+
+void TestPageFile::writeWhereNoTemporaryFileCanBeMade() {
+    QFETCH(QString, target);
+    QFETCH(bool, fileWritable);
+    QFETCH(bool, saved);
+    QFETCH(int, errorNumber);
+    QFETCH(QByteArray, contentAfter);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
+    const QFile::Permissions writableFolder = readOnlyFolder | QFile::WriteOwner;
+    for (const QString& name : {QStringLiteral("locked"), QStringLiteral("open")}) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+        const QString page = dir.filePath(name + QStringLiteral("/page.html"));
+        writeFile(page, "old page");
+        QVERIFY(
+            QFile::setPermissions(page, QFile::ReadOwner | (fileWritable ? QFile::WriteOwner : QFile::Permissions())));
     }
-    const PageFile::WriteResult written = PageFile::Write(target, QStringLiteral("new"), QStringLiteral("\n"));
-    QVERIFY(!written.ok);
-    QVERIFY(written.errorNumber != 0);
-    QVERIFY(!written.error.isEmpty());
-    if (where == QLatin1String("readonly")) {
-        QFile::setPermissions(QFileInfo(target).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("old page"));
-    } else {
-        QFile old(QFileInfo(target).path());
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("old page"));
-    }
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("locked")), readOnlyFolder));
+    const QString path = dir.filePath(target);
+
+    PageFile::WriteResult written;
+    QVERIFY(withoutPermissionOverride([&] { written = PageFile::Write(path, QStringLiteral("new"), "\n"); }));
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("locked")), writableFolder));
+
+    QCOMPARE(written.ok, saved);
+    QCOMPARE(written.errorNumber, errorNumber);
+    QCOMPARE(written.error, saved ? QString() : QString::fromLocal8Bit(std::strerror(errorNumber)));
+    QCOMPARE(readFile(path), contentAfter);
+    // Nothing is left beside the target.
+    QStringList left = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("page.html"));
+    QCOMPARE(left, QStringList());
+}
+
+void TestPageFile::saveFailureMessage_data() {
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("system error") << EISDIR << "Is a directory"
+                                  << "Error (21) Is a directory";
+    QTest::newRow("negative number") << -3 << "odd"
+                                     << "Error (-3) odd";
+    QTest::newRow("no system error: no number") << 0 << "Could not write"
+                                                << "Error: Could not write";
+}
+
+void TestPageFile::saveFailureMessage() {
+    QFETCH(int, errorNumber);
+    QFETCH(QString, error);
+    QFETCH(QString, cause);
+    QCOMPARE(PageFile::SaveFailureMessage(errorNumber, error, QStringLiteral("\r\n")),
+             QStringLiteral("There was a problem saving your file.  It may be locked or you do not have permission "
+                            "to save here.\r\n") +
+                 cause);
 }
 
 QTEST_APPLESS_MAIN(TestPageFile)

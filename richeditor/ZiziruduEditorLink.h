@@ -4,8 +4,8 @@
 
 class ZiziruduEditor;
 
-// The non-owning back-link of an option model to the editor that owns it. It clears itself when the editor goes,
-// so a model that outlives its editor (a section or item the program still holds) is simply unlinked.
+// The non-owning back-link of a companion to the editor that owns it. It clears itself when the editor goes,
+// so a companion that outlives its editor is simply unlinked.
 class ZiziruduEditorLink {
 public:
     ZiziruduEditor* mParent() const;
