@@ -143,10 +143,10 @@ QStringList ViewHookLines() {
 }
 
 QStringList ContentHookLines() {
-    // The library cleans what is pasted or dropped and what comes back from its code view, but keeps frames and
-    // objects with data: and other addresses and misses handlers on prefixed element names. So that HTML goes to the
-    // host, whose clean-up sends it back: pasted and dropped HTML to the caret (a drop has already put the caret
-    // where it landed), the code view's text to codeViewReturned. Until that text is back the code view keeps it:
+    // The library cleans what is pasted or dropped and what comes back from its code view, but keeps frames of any
+    // address (a data: or blob: frame runs its script) and links whose javascript: address hides a tab. So that HTML
+    // goes to the host, whose clean-up sends it back: pasted and dropped HTML to the caret (a drop has already put the
+    // caret where it landed), the code view's text to codeViewReturned. Until that text is back the code view keeps it:
     // the resize handler's quick switch out of the code view and into it again leaves the code view as it was. Plain
     // text and files the library handles itself; a read-only or disabled editor takes nothing.
     return {QStringLiteral(R"((function() {
