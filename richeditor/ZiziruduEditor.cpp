@@ -108,9 +108,9 @@ QString keepLineEnds(const QString& html) {
     return result + outside(html.mid(position));
 }
 
-// Content from outside on its way into the editing area. The library's own clean-up keeps frames and objects with
-// any address (a data: frame runs its script) and misses handlers on prefixed element names, so what reaches the
-// page has been through ours first.
+// Content from outside on its way into the editing area. The library's own clean-up keeps frames of any address (a
+// data: or blob: frame runs its script) and links whose javascript: address hides a tab, so what reaches the page
+// has been through ours first.
 QString pageContent(const QString& html) {
     return keepLineEnds(ZiziruduClipboardHTML::Sanitize(html));
 }

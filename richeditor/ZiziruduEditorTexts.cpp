@@ -143,12 +143,12 @@ QStringList ViewHookLines() {
 }
 
 QStringList ContentHookLines() {
-    // The library cleans what is pasted or dropped and what comes back from its code view, but keeps frames and
-    // objects with data: and other addresses and misses handlers on prefixed element names. So that HTML goes to the
-    // host, whose clean-up sends it back: pasted and dropped HTML to the caret (a drop has already put the caret
-    // where it landed), the code view's text to codeViewReturned. Until that text is back the code view keeps it:
+    // The library cleans what is pasted or dropped and what comes back from its code view, but keeps frames of any
+    // address (a data: or blob: frame runs its script) and links whose javascript: address hides a tab. So that HTML
+    // goes to the host, whose clean-up sends it back: pasted and dropped HTML to the caret (a drop has already put the
+    // caret where it landed), the code view's text to codeViewReturned. Until that text is back the code view keeps it:
     // the resize handler's quick switch out of the code view and into it again leaves the code view as it was. Plain
-    // text and pictures the library handles itself; a read-only or disabled editor takes nothing.
+    // text and files the library handles itself; a read-only or disabled editor takes nothing.
     return {QStringLiteral(R"((function() {
   var serial = 0;
   var codeViewSerial = 0;
@@ -157,12 +157,17 @@ QStringList ContentHookLines() {
     triggerServerEvent(name, [serial, html]);
     return serial;
   };
+  // The library's own test: beside the HTML of an office program it pastes the HTML, not the picture it comes with.
+  var officeHTML = function(html) {
+    return /class=["']*Mso(Normal|List)/i.test(html) || /content=["']*Word.Document/i.test(html) ||
+      /content=["']*OneNote.File/i.test(html) || /content=["']*Excel.Sheet/i.test(html);
+  };
   var transfer = function(data, cleanData, maxCharCount, core) {
     if (core.isReadOnly || core.isDisabled) {
       return false;
     }
-    if (!data || (data.files && data.files.length > 0) ||
-        Array.prototype.indexOf.call(data.types || [], 'text/html') < 0) {
+    if (!data || Array.prototype.indexOf.call(data.types || [], 'text/html') < 0 ||
+        (data.files && data.files.length > 0 && !officeHTML(data.getData('text/html')))) {
       return true;
     }
     if (maxCharCount) {

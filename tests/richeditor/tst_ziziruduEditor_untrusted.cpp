@@ -21,7 +21,7 @@ using Views = ZiziruduEditor::Views;
 
 namespace {
 
-enum class Road { Opening, Set, PasteEvent, EditPaste, CtrlV, Drop, CodeView, HostPaste };
+enum class Road { Opening, Set, PasteEvent, OfficePasteWithFile, EditPaste, CtrlV, Drop, CodeView, HostPaste };
 
 // The caret at the end of the editing area's last paragraph, with the keyboard focus in the page.
 const QString PlaceCaret = QStringLiteral(
@@ -30,17 +30,20 @@ const QString PlaceCaret = QStringLiteral(
     "var selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range);"
     "editor.core._editorRange();})();");
 
-// A page's own paste or drop event carrying the data; the drop lands at the end of the last paragraph.
-QString transferScript(const QString& event, const QString& html, const QString& text) {
+// A page's own paste or drop event carrying the data (and a file when asked); the drop lands at the end of the
+// last paragraph.
+QString transferScript(const QString& event, const QString& html, const QString& text, bool withFile = false) {
     QString script = QStringLiteral(
         "(function() {var area = editor.getContext().element.wysiwyg; var data = new DataTransfer();"
         "if ('%HTML%') data.setData('text/html', '%HTML%'); data.setData('text/plain', '%TEXT%');"
+        "if (%FILE%) data.items.add(new File(['picture'], 'picture.png', {type: 'image/png'}));"
         "var rect = area.lastElementChild.getBoundingClientRect();"
         "var init = {bubbles: true, cancelable: true, clientX: rect.right - 2, clientY: rect.top + rect.height / 2};"
         "var event = '%EVENT%' === 'paste' ? new ClipboardEvent('paste', Object.assign({clipboardData: data}, init))"
         "  : new DragEvent('drop', Object.assign({dataTransfer: data}, init));"
         "area.lastElementChild.dispatchEvent(event);})();");
     script.replace(QStringLiteral("%EVENT%"), event);
+    script.replace(QStringLiteral("%FILE%"), withFile ? QStringLiteral("true") : QStringLiteral("false"));
     script.replace(QStringLiteral("%HTML%"), ZiziruduDesktopControl::EscapeString(html));
     return script.replace(QStringLiteral("%TEXT%"), ZiziruduDesktopControl::EscapeString(text));
 }
@@ -121,6 +124,12 @@ void TestEditorUntrusted::deliver(Road road, ZiziruduEditor& editor, const QStri
         editor.ExecuteJavaScript(PlaceCaret);
         editor.ExecuteJavaScript(transferScript(QStringLiteral("paste"), html, plain));
         break;
+    case Road::OfficePasteWithFile:
+        // An office program's HTML, whose picture beside it the library leaves for the HTML.
+        editor.ExecuteJavaScript(PlaceCaret);
+        editor.ExecuteJavaScript(transferScript(
+            QStringLiteral("paste"), QStringLiteral("<p class=\"MsoNormal\">office</p>") + html, plain, true));
+        break;
     case Road::EditPaste:
         putOnClipboard(html, plain);
         QVERIFY(focusThePage(editor));
@@ -154,6 +163,7 @@ void TestEditorUntrusted::noRoadRunsHostileContent_data() {
     QTest::newRow("content the page starts with") << Road::Opening;
     QTest::newRow("set") << Road::Set;
     QTest::newRow("the page's paste event") << Road::PasteEvent;
+    QTest::newRow("the page's paste event of office HTML beside a picture") << Road::OfficePasteWithFile;
     QTest::newRow("Edit > Paste") << Road::EditPaste;
     QTest::newRow("Ctrl+V") << Road::CtrlV;
     QTest::newRow("drop") << Road::Drop;
