@@ -28,7 +28,7 @@ QString App::UnhandledMessage(const QStringList& stack) {
 }
 
 void App::RequestQuit() {
-    mQuitting = true;
+    // Qt closes the windows first and stops the quit when one of them refuses.
     QCoreApplication::quit();
 }
 
@@ -46,12 +46,13 @@ bool App::notify(QObject* receiver, QEvent* event) {
 
 bool App::UnhandledException(const std::exception_ptr&, const QStringList& stack) {
     const QString message = UnhandledMessage(stack);
+    // From here the program ends: a window closed while the report is shown asks nothing.
+    mEndingOnFailure = true;
     if (mMessageSink) {
         mMessageSink(message);
     } else {
         QMessageBox::critical(nullptr, applicationName(), message);
     }
-    mQuitting = true;
     QCoreApplication::exit(0);
     return true;
 }

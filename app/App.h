@@ -29,9 +29,11 @@ public:
     // "An error occurred. Please notify <address>.  Stack: " and the frames, one per line.
     static QString UnhandledMessage(const QStringList& stack);
 
-    // Quits the application; windows then close without asking to save.
+    // Asks the application to quit: each window is asked to close first, and one that keeps open (its save
+    // prompt answered "Cancel") keeps the program running.
     void RequestQuit();
-    bool Quitting() const { return mQuitting; }
+    // The failure report is ending the program: windows close without asking.
+    bool EndingOnFailure() const { return mEndingOnFailure; }
 
     // Qt does not carry exceptions through its event loop: every delivery is guarded here.
     bool notify(QObject* receiver, QEvent* event) override;
@@ -45,5 +47,5 @@ public:
 
 private:
     MessageSink mMessageSink;
-    bool mQuitting = false;
+    bool mEndingOnFailure = false;
 };

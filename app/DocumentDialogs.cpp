@@ -1,12 +1,15 @@
 #include "DocumentDialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QWebEngineView>
+
+#include <memory>
 
 DocumentDialogs::SaveAnswer DocumentDialogs::AskToSave(QWidget*, const QString& message) {
     // Application-modal and not attached to the window.
@@ -32,11 +35,22 @@ QString DocumentDialogs::ChooseFileToSave(QWidget*, const QString& folder, const
     QFileDialog dialog(nullptr, QStringLiteral("Save HTML File As"), folder, PageFileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Save File As"));
+    dialog.setDefaultSuffix(QStringLiteral("html"));
     if (!name.isEmpty()) {
         dialog.selectFile(name);
     }
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                   : QString();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    // A desktop's own dialog may leave the default suffix out.
+    return WithPageExtension(dialog.selectedFiles().first());
+}
+
+QString DocumentDialogs::WithPageExtension(const QString& path) {
+    if (path.isEmpty() || QFileInfo(path).fileName().contains(QLatin1Char('.'))) {
+        return path;
+    }
+    return path + QStringLiteral(".html");
 }
 
 void DocumentDialogs::ShowMessage(QWidget*, const QString& message) {
@@ -59,15 +73,24 @@ QString DocumentDialogs::ChooseFromMenu(QWidget* parent, const QStringList& item
     return chosen ? chosen->text() : QString();
 }
 
+bool DocumentDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void DocumentDialogs::Print(QWebEngineView* view) {
-    // Printing is asynchronous: the printer must live until the view has finished with it.
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    QPrintDialog dialog(printer, view);
-    if (dialog.exec() != QDialog::Accepted) {
-        delete printer;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!ChoosePrinter(view, *printer)) {
         return;
     }
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        // Painting through a QPrinter would turn each page into a picture; the engine's own PDF keeps the text.
+        view->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
+        return;
+    }
+    // Printing is asynchronous: the printer must live until the view has finished with it.
+    QPrinter* kept = printer.release();
     QObject::connect(
-        view, &QWebEngineView::printFinished, view, [printer](bool) { delete printer; }, Qt::SingleShotConnection);
-    view->print(printer);
+        view, &QWebEngineView::printFinished, view, [kept](bool) { delete kept; }, Qt::SingleShotConnection);
+    view->print(kept);
 }

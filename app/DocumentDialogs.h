@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 class QWebEngineView;
 
@@ -19,13 +20,19 @@ public:
     virtual SaveAnswer AskToSave(QWidget* parent, const QString& message);
     // An empty text when cancelled.
     virtual QString ChooseFileToOpen(QWidget* parent);
+    // A name typed without an extension gets ".html", so the Open dialog's filter shows the file later.
     virtual QString ChooseFileToSave(QWidget* parent, const QString& folder, const QString& name);
     virtual void ShowMessage(QWidget* parent, const QString& message);
     // The chosen item's text, or an empty text when the menu was dismissed. "-" is a separator.
     virtual QString ChooseFromMenu(QWidget* parent, const QStringList& items, const QPoint& globalPosition);
-    // Prints what the view shows, with the print dialog.
+    // Prints what the view shows through the web engine, so text stays text: a PDF file as the target is written
+    // by the engine itself, a printer gets the engine's pages. Returns at once; printing ends later.
     virtual void Print(QWebEngineView* view);
+    // The print dialog; false when cancelled.
+    virtual bool ChoosePrinter(QWidget* parent, QPrinter& printer);
 
     // The page file type of both file dialogs.
     static QString PageFileFilter() { return QStringLiteral("html Document (.html) (*.html *.htm)"); }
+    // The path with ".html" added when its file name has no dot, the rule of the file dialog's default suffix.
+    static QString WithPageExtension(const QString& path);
 };

@@ -73,10 +73,7 @@ QAction* MainMenuBar::addNamedItem(const QString& menuName, const QString& name,
     if (action->isSeparator()) {
         return action;
     }
-    // "Cmd+" is the Command key on macOS and Ctrl elsewhere, as Qt spells it.
-    QString keys = shortcut;
-    keys.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
-    action->setShortcut(QKeySequence(keys));
+    action->setShortcut(Shortcut(shortcut));
     if (name.startsWith(QLatin1String("Edit"))) {
         connect(action, &QAction::triggered, this, [name] {
             if (!MenuCommandRouter::Dispatch(name)) {
@@ -132,6 +129,16 @@ bool MainMenuBar::PlatformEdit(const QString& command, QWidget* focus) {
         return true;
     }
     return false;
+}
+
+QKeySequence MainMenuBar::Shortcut(const QString& text) {
+    QString keys = text;
+    keys.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
+    return QKeySequence(keys, QKeySequence::PortableText);
+}
+
+QString MainMenuBar::NativeShortcut(const QString& text) {
+    return Shortcut(text).toString(QKeySequence::NativeText);
 }
 
 QAction* MainMenuBar::item(const QString& name) const {

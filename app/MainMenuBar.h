@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QMenuBar>
 
 class QAction;
@@ -16,6 +17,11 @@ public:
     // What the focused control does by itself with an Edit command that no handler answered: a text field or a
     // web view performs its built-in cut, copy, paste, delete and select all. True when it did.
     static bool PlatformEdit(const QString& command, QWidget* focus = nullptr);
+
+    // A shortcut written "Cmd+" and a key: Command on macOS, Ctrl elsewhere, as Qt spells it.
+    static QKeySequence Shortcut(const QString& text);
+    // The same as the platform shows it in menus ("Ctrl+Z" here, the Command sign on macOS).
+    static QString NativeShortcut(const QString& text);
 
     // A menu or item by its name ("FileMenu", "EditCopy", ...).
     QAction* item(const QString& name) const;

@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStackedWidget>
 #include <QWebEngineView>
 
@@ -34,6 +35,18 @@ namespace {
 using L = EdgeLocks;
 
 constexpr int PageReadTimeoutMs = 20000;
+// How long closing, opening and clearing wait for the body editor's page to say what it holds.
+constexpr int BodyCheckTimeoutMs = 5000;
+
+constexpr char BodyFocusScript[] = "editor.core.nativeFocus();";
+
+// Forgets the style sheet editor's undo steps, those Ace has not yet filed included, and tells the host.
+constexpr char StyleSheetHistoryReset[] = R"JS((function() {
+	var session = window.editor.getSession();
+	session.setUndoManager(session.getUndoManager());
+	session.getUndoManager().reset();
+	triggerServerEvent('historystate', window.historyState());
+})();)JS";
 
 QColor rgb(unsigned value) {
     return QColor::fromRgb(QRgb(value));
@@ -119,6 +132,15 @@ Window_Main* Window_Main::instance() {
 Window_Main::Window_Main(QWidget* parent) : QMainWindow(parent), mDialogs(std::make_unique<DocumentDialogs>()) {
     Layout();
     CreateControls();
+#if QT_CONFIG(sessionmanager)
+    // A logout asks about unsaved work as closing does, and "Cancel" stops it.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!CommitData(manager.allowsInteraction())) {
+            manager.cancel();
+        }
+        manager.release();
+    });
+#endif
 }
 
 Window_Main::~Window_Main() = default;
@@ -286,6 +308,7 @@ void Window_Main::CreateControls() {
     connect(ZiziruduEditor1, &ZiziruduEditor::ViewChanged, this, &Window_Main::ZiziruduEditor1_ViewChanged);
     connect(ZiziruduEditor1, &ZiziruduDesktopControl::Opening, this, &Window_Main::ZiziruduEditor1_Opening);
     connect(ZiziruduEditor1, &ZiziruduEditor::Changed, this, &Window_Main::ZiziruduEditor1_Changed);
+    connect(ZiziruduEditor1, &ZiziruduEditor::Ready, this, &Window_Main::ZiziruduEditor1_Ready);
 
     // 3: the preview.
     HTMLViewer1 = new QWebEngineView(pages[2]);
@@ -304,7 +327,10 @@ void Window_Main::CreateControls() {
     kqButton_Redo->ButtonType = kqButton::Type::Push;
     kqButton_Redo->setCaption(QString());
     kqButton_Redo->IconAlign = 0;
-    kqButton_Redo->setToolTip(QStringLiteral("Redo (Cmd+Y or Cmd+Shift+Z)"));
+    // The keys as the platform writes them, as in the menus.
+    kqButton_Redo->setToolTip(QStringLiteral("Redo (%1 or %2)")
+                                  .arg(MainMenuBar::NativeShortcut(QStringLiteral("Cmd+Y")),
+                                       MainMenuBar::NativeShortcut(QStringLiteral("Cmd+Shift+Z"))));
     connect(kqButton_Redo, &kqButton::Action, this, &Window_Main::kqButton_Redo_Action);
 
     kqButton_Undo =
@@ -314,7 +340,7 @@ void Window_Main::CreateControls() {
     kqButton_Undo->ButtonType = kqButton::Type::Push;
     kqButton_Undo->setCaption(QString());
     kqButton_Undo->IconAlign = 0;
-    kqButton_Undo->setToolTip(QStringLiteral("Undo (Cmd+Z)"));
+    kqButton_Undo->setToolTip(QStringLiteral("Undo (%1)").arg(MainMenuBar::NativeShortcut(QStringLiteral("Cmd+Z"))));
     connect(kqButton_Undo, &kqButton::Action, this, &Window_Main::kqButton_Undo_Action);
 
     kqButton_ResetCSS =
@@ -429,6 +455,8 @@ void Window_Main::CreateControls() {
     MenuCommandRouter::Register(css, QStringLiteral("EditUndo"), handled([css] { css->Undo(); }));
     MenuCommandRouter::Register(css, QStringLiteral("EditClear"), [] { return false; });
     connect(css, &ZiziruduSyntaxEditor::Opening, this, &Window_Main::ZiziruduSyntaxEditor_CSS_Opening);
+    // Once ready the editor puts its text into the page again, after this signal; that load is no step to undo.
+    connect(css, &ZiziruduDesktopControl::UIReady, this, &Window_Main::clearStyleSheetHistory, Qt::QueuedConnection);
 
     // 17 to 22: the toolbar strip and its buttons.
     Canvas_TabPanel = new WindowCanvas(mContent);
@@ -609,6 +637,60 @@ void Window_Main::ZiziruduEditor1_Opening() {
     ZiziruduEditor1->Insert(QStringLiteral("<h1>Untitled</h1>"));
 }
 
+void Window_Main::ZiziruduEditor1_Ready() {
+    // The body the page starts with, unless a save or a replacement came first (or the page has been loaded
+    // again, and what it lost is no clean state).
+    if (!mSavedBody) {
+        mSavedBody = ZiziruduEditor1->HTMLFromPage();
+    }
+    // The focus given at opening reached a view without its page; now the caret can go into the editing area,
+    // unless the user has put the focus elsewhere meanwhile.
+    const QWidget* focused = focusWidget();
+    if (!focused || focused == ZiziruduEditor1 || ZiziruduEditor1->isAncestorOf(focused)) {
+        focusBody();
+    }
+}
+
+void Window_Main::focusBody() {
+    ZiziruduEditor1->SetFocus();
+    if (ZiziruduEditor1->isReady()) {
+        // The editor's focus script places the selection but leaves the page's focus on the document, where
+        // typing goes nowhere: the editing area itself takes it, keeping that selection.
+        ZiziruduEditor1->ExecuteJavaScript(QString::fromLatin1(BodyFocusScript));
+    }
+}
+
+bool Window_Main::bodyChanged() {
+    if (htmlChanged) {
+        return true;
+    }
+    if (!ZiziruduEditor1->isReady()) {
+        // Nothing can have been typed into a page that is not there yet.
+        return false;
+    }
+    // The editor reports an edit a moment after it is made: ask the page what the body is now.
+    const int bound = ZiziruduEditor1->syncTimeout();
+    ZiziruduEditor1->setSyncTimeout(BodyCheckTimeoutMs);
+    const std::optional<QString> body = ZiziruduEditor1->HTMLFromPage();
+    ZiziruduEditor1->setSyncTimeout(bound);
+    if (!body || body != mSavedBody) {
+        htmlChanged = true;
+    }
+    return htmlChanged;
+}
+
+void Window_Main::markSaved(const QString& body) {
+    htmlChanged = false;
+    mSavedBody = body;
+    mDiscardedBody.reset();
+}
+
+void Window_Main::clearStyleSheetHistory() {
+    if (ZiziruduSyntaxEditor_CSS->isReady()) {
+        ZiziruduSyntaxEditor_CSS->ExecuteJS(QString::fromLatin1(StyleSheetHistoryReset));
+    }
+}
+
 void Window_Main::kqToggle1_Action() {
     const bool on = kqToggle1->Value();
     ZiziruduSyntaxEditor_CSS->setEnabled(on);
@@ -687,21 +769,22 @@ QString Window_Main::BuildHTML() {
     return PageText::Assemble(title, css, ZiziruduEditor1->HTML());
 }
 
-std::optional<QString> Window_Main::BuildHTMLFromPages() {
+std::optional<QString> Window_Main::BuildHTMLFromPages(QString* bodyRead) {
     // A body still shown as source is taken into the visual view first, so its edits are in what is saved.
     if (ZiziruduEditor1->isReady() && ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
         ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
     }
-    if (!kqToggle1->Value()) {
-        return ZiziruduEditor1->HTMLFromPage();
-    }
-    const std::optional<QString> css = ZiziruduSyntaxEditor_CSS->TextFromPage();
+    const bool whole = kqToggle1->Value();
+    const std::optional<QString> css = whole ? ZiziruduSyntaxEditor_CSS->TextFromPage() : QString();
     const QString title = TextField_Title->text();
     const std::optional<QString> body = ZiziruduEditor1->HTMLFromPage();
     if (!css || !body) {
         return std::nullopt;
     }
-    return PageText::Assemble(title, *css, *body);
+    if (bodyRead) {
+        *bodyRead = *body;
+    }
+    return whole ? PageText::Assemble(title, *css, *body) : *body;
 }
 
 void Window_Main::DivideHTML(const QString& text) {
@@ -709,9 +792,15 @@ void Window_Main::DivideHTML(const QString& text) {
     if (parts.styleSheet) {
         ZiziruduSyntaxEditor_CSS->setText(*parts.styleSheet);
         ZiziruduSyntaxEditor_CSS->NavigateStart();
+        // The opened style sheet is where undoing stops, not a step back to the one before.
+        clearStyleSheetHistory();
     }
     if (parts.title) {
         TextField_Title->setText(*parts.title);
+    }
+    // What was opened is what is saved: a page that brings a head is saved with it.
+    if ((parts.title || parts.styleSheet) && !kqToggle1->Value()) {
+        kqToggle1->setValue(true);
     }
     replaceBody(parts.body);
 }
@@ -726,6 +815,8 @@ void Window_Main::replaceBody(const QString& html) {
         mReplacedBody = ZiziruduEditor1->HTMLFromPage();
         mReadingReplacement = false;
     }
+    mSavedBody = mReplacedBody;
+    mDiscardedBody.reset();
 }
 
 // ---- Document commands ----
@@ -753,7 +844,7 @@ void Window_Main::kqButton_Open_Action() {
     if (choice.isEmpty()) {
         return;
     }
-    if (htmlChanged &&
+    if (bodyChanged() &&
         !promptToSave(QStringLiteral("Do you want to save changes to this document before opening a new document?"))) {
         return;
     }
@@ -786,14 +877,15 @@ void Window_Main::kqButton_Save_Action() {
     if (choice.compare(QLatin1String("To File"), Qt::CaseInsensitive) == 0) {
         SaveToFile();
     } else if (choice.compare(QLatin1String("To Clipboard"), Qt::CaseInsensitive) == 0) {
-        const std::optional<QString> page = BuildHTMLFromPages();
+        QString body;
+        const std::optional<QString> page = BuildHTMLFromPages(&body);
         if (!page) {
             mDialogs->ShowMessage(this, QStringLiteral("The page could not be read from the editors, so nothing was "
                                                        "copied. Please try again."));
             return;
         }
         QGuiApplication::clipboard()->setText(*page);
-        htmlChanged = false;
+        markSaved(body);
     }
 }
 
@@ -809,7 +901,8 @@ void Window_Main::SaveToFile() {
     if (path.isEmpty()) {
         return;
     }
-    const std::optional<QString> page = BuildHTMLFromPages();
+    QString body;
+    const std::optional<QString> page = BuildHTMLFromPages(&body);
     if (!page) {
         mDialogs->ShowMessage(this, QStringLiteral("The page could not be read from the editors, so nothing was "
                                                    "saved. Please try again."));
@@ -820,7 +913,7 @@ void Window_Main::SaveToFile() {
         showFileProblem(written.errorNumber, written.error);
         return;
     }
-    htmlChanged = false;
+    markSaved(body);
 }
 
 void Window_Main::showFileProblem(int errorNumber, const QString& message) {
@@ -828,12 +921,12 @@ void Window_Main::showFileProblem(int errorNumber, const QString& message) {
 }
 
 void Window_Main::kqButton_Clear_Action() {
-    if (htmlChanged &&
+    if (bodyChanged() &&
         !promptToSave(QStringLiteral("Do you want to save changes to this document before clearing document?"))) {
         return;
     }
     replaceBody(QString());
-    ZiziruduEditor1->SetFocus();
+    focusBody();
 }
 
 void Window_Main::kqButton_Print_Action() {
@@ -850,21 +943,31 @@ void Window_Main::kqButton_Help_Action() {
 
 // ---- The window's own events ----
 
-bool Window_Main::CancelClosing(bool appQuitting) {
-    if (appQuitting || !htmlChanged) {
+bool Window_Main::CancelClosing(bool endingOnFailure) {
+    if (endingOnFailure || !bodyChanged()) {
         return false;
     }
-    switch (mDialogs->AskToSave(this, QStringLiteral("Do you want to save changes to this document before closing "
-                                                     "Lumivra?"))) {
-    case DocumentDialogs::SaveAnswer::Save:
-        SaveToFile();
-        return htmlChanged;
-    case DocumentDialogs::SaveAnswer::DontSave:
+    if (mDiscardedBody && ZiziruduEditor1->HTMLFromPage() == mDiscardedBody) {
+        // Already answered "Don't Save" for this very body when the session began to end.
         return false;
-    case DocumentDialogs::SaveAnswer::Cancel:
-        break;
     }
+    return !promptToSave(ClosingQuestion());
+}
+
+bool Window_Main::CommitData(bool mayAsk) {
+    if (!mayAsk || !bodyChanged()) {
+        return true;
+    }
+    if (!promptToSave(ClosingQuestion())) {
+        return false;
+    }
+    // The session's own close comes later and need not ask again for what was just answered.
+    mDiscardedBody = htmlChanged ? ZiziruduEditor1->HTMLFromPage() : std::nullopt;
     return true;
+}
+
+QString Window_Main::ClosingQuestion() {
+    return QStringLiteral("Do you want to save changes to this document before closing Lumivra?");
 }
 
 void Window_Main::Closing() {
@@ -872,8 +975,8 @@ void Window_Main::Closing() {
 }
 
 void Window_Main::closeEvent(QCloseEvent* event) {
-    // Quitting the application closes the window without asking.
-    if (CancelClosing(App::instance() && App::instance()->Quitting())) {
+    // Closing and quitting ask alike; only the failure report ends the program without a question.
+    if (CancelClosing(App::instance() && App::instance()->EndingOnFailure())) {
         event->ignore();
         return;
     }

@@ -83,7 +83,8 @@ public:
     // answers from its page, or with the value it keeps.
     QString BuildHTML();
     // The same, but none when an editor's page is ready and gives no answer: what is saved is never a stale copy.
-    std::optional<QString> BuildHTMLFromPages();
+    // The body it read goes to bodyRead when given.
+    std::optional<QString> BuildHTMLFromPages(QString* bodyRead = nullptr);
     // Puts the title, style sheet and body found in the text into their controls.
     void DivideHTML(const QString& text);
     // Asks for a file and writes the page to it; htmlChanged is false afterwards when it was written.
@@ -93,8 +94,11 @@ public:
     static QString EditorCSS();
     static QString TemplateOutline();
 
-    // The closing query: true keeps the window open. Asks to save unless the application is quitting.
-    bool CancelClosing(bool appQuitting);
+    // The closing query: true keeps the window open. Asks to save unsaved body edits, whether the window alone
+    // closes or the application quits; only the failure report (endingOnFailure) closes without asking.
+    bool CancelClosing(bool endingOnFailure);
+    // The session is ending: asks as closing does when the session allows it; false stops the logout.
+    bool CommitData(bool mayAsk);
 
     // The modal questions, replaceable by tests.
     void setDialogs(std::unique_ptr<DocumentDialogs> dialogs);
@@ -113,6 +117,7 @@ private:
     void ZiziruduEditor1_ViewChanged();
     void ZiziruduEditor1_Opening();
     void ZiziruduEditor1_Changed();
+    void ZiziruduEditor1_Ready();
     void kqButton_Redo_Action();
     void kqButton_Undo_Action();
     void kqButton_ResetCSS_Action();
@@ -136,6 +141,16 @@ private:
 
     // Runs the save prompt; true when the operation may go on.
     bool promptToSave(const QString& message);
+    static QString ClosingQuestion();
+    // Whether the body changed since the last save or replacement: the flag, else the body editor's page asked
+    // within a bound (an edit is reported a moment after it is made); a page that gives no answer counts as
+    // changed. Sets the flag when the page tells of a change.
+    bool bodyChanged();
+    void markSaved(const QString& body);
+    // The keyboard focus and the caret into the body's editing area.
+    void focusBody();
+    // The style sheet just loaded becomes where undoing stops.
+    void clearStyleSheetHistory();
     // The chosen entry of a pop-up menu under the button, or an empty text.
     QString popUp(kqButton* button, const QStringList& items);
     void replaceBody(const QString& html);
@@ -149,4 +164,8 @@ private:
     // The body as the page held it right after the window replaced it, to tell that replacement's echo from an edit.
     std::optional<QString> mReplacedBody;
     bool mReadingReplacement = false;
+    // The body as last saved or put there by the window, as the page gave it; none while unknown.
+    std::optional<QString> mSavedBody;
+    // The body the user chose not to save when the session began to end.
+    std::optional<QString> mDiscardedBody;
 };

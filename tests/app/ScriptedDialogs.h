@@ -2,6 +2,7 @@
 
 #include "DocumentDialogs.h"
 
+#include <QPrinter>
 #include <QStringList>
 
 #include <deque>
@@ -18,6 +19,7 @@ public:
     QString lastSaveFolder;
     QString lastSaveName;
     int prints = 0;
+    QString printFile; // the PDF file the print dialog chooses; an empty text cancels
 
     SaveAnswer AskToSave(QWidget*, const QString& message) override {
         asked << QStringLiteral("prompt: ") + message;
@@ -38,7 +40,15 @@ public:
         menus << items.join(QLatin1Char('|'));
         return take(menuChoices, QString());
     }
-    void Print(QWebEngineView*) override { ++prints; }
+    bool ChoosePrinter(QWidget*, QPrinter& printer) override {
+        ++prints;
+        if (printFile.isEmpty()) {
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printFile);
+        return true;
+    }
 
 private:
     template <typename T> static T take(std::deque<T>& queue, T empty) {

@@ -31,4 +31,15 @@ struct WindowFixture {
         QTest::qWait(ms);
         return true;
     }
+
+    // Types the text at the end of the body, in the page as typing does; returns before the page reports it.
+    static void typeIntoBody(ZiziruduEditor* editor, const QString& text) {
+        editor->ExecuteJavaScript(QStringLiteral("(function() { var area = editor.getContext().element.wysiwyg; "
+                                                 "area.focus(); var range = document.createRange(); "
+                                                 "range.selectNodeContents(area); range.collapse(false); "
+                                                 "var selection = window.getSelection(); "
+                                                 "selection.removeAllRanges(); selection.addRange(range); "
+                                                 "document.execCommand('insertText', false, '") +
+                                  text + QStringLiteral("'); })();"));
+    }
 };

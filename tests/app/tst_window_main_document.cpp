@@ -55,13 +55,7 @@ private:
     // A real edit in the body, made in the page as typing would.
     void editBody(const QString& text) {
         ZiziruduEditor* editor = f.window->ZiziruduEditor1;
-        editor->ExecuteJavaScript(QStringLiteral("(function() { var area = editor.getContext().element.wysiwyg; "
-                                                 "area.focus(); var range = document.createRange(); "
-                                                 "range.selectNodeContents(area); range.collapse(false); "
-                                                 "var selection = window.getSelection(); "
-                                                 "selection.removeAllRanges(); selection.addRange(range); "
-                                                 "document.execCommand('insertText', false, '") +
-                                  text + QStringLiteral("'); })();"));
+        WindowFixture::typeIntoBody(editor, text);
         QTRY_VERIFY_WITH_TIMEOUT(editor->HTML().contains(text), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(f.window->htmlChanged, 10000);
     }
@@ -73,15 +67,17 @@ void TestWindowMainDocument::initTestCase() {
 }
 
 void TestWindowMainDocument::init() {
-    // Each case starts from a clean page with the template on.
-    f.dialogs->asked.clear();
-    f.dialogs->menus.clear();
+    // Each case starts from a clean page with the template on: a copy to the clipboard counts as saving it.
     if (!f.window->kqToggle1->Value()) {
         f.window->kqToggle1->setValue(true);
     }
     f.window->kqButton_Tab_HTML->setPressed(true);
     WindowFixture::settle(300);
-    f.window->htmlChanged = false;
+    f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
+    QMetaObject::invokeMethod(f.window->kqButton_Save, "Action");
+    QVERIFY(!f.window->htmlChanged);
+    f.dialogs->asked.clear();
+    f.dialogs->menus.clear();
 }
 
 void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
@@ -176,9 +172,11 @@ void TestWindowMainDocument::promptsBeforeOpenClearAndClose() {
     if (operation != QLatin1String("clear") || !goesOn) {
         QCOMPARE(w.htmlChanged, modifiedAfter);
     }
-    // Quitting closes without asking.
-    editBody(QStringLiteral("quitting"));
+    // The failure report ends the program without asking.
+    editBody(QStringLiteral("failing"));
+    f.dialogs->asked.clear();
     QVERIFY(!w.CancelClosing(true));
+    QVERIFY(f.dialogs->asked.isEmpty());
 }
 
 void TestWindowMainDocument::aFailedSaveShowsTheErrorAndKeepsThePageModified() {

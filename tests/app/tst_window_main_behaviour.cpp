@@ -1,0 +1,251 @@
+// What a new user meets in the main window: the caret in the body at start, style sheet loads that Undo does not
+// take back, tool tips in the platform's key names, page files saved with their extension, and printed text that
+// stays text.
+#include "App.h"
+#include "MainMenuBar.h"
+#include "PreviewPage.h"
+#include "WindowFixture.h"
+#include "kqButton.h"
+#include "kqToggle.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QtEndian>
+
+namespace {
+
+// The contents of a PDF's streams, inflated where they are compressed.
+QList<QByteArray> pdfStreams(const QByteArray& pdf) {
+    QList<QByteArray> streams;
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("stream", at)) >= 0) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end") {
+            at += 6;
+            continue;
+        }
+        qsizetype start = at + 6;
+        if (pdf.mid(start, 1) == "\r") {
+            ++start;
+        }
+        if (pdf.mid(start, 1) == "\n") {
+            ++start;
+        }
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0) {
+            break;
+        }
+        QByteArray data = pdf.mid(start, end - start);
+        const qsizetype dictionary = pdf.lastIndexOf("obj", at);
+        if (pdf.mid(dictionary, at - dictionary).contains("/FlateDecode")) {
+            // qUncompress wants the expected size first; it grows its buffer when the guess is short.
+            QByteArray sized(4, '\0');
+            qToBigEndian<quint32>(quint32(data.size() * 4), sized.data());
+            data = qUncompress(sized + data);
+        }
+        streams << data;
+        at = end + 9;
+    }
+    return streams;
+}
+
+// Answers the next modal file dialog with the name typed into its name field.
+void typeIntoNextFileDialog(const QString& name) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, name] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll->start(50);
+}
+
+} // namespace
+
+class TestWindowMainBehaviour : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void theCaretIsInTheBodyAfterStart();
+    void styleSheetLoadsAreNoStepsToUndo();
+    void resetCSSCanBeUndone();
+    void toolTipsNameTheKeysAsTheMenusDo();
+    void aNameWithoutExtensionIsSavedAsHtml_data();
+    void aNameWithoutExtensionIsSavedAsHtml();
+    void printingToAFileKeepsTheText();
+
+private:
+    QTemporaryDir dir;
+};
+
+void TestWindowMainBehaviour::initTestCase() {
+    QVERIFY(dir.isValid());
+}
+
+void TestWindowMainBehaviour::theCaretIsInTheBodyAfterStart() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    ZiziruduEditor* body = f.window->ZiziruduEditor1;
+    QTRY_VERIFY(QApplication::focusWidget() && body->isAncestorOf(QApplication::focusWidget()));
+    QTRY_COMPARE(body->ExecuteJavaScriptSyncText(QStringLiteral(
+                     "String(document.hasFocus() && document.activeElement === editor.getContext().element.wysiwyg)")),
+                 QStringLiteral("true"));
+    // What the user types goes into the body without a click first.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed at once"));
+    QTRY_VERIFY(body->HTML().contains(QStringLiteral("typed at once")));
+}
+
+void TestWindowMainBehaviour::styleSheetLoadsAreNoStepsToUndo() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    ZiziruduSyntaxEditor* css = w.ZiziruduSyntaxEditor_CSS;
+    const auto undoBothWays = [&] {
+        // The Undo button, and the editor's own undo as its keyboard shortcut runs it.
+        QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
+        css->ExecuteJavaScript(QStringLiteral("window.editor.undo();"));
+        WindowFixture::settle(300);
+    };
+
+    // Right after start the default style sheet is where undoing stops.
+    QVERIFY(!css->CanUndo());
+    undoBothWays();
+    QCOMPARE(css->Text(), Window_Main::DefaultPageCSS());
+
+    // So is the style sheet of an opened page.
+    const QString opened = QStringLiteral("p { color: #224466; }");
+    QGuiApplication::clipboard()->setText(QStringLiteral("<style>") + opened + QStringLiteral("</style><p>x</p>"));
+    f.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
+    f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QTRY_COMPARE(css->Text(), opened);
+    WindowFixture::settle(300);
+    QVERIFY(!css->CanUndo());
+    undoBothWays();
+    QCOMPARE(css->Text(), opened);
+}
+
+void TestWindowMainBehaviour::resetCSSCanBeUndone() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    ZiziruduSyntaxEditor* css = w.ZiziruduSyntaxEditor_CSS;
+    css->ExecuteJavaScript(QStringLiteral("window.editor.navigateFileEnd(); window.editor.insert('/* mine */');"));
+    QTRY_VERIFY(css->Text().endsWith(QStringLiteral("/* mine */")));
+    QMetaObject::invokeMethod(w.kqButton_ResetCSS, "Action");
+    QTRY_COMPARE(css->Text(), Window_Main::DefaultPageCSS());
+    QTRY_VERIFY(css->CanUndo());
+    WindowFixture::settle(300);
+    QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
+    QTRY_VERIFY(css->Text().endsWith(QStringLiteral("/* mine */")));
+}
+
+void TestWindowMainBehaviour::toolTipsNameTheKeysAsTheMenusDo() {
+    Window_Main w;
+    const auto native = [](const char* keys) {
+        return QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText).toString(QKeySequence::NativeText);
+    };
+    QCOMPARE(MainMenuBar::instance()->item(QStringLiteral("EditUndo"))->shortcut().toString(QKeySequence::NativeText),
+             native("Ctrl+Z"));
+    QCOMPARE(w.kqButton_Undo->toolTip(), QStringLiteral("Undo (") + native("Ctrl+Z") + QStringLiteral(")"));
+    QCOMPARE(w.kqButton_Redo->toolTip(), QStringLiteral("Redo (") + native("Ctrl+Y") + QStringLiteral(" or ") +
+                                             native("Ctrl+Shift+Z") + QStringLiteral(")"));
+#ifndef Q_OS_MACOS
+    QVERIFY(!w.kqButton_Undo->toolTip().contains(QStringLiteral("Cmd")));
+#endif
+}
+
+void TestWindowMainBehaviour::aNameWithoutExtensionIsSavedAsHtml_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no extension") << QString() << QStringLiteral("garden") << QStringLiteral("garden.html");
+    QTest::newRow("a dot in the folder only")
+        << QStringLiteral("site.v2") << QStringLiteral("garden") << QStringLiteral("site.v2/garden.html");
+    QTest::newRow("htm kept") << QString() << QStringLiteral("garden.htm") << QStringLiteral("garden.htm");
+    QTest::newRow("another extension kept") << QString() << QStringLiteral("notes.txt") << QStringLiteral("notes.txt");
+}
+
+void TestWindowMainBehaviour::aNameWithoutExtensionIsSavedAsHtml() {
+    QFETCH(QString, folder);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    const QString in = folder.isEmpty() ? dir.path() : dir.filePath(folder);
+    QVERIFY(QDir().mkpath(in));
+    DocumentDialogs dialogs;
+    typeIntoNextFileDialog(typed);
+    QCOMPARE(dialogs.ChooseFileToSave(nullptr, in, QString()), dir.filePath(saved));
+}
+
+void TestWindowMainBehaviour::printingToAFileKeepsTheText() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    w.kqToggle1->setValue(true);
+    w.TextField_Title->setText(QStringLiteral("Printed Page"));
+    w.ZiziruduEditor1->setHTML(QStringLiteral("<h1>Printed Heading</h1><p>Second line of text.</p>"));
+    QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("Printed Heading")));
+    QSignalSpy loaded(w.HTMLViewer1, &QWebEngineView::loadFinished);
+    w.kqButton_Tab_Preview->setPressed(true);
+    QVERIFY(loaded.wait(20000));
+
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    f.dialogs->printFile = pdf;
+    // The engine reports a file it wrote itself, or the end of printing through the printer.
+    QSignalSpy written(w.HTMLViewer1, &QWebEngineView::pdfPrintingFinished);
+    QSignalSpy printed(w.HTMLViewer1, &QWebEngineView::printFinished);
+    QMetaObject::invokeMethod(w.kqButton_Print, "Action");
+    QTRY_VERIFY_WITH_TIMEOUT(written.count() + printed.count() > 0, 30000);
+    QVERIFY(written.isEmpty() || written.first().at(1).toBool());
+    QVERIFY(printed.isEmpty() || printed.first().at(0).toBool());
+
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    // Text drawn as text, with a map back to characters, and no pictures of the pages.
+    QVERIFY(bytes.contains("/ToUnicode"));
+    QVERIFY(!bytes.contains("/Subtype /Image") && !bytes.contains("/Subtype/Image"));
+    bool textShown = false;
+    for (const QByteArray& stream : pdfStreams(bytes)) {
+        textShown = textShown || (stream.contains("BT") && (stream.contains("Tj") || stream.contains("TJ")));
+    }
+    QVERIFY(textShown);
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (!pdftotext.isEmpty()) {
+        QProcess extract;
+        extract.start(pdftotext, {pdf, QStringLiteral("-")});
+        QVERIFY(extract.waitForFinished(30000));
+        const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Printed Heading")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Second line of text.")), qPrintable(text));
+    }
+}
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The file dialog under test is Qt's own, whatever the desktop offers.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    PreviewPage::RegisterScheme();
+    App app(argc, argv);
+    TestWindowMainBehaviour test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window_main_behaviour.moc"
