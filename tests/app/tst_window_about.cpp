@@ -125,6 +125,9 @@ void TestWindowAbout::textsFitAtALargeDesktopFont() {
         }
         if (scale == 1.0) {
             QCOMPARE(about->Label_Version->font().pointSizeF(), desktop.pointSizeF());
+        } else if (const QByteArray folder = qgetenv("LUMIVRA_SCREENSHOTS"); !folder.isEmpty()) {
+            about->show();
+            about->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/about-large-desktop-font.png"));
         }
         delete about;
     }
