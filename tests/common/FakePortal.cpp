@@ -3,9 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QUuid>
 
 namespace {
 const QString kAppearanceGroup = QStringLiteral("org.freedesktop.appearance");
@@ -39,9 +40,10 @@ QVariant FakePortal::value(const QString& group, const QString& key) {
 }
 
 QString FakePortalBus::NewAddress() {
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/lumivra-bus-XXXXXX"));
-    folder.setAutoRemove(false);
-    return QStringLiteral("unix:path=") + folder.path() + QStringLiteral("/bus");
+    // Only a name: the folder is made when the bus starts and goes when it stops.
+    const QString folder = QDir::tempPath() + QStringLiteral("/lumivra-bus-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces).left(13);
+    return QStringLiteral("unix:path=") + folder + QStringLiteral("/bus");
 }
 
 bool FakePortalBus::start() {
@@ -58,6 +60,7 @@ bool FakePortalBus::start(const QString& address) {
     // The folder goes when the bus stops, also when it never started.
     mSocketFolder = QFileInfo(address.mid(int(qstrlen("unix:path=")))).absolutePath();
     QDir().mkpath(mSocketFolder);
+    QFile::setPermissions(mSocketFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (daemon.isEmpty()) {
         stop();

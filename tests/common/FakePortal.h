@@ -50,7 +50,8 @@ public:
     void announce(const QString& group, const QString& key, uint scheme);
     void announceColorScheme(uint scheme);
 
-    // A fresh address in the temporary folder, for the session bus variable before the application starts.
+    // A fresh address in the temporary folder, for the session bus variable before the application starts;
+    // nothing is made on disk until the bus starts.
     static QString NewAddress();
 
 private:
