@@ -1,12 +1,16 @@
 #include "App.h"
 
 #include "FailureStack.h"
+#include "ZiziruduColors.h"
 
 #include <QMessageBox>
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Lumivra"));
     setApplicationVersion(Version());
+    // The windows paint their own panels light or dark as the appearance says; the widgets on them take their
+    // colours from the palette, so the palette follows the same answer.
+    ZiziruduColors::SystemAware::FollowInApplicationPalette();
 }
 
 App* App::instance() {

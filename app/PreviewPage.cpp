@@ -1,9 +1,13 @@
 #include "PreviewPage.h"
 
+#include "ZiziruduAppearanceFonts.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QPointer>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -61,6 +65,15 @@ void Prepare(QWebEngineView* view) {
     QWebEngineSettings* settings = view->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    // Pages name faces a Linux desktop seldom has: map them to installed ones before the page's text is read, in
+    // a world of its own, so the page shows as it will elsewhere and its own scripts see nothing of it.
+    QWebEngineScript fonts;
+    fonts.setName(QStringLiteral("lumivra-font-faces"));
+    fonts.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    fonts.setWorldId(QWebEngineScript::ApplicationWorld);
+    fonts.setRunsOnSubFrames(true);
+    fonts.setSourceCode(ZiziruduAppearanceFonts::FaceScript());
+    view->page()->scripts().insert(fonts);
 }
 
 void Load(QWebEngineView* view, const QString& html) {

@@ -22,7 +22,12 @@ public:
     static QString WebAddress() { return QStringLiteral("https://lumivra.example/"); }
     static QString CopyrightLine() { return QStringLiteral("Copyright © 2022 the Lumivra developers"); }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Every text in its rectangle at the desktop's present font.
+    void fitTexts();
     void Label_Version_Opening();
     void Label3_Opening();
 

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "EdgeLocks.h"
+#include "FittedText.h"
 #include "MainMenuBar.h"
 #include "MenuCommandRouter.h"
 #include "PageFile.h"
@@ -102,6 +103,13 @@ QFont systemFont(int pointSize = 0) {
     if (pointSize > 0) {
         font.setPointSize(pointSize);
     }
+    return font;
+}
+
+// The template outline's face; where "Courier New" is missing, a monospaced face of the same size.
+QFont outlineFont() {
+    QFont font(QStringLiteral("Courier New"), 11);
+    font.setStyleHint(QFont::Monospace);
     return font;
 }
 
@@ -351,14 +359,10 @@ void Window_Main::CreateControls() {
     kqButton_ResetCSS->setToolTip(QStringLiteral("Erase the current CSS code and replace with the default CSS code"));
     connect(kqButton_ResetCSS, &kqButton::Action, this, &Window_Main::kqButton_ResetCSS_Action);
 
-    // 7: the title field, black on white in both appearances.
+    // 7: the title field; its colours follow the appearance (applyAppearance).
     TextField_Title = new QLineEdit(pages[1]);
     TextField_Title->setObjectName(QStringLiteral("TextField_Title"));
     mLocks->place(TextField_Title, QRect(630, 55, 250, 22), L::Top | L::Right);
-    QPalette fieldPalette = TextField_Title->palette();
-    fieldPalette.setColor(QPalette::Base, rgb(0xFFFFFF));
-    fieldPalette.setColor(QPalette::Text, rgb(0x000000));
-    TextField_Title->setPalette(fieldPalette);
     TextField_Title->setFont(systemFont());
 
     // 8 to 10 and 12: labels.
@@ -398,9 +402,7 @@ void Window_Main::CreateControls() {
     mLocks->place(Canvas_SyntaxEditor_Template, QRect(20, 123, 295, 466), L::Top | L::Left | L::Bottom);
     connect(Canvas_SyntaxEditor_Template, &WindowCanvas::Paint, this,
             [this](QPainter* g) { Canvas_SyntaxEditor_Template_Paint(*g); });
-    QFont courier(QStringLiteral("Courier New"), 11);
-    courier.setStyleHint(QFont::Monospace);
-    Label4 = makeLabel(Canvas_SyntaxEditor_Template, QStringLiteral("Label4"), QString(), courier, Qt::AlignLeft);
+    Label4 = makeLabel(Canvas_SyntaxEditor_Template, QStringLiteral("Label4"), QString(), outlineFont(), Qt::AlignLeft);
     // The outline's lines end in carriage returns, which a label shows as line breaks.
     Label4->setText(TemplateOutline().replace(QLatin1Char('\r'), QLatin1Char('\n')));
     mLocks->place(Label4, QRect(29, 131, 268, 447), L::Top | L::Left | L::Bottom);
@@ -537,16 +539,51 @@ void Window_Main::CreateControls() {
         connect(button, &kqButton::Action, this, tab.handler);
     }
 
-    // Labels keep black text; on a dark window it turns light so it stays legible.
-    ZiziruduColors::MacOS::AppearanceListenerAdd(this, [this] {
-        const QColor text = ZiziruduColors::SystemAware::IsDarkMode() ? rgb(0xE5E5E5) : rgb(0x000000);
-        for (QLabel* label : {Label5, Label3, Label1, Label2, Label4}) {
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, text);
-            label->setPalette(palette);
-        }
-        update();
-    });
+    // The colours the window sets follow the appearance its canvases paint in, as the application palette does.
+    ZiziruduColors::MacOS::AppearanceListenerAdd(this, [this] { applyAppearance(); });
+    fitTexts();
+}
+
+void Window_Main::applyAppearance() {
+    const bool dark = ZiziruduColors::SystemAware::IsDarkMode();
+    // Black labels on the light panels, light grey ones on the dark.
+    const QColor text = dark ? rgb(0xE5E5E5) : rgb(0x000000);
+    for (QLabel* label : {Label5, Label3, Label1, Label2, Label4}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, text);
+        label->setPalette(palette);
+    }
+    // The title field: black on white (light grey on dark grey), and dimmed while the switch is off.
+    QPalette field = TextField_Title->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        field.setColor(group, QPalette::Base, dark ? rgb(0x2A2A2A) : rgb(0xFFFFFF));
+        field.setColor(group, QPalette::Text, text);
+    }
+    field.setColor(QPalette::Disabled, QPalette::Base, dark ? rgb(0x232323) : rgb(0xF4F4F4));
+    field.setColor(QPalette::Disabled, QPalette::Text, dark ? rgb(0x7A7A7A) : rgb(0x8C8C8C));
+    TextField_Title->setPalette(field);
+    update();
+}
+
+void Window_Main::fitTexts() {
+    // The rectangles were drawn for smaller fonts than this desktop's may be: each text keeps its design font
+    // where it fits and is made smaller where it does not.
+    FittedText::FitLabels({Label2, Label5}, systemFont());
+    FittedText::FitLabels({Label3, Label1}, systemFont(16));
+    FittedText::FitLabel(Label4, outlineFont());
+    FittedText::FitField(TextField_Title, systemFont());
+    FittedText::FitCaptions({kqButton_Open, kqButton_Save, kqButton_Clear, kqButton_Print, kqButton_Help},
+                            systemFont());
+    FittedText::FitCaptions({kqButton_Tab_HTML, kqButton_Tab_Page, kqButton_Tab_Preview}, systemFont());
+    FittedText::FitCaptions({kqButton_ResetCSS}, systemFont());
+}
+
+void Window_Main::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange && Label4) {
+        // A new desktop font: fit every text again.
+        fitTexts();
+    }
 }
 
 // ---- Tabs and editing coordination ----

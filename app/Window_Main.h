@@ -105,6 +105,7 @@ public:
     DocumentDialogs& dialogs() { return *mDialogs; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -112,6 +113,10 @@ private:
     void Layout();
     void CreateControls();
     kqButton* makeButton(QWidget* parent, const QString& name, const QRect& design, int locks, bool flat);
+    // Colours of the labels and the title field in the present appearance.
+    void applyAppearance();
+    // Every text of the window in its rectangle at the desktop's present font.
+    void fitTexts();
 
     // Handlers.
     void ZiziruduEditor1_ViewChanged();

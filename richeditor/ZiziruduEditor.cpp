@@ -2,6 +2,7 @@
 
 #include "ZiziruduEditorExport.h"
 
+#include "ZiziruduAppearanceFonts.h"
 #include "ZiziruduClipboardHTML.h"
 #include "ZiziruduColors.h"
 #include "ZiziruduEditorAlert.h"
@@ -218,7 +219,9 @@ ZiziruduEditor::~ZiziruduEditor() = default;
 // ---- Page set-up ----
 
 QString ZiziruduEditor::SetupHeader() {
-    return QStringLiteral("<style>") + Texts::LibraryEditorStyles() + Texts::LibraryContentStyles() +
+    // The faces the page and the library name, mapped to installed ones first: no serif fallback in between.
+    const QString faces = ZiziruduAppearanceFonts::FaceRules();
+    return QStringLiteral("<style>") + faces + Texts::LibraryEditorStyles() + Texts::LibraryContentStyles() +
            Texts::InlineContentStyles() + Texts::DarkModeRules() + QStringLiteral("</style>") +
            QStringLiteral("<style>") + Texts::CodeViewStyles() + Texts::IconFontStyles() + Texts::ToolbarRules() +
            QStringLiteral("</style>") + Texts::AdditionalCssElement(mAdditionalCSS) + mFonts->getFontTags();

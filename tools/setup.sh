@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev libqt6dbus6 libgl-dev
-          nlohmann-json3-dev cmake g++ make ninja-build clang-format clang libclang-rt-14-dev dbus xvfb xauth)
+          nlohmann-json3-dev cmake g++ make ninja-build clang-format clang libclang-rt-14-dev dbus xvfb xauth
+          fonts-liberation2)
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 
 missing=()

@@ -42,6 +42,9 @@ void AppearanceListenerAdd(const QObject* owner, AppearanceChanged listener);
 namespace SystemAware {
 // True while the system appearance is dark.
 bool IsDarkMode();
+// From now on the application palette takes the tone IsDarkMode answers, at set-up and at every change, so the
+// windows' own colours and their widgets' text follow one decision. Needs the application object.
+void FollowInApplicationPalette();
 } // namespace SystemAware
 
 } // namespace ZiziruduColors

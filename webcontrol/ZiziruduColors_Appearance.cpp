@@ -10,11 +10,16 @@ namespace MacOS {
 
 namespace {
 
+ZiziruduDesktopAppearance* desktopLayer = nullptr;
+
 ZiziruduAppearanceObserver& observer() {
     // Lives until the program ends, like the listeners it holds; never destroyed, so nothing of it runs after
     // the application object is gone.
-    static ZiziruduAppearanceObserver* instance =
-        new ZiziruduAppearanceObserver(std::make_unique<ZiziruduDesktopAppearance>());
+    static ZiziruduAppearanceObserver* instance = [] {
+        auto layer = std::make_unique<ZiziruduDesktopAppearance>();
+        desktopLayer = layer.get();
+        return new ZiziruduAppearanceObserver(std::move(layer));
+    }();
     return *instance;
 }
 
@@ -38,6 +43,12 @@ namespace SystemAware {
 
 bool IsDarkMode() {
     return MacOS::IsDarkMode();
+}
+
+void FollowInApplicationPalette() {
+    // Set-up stays lazy: the palette is decided when the observer first watches, or now if it already does.
+    MacOS::observer();
+    MacOS::desktopLayer->FollowInApplicationPalette();
 }
 
 } // namespace SystemAware

@@ -1,23 +1,50 @@
-// The About window: its texts, fixed size, default button and the panel that follows the appearance.
+// The About window: its texts, fixed size, default button, texts that fit at any desktop font, and the panel and
+// texts that follow one appearance, with pictures for review.
 #include "App.h"
+#include "AppearanceChecks.h"
+#include "FakePortal.h"
 #include "LinkLabel.h"
 #include "PageText.h"
 #include "Window_About.h"
+#include "ZiziruduColors.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
 class TestWindowAbout : public QObject {
     Q_OBJECT
 
+public:
+    explicit TestWindowAbout(const QString& busAddress) : mBusAddress(busAddress) {}
+
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void showsVersionBuildDateAndLink();
     void returnClosesAndAFreshWindowComesNext();
     void panelFollowsTheAppearance();
+    void textsFitAtALargeDesktopFont();
+    void oneAppearanceForPanelAndTexts_data();
+    void oneAppearanceForPanelAndTexts();
+
+private:
+    QString mBusAddress;
+    FakePortalBus mPortal;
+    bool mHasPortal = false;
 };
+
+void TestWindowAbout::initTestCase() {
+    mHasPortal = mPortal.start(mBusAddress);
+    QApplication::setPalette(AppearanceChecks::LightPalette());
+}
+
+void TestWindowAbout::cleanupTestCase() {
+    mPortal.stop();
+}
 
 void TestWindowAbout::showsVersionBuildDateAndLink() {
     Window_About* about = Window_About::instance();
@@ -73,9 +100,88 @@ void TestWindowAbout::panelFollowsTheAppearance() {
     delete about;
 }
 
+void TestWindowAbout::textsFitAtALargeDesktopFont() {
+    const QFont original = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+    for (const double scale : {1.0, 1.75}) {
+        QFont desktop = original;
+        desktop.setPointSizeF(original.pointSizeF() * scale);
+        QApplication::setFont(desktop);
+        // Made before and after the change: both fit.
+        Window_About* about = Window_About::instance();
+        for (QLabel* label : about->findChildren<QLabel*>()) {
+            const QSize needs =
+                label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width())) : label->sizeHint();
+            QVERIFY2(needs.width() <= label->width() && needs.height() <= label->height(),
+                     qPrintable(QStringLiteral("%1 at %2: needs %3x%4, has %5x%6")
+                                    .arg(label->objectName())
+                                    .arg(scale)
+                                    .arg(needs.width())
+                                    .arg(needs.height())
+                                    .arg(label->width())
+                                    .arg(label->height())));
+            // Nothing wraps onto a third line either.
+            QVERIFY(label->text().count(QLatin1Char('\n')) <= 1);
+        }
+        if (scale == 1.0) {
+            QCOMPARE(about->Label_Version->font().pointSizeF(), desktop.pointSizeF());
+        } else if (const QByteArray folder = qgetenv("LUMIVRA_SCREENSHOTS"); !folder.isEmpty()) {
+            about->show();
+            about->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/about-large-desktop-font.png"));
+        }
+        delete about;
+    }
+}
+
+void TestWindowAbout::oneAppearanceForPanelAndTexts_data() {
+    AppearanceChecks::AppearanceRows();
+}
+
+void TestWindowAbout::oneAppearanceForPanelAndTexts() {
+    QFETCH(uint, scheme);
+    QFETCH(bool, paletteIsDark);
+    QFETCH(bool, dark);
+    if (!mHasPortal) {
+        QSKIP("No private D-Bus daemon could be started here");
+    }
+    Window_About* about = Window_About::instance();
+    const auto done = qScopeGuard([&] {
+        delete about;
+        AppearanceChecks::ResetAppearance(mPortal);
+        QTRY_VERIFY(!ZiziruduColors::SystemAware::IsDarkMode());
+    });
+    about->show();
+    QApplication::setPalette(paletteIsDark ? AppearanceChecks::DarkPalette() : AppearanceChecks::LightPalette());
+    mPortal.set(scheme);
+    mPortal.announceColorScheme(scheme);
+    QTRY_COMPARE(ZiziruduColors::SystemAware::IsDarkMode(), dark);
+    QCOMPARE(AppearanceChecks::IsDarkPalette(QApplication::palette()), dark);
+    QTest::qWait(100);
+    const QImage shot = about->grab().toImage();
+    if (const QByteArray folder = qgetenv("LUMIVRA_SCREENSHOTS"); !folder.isEmpty()) {
+        shot.save(QString::fromLocal8Bit(folder) +
+                  QStringLiteral("/about-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+    }
+    QCOMPARE(shot.pixelColor(2, 2), dark ? QColor(0x16, 0x16, 0x16) : QColor(0xFE, 0xFE, 0xFE));
+    // Below the panel, the window's own background takes the same tone.
+    QCOMPARE(AppearanceChecks::IsDarkPalette(about->palette()), dark);
+    for (QWidget* text : about->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(text) && !qobject_cast<QPushButton*>(text)) {
+            continue;
+        }
+        const QRect area(text->mapTo(about, QPoint(0, 0)), text->size());
+        const double contrast = AppearanceChecks::TextContrast(shot, area);
+        // The grey build-date line is the faintest by design.
+        QVERIFY2(contrast >= 2.5, qPrintable(QStringLiteral("%1: %2").arg(text->objectName()).arg(contrast)));
+    }
+}
+
 int main(int argc, char* argv[]) {
+    // The desktop's portal is the test's own, on a private session bus that starts with the test case.
+    const QString busAddress = FakePortalBus::NewAddress();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress.toUtf8());
     App app(argc, argv);
-    TestWindowAbout test;
+    TestWindowAbout test(busAddress);
     return QTest::qExec(&test, argc, argv);
 }
 

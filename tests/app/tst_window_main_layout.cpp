@@ -1,16 +1,24 @@
 // The main window as a user first sees it: its controls at their places, both editors ready, the menus, the Edit
-// commands reaching the focused editor, and pictures of every tab in light and dark for review.
+// commands reaching the focused editor, texts that fit at any desktop font, sans faces for the pages' Helvetica,
+// and one appearance for every colour, with pictures of every tab for review.
 #include "App.h"
+#include "AppearanceChecks.h"
+#include "FakePortal.h"
 #include "MainMenuBar.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
+#include "ZiziruduColors.h"
 #include "kqButton.h"
 #include "kqToggle.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QWebEngineView>
@@ -18,18 +26,35 @@
 class TestWindowMainLayout : public QObject {
     Q_OBJECT
 
+public:
+    explicit TestWindowMainLayout(const QString& busAddress) : mBusAddress(busAddress) {}
+
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void opensWithItsControlsAndStartState();
     void controlsKeepTheirLocks_data();
     void controlsKeepTheirLocks();
     void segmentStaysCentred_data();
     void segmentStaysCentred();
     void editCommandsReachTheFocusedEditor();
-    void picturesOfEveryTab();
+    void textsFitTheirRectangles_data();
+    void textsFitTheirRectangles();
+    void titleFieldLooksDisabledWhileOff_data();
+    void titleFieldLooksDisabledWhileOff();
+    void pagesShowASansFaceForHelvetica();
+    void everyTabFollowsOneAppearance_data();
+    void everyTabFollowsOneAppearance();
 
 private:
     WindowFixture f;
+    QString mBusAddress;
+    FakePortalBus mPortal;
+    bool mHasPortal = false;
+    void showTab(kqButton* tab, int page) {
+        tab->setPressed(true); // as a click would: the tab's Action shows its page
+        QTRY_COMPARE(f.window->PagePanel1->currentIndex(), page);
+    }
     QRect rectOf(QWidget* control) const {
         return QRect(control->mapTo(f.window->centralWidget(), QPoint(0, 0)), control->size());
     }
@@ -41,7 +66,15 @@ private:
 };
 
 void TestWindowMainLayout::initTestCase() {
+    // The portal comes first: the window's appearance is set up when it is made.
+    mHasPortal = mPortal.start(mBusAddress);
+    QApplication::setPalette(AppearanceChecks::LightPalette());
     QVERIFY(f.open());
+}
+
+void TestWindowMainLayout::cleanupTestCase() {
+    f.window.reset();
+    mPortal.stop();
 }
 
 void TestWindowMainLayout::opensWithItsControlsAndStartState() {
@@ -170,44 +203,234 @@ void TestWindowMainLayout::editCommandsReachTheFocusedEditor() {
     QTRY_COMPARE(w.PagePanel1->currentIndex(), 0);
 }
 
-void TestWindowMainLayout::picturesOfEveryTab() {
-    const QByteArray folder = qgetenv("LUMIVRA_SCREENSHOTS");
+void TestWindowMainLayout::textsFitTheirRectangles_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("desktop-font") << 1.0;
+    QTest::newRow("large-desktop-font") << 1.75;
+}
+
+void TestWindowMainLayout::textsFitTheirRectangles() {
+    QFETCH(double, scale);
     Window_Main& w = *f.window;
-    const QPalette light = QApplication::palette();
-    QPalette dark = light;
-    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
-    dark.setColor(QPalette::WindowText, QColor(0xF0, 0xF0, 0xF0));
-    dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
-    dark.setColor(QPalette::Text, QColor(0xF0, 0xF0, 0xF0));
-    for (const bool isDark : {false, true}) {
-        QApplication::setPalette(isDark ? dark : light);
-        QTest::qWait(200);
-        const QString tone = isDark ? QStringLiteral("dark") : QStringLiteral("light");
-        const QList<QPair<kqButton*, QString>> tabs = {{w.kqButton_Tab_HTML, QStringLiteral("body")},
-                                                       {w.kqButton_Tab_Page, QStringLiteral("page-css")},
-                                                       {w.kqButton_Tab_Preview, QStringLiteral("preview")}};
-        for (int i = tabs.size() - 1; i >= 0; --i) {
-            tabs.at(i).first->setPressed(true);
-            QTRY_COMPARE(w.PagePanel1->currentIndex(), i);
-            QTest::qWait(600);
-            const QImage shot = w.grab().toImage();
-            // The toolbar strip follows the appearance.
-            const QPoint strip = w.Canvas_TabPanel->mapTo(&w, QPoint(300, 3));
-            QCOMPARE(shot.pixelColor(strip), isDark ? QColor(0x1B, 0x1B, 0x1B) : QColor(0xEF, 0xEF, 0xEF));
-            if (!folder.isEmpty()) {
-                shot.save(QString::fromLocal8Bit(folder) +
-                          QStringLiteral("/main-%1-%2.png").arg(tabs.at(i).second, tone));
+    const QFont original = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+    QFont desktop = original;
+    desktop.setPointSizeF(original.pointSizeF() * scale);
+    QApplication::setFont(desktop);
+
+    for (QLabel* label : {w.Label5, w.Label3, w.Label1, w.Label2, w.Label4}) {
+        // What the label needs to show all of its text, by its own measure, within what it has.
+        const QSize needs = label->sizeHint();
+        QVERIFY2(needs.width() <= label->width() && needs.height() <= label->height(),
+                 qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5")
+                                .arg(label->objectName())
+                                .arg(needs.width())
+                                .arg(needs.height())
+                                .arg(label->width())
+                                .arg(label->height())));
+    }
+    QVERIFY(w.TextField_Title->sizeHint().height() <= w.TextField_Title->height());
+    for (kqButton* button : {w.kqButton_ResetCSS, w.kqButton_Print, w.kqButton_Help, w.kqButton_Clear, w.kqButton_Save,
+                             w.kqButton_Open, w.kqButton_Tab_Preview, w.kqButton_Tab_Page, w.kqButton_Tab_HTML}) {
+        const QFontMetricsF metrics(button->font());
+        const double width = metrics.horizontalAdvance(button->Caption());
+        const double border = double(button->BorderWidth());
+        if (button->CaptionAlign == 1) {
+            // A left caption ends before the menu mark, which stands 11 points in from the right edge.
+            const double end = border + double(button->CaptionDeltaX) + width;
+            const double limit = button->width() - border - (button->MenuStyle != 0 ? 11 : 0);
+            QVERIFY2(end <= limit, qPrintable(button->objectName()));
+        } else {
+            QVERIFY2(width <= button->width() - 2 * border, qPrintable(button->objectName()));
+        }
+        QVERIFY2(metrics.height() <= button->height(), qPrintable(button->objectName()));
+    }
+    if (const QByteArray folder = qgetenv("LUMIVRA_SCREENSHOTS"); !folder.isEmpty()) {
+        showTab(w.kqButton_Tab_Page, 1);
+        QTest::qWait(300);
+        w.grab().save(QString::fromLocal8Bit(folder) +
+                      QStringLiteral("/main-page-css-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+        showTab(w.kqButton_Tab_HTML, 0);
+    }
+    if (scale == 1.0) {
+        // Texts that fit keep the desktop's font.
+        QCOMPARE(w.Label2->font().pointSizeF(), desktop.pointSizeF());
+        QCOMPARE(w.kqButton_Clear->font().pointSizeF(), desktop.pointSizeF());
+    } else {
+        QVERIFY(w.Label2->font().pointSizeF() < desktop.pointSizeF());
+    }
+}
+
+void TestWindowMainLayout::titleFieldLooksDisabledWhileOff_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestWindowMainLayout::titleFieldLooksDisabledWhileOff() {
+    QFETCH(bool, dark);
+    Window_Main& w = *f.window;
+    QApplication::setPalette(dark ? AppearanceChecks::DarkPalette() : AppearanceChecks::LightPalette());
+    QTRY_COMPARE(ZiziruduColors::SystemAware::IsDarkMode(), dark);
+    showTab(w.kqButton_Tab_Page, 1);
+    w.TextField_Title->setText(QStringLiteral("Garden"));
+    w.kqToggle1->setValue(true);
+    QVERIFY(w.TextField_Title->isEnabled());
+    const QRect inside = w.TextField_Title->rect().adjusted(3, 3, -3, -3);
+    const QImage on = w.TextField_Title->grab().toImage().copy(inside);
+    w.kqToggle1->setValue(false);
+    QVERIFY(!w.TextField_Title->isEnabled());
+    const QImage off = w.TextField_Title->grab().toImage().copy(inside);
+    // The text is dimmed when off, and stays readable either way.
+    const double enabled = AppearanceChecks::TextContrast(on, on.rect());
+    const double disabled = AppearanceChecks::TextContrast(off, off.rect());
+    QVERIFY2(enabled >= 7.0, qPrintable(QString::number(enabled)));
+    QVERIFY2(disabled >= 2.5 && disabled < enabled / 2, qPrintable(QString::number(disabled)));
+    w.TextField_Title->clear();
+    showTab(w.kqButton_Tab_HTML, 0);
+    QApplication::setPalette(AppearanceChecks::LightPalette());
+}
+
+void TestWindowMainLayout::pagesShowASansFaceForHelvetica() {
+    // The heading's text as laid out, against the same text in the metric-compatible sans face and in serif.
+    const QString measure = QStringLiteral(R"((function() {
+	var target = document.querySelector('%1');
+	if (!target) { return null; }
+	var style = getComputedStyle(target);
+	var range = document.createRange();
+	range.selectNodeContents(target);
+	function width(family) {
+		var probe = document.createElement('span');
+		probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;left:0;top:0';
+		probe.style.fontFamily = family;
+		probe.style.fontSize = style.fontSize;
+		probe.style.fontWeight = style.fontWeight;
+		probe.style.fontStyle = style.fontStyle;
+		probe.textContent = target.textContent;
+		document.body.appendChild(probe);
+		var result = probe.getBoundingClientRect().width;
+		probe.remove();
+		return result;
+	}
+	return JSON.stringify({family: style.fontFamily, used: range.getBoundingClientRect().width,
+		sans: width('"Liberation Sans"'), serif: width('serif')});
+})())");
+    const auto check = [&](QWebEnginePage* page, const QString& selector) {
+        const QJsonObject m =
+            QJsonDocument::fromJson(AppearanceChecks::Evaluate(page, measure.arg(selector)).toString().toUtf8())
+                .object();
+        QVERIFY2(!m.isEmpty(), qPrintable(selector));
+        // The page text still names Helvetica; what shows is the sans face, not serif.
+        QVERIFY2(m.value("family").toString().contains(QStringLiteral("Helvetica")),
+                 qPrintable(m.value("family").toString()));
+        QVERIFY2(qAbs(m.value("used").toDouble() - m.value("sans").toDouble()) < 0.5,
+                 qPrintable(QJsonDocument(m).toJson(QJsonDocument::Compact)));
+        QVERIFY2(qAbs(m.value("sans").toDouble() - m.value("serif").toDouble()) > 2,
+                 qPrintable(QJsonDocument(m).toJson(QJsonDocument::Compact)));
+    };
+    Window_Main& w = *f.window;
+    check(w.ZiziruduEditor1->page(), QStringLiteral(".sun-editor-editable h1"));
+
+    // The preview of the whole page, whose style sheet names Helvetica for the body.
+    w.kqToggle1->setValue(true);
+    const auto restore = qScopeGuard([&] {
+        w.kqToggle1->setValue(false);
+        showTab(w.kqButton_Tab_HTML, 0);
+    });
+    QSignalSpy loaded(w.HTMLViewer1, &QWebEngineView::loadFinished);
+    showTab(w.kqButton_Tab_Preview, 2);
+    QTRY_VERIFY(!loaded.isEmpty());
+    check(w.HTMLViewer1->page(), QStringLiteral("h1"));
+    // Nothing of ours went into the page itself.
+    QCOMPARE(
+        AppearanceChecks::Evaluate(w.HTMLViewer1->page(), QStringLiteral("document.querySelectorAll('style').length"))
+            .toInt(),
+        1);
+}
+
+void TestWindowMainLayout::everyTabFollowsOneAppearance_data() {
+    AppearanceChecks::AppearanceRows();
+}
+
+void TestWindowMainLayout::everyTabFollowsOneAppearance() {
+    QFETCH(uint, scheme);
+    QFETCH(bool, paletteIsDark);
+    QFETCH(bool, dark);
+    if (!mHasPortal) {
+        QSKIP("No private D-Bus daemon could be started here");
+    }
+    Window_Main& w = *f.window;
+    // The Qt palette first, then the portal's word: that alone must repaint the window and the editor.
+    QApplication::setPalette(paletteIsDark ? AppearanceChecks::DarkPalette() : AppearanceChecks::LightPalette());
+    QTest::qWait(100);
+    AppearanceChecks::PaintCounter paints(w.Canvas_TabPanel);
+    const bool turnsOver = ZiziruduColors::SystemAware::IsDarkMode() != dark;
+    mPortal.set(scheme);
+    mPortal.announceColorScheme(scheme);
+    QTRY_COMPARE(ZiziruduColors::SystemAware::IsDarkMode(), dark);
+    if (turnsOver) {
+        QTRY_VERIFY(paints.count > 0);
+    }
+    QCOMPARE(AppearanceChecks::IsDarkPalette(QApplication::palette()), dark);
+    QTRY_COMPARE(AppearanceChecks::Evaluate(w.ZiziruduEditor1->page(),
+                                            QStringLiteral("document.body.classList.contains('dark-mode')"))
+                     .toBool(),
+                 dark);
+
+    w.TextField_Title->setText(QStringLiteral("Garden"));
+    w.kqToggle1->setValue(true);
+    const auto restore = qScopeGuard([&] {
+        w.kqToggle1->setValue(false);
+        w.TextField_Title->clear();
+        showTab(w.kqButton_Tab_HTML, 0);
+        AppearanceChecks::ResetAppearance(mPortal);
+        QTRY_VERIFY(!ZiziruduColors::SystemAware::IsDarkMode());
+    });
+    const QByteArray folder = qgetenv("LUMIVRA_SCREENSHOTS");
+    const QList<QPair<kqButton*, QString>> tabs = {{w.kqButton_Tab_HTML, QStringLiteral("body")},
+                                                   {w.kqButton_Tab_Page, QStringLiteral("page-css")},
+                                                   {w.kqButton_Tab_Preview, QStringLiteral("preview")}};
+    for (int i = tabs.size() - 1; i >= 0; --i) {
+        showTab(tabs.at(i).first, i);
+        QTest::qWait(600);
+        const QImage shot = w.grab().toImage();
+        if (!folder.isEmpty()) {
+            shot.save(
+                QString::fromLocal8Bit(folder) +
+                QStringLiteral("/main-%1-%2.png").arg(tabs.at(i).second, QString::fromLatin1(QTest::currentDataTag())));
+        }
+        // The toolbar strip follows the appearance.
+        const QPoint strip = w.Canvas_TabPanel->mapTo(&w, QPoint(300, 3));
+        QCOMPARE(shot.pixelColor(strip), dark ? QColor(0x1B, 0x1B, 0x1B) : QColor(0xEF, 0xEF, 0xEF));
+        // Every text on the shown page stands out from what lies behind it.
+        QList<QWidget*> texts = {w.kqButton_Open,     w.kqButton_Save,     w.kqButton_Help,
+                                 w.kqButton_Tab_HTML, w.kqButton_Tab_Page, w.kqButton_Tab_Preview};
+        if (i == 1) {
+            texts << w.Label5 << w.Label3 << w.Label1 << w.Label2 << w.Label4 << w.kqButton_ResetCSS;
+        }
+        for (QWidget* text : texts) {
+            if (!text->isEnabled()) {
+                continue; // a disabled command is dimmed on purpose
             }
+            const QRect area(text->mapTo(&w, QPoint(0, 0)), text->size());
+            const double contrast = AppearanceChecks::TextContrast(shot, area);
+            QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1: %2").arg(text->objectName()).arg(contrast)));
+        }
+        if (i == 1) {
+            const QRect field(w.TextField_Title->mapTo(&w, QPoint(3, 3)), w.TextField_Title->size() - QSize(6, 6));
+            QVERIFY(AppearanceChecks::TextContrast(shot, field) >= 4.5);
         }
     }
-    QApplication::setPalette(light);
 }
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     PreviewPage::RegisterScheme();
+    // The desktop's portal is the test's own, on a private session bus that starts with the test case.
+    const QString busAddress = FakePortalBus::NewAddress();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress.toUtf8());
     App app(argc, argv);
-    TestWindowMainLayout test;
+    TestWindowMainLayout test(busAddress);
     return QTest::qExec(&test, argc, argv);
 }
 

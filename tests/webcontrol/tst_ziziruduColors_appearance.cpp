@@ -1,19 +1,14 @@
 // The appearance observer: set-up, listeners and change passes over a fake layer, then the desktop layer with
 // the application palette and with a desktop portal on a private bus.
+#include "FakePortal.h"
 #include "ZiziruduAppearanceObserver.h"
 #include "ZiziruduColors.h"
 #include "ZiziruduDesktopAppearance.h"
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDBusContext>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QPalette>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
-#include <QThread>
 
 #include <stdexcept>
 
@@ -62,6 +57,18 @@ QPalette darkPalette() {
     return palette;
 }
 
+// The colours of the roles that text and its background take, in every group: what a widget shows.
+QString colours(const QPalette& palette) {
+    QStringList names;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                                               QPalette::Button, QPalette::ButtonText}) {
+            names << palette.color(group, role).name();
+        }
+    }
+    return names.join(QLatin1Char(' '));
+}
+
 QPalette lightPalette() {
     QPalette palette(QColor(0xEF, 0xEF, 0xEF));
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -70,46 +77,6 @@ QPalette lightPalette() {
 }
 
 } // namespace
-
-// The desktop portal's settings, as far as the appearance goes. Lives in its own thread, so the observer's
-// blocking call can be answered.
-class FakePortal : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-
-public:
-    uint scheme = 0;
-    bool hasReadOne = true;
-
-public slots:
-    QDBusVariant ReadOne(const QString& group, const QString& key) {
-        if (!hasReadOne) {
-            sendErrorReply(QDBusError::UnknownMethod, QStringLiteral("No ReadOne here"));
-            return {};
-        }
-        return QDBusVariant(value(group, key));
-    }
-    // Older portals wrap the value twice.
-    QDBusVariant Read(const QString& group, const QString& key) {
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(value(group, key))));
-    }
-    void announce(const QString& group, const QString& key, uint newScheme) {
-        scheme = newScheme;
-        emit SettingChanged(group, key, QDBusVariant(QVariant::fromValue(newScheme)));
-    }
-
-signals:
-    void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
-
-private:
-    QVariant value(const QString& group, const QString& key) {
-        if (group != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme")) {
-            sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("No such setting"));
-            return {};
-        }
-        return QVariant::fromValue(scheme);
-    }
-};
 
 class TestAppearance : public QObject {
     Q_OBJECT
@@ -131,15 +98,20 @@ private slots:
     void portalPreference_data();
     void portalPreference();
     void portalSignalStartsAPass();
+    void paletteTakesTheAnswersTone_data();
+    void paletteTakesTheAnswersTone();
+    void paletteFollowsLivePortalChanges();
 
 private:
     bool startPrivateBus();
-    void setPortal(uint scheme, bool hasReadOne);
+    // An observer over the desktop layer on the private bus; the layer stays the observer's.
+    struct DesktopSetup {
+        ZiziruduDesktopAppearance* layer;
+        std::unique_ptr<ZiziruduAppearanceObserver> observer;
+    };
+    DesktopSetup makeDesktopObserver();
 
-    QProcess mBusDaemon;
-    QString mBusAddress;
-    QThread mPortalThread;
-    FakePortal* mPortal = nullptr;
+    FakePortalBus mPortal;
 };
 
 void TestAppearance::cleanup() {
@@ -148,18 +120,7 @@ void TestAppearance::cleanup() {
 
 void TestAppearance::cleanupTestCase() {
     QDBusConnection::disconnectFromBus(QStringLiteral("observer"));
-    if (mPortalThread.isRunning()) {
-        QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
-        mPortalThread.quit();
-        mPortalThread.wait();
-    }
-    if (mBusDaemon.state() != QProcess::NotRunning) {
-        mBusDaemon.terminate();
-        if (!mBusDaemon.waitForFinished(3000)) {
-            mBusDaemon.kill();
-            mBusDaemon.waitForFinished(3000);
-        }
-    }
+    mPortal.stop();
 }
 
 void TestAppearance::setUpIsLazyAndHappensOnce() {
@@ -360,47 +321,14 @@ void TestAppearance::desktopLayerFollowsTheApplicationPalette() {
 }
 
 bool TestAppearance::startPrivateBus() {
-    if (!mBusAddress.isEmpty()) {
-        return true;
-    }
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty()) {
-        return false;
-    }
-    mBusDaemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                              QStringLiteral("--print-address=1")});
-    if (!mBusDaemon.waitForStarted(5000) || !mBusDaemon.waitForReadyRead(5000)) {
-        return false;
-    }
-    mBusAddress = QString::fromUtf8(mBusDaemon.readLine()).trimmed();
-    mPortal = new FakePortal;
-    mPortal->moveToThread(&mPortalThread);
-    connect(&mPortalThread, &QThread::finished, mPortal, &QObject::deleteLater);
-    mPortalThread.start();
-    // The portal's connection and registration belong to its own thread.
-    bool registered = false;
-    QMetaObject::invokeMethod(
-        mPortal,
-        [&, portal = mPortal] {
-            QDBusConnection portalBus = QDBusConnection::connectToBus(mBusAddress, QStringLiteral("portal"));
-            registered =
-                portalBus.isConnected() &&
-                portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal,
-                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) &&
-                portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
-        },
-        Qt::BlockingQueuedConnection);
-    return registered;
+    return mPortal.start();
 }
 
-void TestAppearance::setPortal(uint scheme, bool hasReadOne) {
-    QMetaObject::invokeMethod(
-        mPortal,
-        [portal = mPortal, scheme, hasReadOne] {
-            portal->scheme = scheme;
-            portal->hasReadOne = hasReadOne;
-        },
-        Qt::BlockingQueuedConnection);
+TestAppearance::DesktopSetup TestAppearance::makeDesktopObserver() {
+    const QDBusConnection bus = QDBusConnection::connectToBus(mPortal.address(), QStringLiteral("observer"));
+    auto layer = std::make_unique<ZiziruduDesktopAppearance>(bus);
+    ZiziruduDesktopAppearance* raw = layer.get();
+    return {raw, std::make_unique<ZiziruduAppearanceObserver>(std::move(layer))};
 }
 
 void TestAppearance::portalPreference_data() {
@@ -423,36 +351,122 @@ void TestAppearance::portalPreference() {
     if (!startPrivateBus()) {
         QSKIP("No private D-Bus daemon could be started here");
     }
-    setPortal(scheme, hasReadOne);
+    mPortal.set(scheme, hasReadOne);
     QApplication::setPalette(paletteIsDark ? darkPalette() : lightPalette());
-    const QDBusConnection bus = QDBusConnection::connectToBus(mBusAddress, QStringLiteral("observer"));
-    ZiziruduAppearanceObserver observer(std::make_unique<ZiziruduDesktopAppearance>(bus));
-    QCOMPARE(observer.IsDarkMode(), expected);
+    DesktopSetup desktop = makeDesktopObserver();
+    QCOMPARE(desktop.observer->IsDarkMode(), expected);
+    QVERIFY(desktop.layer->HearsPortal());
 }
 
 void TestAppearance::portalSignalStartsAPass() {
     if (!startPrivateBus()) {
         QSKIP("No private D-Bus daemon could be started here");
     }
-    setPortal(2, true);
-    const QDBusConnection bus = QDBusConnection::connectToBus(mBusAddress, QStringLiteral("observer"));
-    ZiziruduAppearanceObserver observer(std::make_unique<ZiziruduDesktopAppearance>(bus));
+    mPortal.set(2);
+    DesktopSetup desktop = makeDesktopObserver();
+    ZiziruduAppearanceObserver& observer = *desktop.observer;
     QList<bool> seen;
     observer.AppearanceListenerAdd(nullptr, [&] { seen << observer.IsDarkMode(); });
     QCOMPARE(seen, QList<bool>{false});
+    // The signal is connected, which is what a run of this function alone used to miss.
+    QVERIFY(desktop.layer->HearsPortal());
 
-    const auto announce = [this](const QString& group, const QString& key, uint scheme) {
-        QMetaObject::invokeMethod(mPortal, [=, portal = mPortal] { portal->announce(group, key, scheme); });
-    };
     // Another setting is no appearance change; the colour scheme is.
-    announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"), 1);
-    announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 1);
+    mPortal.announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"), 1);
+    mPortal.announceColorScheme(1);
     QTRY_COMPARE(seen, (QList<bool>{false, true}));
     // "No preference" hands the answer back to the palette, which is light.
-    announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 0);
+    mPortal.announceColorScheme(0);
     QTRY_COMPARE(seen, (QList<bool>{false, true, false}));
     QApplication::setPalette(darkPalette());
     QCOMPARE(seen, (QList<bool>{false, true, false, true}));
+}
+
+void TestAppearance::paletteTakesTheAnswersTone_data() {
+    QTest::addColumn<uint>("scheme");
+    QTest::addColumn<bool>("desktopIsDark");
+    QTest::addColumn<bool>("expectDark");
+    QTest::addColumn<bool>("keepsDesktopPalette");
+    QTest::newRow("portal dark over a light palette") << 1u << false << true << false;
+    QTest::newRow("portal light over a dark palette") << 2u << true << false << false;
+    QTest::newRow("portal and palette agree: dark") << 1u << true << true << true;
+    QTest::newRow("portal and palette agree: light") << 2u << false << false << true;
+    QTest::newRow("no preference keeps the palette") << 0u << true << true << true;
+}
+
+void TestAppearance::paletteTakesTheAnswersTone() {
+    QFETCH(uint, scheme);
+    QFETCH(bool, desktopIsDark);
+    QFETCH(bool, expectDark);
+    QFETCH(bool, keepsDesktopPalette);
+    if (!startPrivateBus()) {
+        QSKIP("No private D-Bus daemon could be started here");
+    }
+    mPortal.set(scheme);
+    const QPalette desktopPalette = desktopIsDark ? darkPalette() : lightPalette();
+    QApplication::setPalette(desktopPalette);
+    DesktopSetup desktop = makeDesktopObserver();
+    desktop.layer->FollowInApplicationPalette();
+    // Set-up stays lazy: nothing changes before the first question.
+    QCOMPARE(colours(QApplication::palette()), colours(desktopPalette));
+
+    int passes = 0;
+    QList<bool> paletteSeen;
+    desktop.observer->AppearanceListenerAdd(nullptr, [&] {
+        ++passes;
+        paletteSeen << ZiziruduDesktopAppearance::IsDarkPalette(QApplication::palette());
+    });
+    QCOMPARE(desktop.observer->IsDarkMode(), expectDark);
+    // The listener already found the palette in the answer's tone, and setting it started no pass of its own.
+    QCOMPARE(paletteSeen, QList<bool>{expectDark});
+    QTest::qWait(50);
+    QCOMPARE(passes, 1);
+    QCOMPARE(ZiziruduDesktopAppearance::IsDarkPalette(QApplication::palette()), expectDark);
+    QCOMPARE(colours(QApplication::palette()) == colours(desktopPalette), keepsDesktopPalette);
+    QCOMPARE(colours(desktop.layer->DesktopPalette()), colours(desktopPalette));
+    // Widgets read their text and background from it: text stands out on both windows and fields.
+    QWidget widget;
+    const QPalette used = widget.palette();
+    QVERIFY(qAbs(used.color(QPalette::WindowText).lightness() - used.color(QPalette::Window).lightness()) > 120);
+    QVERIFY(qAbs(used.color(QPalette::Text).lightness() - used.color(QPalette::Base).lightness()) > 120);
+}
+
+void TestAppearance::paletteFollowsLivePortalChanges() {
+    if (!startPrivateBus()) {
+        QSKIP("No private D-Bus daemon could be started here");
+    }
+    mPortal.set(0);
+    QApplication::setPalette(lightPalette());
+    DesktopSetup desktop = makeDesktopObserver();
+    desktop.layer->FollowInApplicationPalette();
+    QList<bool> seen;
+    desktop.observer->AppearanceListenerAdd(nullptr, [&] {
+        // Each pass finds the palette already in the tone of the answer it reads.
+        seen << desktop.observer->IsDarkMode();
+        QCOMPARE(ZiziruduDesktopAppearance::IsDarkPalette(QApplication::palette()), seen.last());
+    });
+    QCOMPARE(seen, QList<bool>{false});
+    QCOMPARE(colours(QApplication::palette()), colours(lightPalette()));
+
+    mPortal.announceColorScheme(1);
+    QTRY_COMPARE(seen, (QList<bool>{false, true}));
+    QCOMPARE(colours(QApplication::palette()), colours(ZiziruduDesktopAppearance::DarkPalette()));
+    // The desktop changes its own palette meanwhile: it is kept underneath, and the portal still decides.
+    QPalette desktopLater = lightPalette();
+    desktopLater.setColor(QPalette::Window, QColor(0xF8, 0xF8, 0xF8));
+    QApplication::setPalette(desktopLater);
+    QTRY_COMPARE(seen.size(), 3);
+    QCOMPARE(seen.last(), true);
+    QCOMPARE(colours(QApplication::palette()), colours(ZiziruduDesktopAppearance::DarkPalette()));
+    QCOMPARE(colours(desktop.layer->DesktopPalette()), colours(desktopLater));
+
+    // Back to no preference: the desktop's own palette returns, as it was.
+    mPortal.announceColorScheme(0);
+    QTRY_COMPARE(seen.size(), 4);
+    QCOMPARE(seen.last(), false);
+    QCOMPARE(colours(QApplication::palette()), colours(desktopLater));
+    QTest::qWait(50);
+    QCOMPARE(seen.size(), 4);
 }
 
 int main(int argc, char* argv[]) {
