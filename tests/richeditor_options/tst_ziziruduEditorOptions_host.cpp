@@ -18,7 +18,7 @@ namespace {
 class RecordingHost : public QObject, public ZiziruduEditorOptionsHost {
 public:
     QStringList calls;
-    std::optional<QString> answer;
+    std::optional<QString> answer = QStringLiteral("1.5");
 
     void updateToolbar() override { calls << QStringLiteral("updateToolbar"); }
     void updateFonts() override { calls << QStringLiteral("updateFonts"); }
@@ -96,7 +96,6 @@ void TestOptionsHost::changesReachTheHost() {
     QFETCH(Change, change);
     QFETCH(QStringList, calls);
     RecordingHost host;
-    host.answer = QStringLiteral("1.5");
     Models models;
     models.link(&host);
     QVERIFY(host.calls.isEmpty());

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
+# every test there. The arguments go to ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+# -O1 keeps the build and the run quick while the reports still name the right lines.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+      -DLUMIVRA_SANITIZE=ON -DLUMIVRA_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build build-asan --parallel "$(nproc)"
+source tools/sanitizer-env.sh
+source tools/webengine-env.sh
+cd build-asan
+ctest --output-on-failure --timeout 900 -j "$(( $(nproc) > 4 ? 4 : $(nproc) ))" "$@"
