@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QJsonValue>
 #include <QMap>
+#include <QPointF>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class QWebChannel;
+class QWebEngineNewWindowRequest;
 class QWebEnginePage;
 class ZiziruduBridgeObject;
 
@@ -105,7 +107,9 @@ protected:
     virtual bool CancelLoad(const QString& url);
     virtual void DocumentComplete();
     virtual QString JavaScriptRequest(const QString& kind, const QVariantList& parameters);
-    virtual QWebEnginePage* NewWindow();
+    // A new window that the user asked for in the control's own page, with its address: it is handed to the
+    // navigation policy as the one navigation that the request brings.
+    virtual void NewWindow(const QUrl& url);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -113,7 +117,8 @@ protected:
     void noteDrop(const QList<QUrl>& urls);
 
     // Page markup that loads a style sheet or a script file by its file URL; the empty text for no file, a
-    // missing file or a folder.
+    // missing file or a folder. The page loads such files only when the subclass allows its page local file
+    // access (QWebEngineSettings::LocalContentCanAccessFileUrls), which the control switches off.
     static QString AddCSSFile(const QFileInfo& file);
     static QString AddJSFile(const QFileInfo& file);
     // A caption as page markup: "<fa...>" tags become icon-font elements, "<icon>" the picture (when there is
@@ -140,7 +145,13 @@ private:
     void drainBridgeCalls();
     void watchFocusProxy();
     bool takeDroppedUrl(const QString& url);
+    bool isDroppedUrl(const QUrl& url) const;
     qint64 ticks() const;
+    // Sub-frames never raise FileDropped, never reach the browser and never load a file.
+    bool CancelFrameLoad(const QString& url);
+    void newWindowRequested(QWebEngineNewWindowRequest& request);
+    void forgetOldPresses();
+    bool acceptsDialogFrom(const QUrl& securityOrigin);
 
     QStringList Buffer;
     bool misReady = false;
@@ -158,6 +169,12 @@ private:
     ZiziruduBridgeObject* mBridge = nullptr;
     QPointer<QWidget> mFocusProxy;
     QList<QUrl> mDroppedUrls;
+    // The user's clicks in the view that the page may still act on, oldest first.
+    struct Press {
+        qint64 tick;
+        QPointF at;
+    };
+    QList<Press> mRecentPresses;
     struct BridgeCall {
         QString kind;
         QVariantList parameters;

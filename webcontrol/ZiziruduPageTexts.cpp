@@ -1,6 +1,7 @@
 #include "ZiziruduPageTexts.h"
 
 #include <QFile>
+#include <QStringList>
 
 namespace {
 
@@ -153,6 +154,22 @@ QString LoaderShowScript() {
 
 QString LoaderHideScript() {
     return QStringLiteral("$('#loader').css('display','none');");
+}
+
+QString UserInputInFrameQuery(const QList<QPointF>& clicks) {
+    QStringList points;
+    for (const QPointF& click : clicks) {
+        points << QStringLiteral("[%1,%2]").arg(QString::number(click.x(), 'f', 1), QString::number(click.y(), 'f', 1));
+    }
+    return QStringLiteral(R"((function(clicks) {
+	function isFrame(element) {
+		return !!element && /^(IFRAME|FRAME|OBJECT|EMBED)$/.test(element.tagName);
+	}
+	return isFrame(document.activeElement) || clicks.some(function(click) {
+		return isFrame(document.elementFromPoint(click[0], click[1]));
+	});
+})([)") + points.join(QLatin1Char(',')) +
+           QStringLiteral("])");
 }
 
 QString HostCallbackShim() {

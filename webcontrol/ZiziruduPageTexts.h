@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointF>
 #include <QString>
 
 // Every text that crosses between a web control and its hosting page, in one place.
@@ -29,6 +31,9 @@ QString ErrorWrapper();
 inline constexpr char ScriptPlaceholder[] = "##JS##";
 QString LoaderShowScript();
 QString LoaderHideScript();
+// True when the focus is inside one of the page's frames, or any of the given points (the user's recent clicks,
+// in page pixels) is over one.
+QString UserInputInFrameQuery(const QList<QPointF>& clicks);
 
 // The document-creation script that defines executeInPelm over the web channel.
 QString HostCallbackShim();

@@ -1,6 +1,7 @@
 #include "WebTestHelpers.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTest>
 
 namespace WebTest {
@@ -14,6 +15,11 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
         QTest::qWait(10);
     }
     return true;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 bool waitForReady(ZiziruduDesktopControl* control, int timeoutMs) {

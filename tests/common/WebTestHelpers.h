@@ -16,6 +16,9 @@ bool waitForReady(ZiziruduDesktopControl* control, int timeoutMs = 20000);
 // Processes events until the predicate holds; false after timeoutMs.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
 
+// Writes a file with these bytes; false when it cannot.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
 // Records every DebugMessage a control raises.
 class MessageLog : public QObject {
 public:
