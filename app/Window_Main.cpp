@@ -286,6 +286,8 @@ void Window_Main::CreateControls() {
     connect(ZiziruduEditor1, &ZiziruduEditor::ViewChanged, this, &Window_Main::ZiziruduEditor1_ViewChanged);
     connect(ZiziruduEditor1, &ZiziruduDesktopControl::Opening, this, &Window_Main::ZiziruduEditor1_Opening);
     connect(ZiziruduEditor1, &ZiziruduEditor::Changed, this, &Window_Main::ZiziruduEditor1_Changed);
+    connect(ZiziruduEditor1, &ZiziruduDesktopControl::PageStopped, this,
+            [this](bool reopening) { Editor_PageStopped(ZiziruduEditor1, reopening); });
 
     // 3: the preview.
     HTMLViewer1 = new QWebEngineView(pages[2]);
@@ -410,6 +412,8 @@ void Window_Main::CreateControls() {
     css->setIsReady(false);
     css->setShowLoaderOnEvents(false);
     css->setSyncTimeout(PageReadTimeoutMs);
+    connect(css, &ZiziruduDesktopControl::PageStopped, this,
+            [this, css](bool reopening) { Editor_PageStopped(css, reopening); });
     auto handled = [](std::function<void()> action) {
         return [action = std::move(action)] {
             action();
@@ -828,6 +832,20 @@ void Window_Main::showFileProblem(int errorNumber, const QString& message) {
                                                "have permission to save here.") +
                                     PageText::EOL() + QStringLiteral("Error (") + QString::number(errorNumber) +
                                     QStringLiteral(") ") + message);
+}
+
+void Window_Main::Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening) {
+    const QString which =
+        editor == ZiziruduEditor1 ? QStringLiteral("The page editor") : QStringLiteral("The style sheet editor");
+    if (reopening) {
+        mDialogs->ShowMessage(this, which + QStringLiteral(" stopped unexpectedly and is being opened again with the "
+                                                           "content it last reported. Changes made since then may "
+                                                           "be missing: check them before you save."));
+    } else {
+        mDialogs->ShowMessage(this, which + QStringLiteral(" stopped again while it was being opened, so it was not "
+                                                           "opened again. You can still save the content it last "
+                                                           "reported; restart Lumivra to edit again."));
+    }
 }
 
 void Window_Main::kqButton_Clear_Action() {

@@ -143,6 +143,20 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
 
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
+        // A document is there, unless its renderer ended while it loaded.
+        if (page()->renderProcessPid() != 0) {
+            mPageLive = true;
+        }
+        if (!mPageUrl.isEmpty() && url().adjusted(QUrl::RemoveFragment) == mPageUrl) {
+            // Ahead of the readiness probe, which needs the callback.
+            page()->runJavaScript(ZiziruduPageTexts::HostCallbackShimWhenMissing());
+        }
+    });
+    connect(desktopPage, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                pageProcessEnded(int(status), exitCode);
+            });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
         watchFocusProxy();
         DocumentComplete();
     });
@@ -343,6 +357,7 @@ void ZiziruduDesktopControl::setIsReady(bool value) {
     const bool becomesReady = !misReady && value;
     misReady = value;
     if (becomesReady) {
+        mReopenAllowed = true;
         onUIReady();
     }
 }
@@ -352,6 +367,11 @@ void ZiziruduDesktopControl::ExecuteJavaScript(const QString& script) {
 }
 
 std::optional<QVariant> ZiziruduDesktopControl::ExecuteJavaScriptSync(const QString& script) {
+    if (!mPageLive) {
+        // Nothing could answer: a page not loaded yet, or one whose renderer has ended.
+        trace(QStringLiteral("No page to answer the query."));
+        return std::nullopt;
+    }
     // The answer may come after the wait gave up, so its state outlives this call.
     struct Answer {
         bool arrived = false;
@@ -359,6 +379,8 @@ std::optional<QVariant> ZiziruduDesktopControl::ExecuteJavaScriptSync(const QStr
         QEventLoop loop;
     };
     auto answer = std::make_shared<Answer>();
+    // A renderer that ends answers nothing more: stop waiting then.
+    QObject::connect(page(), &QWebEnginePage::renderProcessTerminated, &answer->loop, &QEventLoop::quit);
     std::weak_ptr<Answer> weak = answer;
     page()->runJavaScript(script, [weak](const QVariant& value) {
         if (auto state = weak.lock()) {
@@ -614,6 +636,29 @@ bool ZiziruduDesktopControl::acceptsDialogFrom(const QUrl& securityOrigin) {
         trace(QStringLiteral("Dialog from '") + securityOrigin.toString() + QStringLiteral("' refused"));
     }
     return own;
+}
+
+// ---- A page whose renderer ended ----
+
+void ZiziruduDesktopControl::pageProcessEnded(int status, int exitCode) {
+    mPageLive = false;
+    setIsReady(false);
+    // Calls from the page that ended are not acted on.
+    mIncoming.clear();
+    const bool reopen = mReopenAllowed && !mPageUrl.isEmpty();
+    mReopenAllowed = false;
+    debugMessage(MessageLevels::Error, [&] {
+        return QStringLiteral("The page's renderer ended (status %1, exit code %2); ").arg(status).arg(exitCode) +
+               (reopen ? QStringLiteral("opening the page again.")
+                       : QStringLiteral("it ended before the page was ready, so the page is not opened again."));
+    });
+    // Not from inside the engine's notice: the owner may show a message and wait for the user.
+    QTimer::singleShot(0, this, [this, reopen] {
+        if (reopen) {
+            load(mPageUrl);
+        }
+        onPageStopped(reopen);
+    });
 }
 
 void ZiziruduDesktopControl::noteDrop(const QList<QUrl>& urls) {

@@ -73,6 +73,8 @@ public:
 
     // The generated page file, once the control has opened.
     QString PageFilePath() const { return mPageFile; }
+    // A document is loaded and its renderer runs: only then can a synchronous query get an answer.
+    bool HasLivePage() const { return mPageLive; }
 
 signals:
     void ControlReady();
@@ -82,6 +84,9 @@ signals:
     void FocusLost();
     void FocusReceived();
     void Opening();
+    // The page's renderer ended (it crashed or was killed); the control is no longer ready. When reopening is
+    // true the page is being loaded again from the host's state, else it ended again before it was ready.
+    void PageStopped(bool reopening);
     void Resized();
     void UIReady();
 
@@ -100,6 +105,7 @@ protected:
     virtual void onFocusLost() { emit FocusLost(); }
     virtual void onFocusReceived() { emit FocusReceived(); }
     virtual void onOpening() { emit Opening(); }
+    virtual void onPageStopped(bool reopening) { emit PageStopped(reopening); }
     virtual void onResized() { emit Resized(); }
     virtual void onUIReady() { emit UIReady(); }
 
@@ -152,6 +158,7 @@ private:
     void newWindowRequested(QWebEngineNewWindowRequest& request);
     void forgetOldPresses();
     bool acceptsDialogFrom(const QUrl& securityOrigin);
+    void pageProcessEnded(int status, int exitCode);
 
     QStringList Buffer;
     bool misReady = false;
@@ -181,4 +188,7 @@ private:
     };
     QList<BridgeCall> mIncoming;
     bool mDrainScheduled = false;
+    bool mPageLive = false;
+    // A page that ends before it was ready is not opened again, so a page that cannot live does not loop.
+    bool mReopenAllowed = true;
 };

@@ -207,4 +207,9 @@ QString HostCallbackShim() {
     return text;
 }
 
+QString HostCallbackShimWhenMissing() {
+    return QStringLiteral("if (typeof window.executeInPelm !== 'function') {\n") + HostCallbackShim() +
+           QStringLiteral("\n}");
+}
+
 } // namespace ZiziruduPageTexts

@@ -37,6 +37,9 @@ QString UserInputInFrameQuery(const QList<QPointF>& clicks);
 
 // The document-creation script that defines executeInPelm over the web channel.
 QString HostCallbackShim();
+// The same, for a document that came without it: the engine does not always inject it, as seen with a page
+// loaded at once after the control was made or after its renderer was started again.
+QString HostCallbackShimWhenMissing();
 inline constexpr char BridgeObjectName[] = "pelm";
 
 } // namespace ZiziruduPageTexts

@@ -3,6 +3,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTest>
+#include <QWebEnginePage>
+
+#include <signal.h>
 
 namespace WebTest {
 
@@ -15,6 +18,11 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
         QTest::qWait(10);
     }
     return true;
+}
+
+bool killRenderer(ZiziruduDesktopControl* control) {
+    const qint64 pid = control->page()->renderProcessPid();
+    return pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
