@@ -29,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <utility>
 
@@ -184,6 +185,11 @@ void ZiziruduDesktopControl::trace(const QString& message) {
     debugMessage(MessageLevels::Debug, [&] { return message; });
 }
 
+void ZiziruduDesktopControl::failOpening(const QString& message) {
+    debugMessage(MessageLevels::Error, [&] { return message; });
+    throw PageFileError(message.toStdString());
+}
+
 void ZiziruduDesktopControl::setTickCounter(TickCounter counter) {
     mTickCounter = std::move(counter);
 }
@@ -238,17 +244,22 @@ void ZiziruduDesktopControl::Open() {
     pageText.replace(contentAt, qsizetype(qstrlen(ZiziruduPageTexts::ContentPlaceholder)), content);
 
     trace(QStringLiteral("Setting up temporary file"));
-    // A new private (0700) folder of our own; it stays after the program ends, as the page file does.
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/lumivra-XXXXXX"));
-    folder.setAutoRemove(false);
-    if (!folder.isValid()) {
+    // A new private (0700) folder of our own, removed with the control; a failure removes it at once, with
+    // whatever part of the page got written.
+    const QString location = QDir::tempPath();
+    if (location.isEmpty()) {
+        // The temporary location named does not exist; the file system's root is no place for the page.
         trace(QStringLiteral("Temporary file is Nil."));
-        debugMessage(MessageLevels::Error,
-                     [&] { return QStringLiteral("Could not create a temporary folder: ") + folder.errorString(); });
-        return;
+        failOpening(QStringLiteral("Could not create a temporary folder: there is no folder at ") +
+                    qEnvironmentVariable("TMPDIR"));
+    }
+    auto folder = std::make_unique<QTemporaryDir>(location + QStringLiteral("/lumivra-XXXXXX"));
+    if (!folder->isValid()) {
+        trace(QStringLiteral("Temporary file is Nil."));
+        failOpening(QStringLiteral("Could not create a temporary folder: ") + folder->errorString());
     }
     const QString path =
-        folder.filePath(QStringLiteral("zizirududesktopcontrol") + GenerateUUID() + QStringLiteral(".html"));
+        folder->filePath(QStringLiteral("zizirududesktopcontrol") + GenerateUUID() + QStringLiteral(".html"));
     trace(QStringLiteral("Loading from: ") + QDir::toNativeSeparators(path));
 
     if (QFileInfo::exists(path)) {
@@ -260,14 +271,12 @@ void ZiziruduDesktopControl::Open() {
     QFile file(path);
     const QByteArray bytes = pageText.toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        debugMessage(MessageLevels::Error, [&] {
-            return QStringLiteral("Could not write the page file (error %1): %2")
-                .arg(file.error())
-                .arg(file.errorString());
-        });
-        return;
+        const int systemError = errno;
+        failOpening(
+            QStringLiteral("Could not write the page file (error %1): %2").arg(systemError).arg(file.errorString()));
     }
     file.close();
+    mFolder = std::move(folder);
 
     trace(QStringLiteral("Waiting for temporary file."));
     QElapsedTimer waited;

@@ -12,8 +12,11 @@
 #include <QWebEngineView>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
+class QTemporaryDir;
 class QWebChannel;
 class QWebEngineNewWindowRequest;
 class QWebEnginePage;
@@ -36,11 +39,18 @@ public:
     // Ticks of 1/60 s; only differences of two readings matter.
     using TickCounter = std::function<qint64()>;
 
+    // The page's folder or file could not be made or written; the opening ends without a page.
+    class PageFileError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
     explicit ZiziruduDesktopControl(QWidget* parent = nullptr);
     ~ZiziruduDesktopControl() override;
 
     // Builds, writes and loads the hosting page once; the control does this by itself as soon as the event
-    // loop runs after construction, so an owner can name it and connect to it first.
+    // loop runs after construction, so an owner can name it and connect to it first. Throws PageFileError when
+    // the page cannot be written; nothing of it is left behind then.
     void Open();
     bool IsOpened() const { return mOpened; }
 
@@ -71,7 +81,7 @@ public:
     int syncTimeout() const { return mSyncTimeoutMs; }
     void setTickCounter(TickCounter counter);
 
-    // The generated page file, once the control has opened.
+    // The generated page file, once the control has opened. Its folder is removed with the control.
     QString PageFilePath() const { return mPageFile; }
     // A document is loaded and its renderer runs: only then can a synchronous query get an answer.
     bool HasLivePage() const { return mPageLive; }
@@ -144,6 +154,7 @@ private:
     static QString ParseContent(const QString& text, const QString& unused);
 
     void trace(const QString& message);
+    [[noreturn]] void failOpening(const QString& message);
     void debugMessage(MessageLevels level, const std::function<QString()>& message);
     void HandleEvent(const QString& packet);
     void RunBuffer();
@@ -168,6 +179,7 @@ private:
     bool mShowLoaderOnEvents = false;
 
     bool mOpened = false;
+    std::unique_ptr<QTemporaryDir> mFolder;
     QString mPageFile;
     QUrl mPageUrl;
     int mSyncTimeoutMs = 5000;

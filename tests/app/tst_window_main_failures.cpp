@@ -1,4 +1,4 @@
-// The main window when an editor's page process ends.
+// The main window when an editor's page process ends, and the application when an editor's page cannot be written.
 #include "App.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
@@ -24,6 +24,8 @@ class TestWindowMainFailures : public QObject {
 private slots:
     void aStoppedEditorIsReportedAndComesBackWithItsContent_data();
     void aStoppedEditorIsReportedAndComesBackWithItsContent();
+    // Last: the failure report ends the application's event loop for good.
+    void aPageThatCannotBeWrittenReachesTheFailureReport();
 };
 
 void TestWindowMainFailures::aStoppedEditorIsReportedAndComesBackWithItsContent_data() {
@@ -66,6 +68,32 @@ void TestWindowMainFailures::aStoppedEditorIsReportedAndComesBackWithItsContent(
         return again && again->contains(QStringLiteral("<p>Kept body</p>")) &&
                again->contains(QStringLiteral("p { color: teal; }"));
     }));
+}
+
+void TestWindowMainFailures::aPageThatCannotBeWrittenReachesTheFailureReport() {
+    QTemporaryDir scratch;
+    const QString notAFolder = scratch.filePath(QStringLiteral("not-a-folder"));
+    QVERIFY(WebTest::writeFile(notAFolder, QByteArray()));
+
+    App* app = App::instance();
+    QString shown;
+    app->setMessageSink([&](const QString& text) { shown = text; });
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    int exitCode = -1;
+    {
+        // Opens on its own once the event loop runs, as the window's editors do.
+        ZiziruduDesktopControl control;
+        QTimer::singleShot(30000, &control, [] { QCoreApplication::exit(99); });
+        exitCode = QCoreApplication::exec();
+    }
+    qputenv("TMPDIR", previous);
+    app->setMessageSink({});
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(shown.startsWith(App::UnhandledMessage({})), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("ZiziruduDesktopControl::Open")), qPrintable(shown));
+    QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("not-a-folder")});
 }
 
 int main(int argc, char* argv[]) {

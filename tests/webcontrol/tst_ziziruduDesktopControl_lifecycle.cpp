@@ -1,4 +1,5 @@
-// The control's page when its renderer ends: reported, opened again, and no waiting for an answer meanwhile.
+// The control's page from its folder to its end: a renderer that is killed, a page that cannot be written, and
+// the folder that goes with the control.
 #include "TestMain.h"
 #include "WebTestHelpers.h"
 #include "ZiziruduDesktopControl.h"
@@ -30,6 +31,11 @@ protected:
     }
 };
 
+// The control's page folders in the temporary location (the test program's own).
+QStringList pageFolders() {
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("lumivra-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
 bool hasMessageStartingWith(const WebTest::MessageLog& log, Levels level, const QString& start) {
     for (const QString& message : log.messages(level)) {
         if (message.startsWith(start)) {
@@ -38,6 +44,35 @@ bool hasMessageStartingWith(const WebTest::MessageLog& log, Levels level, const 
     }
     return false;
 }
+
+// Points the temporary location somewhere for one scope.
+class TemporaryLocation {
+public:
+    explicit TemporaryLocation(const QByteArray& path) : mPrevious(qgetenv("TMPDIR")) { qputenv("TMPDIR", path); }
+    ~TemporaryLocation() { qputenv("TMPDIR", mPrevious); }
+
+private:
+    QByteArray mPrevious;
+};
+
+// Files written by this process stop growing at the given size; writing past it fails instead of killing us.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &mPrevious);
+        mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, mPrevious.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &mPrevious);
+        std::signal(SIGXFSZ, mPreviousHandler);
+    }
+
+private:
+    rlimit mPrevious{};
+    void (*mPreviousHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -48,6 +83,9 @@ private slots:
     void aKilledRendererIsReportedAndThePageOpensAgain();
     void aPageThatEndsAgainBeforeItIsReadyIsLeftClosed();
     void queriesWithoutALivePageAnswerAtOnce();
+    void thePageFolderGoesWithTheControl();
+    void aPageThatCannotBeWrittenLeavesNothing_data();
+    void aPageThatCannotBeWrittenLeavesNothing();
 };
 
 void TestLifecycle::aKilledRendererIsReportedAndThePageOpensAgain() {
@@ -142,6 +180,74 @@ void TestLifecycle::queriesWithoutALivePageAnswerAtOnce() {
     QTimer::singleShot(0, &control, [pid] { ::kill(pid_t(pid), SIGKILL); });
     QCOMPARE(control.ExecuteJavaScriptSyncText(QStringLiteral("while (true) {}")), std::nullopt);
     QVERIFY(WebTest::waitForReady(&control));
+}
+
+void TestLifecycle::thePageFolderGoesWithTheControl() {
+    QVERIFY(pageFolders().isEmpty());
+    auto control = std::make_unique<PageControl>();
+    control->Open();
+    const QString folder = QFileInfo(control->PageFilePath()).absolutePath();
+    QCOMPARE(pageFolders(), QStringList{QFileInfo(folder).fileName()});
+    QVERIFY(WebTest::waitForReady(control.get()));
+    control.reset();
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(pageFolders().isEmpty());
+
+    // One that never opened leaves nothing either.
+    control = std::make_unique<PageControl>();
+    control.reset();
+    QVERIFY(pageFolders().isEmpty());
+}
+
+void TestLifecycle::aPageThatCannotBeWrittenLeavesNothing_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<qint64>("fileSizeLimit");
+    QTest::addColumn<QString>("message");
+    // Even the superuser cannot make a folder in these places.
+    QTest::newRow("temporary location is a file") << "file" << qint64(0) << "Could not create a temporary folder: ";
+    QTest::newRow("temporary location takes no folders")
+        << "/proc" << qint64(0) << "Could not create a temporary folder: ";
+    QTest::newRow("temporary location does not exist")
+        << "/proc/lumivra-none" << qint64(0) << "Could not create a temporary folder: ";
+    // The page (with its script library, about 90 kB) is cut off after 4 kB, as on a full disk.
+    QTest::newRow("the disk fills while the page is written") << "" << qint64(4096) << "Could not write the page file";
+}
+
+void TestLifecycle::aPageThatCannotBeWrittenLeavesNothing() {
+    QFETCH(QString, location);
+    QFETCH(qint64, fileSizeLimit);
+    QFETCH(QString, message);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QString path = location;
+    if (location == QLatin1String("file")) {
+        path = scratch.filePath(QStringLiteral("not-a-folder"));
+        QVERIFY(WebTest::writeFile(path, QByteArray()));
+    } else if (location.isEmpty()) {
+        path = scratch.path();
+    }
+
+    PageControl control;
+    WebTest::MessageLog log(&control);
+    QSignalSpy opening(&control, &ZiziruduDesktopControl::Opening);
+    {
+        TemporaryLocation temporary(QFile::encodeName(path));
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fileSizeLimit > 0) {
+            limit = std::make_unique<FileSizeLimit>(rlim_t(fileSizeLimit));
+        }
+        QVERIFY_THROWS_EXCEPTION(ZiziruduDesktopControl::PageFileError, control.Open());
+    }
+    QVERIFY(hasMessageStartingWith(log, Levels::Error, message));
+    QCOMPARE(opening.size(), 0);
+    QVERIFY(control.PageFilePath().isEmpty());
+    // Nothing of the page is left: no folder, no part of a file.
+    QCOMPARE(QDir(scratch.path()).entryList({QStringLiteral("lumivra-*")}, QDir::AllEntries | QDir::Hidden),
+             QStringList());
+    // Opening happens once: the control does not try again by itself.
+    QTest::qWait(0);
+    QCOMPARE(opening.size(), 0);
+    QCOMPARE(control.ExecuteJavaScriptSyncText(QStringLiteral("1 + 1")), std::nullopt);
 }
 
 LUMIVRA_TEST_MAIN(TestLifecycle)
