@@ -317,6 +317,8 @@ void Window_Main::CreateControls() {
     connect(ZiziruduEditor1, &ZiziruduDesktopControl::Opening, this, &Window_Main::ZiziruduEditor1_Opening);
     connect(ZiziruduEditor1, &ZiziruduEditor::Changed, this, &Window_Main::ZiziruduEditor1_Changed);
     connect(ZiziruduEditor1, &ZiziruduEditor::Ready, this, &Window_Main::ZiziruduEditor1_Ready);
+    connect(ZiziruduEditor1, &ZiziruduDesktopControl::PageStopped, this,
+            [this](bool reopening) { Editor_PageStopped(ZiziruduEditor1, reopening); });
 
     // 3: the preview.
     HTMLViewer1 = new QWebEngineView(pages[2]);
@@ -438,6 +440,8 @@ void Window_Main::CreateControls() {
     css->setIsReady(false);
     css->setShowLoaderOnEvents(false);
     css->setSyncTimeout(PageReadTimeoutMs);
+    connect(css, &ZiziruduDesktopControl::PageStopped, this,
+            [this, css](bool reopening) { Editor_PageStopped(css, reopening); });
     auto handled = [](std::function<void()> action) {
         return [action = std::move(action)] {
             action();
@@ -955,6 +959,20 @@ void Window_Main::SaveToFile() {
 
 void Window_Main::showFileProblem(int errorNumber, const QString& message) {
     mDialogs->ShowMessage(this, PageFile::SaveFailureMessage(errorNumber, message, PageText::EOL()));
+}
+
+void Window_Main::Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening) {
+    const QString which =
+        editor == ZiziruduEditor1 ? QStringLiteral("The page editor") : QStringLiteral("The style sheet editor");
+    if (reopening) {
+        mDialogs->ShowMessage(this, which + QStringLiteral(" stopped unexpectedly and is being opened again with the "
+                                                           "content it last reported. Changes made since then may "
+                                                           "be missing: check them before you save."));
+    } else {
+        mDialogs->ShowMessage(this, which + QStringLiteral(" stopped again while it was being opened, so it was not "
+                                                           "opened again. You can still save the content it last "
+                                                           "reported; restart Lumivra to edit again."));
+    }
 }
 
 void Window_Main::kqButton_Clear_Action() {

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPainter;
 class QStackedWidget;
 class QWebEngineView;
+class ZiziruduDesktopControl;
 class ZiziruduEditor;
 class ZiziruduSyntaxEditor;
 class kqButton;
@@ -161,6 +162,8 @@ private:
     void replaceBody(const QString& html);
     void loadPreview(const QString& html);
     void showFileProblem(int errorNumber, const QString& message);
+    // An editor's page process ended: says so, and what the user can do.
+    void Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening);
 
     std::unique_ptr<DocumentDialogs> mDialogs;
     EdgeLocks* mLocks = nullptr;

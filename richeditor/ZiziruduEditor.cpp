@@ -472,11 +472,17 @@ std::optional<QString> ZiziruduEditor::HTMLFromPage() {
     if (!isReady()) {
         return mHTML;
     }
-    return ExecuteJavaScriptSyncText(Texts::GetContentsQuery());
+    std::optional<QString> answer = ExecuteJavaScriptSyncText(Texts::GetContentsQuery());
+    if (answer) {
+        // The last known body: a page whose renderer ends is opened again with it.
+        mHTML = *answer;
+    }
+    return answer;
 }
 
 void ZiziruduEditor::setHTML(const QString& html) {
     if (isReady()) {
+        mHTML = html;
         ExecuteJS(Texts::SetContentsScript(EscapeString(pageContent(html))));
         return;
     }

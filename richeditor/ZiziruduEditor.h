@@ -26,9 +26,9 @@ class ZiziruduEditorToolbarMenu;
 //
 // It creates and owns its companions and option models and links them to itself; the models ask it through the
 // update operations to re-send what changed. Settings are kept on the host and mirrored to the page; the content
-// is cached until the page is ready and lives in the page from then on. The page's messages become the signals
-// below; the base's ControlReady, DebugMessage, FileDropped, Resized and UIReady stay inside the editor, and the
-// owner hears of readiness through Ready.
+// lives in the page once it is ready, and the host keeps the last content set or read, which a page whose renderer
+// ended is opened again with. The page's messages become the signals below; the base's ControlReady, DebugMessage,
+// FileDropped, Resized and UIReady stay inside the editor, and the owner hears of readiness through Ready.
 //
 // The control's object name becomes the page's element ids, so it must be a plain identifier; the constructor
 // names the control "ZiziruduEditor" and an owner may rename it before the page opens.

@@ -14,19 +14,24 @@
 #include <QJsonObject>
 #include <QMetaMethod>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QWebChannel>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <utility>
 
 using ordered_json = nlohmann::ordered_json;
 
@@ -46,44 +51,43 @@ private:
     ZiziruduDesktopControl* mControl;
 };
 
-// The control's page: asks the control before every navigation and for every new window.
+// The control's page: asks the control before every navigation, for every new window and for every dialog.
 class ZiziruduDesktopPage : public QWebEnginePage {
 public:
-    ZiziruduDesktopPage(ZiziruduDesktopControl* control) : QWebEnginePage(control), mControl(control) {}
+    ZiziruduDesktopPage(ZiziruduDesktopControl* control) : QWebEnginePage(control), mControl(control) {
+        // Only the new-window request tells whether the user asked for the window, and the engine sends it only
+        // when createWindow gives no page.
+        connect(this, &QWebEnginePage::newWindowRequested, control,
+                [control](QWebEngineNewWindowRequest& request) { control->newWindowRequested(request); });
+    }
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        return !mControl->CancelLoad(url.toString(QUrl::FullyEncoded));
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        const QString address = url.toString(QUrl::FullyEncoded);
+        return !(isMainFrame ? mControl->CancelLoad(address) : mControl->CancelFrameLoad(address));
     }
-    QWebEnginePage* createWindow(WebWindowType) override { return mControl->NewWindow(); }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& message) override {
+        if (mControl->acceptsDialogFrom(securityOrigin)) {
+            QWebEnginePage::javaScriptAlert(securityOrigin, message);
+        }
+    }
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& message) override {
+        return mControl->acceptsDialogFrom(securityOrigin) &&
+               QWebEnginePage::javaScriptConfirm(securityOrigin, message);
+    }
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
+                          QString* result) override {
+        return mControl->acceptsDialogFrom(securityOrigin) &&
+               QWebEnginePage::javaScriptPrompt(securityOrigin, message, defaultValue, result);
+    }
 
 private:
     ZiziruduDesktopControl* mControl;
 };
 
 namespace {
-
-// Stands in for the new window a page asked for: its first navigation goes through the control's policy,
-// and it never loads anything itself.
-class NewWindowPage : public QWebEnginePage {
-public:
-    NewWindowPage(QWebEngineProfile* profile, ZiziruduDesktopControl* control, std::function<bool(const QUrl&)> route)
-        : QWebEnginePage(profile, control), mRoute(std::move(route)) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        if (isMainFrame && !mHandled) {
-            mHandled = true;
-            mRoute(url);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<bool(const QUrl&)> mRoute;
-    bool mHandled = false;
-};
 
 qint64 defaultTicks() {
     static QElapsedTimer clock = [] {
@@ -110,6 +114,8 @@ QJsonValue toQJson(const ordered_json& value) {
 }
 
 constexpr int PageFileWaitLimitMs = 2000;
+// How long the engine lets a page act on the user's click or key press (its "transient activation"): 5 s.
+constexpr qint64 UserActionTicks = 5 * 60;
 
 } // namespace
 
@@ -130,6 +136,27 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
     shim.setRunsOnSubFrames(false);
     desktopPage->scripts().insert(shim);
 
+    // The pages are self-contained: they read no local files, keep nothing and open no windows by themselves.
+    QWebEngineSettings* settings = desktopPage->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
+        // A document is there, unless its renderer ended while it loaded.
+        if (page()->renderProcessPid() != 0) {
+            mPageLive = true;
+        }
+        if (!mPageUrl.isEmpty() && url().adjusted(QUrl::RemoveFragment) == mPageUrl) {
+            // Ahead of the readiness probe, which needs the callback.
+            page()->runJavaScript(ZiziruduPageTexts::HostCallbackShimWhenMissing());
+        }
+    });
+    connect(desktopPage, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                pageProcessEnded(int(status), exitCode);
+            });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
         watchFocusProxy();
         DocumentComplete();
@@ -139,7 +166,10 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
     QTimer::singleShot(0, this, [this] { Open(); });
 }
 
-ZiziruduDesktopControl::~ZiziruduDesktopControl() = default;
+ZiziruduDesktopControl::~ZiziruduDesktopControl() {
+    // The page is deleted only after this part of the control: none of its notices may reach it any more.
+    page()->disconnect(this);
+}
 
 bool ZiziruduDesktopControl::handlesDebugMessage() const {
     return isSignalConnected(QMetaMethod::fromSignal(&ZiziruduDesktopControl::DebugMessage));
@@ -153,6 +183,11 @@ void ZiziruduDesktopControl::debugMessage(MessageLevels level, const std::functi
 
 void ZiziruduDesktopControl::trace(const QString& message) {
     debugMessage(MessageLevels::Debug, [&] { return message; });
+}
+
+void ZiziruduDesktopControl::failOpening(const QString& message) {
+    debugMessage(MessageLevels::Error, [&] { return message; });
+    throw PageFileError(message.toStdString());
 }
 
 void ZiziruduDesktopControl::setTickCounter(TickCounter counter) {
@@ -209,17 +244,22 @@ void ZiziruduDesktopControl::Open() {
     pageText.replace(contentAt, qsizetype(qstrlen(ZiziruduPageTexts::ContentPlaceholder)), content);
 
     trace(QStringLiteral("Setting up temporary file"));
-    // A new private (0700) folder of our own; it stays after the program ends, as the page file does.
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/lumivra-XXXXXX"));
-    folder.setAutoRemove(false);
-    if (!folder.isValid()) {
+    // A new private (0700) folder of our own, removed with the control; a failure removes it at once, with
+    // whatever part of the page got written.
+    const QString location = QDir::tempPath();
+    if (location.isEmpty()) {
+        // The temporary location named does not exist; the file system's root is no place for the page.
         trace(QStringLiteral("Temporary file is Nil."));
-        debugMessage(MessageLevels::Error,
-                     [&] { return QStringLiteral("Could not create a temporary folder: ") + folder.errorString(); });
-        return;
+        failOpening(QStringLiteral("Could not create a temporary folder: there is no folder at ") +
+                    qEnvironmentVariable("TMPDIR"));
+    }
+    auto folder = std::make_unique<QTemporaryDir>(location + QStringLiteral("/lumivra-XXXXXX"));
+    if (!folder->isValid()) {
+        trace(QStringLiteral("Temporary file is Nil."));
+        failOpening(QStringLiteral("Could not create a temporary folder: ") + folder->errorString());
     }
     const QString path =
-        folder.filePath(QStringLiteral("zizirududesktopcontrol") + GenerateUUID() + QStringLiteral(".html"));
+        folder->filePath(QStringLiteral("zizirududesktopcontrol") + GenerateUUID() + QStringLiteral(".html"));
     trace(QStringLiteral("Loading from: ") + QDir::toNativeSeparators(path));
 
     if (QFileInfo::exists(path)) {
@@ -231,14 +271,12 @@ void ZiziruduDesktopControl::Open() {
     QFile file(path);
     const QByteArray bytes = pageText.toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        debugMessage(MessageLevels::Error, [&] {
-            return QStringLiteral("Could not write the page file (error %1): %2")
-                .arg(file.error())
-                .arg(file.errorString());
-        });
-        return;
+        const int systemError = errno;
+        failOpening(
+            QStringLiteral("Could not write the page file (error %1): %2").arg(systemError).arg(file.errorString()));
     }
     file.close();
+    mFolder = std::move(folder);
 
     trace(QStringLiteral("Waiting for temporary file."));
     QElapsedTimer waited;
@@ -328,6 +366,7 @@ void ZiziruduDesktopControl::setIsReady(bool value) {
     const bool becomesReady = !misReady && value;
     misReady = value;
     if (becomesReady) {
+        mReopenAllowed = true;
         onUIReady();
     }
 }
@@ -337,6 +376,11 @@ void ZiziruduDesktopControl::ExecuteJavaScript(const QString& script) {
 }
 
 std::optional<QVariant> ZiziruduDesktopControl::ExecuteJavaScriptSync(const QString& script) {
+    if (!mPageLive) {
+        // Nothing could answer: a page not loaded yet, or one whose renderer has ended.
+        trace(QStringLiteral("No page to answer the query."));
+        return std::nullopt;
+    }
     // The answer may come after the wait gave up, so its state outlives this call.
     struct Answer {
         bool arrived = false;
@@ -344,6 +388,8 @@ std::optional<QVariant> ZiziruduDesktopControl::ExecuteJavaScriptSync(const QStr
         QEventLoop loop;
     };
     auto answer = std::make_shared<Answer>();
+    // A renderer that ends answers nothing more: stop waiting then.
+    QObject::connect(page(), &QWebEnginePage::renderProcessTerminated, &answer->loop, &QEventLoop::quit);
     std::weak_ptr<Answer> weak = answer;
     page()->runJavaScript(script, [weak](const QVariant& value) {
         if (auto state = weak.lock()) {
@@ -501,19 +547,18 @@ void ZiziruduDesktopControl::HandleEvent(const QString& packet) {
 
 bool ZiziruduDesktopControl::CancelLoad(const QString& url) {
     trace(QStringLiteral("CancelLoad on '") + url + QStringLiteral("'"));
+    // One new-window request hands over the one navigation it brought, whatever the answer.
+    const bool newWindow = std::exchange(mNewWindow, false);
     if (!misReady) {
         return false;
     }
     const bool fileAddress = url.left(4).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
     if (fileAddress && takeDroppedUrl(url)) {
-        // The engine opens a dropped file through a new-window request, so a drop is recognised first.
-        mNewWindow = false;
+        // The engine may open a dropped file through a new-window request, so a drop is recognised first.
         onFileDropped(url);
         return true;
     }
-    if (mNewWindow) {
-        // One new-window request hands over the one navigation it brought.
-        mNewWindow = false;
+    if (newWindow) {
         const QUrl address(url);
         if (!ZiziruduUrlOpener::Open(address)) {
             trace(QStringLiteral("Not opened in the browser: '") + url + QStringLiteral("'"));
@@ -531,14 +576,97 @@ bool ZiziruduDesktopControl::CancelLoad(const QString& url) {
     return false;
 }
 
-QWebEnginePage* ZiziruduDesktopControl::NewWindow() {
-    mNewWindow = true;
-    QPointer<ZiziruduDesktopControl> self(this);
-    return new NewWindowPage(page()->profile(), this, [self](const QUrl& url) {
-        if (self && !self->CancelLoad(url.toString(QUrl::FullyEncoded))) {
-            self->load(url);
-        }
+bool ZiziruduDesktopControl::CancelFrameLoad(const QString& url) {
+    trace(QStringLiteral("CancelLoad on '") + url + QStringLiteral("' in a frame"));
+    if (url.left(4).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
         return true;
+    }
+    if (!misReady) {
+        return false;
+    }
+    return url.section(QLatin1Char(':'), 0, 0).compare(QLatin1String("about"), Qt::CaseInsensitive) == 0;
+}
+
+void ZiziruduDesktopControl::newWindowRequested(QWebEngineNewWindowRequest& request) {
+    // The request is never adopted: at most its address goes on, so nothing the page opens runs anywhere.
+    const QUrl url = request.requestedUrl();
+    if (isDroppedUrl(url)) {
+        // A file the user dropped on the view, which the engine may open as a new window.
+        NewWindow(url);
+        return;
+    }
+    if (!request.isUserInitiated()) {
+        trace(QStringLiteral("New window without a user's action refused: '") + url.toString() + QStringLiteral("'"));
+        return;
+    }
+    // The engine does not say which frame asked. A frame's script may use the user's click for as long as the
+    // click counts as the user's action, and the request may come after later clicks: so the window is taken for
+    // a frame's while the focus is in a frame or any click in that time was over one.
+    forgetOldPresses();
+    const qreal zoom = zoomFactor() > 0 ? zoomFactor() : 1.0;
+    QList<QPointF> presses;
+    for (const Press& press : std::as_const(mRecentPresses)) {
+        presses.append(press.at / zoom);
+    }
+    QPointer<ZiziruduDesktopControl> self(this);
+    page()->runJavaScript(ZiziruduPageTexts::UserInputInFrameQuery(presses), QWebEngineScript::ApplicationWorld,
+                          [self, url](const QVariant& inFrame) {
+                              if (!self) {
+                                  return;
+                              }
+                              if (!inFrame.isValid() || inFrame.toBool()) {
+                                  self->trace(QStringLiteral("New window from a frame refused: '") + url.toString() +
+                                              QStringLiteral("'"));
+                                  return;
+                              }
+                              self->NewWindow(url);
+                          });
+}
+
+void ZiziruduDesktopControl::forgetOldPresses() {
+    const qint64 now = ticks();
+    while (!mRecentPresses.isEmpty() && now - mRecentPresses.constFirst().tick >= UserActionTicks) {
+        mRecentPresses.removeFirst();
+    }
+}
+
+void ZiziruduDesktopControl::NewWindow(const QUrl& url) {
+    mNewWindow = true;
+    if (!CancelLoad(url.toString(QUrl::FullyEncoded))) {
+        load(url);
+    }
+}
+
+bool ZiziruduDesktopControl::acceptsDialogFrom(const QUrl& securityOrigin) {
+    // Our page is a local file: its origin is the file scheme's, and the view must still show that page.
+    const bool own = !mPageUrl.isEmpty() && securityOrigin.scheme() == mPageUrl.scheme() &&
+                     url().adjusted(QUrl::RemoveFragment) == mPageUrl;
+    if (!own) {
+        trace(QStringLiteral("Dialog from '") + securityOrigin.toString() + QStringLiteral("' refused"));
+    }
+    return own;
+}
+
+// ---- A page whose renderer ended ----
+
+void ZiziruduDesktopControl::pageProcessEnded(int status, int exitCode) {
+    mPageLive = false;
+    setIsReady(false);
+    // Calls from the page that ended are not acted on.
+    mIncoming.clear();
+    const bool reopen = mReopenAllowed && !mPageUrl.isEmpty();
+    mReopenAllowed = false;
+    debugMessage(MessageLevels::Error, [&] {
+        return QStringLiteral("The page's renderer ended (status %1, exit code %2); ").arg(status).arg(exitCode) +
+               (reopen ? QStringLiteral("opening the page again.")
+                       : QStringLiteral("it ended before the page was ready, so the page is not opened again."));
+    });
+    // Not from inside the engine's notice: the owner may show a message and wait for the user.
+    QTimer::singleShot(0, this, [this, reopen] {
+        if (reopen) {
+            load(mPageUrl);
+        }
+        onPageStopped(reopen);
     });
 }
 
@@ -548,6 +676,12 @@ void ZiziruduDesktopControl::noteDrop(const QList<QUrl>& urls) {
             mDroppedUrls.append(url);
         }
     }
+}
+
+bool ZiziruduDesktopControl::isDroppedUrl(const QUrl& url) const {
+    return url.isLocalFile() && std::any_of(mDroppedUrls.cbegin(), mDroppedUrls.cend(), [&url](const QUrl& dropped) {
+               return dropped.matches(url, QUrl::NormalizePathSegments | QUrl::StripTrailingSlash);
+           });
 }
 
 bool ZiziruduDesktopControl::takeDroppedUrl(const QString& url) {
@@ -597,6 +731,10 @@ bool ZiziruduDesktopControl::eventFilter(QObject* watched, QEvent* event) {
             if (auto* drop = static_cast<QDropEvent*>(event); drop->mimeData()) {
                 noteDrop(drop->mimeData()->urls());
             }
+            break;
+        case QEvent::MouseButtonPress:
+            forgetOldPresses();
+            mRecentPresses.append({ticks(), static_cast<QMouseEvent*>(event)->position()});
             break;
         default:
             break;

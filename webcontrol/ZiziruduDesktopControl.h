@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QJsonValue>
 #include <QMap>
+#include <QPointF>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
@@ -11,9 +12,13 @@
 #include <QWebEngineView>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
+class QTemporaryDir;
 class QWebChannel;
+class QWebEngineNewWindowRequest;
 class QWebEnginePage;
 class ZiziruduBridgeObject;
 
@@ -34,11 +39,18 @@ public:
     // Ticks of 1/60 s; only differences of two readings matter.
     using TickCounter = std::function<qint64()>;
 
+    // The page's folder or file could not be made or written; the opening ends without a page.
+    class PageFileError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
     explicit ZiziruduDesktopControl(QWidget* parent = nullptr);
     ~ZiziruduDesktopControl() override;
 
     // Builds, writes and loads the hosting page once; the control does this by itself as soon as the event
-    // loop runs after construction, so an owner can name it and connect to it first.
+    // loop runs after construction, so an owner can name it and connect to it first. Throws PageFileError when
+    // the page cannot be written; nothing of it is left behind then.
     void Open();
     bool IsOpened() const { return mOpened; }
 
@@ -69,8 +81,10 @@ public:
     int syncTimeout() const { return mSyncTimeoutMs; }
     void setTickCounter(TickCounter counter);
 
-    // The generated page file, once the control has opened.
+    // The generated page file, once the control has opened. Its folder is removed with the control.
     QString PageFilePath() const { return mPageFile; }
+    // A document is loaded and its renderer runs: only then can a synchronous query get an answer.
+    bool HasLivePage() const { return mPageLive; }
 
 signals:
     void ControlReady();
@@ -80,6 +94,9 @@ signals:
     void FocusLost();
     void FocusReceived();
     void Opening();
+    // The page's renderer ended (it crashed or was killed); the control is no longer ready. When reopening is
+    // true the page is being loaded again from the host's state, else it ended again before it was ready.
+    void PageStopped(bool reopening);
     void Resized();
     void UIReady();
 
@@ -98,6 +115,7 @@ protected:
     virtual void onFocusLost() { emit FocusLost(); }
     virtual void onFocusReceived() { emit FocusReceived(); }
     virtual void onOpening() { emit Opening(); }
+    virtual void onPageStopped(bool reopening) { emit PageStopped(reopening); }
     virtual void onResized() { emit Resized(); }
     virtual void onUIReady() { emit UIReady(); }
 
@@ -105,7 +123,9 @@ protected:
     virtual bool CancelLoad(const QString& url);
     virtual void DocumentComplete();
     virtual QString JavaScriptRequest(const QString& kind, const QVariantList& parameters);
-    virtual QWebEnginePage* NewWindow();
+    // A new window that the user asked for in the control's own page, with its address: it is handed to the
+    // navigation policy as the one navigation that the request brings.
+    virtual void NewWindow(const QUrl& url);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -113,7 +133,8 @@ protected:
     void noteDrop(const QList<QUrl>& urls);
 
     // Page markup that loads a style sheet or a script file by its file URL; the empty text for no file, a
-    // missing file or a folder.
+    // missing file or a folder. The page loads such files only when the subclass allows its page local file
+    // access (QWebEngineSettings::LocalContentCanAccessFileUrls), which the control switches off.
     static QString AddCSSFile(const QFileInfo& file);
     static QString AddJSFile(const QFileInfo& file);
     // A caption as page markup: "<fa...>" tags become icon-font elements, "<icon>" the picture (when there is
@@ -133,6 +154,7 @@ private:
     static QString ParseContent(const QString& text, const QString& unused);
 
     void trace(const QString& message);
+    [[noreturn]] void failOpening(const QString& message);
     void debugMessage(MessageLevels level, const std::function<QString()>& message);
     void HandleEvent(const QString& packet);
     void RunBuffer();
@@ -140,7 +162,14 @@ private:
     void drainBridgeCalls();
     void watchFocusProxy();
     bool takeDroppedUrl(const QString& url);
+    bool isDroppedUrl(const QUrl& url) const;
     qint64 ticks() const;
+    // Sub-frames never raise FileDropped, never reach the browser and never load a file.
+    bool CancelFrameLoad(const QString& url);
+    void newWindowRequested(QWebEngineNewWindowRequest& request);
+    void forgetOldPresses();
+    bool acceptsDialogFrom(const QUrl& securityOrigin);
+    void pageProcessEnded(int status, int exitCode);
 
     QStringList Buffer;
     bool misReady = false;
@@ -150,6 +179,7 @@ private:
     bool mShowLoaderOnEvents = false;
 
     bool mOpened = false;
+    std::unique_ptr<QTemporaryDir> mFolder;
     QString mPageFile;
     QUrl mPageUrl;
     int mSyncTimeoutMs = 5000;
@@ -158,10 +188,19 @@ private:
     ZiziruduBridgeObject* mBridge = nullptr;
     QPointer<QWidget> mFocusProxy;
     QList<QUrl> mDroppedUrls;
+    // The user's clicks in the view that the page may still act on, oldest first.
+    struct Press {
+        qint64 tick;
+        QPointF at;
+    };
+    QList<Press> mRecentPresses;
     struct BridgeCall {
         QString kind;
         QVariantList parameters;
     };
     QList<BridgeCall> mIncoming;
     bool mDrainScheduled = false;
+    bool mPageLive = false;
+    // A page that ends before it was ready is not opened again, so a page that cannot live does not loop.
+    bool mReopenAllowed = true;
 };

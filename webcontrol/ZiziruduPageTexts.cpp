@@ -1,6 +1,7 @@
 #include "ZiziruduPageTexts.h"
 
 #include <QFile>
+#include <QStringList>
 
 namespace {
 
@@ -155,6 +156,22 @@ QString LoaderHideScript() {
     return QStringLiteral("$('#loader').css('display','none');");
 }
 
+QString UserInputInFrameQuery(const QList<QPointF>& clicks) {
+    QStringList points;
+    for (const QPointF& click : clicks) {
+        points << QStringLiteral("[%1,%2]").arg(QString::number(click.x(), 'f', 1), QString::number(click.y(), 'f', 1));
+    }
+    return QStringLiteral(R"((function(clicks) {
+	function isFrame(element) {
+		return !!element && /^(IFRAME|FRAME|OBJECT|EMBED)$/.test(element.tagName);
+	}
+	return isFrame(document.activeElement) || clicks.some(function(click) {
+		return isFrame(document.elementFromPoint(click[0], click[1]));
+	});
+})([)") + points.join(QLatin1Char(',')) +
+           QStringLiteral("])");
+}
+
 QString HostCallbackShim() {
     // Runs at document creation, before any page script. The channel's transport appears only later, so calls
     // made before then wait in order and are sent once the channel is up.
@@ -188,6 +205,11 @@ QString HostCallbackShim() {
 })();
 )");
     return text;
+}
+
+QString HostCallbackShimWhenMissing() {
+    return QStringLiteral("if (typeof window.executeInPelm !== 'function') {\n") + HostCallbackShim() +
+           QStringLiteral("\n}");
 }
 
 } // namespace ZiziruduPageTexts

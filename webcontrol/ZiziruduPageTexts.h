@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointF>
 #include <QString>
 
 // Every text that crosses between a web control and its hosting page, in one place.
@@ -29,9 +31,15 @@ QString ErrorWrapper();
 inline constexpr char ScriptPlaceholder[] = "##JS##";
 QString LoaderShowScript();
 QString LoaderHideScript();
+// True when the focus is inside one of the page's frames, or any of the given points (the user's recent clicks,
+// in page pixels) is over one.
+QString UserInputInFrameQuery(const QList<QPointF>& clicks);
 
 // The document-creation script that defines executeInPelm over the web channel.
 QString HostCallbackShim();
+// The same, for a document that came without it: the engine does not always inject it, as seen with a page
+// loaded at once after the control was made or after its renderer was started again.
+QString HostCallbackShimWhenMissing();
 inline constexpr char BridgeObjectName[] = "pelm";
 
 } // namespace ZiziruduPageTexts

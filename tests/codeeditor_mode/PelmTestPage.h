@@ -5,11 +5,17 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <QWebEngineSettings>
 
 // A page with Ace and the extra mode loaded the way the code editor's bundle carries them: the library, its xml
 // mode, our mode, its xquery mode. The editor starts in our mode.
 class PelmTestPage : public ZiziruduDesktopControl {
 public:
+    PelmTestPage() {
+        // The page links the library's files on disk, which a control's page may not read unless allowed.
+        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    }
+
     static QString aceFile(const QString& name) {
         return QStringLiteral(LUMIVRA_SOURCE_DIR "/assets/node_modules/ace-builds/src-min-noconflict/") + name;
     }

@@ -1,7 +1,11 @@
 #include "WebTestHelpers.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTest>
+#include <QWebEnginePage>
+
+#include <signal.h>
 
 namespace WebTest {
 
@@ -14,6 +18,16 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
         QTest::qWait(10);
     }
     return true;
+}
+
+bool killRenderer(ZiziruduDesktopControl* control) {
+    const qint64 pid = control->page()->renderProcessPid();
+    return pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 bool waitForReady(ZiziruduDesktopControl* control, int timeoutMs) {

@@ -16,6 +16,12 @@ bool waitForReady(ZiziruduDesktopControl* control, int timeoutMs = 20000);
 // Processes events until the predicate holds; false after timeoutMs.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
 
+// Ends the control's renderer as the system would end one that ran out of memory; false when it has none.
+bool killRenderer(ZiziruduDesktopControl* control);
+
+// Writes a file with these bytes; false when it cannot.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
 // Records every DebugMessage a control raises.
 class MessageLog : public QObject {
 public:

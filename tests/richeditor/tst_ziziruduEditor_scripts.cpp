@@ -402,9 +402,9 @@ void TestEditorScripts::contentBeforeAndAfterReady() {
     QCOMPARE(e.queued,
              (QStringList{"editor.setContents('');", R"(editor.setContents('<p>It\'s</p> <p>a \"b\"\\c</p>');)"}));
     QVERIFY(e.direct.isEmpty());
-    // The cached content stays as it was last set before readiness.
+    // The host keeps the content last set or read, for a page that has to be opened again.
     e.setIsReady(false);
-    QCOMPARE(e.HTML(), QStringLiteral("<p>cached</p>"));
+    QCOMPARE(e.HTML(), QStringLiteral("<p>It's</p>\r\n<p>a \"b\"\\c</p>"));
 }
 
 void TestEditorScripts::contentSetBetweenSetUpAndReadyIsQueued() {

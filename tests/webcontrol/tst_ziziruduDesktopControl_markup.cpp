@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineSettings>
 
 using Headers = QMap<QString, QString>;
 
@@ -64,6 +65,7 @@ private slots:
     void linksGiveNothingWithoutAFile();
     void linksOfAnExistingFile_data();
     void linksOfAnExistingFile();
+    void pageLoadsLinkedFilesFromAwkwardPaths_data();
     void pageLoadsLinkedFilesFromAwkwardPaths();
 
     void parseHeaders_data();
@@ -120,8 +122,21 @@ void TestMarkup::linksOfAnExistingFile() {
     QCOMPARE(Access::js(file), "<script src='" + urlInAttribute + "'></script>");
 }
 
+void TestMarkup::pageLoadsLinkedFilesFromAwkwardPaths_data() {
+    QTest::addColumn<bool>("fileAccess");
+    QTest::addColumn<QString>("expected");
+    // A page reads no local files unless its control allows it.
+    QTest::newRow("local file access allowed") << true << "rgb(1, 2, 3)|42";
+    QTest::newRow("as the control comes") << false << "rgb(0, 0, 0)|undefined";
+}
+
 void TestMarkup::pageLoadsLinkedFilesFromAwkwardPaths() {
+    QFETCH(bool, fileAccess);
+    QFETCH(QString, expected);
     LinkingControl control;
+    if (fileAccess) {
+        control.settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    }
     control.header = Access::css(QFileInfo(mDir.filePath(QStringLiteral("it's & co/style.css")))) +
                      Access::js(QFileInfo(mDir.filePath(QStringLiteral("it's & co/script.js"))));
     control.resize(400, 300);
@@ -129,7 +144,7 @@ void TestMarkup::pageLoadsLinkedFilesFromAwkwardPaths() {
     QVERIFY(WebTest::waitForReady(&control));
     const std::optional<QString> answer = control.ExecuteJavaScriptSyncText(
         QStringLiteral("getComputedStyle(document.getElementById('probe')).color + '|' + window.linkedScript"));
-    QCOMPARE(answer.value_or(QStringLiteral("no answer")), QStringLiteral("rgb(1, 2, 3)|42"));
+    QCOMPARE(answer.value_or(QStringLiteral("no answer")), expected);
 }
 
 void TestMarkup::parseHeaders_data() {

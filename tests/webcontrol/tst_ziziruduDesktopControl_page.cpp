@@ -246,10 +246,7 @@ void TestPage::aForeignPageGetsNoBridge() {
 void TestPage::aDroppedFileRaisesFileDropped() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dropped.css"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("body { color: red; }");
-    file.close();
+    QVERIFY(WebTest::writeFile(path, "body { color: red; }"));
 
     MinimalControl control;
     control.resize(400, 300);

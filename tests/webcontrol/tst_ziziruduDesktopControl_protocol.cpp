@@ -30,7 +30,7 @@ public:
     }
     void packet(const QString& text) { JavaScriptRequest(QStringLiteral("event"), {text}); }
     bool cancelLoad(const QString& url) { return CancelLoad(url); }
-    QWebEnginePage* newWindow() { return NewWindow(); }
+    void newWindow(const QString& url) { NewWindow(QUrl(url)); }
     void drop(const QString& url) { noteDrop({QUrl(url)}); }
 
 protected:
@@ -422,22 +422,22 @@ void TestProtocol::newWindowIsHandedToTheBrowserOnce() {
     });
     RecordingControl control;
     control.setIsReady(true);
-    control.newWindow();
-    QVERIFY(control.cancelLoad(QStringLiteral("https://example.org/a")));
+    control.newWindow(QStringLiteral("https://example.org/a"));
     QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/a"))});
 
     // Only web and mail addresses go to the system.
-    control.newWindow();
-    QVERIFY(control.cancelLoad(QStringLiteral("file:///etc/passwd")));
-    control.newWindow();
-    QVERIFY(control.cancelLoad(QStringLiteral("javascript:alert(1)")));
+    control.newWindow(QStringLiteral("file:///etc/passwd"));
+    control.newWindow(QStringLiteral("javascript:alert(1)"));
     QCOMPARE(opened.size(), 1);
 
-    // The request is used up: a later dropped file reaches FileDropped again.
+    // The request is used up: the page's next navigation is judged on its own, and a dropped file reaches
+    // FileDropped again.
+    QVERIFY(!control.cancelLoad(QStringLiteral("https://example.org/b")));
     QSignalSpy drops(&control, &ZiziruduDesktopControl::FileDropped);
     control.drop(QStringLiteral("file:///tmp/b.css"));
     QVERIFY(control.cancelLoad(QStringLiteral("file:///tmp/b.css")));
     QCOMPARE(drops.size(), 1);
+    QCOMPARE(opened.size(), 1);
     ZiziruduUrlOpener::SetHandler(previous);
 }
 
