@@ -12,6 +12,7 @@
 #include "ZiziruduColors.h"
 #include "ZiziruduEditor.h"
 #include "ZiziruduEditorFonts.h"
+#include "ZiziruduPageWait.h"
 #include "ZiziruduSyntaxEditor.h"
 #include "kqButton.h"
 #include "kqToggle.h"
@@ -34,6 +35,19 @@ namespace {
 using L = EdgeLocks;
 
 constexpr int PageReadTimeoutMs = 20000;
+
+// Texts longer than this many characters are split, assembled, encoded and decoded off the user-interface thread:
+// such work on a page of megabytes takes longer than a key should wait.
+constexpr qsizetype LargeText = qsizetype(1) << 20;
+
+// Runs the work off the user-interface thread when the text it works on is large, else at once.
+void textWork(QWidget* window, qsizetype length, const std::function<void()>& work) {
+    if (length > LargeText) {
+        ZiziruduPageWait::OffThread(window, work);
+    } else {
+        work();
+    }
+}
 
 QColor rgb(unsigned value) {
     return QColor::fromRgb(QRgb(value));
@@ -559,21 +573,24 @@ void Window_Main::loadPreview(const QString& html) {
 }
 
 void Window_Main::ZiziruduEditor1_Changed() {
-    if (mReadingReplacement) {
-        // The replacement's own report, arriving while the window reads what the replacement left.
-        htmlChanged = false;
-        return;
-    }
     // After the window replaced the body, the library reports that replacement, sometimes more than once: while the
-    // body is still what the replacement left, the page stays clean; the first change away from it is an edit.
-    if (mReplacedBody) {
+    // body is still what the replacement left, the page stays clean; the first change away from it is an edit. The
+    // page compares, so a body of megabytes crosses to the host for none of these reports.
+    if (mReplacementPending) {
         htmlChanging = false;
-        if (ZiziruduEditor1->HTMLFromPage() == mReplacedBody) {
-            htmlChanged = false;
-            return;
-        }
-        mReplacedBody.reset();
-        htmlChanged = true;
+        const quint64 replacement = mReplacement;
+        QPointer<Window_Main> self(this);
+        ZiziruduEditor1->AskReplacementKept([self, replacement](std::optional<bool> kept) {
+            if (!self || !self->mReplacementPending || self->mReplacement != replacement) {
+                return;
+            }
+            if (kept.value_or(false)) {
+                self->htmlChanged = false;
+                return;
+            }
+            self->mReplacementPending = false;
+            self->htmlChanged = true;
+        });
         return;
     }
     if (htmlChanging) {
@@ -680,32 +697,53 @@ void Window_Main::Canvas_SyntaxEditor_CSS_Paint(QPainter& g) {
 
 QString Window_Main::BuildHTML() {
     if (!kqToggle1->Value()) {
-        return ZiziruduEditor1->HTML();
+        return ZiziruduEditor1->ReadHTML().value_or(QString());
     }
     const QString css = ZiziruduSyntaxEditor_CSS->Text();
     const QString title = TextField_Title->text();
-    return PageText::Assemble(title, css, ZiziruduEditor1->HTML());
+    const QString body = ZiziruduEditor1->ReadHTML().value_or(QString());
+    QString page;
+    textWork(this, body.size(), [&] { page = PageText::Assemble(title, css, body); });
+    return page;
 }
 
 std::optional<QString> Window_Main::BuildHTMLFromPages() {
+    // Each page first finishes what it was given (taking in a body of megabytes takes it seconds), without holding
+    // the user up; the question right after that is answered at once.
+    const auto finished = [](ZiziruduDesktopControl* editor) {
+        if (editor->isReady()) {
+            ZiziruduPageWait::Ask(editor, QStringLiteral("true;"), PageReadTimeoutMs);
+        }
+    };
     // A body still shown as source is taken into the visual view first, so its edits are in what is saved.
+    finished(ZiziruduEditor1);
     if (ZiziruduEditor1->isReady() && ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
         ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
     }
     if (!kqToggle1->Value()) {
-        return ZiziruduEditor1->HTMLFromPage();
+        return ZiziruduEditor1->ReadHTML();
     }
+    finished(ZiziruduSyntaxEditor_CSS);
     const std::optional<QString> css = ZiziruduSyntaxEditor_CSS->TextFromPage();
     const QString title = TextField_Title->text();
-    const std::optional<QString> body = ZiziruduEditor1->HTMLFromPage();
+    const std::optional<QString> body = ZiziruduEditor1->ReadHTML();
     if (!css || !body) {
         return std::nullopt;
     }
-    return PageText::Assemble(title, *css, *body);
+    QString page;
+    textWork(this, body->size(), [&] { page = PageText::Assemble(title, *css, *body); });
+    return page;
+}
+
+PageFile::ReadResult Window_Main::readPageFile(const QString& path) {
+    PageFile::ReadResult read;
+    textWork(this, QFileInfo(path).size(), [&] { read = PageFile::Read(path); });
+    return read;
 }
 
 void Window_Main::DivideHTML(const QString& text) {
-    const PageText::Parts parts = PageText::Divide(text);
+    PageText::Parts parts;
+    textWork(this, text.size(), [&] { parts = PageText::Divide(text); });
     if (parts.styleSheet) {
         ZiziruduSyntaxEditor_CSS->setText(*parts.styleSheet);
         ZiziruduSyntaxEditor_CSS->NavigateStart();
@@ -719,12 +757,11 @@ void Window_Main::DivideHTML(const QString& text) {
 void Window_Main::replaceBody(const QString& html) {
     ZiziruduEditor1->setHTML(html);
     htmlChanging = true;
-    mReplacedBody.reset();
-    if (ZiziruduEditor1->isReady()) {
-        // Scripts reach the page in order, so this reads the body as the replacement left it.
-        mReadingReplacement = true;
-        mReplacedBody = ZiziruduEditor1->HTMLFromPage();
-        mReadingReplacement = false;
+    ++mReplacement;
+    mReplacementPending = ZiziruduEditor1->isReady();
+    if (mReplacementPending) {
+        // Scripts reach the page in order, so the page notes the body as the replacement left it.
+        ZiziruduEditor1->NoteReplacement();
     }
 }
 
@@ -762,7 +799,7 @@ void Window_Main::kqButton_Open_Action() {
         if (path.isEmpty()) {
             return;
         }
-        const PageFile::ReadResult read = PageFile::Read(path);
+        const PageFile::ReadResult read = readPageFile(path);
         if (read.status == PageFile::ReadResult::Status::NotText) {
             mDialogs->ShowMessage(this, QStringLiteral("The selected file is not a text file."));
             return;
@@ -815,7 +852,8 @@ void Window_Main::SaveToFile() {
                                                    "saved. Please try again."));
         return;
     }
-    const PageFile::WriteResult written = PageFile::Write(path, *page, PageText::EOL());
+    PageFile::WriteResult written;
+    textWork(this, page->size(), [&] { written = PageFile::Write(path, *page, PageText::EOL()); });
     if (!written.ok) {
         showFileProblem(written.errorNumber, written.error);
         return;

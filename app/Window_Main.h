@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentDialogs.h"
+#include "PageFile.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -139,6 +140,8 @@ private:
     // The chosen entry of a pop-up menu under the button, or an empty text.
     QString popUp(kqButton* button, const QStringList& items);
     void replaceBody(const QString& html);
+    // The page file's text; a large file is read and decoded off the user-interface thread.
+    PageFile::ReadResult readPageFile(const QString& path);
     void loadPreview(const QString& html);
     void showFileProblem(int errorNumber, const QString& message);
 
@@ -146,7 +149,8 @@ private:
     EdgeLocks* mLocks = nullptr;
     QWidget* mContent = nullptr;
     bool mOpened = false;
-    // The body as the page held it right after the window replaced it, to tell that replacement's echo from an edit.
-    std::optional<QString> mReplacedBody;
-    bool mReadingReplacement = false;
+    // Set while the page holds the body the window last put in, noted there to tell that replacement's change report
+    // from an edit; the number tells the replacements apart.
+    bool mReplacementPending = false;
+    quint64 mReplacement = 0;
 };
