@@ -2,7 +2,8 @@
 //  - open, save and clear of 1 MB and 10 MB pages through the main window (its own menus and file dialogs, answered
 //    by the program): how long until the body is in the page, and the longest time user input waited meanwhile;
 //  - typing in a 1 MB page: real key events through the editor view's focus proxy, each timed until the page's input
-//    event has run (the median, the slowest, and the time until the page reports the change after the last key);
+//    event has run (the median, the slowest, and the time until the page reports the change after the last key),
+//    and the same in a bare editable element holding that body, for what the engine itself takes;
 //  - plain-text paste of 64 KB and 1 MB with Ctrl+V into the body editor, until the text's last line is in the page;
 //  - 5 MB HTML set and get through the editor against bare runJavaScript of the same two scripts on the same page.
 //
@@ -211,6 +212,33 @@ const QString CaretToEnd = QStringLiteral(
     "range.selectNodeContents(area.lastElementChild || area); range.collapse(false); var selection = "
     "window.getSelection(); selection.removeAllRanges(); selection.addRange(range); return true; })();");
 
+// Types keys into the view's focused editable element, about eight a second or as soon as the last one shows when
+// the page is slower; the milliseconds from each key until the page's input event for it had run.
+std::vector<double> typeKeys(QWebEngineView* view, int keys, const std::function<void()>& beforeKey = {}) {
+    ask(view, QStringLiteral("window.benchInputs = window.benchInputs || 0; if (!window.benchCounting) { "
+                             "window.benchCounting = true; document.addEventListener('input', function() { "
+                             "window.benchInputs++; }, true); } window.benchInputs;"));
+    const int first = ask(view, QStringLiteral("window.benchInputs;")).value_or(QVariant()).toInt();
+    std::vector<double> latencies;
+    QElapsedTimer typing;
+    typing.start();
+    double lastSent = -1000;
+    for (int i = 0; i < keys; ++i) {
+        waitFor([&] { return sinceMs(typing) >= lastSent + 120; });
+        if (beforeKey) {
+            beforeKey();
+        }
+        QElapsedTimer key;
+        key.start();
+        lastSent = sinceMs(typing);
+        QTest::keyClick(view->focusProxy(), Qt::Key(Qt::Key_A + i % 26));
+        const std::optional<double> shown =
+            pollUntil(view, QStringLiteral("window.benchInputs >= %1;").arg(first + i + 1), key, 60000);
+        latencies.push_back(shown.value_or(60000));
+    }
+    return latencies;
+}
+
 struct Figures {
     double doneMs = 0;
     double inputWaitMs = 0;
@@ -235,6 +263,38 @@ Figures measure(InputProbe& probe, const std::function<void()>& command, const s
     figures.inputWaitMs = probe.longestInputWaitMs;
     figures.stallMs = probe.longestStallMs;
     return figures;
+}
+
+// The same typing in a plain view whose page holds only an editable element with the body: what the engine itself
+// takes per key for a body of that size.
+std::vector<double> bareTyping(const QString& body, int keys) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bare.html"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write((QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>"
+                                   "<div id=\"area\" contenteditable=\"true\" spellcheck=\"true\" "
+                                   "style=\"height: 560px; overflow: auto\">") +
+                    body + QStringLiteral("</div></body></html>"))
+                       .toUtf8()) < 0) {
+        return {0};
+    }
+    file.close();
+    QWebEngineView view;
+    view.resize(1000, 640);
+    view.show();
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&loaded](bool) { loaded = true; });
+    view.load(QUrl::fromLocalFile(path));
+    waitFor([&loaded] { return loaded; });
+    view.activateWindow();
+    view.setFocus();
+    ask(&view, QStringLiteral("(function() { var area = document.getElementById('area'); area.focus(); var range = "
+                              "document.createRange(); range.selectNodeContents(area.lastElementChild || area); "
+                              "range.collapse(false); var selection = window.getSelection(); "
+                              "selection.removeAllRanges(); selection.addRange(range); return true; })();"));
+    settle(1000);
+    return typeKeys(&view, keys);
 }
 
 void windowFigures(InputProbe& probe, int keys) {
@@ -305,28 +365,13 @@ void windowFigures(InputProbe& probe, int keys) {
             window.activateWindow();
             editor->SetFocus();
             ask(editor, CaretToEnd);
-            ask(editor, QStringLiteral("window.benchInputs = 0; document.addEventListener('input', function() { "
-                                       "window.benchInputs++; }, true); true;"));
             settle(1000);
-            std::vector<double> latencies;
             bool changed = false;
             QObject::connect(editor, &ZiziruduEditor::Changed, editor, [&changed] { changed = true; });
             QElapsedTimer typing;
             probe.start();
             typing.start();
-            double lastSent = -1000;
-            for (int i = 0; i < keys; ++i) {
-                // About eight keys a second, or as soon as the last one shows when the page is slower.
-                waitFor([&] { return sinceMs(typing) >= lastSent + 120; });
-                changed = false;
-                QElapsedTimer key;
-                key.start();
-                lastSent = sinceMs(typing);
-                QTest::keyClick(editor->focusProxy(), Qt::Key(Qt::Key_A + i % 26));
-                const std::optional<double> shown =
-                    pollUntil(editor, QStringLiteral("window.benchInputs >= %1;").arg(i + 1), key, 60000);
-                latencies.push_back(shown.value_or(60000));
-            }
+            const std::vector<double> latencies = typeKeys(editor, keys, [&changed] { changed = false; });
             QElapsedTimer report;
             report.start();
             waitFor([&changed] { return changed; }, 60000);
@@ -339,6 +384,10 @@ void windowFigures(InputProbe& probe, int keys) {
                         "stalled at most %.0f ms\n",
                         keys, median(latencies), *std::max_element(latencies.begin(), latencies.end()), allMs, reportMs,
                         probe.longestInputWaitMs, probe.longestStallMs);
+            const std::vector<double> bare = bareTyping(editor->HTML(), keys);
+            std::printf("typing in a bare editable element of a plain view holding the same body: per key median %.0f "
+                        "ms, slowest %.0f ms\n",
+                        median(bare), *std::max_element(bare.begin(), bare.end()));
         }
 
         const Figures clear = measure(

@@ -215,7 +215,6 @@ QString ContentRoadScript() {
     core.getSelection = function() {
       return standIn;
     };
-    core._variable._range = standIn.range;
     try {
       if (core.isReadOnly || core.isDisabled || core._variable.isCodeView || rangeSelection ||
           (checkCharCount && core.options.maxCharCount)) {
