@@ -13,6 +13,7 @@
 #include "ZiziruduColors.h"
 #include "ZiziruduEditor.h"
 #include "ZiziruduEditorFonts.h"
+#include "ZiziruduPageWait.h"
 #include "ZiziruduSyntaxEditor.h"
 #include "kqButton.h"
 #include "kqToggle.h"
@@ -48,6 +49,19 @@ constexpr char StyleSheetHistoryReset[] = R"JS((function() {
 	session.getUndoManager().reset();
 	triggerServerEvent('historystate', window.historyState());
 })();)JS";
+
+// Texts longer than this many characters are split, assembled, encoded and decoded off the user-interface thread:
+// such work on a page of megabytes takes longer than a key should wait.
+constexpr qsizetype LargeText = qsizetype(1) << 20;
+
+// Runs the work off the user-interface thread when the text it works on is large, else at once.
+void textWork(QWidget* window, qsizetype length, const std::function<void()>& work) {
+    if (length > LargeText) {
+        ZiziruduPageWait::OffThread(window, work);
+    } else {
+        work();
+    }
+}
 
 QColor rgb(unsigned value) {
     return QColor::fromRgb(QRgb(value));
@@ -628,21 +642,24 @@ void Window_Main::loadPreview(const QString& html) {
 }
 
 void Window_Main::ZiziruduEditor1_Changed() {
-    if (mReadingReplacement) {
-        // The replacement's own report, arriving while the window reads what the replacement left.
-        htmlChanged = false;
-        return;
-    }
     // After the window replaced the body, the library reports that replacement, sometimes more than once: while the
-    // body is still what the replacement left, the page stays clean; the first change away from it is an edit.
-    if (mReplacedBody) {
+    // body is still what the replacement left, the page stays clean; the first change away from it is an edit. The
+    // page compares, so a body of megabytes crosses to the host for none of these reports.
+    if (mReplacementPending) {
         htmlChanging = false;
-        if (ZiziruduEditor1->HTMLFromPage() == mReplacedBody) {
-            htmlChanged = false;
-            return;
-        }
-        mReplacedBody.reset();
-        htmlChanged = true;
+        const quint64 replacement = mReplacement;
+        QPointer<Window_Main> self(this);
+        ZiziruduEditor1->AskReplacementKept([self, replacement](std::optional<bool> kept) {
+            if (!self || !self->mReplacementPending || self->mReplacement != replacement) {
+                return;
+            }
+            if (kept.value_or(false)) {
+                self->htmlChanged = false;
+                return;
+            }
+            self->mReplacementPending = false;
+            self->htmlChanged = true;
+        });
         return;
     }
     if (htmlChanging) {
@@ -679,10 +696,11 @@ void Window_Main::ZiziruduEditor1_Opening() {
 }
 
 void Window_Main::ZiziruduEditor1_Ready() {
-    // The body the page starts with, unless a save or a replacement came first (or the page has been loaded
-    // again, and what it lost is no clean state).
-    if (!mSavedBody) {
-        mSavedBody = ZiziruduEditor1->HTMLFromPage();
+    // The body the page starts with is the clean state, unless an edit came first; a page loaded again after its
+    // renderer ended has noted nothing, so it counts as changed.
+    if (!mStartNoted && !htmlChanged) {
+        mStartNoted = true;
+        ZiziruduEditor1->NoteReplacement();
     }
     // The focus given at opening reached a view without its page; now the caret can go into the editing area,
     // unless the user has put the focus elsewhere meanwhile.
@@ -709,21 +727,20 @@ bool Window_Main::bodyChanged() {
         // Nothing can have been typed into a page that is not there yet.
         return false;
     }
-    // The editor reports an edit a moment after it is made: ask the page what the body is now.
-    const int bound = ZiziruduEditor1->syncTimeout();
-    ZiziruduEditor1->setSyncTimeout(BodyCheckTimeoutMs);
-    const std::optional<QString> body = ZiziruduEditor1->HTMLFromPage();
-    ZiziruduEditor1->setSyncTimeout(bound);
-    if (!body || body != mSavedBody) {
+    // The editor reports an edit a moment after it is made: ask the page whether the body is still the one noted at
+    // the last save or replacement. The page compares, so a large body does not cross to the host.
+    if (!ZiziruduEditor1->ReplacementKept(BodyCheckTimeoutMs).value_or(false)) {
         htmlChanged = true;
     }
     return htmlChanged;
 }
 
-void Window_Main::markSaved(const QString& body) {
+void Window_Main::markSaved() {
     htmlChanged = false;
-    mSavedBody = body;
-    mDiscardedBody.reset();
+    // Scripts reach the page in order, so it notes the body as it was saved.
+    ++mReplacement;
+    mReplacementPending = false;
+    ZiziruduEditor1->NoteReplacement();
 }
 
 void Window_Main::clearStyleSheetHistory() {
@@ -803,33 +820,56 @@ void Window_Main::Canvas_SyntaxEditor_CSS_Paint(QPainter& g) {
 
 QString Window_Main::BuildHTML() {
     if (!kqToggle1->Value()) {
-        return ZiziruduEditor1->HTML();
+        return ZiziruduEditor1->ReadHTML().value_or(QString());
     }
     const QString css = ZiziruduSyntaxEditor_CSS->Text();
     const QString title = TextField_Title->text();
-    return PageText::Assemble(title, css, ZiziruduEditor1->HTML());
+    const QString body = ZiziruduEditor1->ReadHTML().value_or(QString());
+    QString page;
+    textWork(this, body.size(), [&] { page = PageText::Assemble(title, css, body); });
+    return page;
 }
 
-std::optional<QString> Window_Main::BuildHTMLFromPages(QString* bodyRead) {
+std::optional<QString> Window_Main::BuildHTMLFromPages() {
+    // Each page first finishes what it was given (taking in a body of megabytes takes it seconds), without holding
+    // the user up; the question right after that is answered at once.
+    const auto finished = [](ZiziruduDesktopControl* editor) {
+        if (editor->isReady()) {
+            ZiziruduPageWait::Ask(editor, QStringLiteral("true;"), PageReadTimeoutMs);
+        }
+    };
     // A body still shown as source is taken into the visual view first, so its edits are in what is saved.
+    finished(ZiziruduEditor1);
     if (ZiziruduEditor1->isReady() && ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
         ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
     }
     const bool whole = kqToggle1->Value();
+    if (whole) {
+        finished(ZiziruduSyntaxEditor_CSS);
+    }
     const std::optional<QString> css = whole ? ZiziruduSyntaxEditor_CSS->TextFromPage() : QString();
     const QString title = TextField_Title->text();
-    const std::optional<QString> body = ZiziruduEditor1->HTMLFromPage();
+    const std::optional<QString> body = ZiziruduEditor1->ReadHTML();
     if (!css || !body) {
         return std::nullopt;
     }
-    if (bodyRead) {
-        *bodyRead = *body;
+    if (!whole) {
+        return *body;
     }
-    return whole ? PageText::Assemble(title, *css, *body) : *body;
+    QString page;
+    textWork(this, body->size(), [&] { page = PageText::Assemble(title, *css, *body); });
+    return page;
+}
+
+PageFile::ReadResult Window_Main::readPageFile(const QString& path) {
+    PageFile::ReadResult read;
+    textWork(this, QFileInfo(path).size(), [&] { read = PageFile::Read(path); });
+    return read;
 }
 
 void Window_Main::DivideHTML(const QString& text) {
-    const PageText::Parts parts = PageText::Divide(text);
+    PageText::Parts parts;
+    textWork(this, text.size(), [&] { parts = PageText::Divide(text); });
     if (parts.styleSheet) {
         ZiziruduSyntaxEditor_CSS->setText(*parts.styleSheet);
         ZiziruduSyntaxEditor_CSS->NavigateStart();
@@ -849,15 +889,12 @@ void Window_Main::DivideHTML(const QString& text) {
 void Window_Main::replaceBody(const QString& html) {
     ZiziruduEditor1->setHTML(html);
     htmlChanging = true;
-    mReplacedBody.reset();
-    if (ZiziruduEditor1->isReady()) {
-        // Scripts reach the page in order, so this reads the body as the replacement left it.
-        mReadingReplacement = true;
-        mReplacedBody = ZiziruduEditor1->HTMLFromPage();
-        mReadingReplacement = false;
+    ++mReplacement;
+    mReplacementPending = ZiziruduEditor1->isReady();
+    if (mReplacementPending) {
+        // Scripts reach the page in order, so the page notes the body as the replacement left it.
+        ZiziruduEditor1->NoteReplacement();
     }
-    mSavedBody = mReplacedBody;
-    mDiscardedBody.reset();
 }
 
 // ---- Document commands ----
@@ -894,7 +931,7 @@ void Window_Main::kqButton_Open_Action() {
         if (path.isEmpty()) {
             return;
         }
-        const PageFile::ReadResult read = PageFile::Read(path);
+        const PageFile::ReadResult read = readPageFile(path);
         if (read.status == PageFile::ReadResult::Status::NotText) {
             mDialogs->ShowMessage(this, QStringLiteral("The selected file is not a text file."));
             return;
@@ -918,15 +955,14 @@ void Window_Main::kqButton_Save_Action() {
     if (choice.compare(QLatin1String("To File"), Qt::CaseInsensitive) == 0) {
         SaveToFile();
     } else if (choice.compare(QLatin1String("To Clipboard"), Qt::CaseInsensitive) == 0) {
-        QString body;
-        const std::optional<QString> page = BuildHTMLFromPages(&body);
+        const std::optional<QString> page = BuildHTMLFromPages();
         if (!page) {
             mDialogs->ShowMessage(this, QStringLiteral("The page could not be read from the editors, so nothing was "
                                                        "copied. Please try again."));
             return;
         }
         QGuiApplication::clipboard()->setText(*page);
-        markSaved(body);
+        markSaved();
     }
 }
 
@@ -942,19 +978,19 @@ void Window_Main::SaveToFile() {
     if (path.isEmpty()) {
         return;
     }
-    QString body;
-    const std::optional<QString> page = BuildHTMLFromPages(&body);
+    const std::optional<QString> page = BuildHTMLFromPages();
     if (!page) {
         mDialogs->ShowMessage(this, QStringLiteral("The page could not be read from the editors, so nothing was "
                                                    "saved. Please try again."));
         return;
     }
-    const PageFile::WriteResult written = PageFile::Write(path, *page, PageText::EOL());
+    PageFile::WriteResult written;
+    textWork(this, page->size(), [&] { written = PageFile::Write(path, *page, PageText::EOL()); });
     if (!written.ok) {
         showFileProblem(written.errorNumber, written.error);
         return;
     }
-    markSaved(body);
+    markSaved();
 }
 
 void Window_Main::showFileProblem(int errorNumber, const QString& message) {
@@ -1002,10 +1038,6 @@ bool Window_Main::CancelClosing(bool endingOnFailure) {
     if (endingOnFailure || !bodyChanged()) {
         return false;
     }
-    if (mDiscardedBody && ZiziruduEditor1->HTMLFromPage() == mDiscardedBody) {
-        // Already answered "Don't Save" for this very body when the session began to end.
-        return false;
-    }
     return !promptToSave(ClosingQuestion());
 }
 
@@ -1016,8 +1048,11 @@ bool Window_Main::CommitData(bool mayAsk) {
     if (!promptToSave(ClosingQuestion())) {
         return false;
     }
-    // The session's own close comes later and need not ask again for what was just answered.
-    mDiscardedBody = htmlChanged ? ZiziruduEditor1->HTMLFromPage() : std::nullopt;
+    // The session's own close comes later and need not ask again for what was just answered: the body the user
+    // chose not to save counts as the clean state from here on.
+    if (htmlChanged) {
+        markSaved();
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentDialogs.h"
+#include "PageFile.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -84,8 +85,7 @@ public:
     // answers from its page, or with the value it keeps.
     QString BuildHTML();
     // The same, but none when an editor's page is ready and gives no answer: what is saved is never a stale copy.
-    // The body it read goes to bodyRead when given.
-    std::optional<QString> BuildHTMLFromPages(QString* bodyRead = nullptr);
+    std::optional<QString> BuildHTMLFromPages();
     // Puts the title, style sheet and body found in the text into their controls.
     void DivideHTML(const QString& text);
     // Asks for a file and writes the page to it; htmlChanged is false afterwards when it was written.
@@ -152,7 +152,7 @@ private:
     // within a bound (an edit is reported a moment after it is made); a page that gives no answer counts as
     // changed. Sets the flag when the page tells of a change.
     bool bodyChanged();
-    void markSaved(const QString& body);
+    void markSaved();
     // The keyboard focus and the caret into the body's editing area.
     void focusBody();
     // The style sheet just loaded becomes where undoing stops.
@@ -160,6 +160,8 @@ private:
     // The chosen entry of a pop-up menu under the button, or an empty text.
     QString popUp(kqButton* button, const QStringList& items);
     void replaceBody(const QString& html);
+    // The page file's text; a large file is read and decoded off the user-interface thread.
+    PageFile::ReadResult readPageFile(const QString& path);
     void loadPreview(const QString& html);
     void showFileProblem(int errorNumber, const QString& message);
     // An editor's page process ended: says so, and what the user can do.
@@ -169,11 +171,10 @@ private:
     EdgeLocks* mLocks = nullptr;
     QWidget* mContent = nullptr;
     bool mOpened = false;
-    // The body as the page held it right after the window replaced it, to tell that replacement's echo from an edit.
-    std::optional<QString> mReplacedBody;
-    bool mReadingReplacement = false;
-    // The body as last saved or put there by the window, as the page gave it; none while unknown.
-    std::optional<QString> mSavedBody;
-    // The body the user chose not to save when the session began to end.
-    std::optional<QString> mDiscardedBody;
+    // Set while the page holds the body the window last put in or saved, noted there to tell that replacement's
+    // change report from an edit; the number tells the replacements apart.
+    bool mReplacementPending = false;
+    quint64 mReplacement = 0;
+    // The body the page started with has been noted as the clean state.
+    bool mStartNoted = false;
 };

@@ -6,6 +6,7 @@
 #include "ZiziruduClipboardHTML.h"
 #include "ZiziruduColors.h"
 #include "ZiziruduEditorAlert.h"
+#include "ZiziruduEditorContentTexts.h"
 #include "ZiziruduEditorFonts.h"
 #include "ZiziruduEditorHistory.h"
 #include "ZiziruduEditorLineHeights.h"
@@ -19,6 +20,7 @@
 #include "ZiziruduEditorToolbarButton.h"
 #include "ZiziruduEditorToolbarCustomEntry.h"
 #include "ZiziruduEditorToolbarMenu.h"
+#include "ZiziruduPageWait.h"
 #include "ZiziruduScriptValues.h"
 
 #include <QBuffer>
@@ -292,6 +294,7 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     lines << Texts::ResizeHandlerLines(name);
     lines << Texts::ControllerHookLines();
     lines << Texts::SettingsCarryOverLines(name);
+    lines << Texts::ContentRoadScript();
     lines << getFontTags();
     lines << Texts::PaddingDataLine(ZiziruduScriptValues::formatInteger(mPadding));
 
@@ -483,6 +486,12 @@ std::optional<QString> ZiziruduEditor::HTMLFromPage() {
 void ZiziruduEditor::setHTML(const QString& html) {
     if (isReady()) {
         mHTML = html;
+        // One piece is quick to carry, while one script with a body of megabytes would hold the user-interface
+        // thread for a noticeable time.
+        if (html.size() > mPieceLength) {
+            sendInPieces(html);
+            return;
+        }
         ExecuteJS(Texts::SetContentsScript(EscapeString(pageContent(html))));
         return;
     }
@@ -491,6 +500,84 @@ void ZiziruduEditor::setHTML(const QString& html) {
         // The page set-up has already taken the cached content: the queue brings this one once the page is ready.
         ExecuteJS(Texts::SetContentsScript(EscapeString(pageContent(html))));
     }
+}
+
+void ZiziruduEditor::sendInPieces(const QString& html) {
+    // Preparing a body of megabytes takes longer than a key should wait, and one script that carries it holds the
+    // user-interface thread about as long again: it is prepared on a thread of its own and sent in pieces.
+    QStringList pieces;
+    const qsizetype pieceLength = mPieceLength;
+    ZiziruduPageWait::OffThread(this, [&html, &pieces, pieceLength] {
+        const QString text = pageContent(html);
+        for (qsizetype from = 0; from < text.size();) {
+            qsizetype length = std::min(pieceLength, text.size() - from);
+            if (from + length < text.size() && text.at(from + length - 1).isHighSurrogate()) {
+                --length;
+            }
+            pieces.append(EscapeString(text.mid(from, length)));
+            from += length;
+        }
+    });
+    const qint64 id = ++mPieceWrites;
+    LoaderShow();
+    for (const QString& piece : std::as_const(pieces)) {
+        ExecuteJavaScript(Texts::WritePieceScript(id, piece));
+        ZiziruduPageWait::Yield(this);
+    }
+    ExecuteJS(Texts::SetContentsFromPiecesScript(id));
+    LoaderHide();
+}
+
+std::optional<QString> ZiziruduEditor::ReadHTML() {
+    if (!isReady()) {
+        return mHTML;
+    }
+    const std::optional<QVariant> begun =
+        ZiziruduPageWait::Ask(this, Texts::ReadBeginQuery(mPieceLength), syncTimeout());
+    const QVariantList head = begun ? begun->toList() : QVariantList();
+    if (head.size() < 2) {
+        return std::nullopt;
+    }
+    if (head.size() > 2) {
+        // The last known body: a page whose renderer ends is opened again with it.
+        mHTML = head.at(2).toString();
+        return mHTML;
+    }
+    const qint64 id = head.at(0).toLongLong();
+    const qsizetype length = head.at(1).toLongLong();
+    QString text;
+    text.reserve(length);
+    while (text.size() < length) {
+        const std::optional<QVariant> piece =
+            ZiziruduPageWait::Ask(this, Texts::ReadPieceQuery(id, text.size(), mPieceLength), syncTimeout());
+        if (!piece || piece->toString().isEmpty()) {
+            ExecuteJavaScript(Texts::ReadEndScript(id));
+            return std::nullopt;
+        }
+        text += piece->toString();
+    }
+    ExecuteJavaScript(Texts::ReadEndScript(id));
+    mHTML = text;
+    return text;
+}
+
+void ZiziruduEditor::NoteReplacement() {
+    ExecuteJavaScript(Texts::NoteReplacementScript());
+}
+
+std::optional<bool> ZiziruduEditor::ReplacementKept(int timeoutMs) {
+    if (!isReady()) {
+        return std::nullopt;
+    }
+    const std::optional<QVariant> kept = ZiziruduPageWait::Ask(this, Texts::ReplacementKeptQuery(), timeoutMs);
+    return kept ? std::optional<bool>(kept->toBool()) : std::nullopt;
+}
+
+void ZiziruduEditor::AskReplacementKept(std::function<void(std::optional<bool>)> answer) {
+    ZiziruduPageWait::AskLater(this, Texts::ReplacementKeptQuery(),
+                               [answer = std::move(answer)](std::optional<QVariant> value) {
+                                   answer(value ? std::optional<bool>(value->toBool()) : std::nullopt);
+                               });
 }
 
 void ZiziruduEditor::Insert(const QString& html) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,8 +86,25 @@ public:
     QString HTML();
     // The page's content once it is ready, nothing when the ready page gives no answer; the cached content before.
     std::optional<QString> HTMLFromPage();
-    // Before the page set-up the content it starts with; afterwards sent to the page (queued until it is ready).
+    // Before the page set-up the content it starts with; afterwards sent to the page (queued until it is ready). A
+    // body of megabytes for a ready page is prepared off the user-interface thread and sent in pieces, with the
+    // loading overlay shown while the page takes it in.
     void setHTML(const QString& html);
+
+    // ---- Large bodies, without holding the user up ----
+
+    // The page's content once it is ready, read in pieces when it is long, waiting for the page without holding the
+    // user's input back; nothing when the ready page gives no answer. The cached content before.
+    std::optional<QString> ReadHTML();
+    // Notes in the ready page the body that the content just set there left.
+    void NoteReplacement();
+    // Whether the body is still the one last noted; the answer comes later, nothing when the page gives none.
+    void AskReplacementKept(std::function<void(std::optional<bool>)> answer);
+    // The same, answered within the bound; nothing when the page gives no answer or is not ready.
+    std::optional<bool> ReplacementKept(int timeoutMs);
+    // The length of the pieces in which a long body travels (a quarter of a million characters); tests make them
+    // short.
+    void setPieceLength(qsizetype characters) { mPieceLength = std::max<qsizetype>(characters, 2); }
 
     // Queued: inserts the fragment at the caret, unchanged.
     virtual void Insert(const QString& html);
@@ -217,6 +235,7 @@ private:
     std::shared_ptr<ZiziruduEditorToolbarMenu> getCustomMenu(const QString& id) const;
     QString spellCheckScript() const;
     void zoomBy(double step);
+    void sendInPieces(const QString& html);
 
     qint64 lastSelLength = 0;
     qint64 lastSelStart = 0;
@@ -240,6 +259,9 @@ private:
 
     // Set once the framework script has read the cached content; a content set after that still goes to the page.
     bool mFrameworkBuilt = false;
+    // Numbers the bodies sent in pieces.
+    qint64 mPieceWrites = 0;
+    qsizetype mPieceLength = qsizetype(1) << 18;
     MicrosecondClock mMicroseconds;
 };
 

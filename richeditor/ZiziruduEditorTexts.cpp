@@ -224,7 +224,10 @@ QStringList SelectionHandlerLines(const QString& escapedDefaultFace, const QStri
       }
       var area = $(node.parentElement).closest('.sun-editor-editable')[0];
       var length = 0;
-      if (area) {
+      if (area && node.parentNode !== area && window.editorContent) {
+        // The node is not one of the area's children, so all of them count: their length is kept between changes.
+        length = editorContent.textLength(area);
+      } else if (area) {
         for (var child = area.firstChild; child && child !== node; child = child.nextSibling) {
           length += child.textContent.length;
         }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// The page side of large bodies in the rich text editor, and the scripts and queries the host sends for it: the part
+// of the page's protocol that keeps a body of megabytes from holding the user up (see ZiziruduEditorTexts.h for the
+// rest).
+namespace ZiziruduEditorTexts {
+
+// Added to the framework script once the library's editor exists; defines the page object "editorContent".
+//  - The library serialises the whole editing area, and parses the result once more, for every undo step and again
+//    for every change report; the text is kept while the area does not change, and its walks over the parsed copy
+//    take linear time.
+//  - A body read, and written, in pieces of a bounded length.
+//  - The body that the host's last replacement left, to tell that replacement's change report from an edit.
+//  - An insert of many lines or paragraphs (a paste) placed at once, where the library would move the document
+//    selection, and lay the page out again, for every node.
+//  - Selection reports made once the page has dealt with the input in hand.
+QString ContentRoadScript();
+
+// Answers [0, length, text] when the body is not longer than pieceLength, else [id, length] for the pieces.
+QString ReadBeginQuery(qsizetype pieceLength);
+// Answers the body's text from "from", at most length characters (one fewer where the piece would end between
+// the two halves of a surrogate pair); null when the read is gone.
+QString ReadPieceQuery(qint64 id, qsizetype from, qsizetype length);
+QString ReadEndScript(qint64 id);
+
+// A body of many pieces: each piece is escaped for a single-quoted literal; the last script hands the joined pieces
+// to the library's setContents.
+QString WritePieceScript(qint64 id, const QString& escapedPiece);
+QString SetContentsFromPiecesScript(qint64 id);
+
+// Notes the body as it is now as the one a replacement left; the query answers whether the body is still that one.
+QString NoteReplacementScript();
+QString ReplacementKeptQuery();
+
+} // namespace ZiziruduEditorTexts

@@ -1,0 +1,177 @@
+// Large pages in the main window: a page whose body travels between host and page in pieces opens and saves byte for
+// byte; the modified flag follows edits after opening and clearing such a page; and while a command waits for a
+// busy page the event loop runs on, and the user's clicks and keys meanwhile are set aside rather than run in the
+// middle of that command.
+#include "App.h"
+#include "PageText.h"
+#include "PreviewPage.h"
+#include "WindowFixture.h"
+#include "kqButton.h"
+#include "kqToggle.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Keeps the page's main thread busy for the given time, as taking in a body of megabytes would.
+QString busyPage(int milliseconds) {
+    return QStringLiteral("(function() { var end = Date.now() + %1; while (Date.now() < end) {} })();")
+        .arg(milliseconds);
+}
+
+} // namespace
+
+class TestWindowMainLargePages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void aPageInPiecesOpensAndSavesExactly();
+    void modifiedFlagFollowsEditsAfterOpeningAndClearing();
+    void inputWhileASaveWaitsIsSetAside();
+
+private:
+    // Opens the file through the Open button, and waits until the page holds the text.
+    void open(const QString& path, const QString& shows);
+    void editBody(const QString& text);
+
+    WindowFixture f;
+    QTemporaryDir dir;
+};
+
+void TestWindowMainLargePages::initTestCase() {
+    QVERIFY(dir.isValid());
+    QVERIFY(f.open());
+    // Short pieces, so that pages of a few kilobytes take the road of pages of megabytes.
+    f.window->ZiziruduEditor1->setPieceLength(97);
+}
+
+void TestWindowMainLargePages::init() {
+    f.dialogs->asked.clear();
+    if (!f.window->kqToggle1->Value()) {
+        f.window->kqToggle1->setValue(true);
+    }
+    WindowFixture::settle(300);
+    f.window->htmlChanged = false;
+}
+
+void TestWindowMainLargePages::open(const QString& path, const QString& shows) {
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {path};
+    QMetaObject::invokeMethod(f.window->kqButton_Open, "Action");
+    QTRY_VERIFY_WITH_TIMEOUT(f.window->ZiziruduEditor1->HTML().contains(shows), 20000);
+    // The page's change reports of the replacement arrive a moment later.
+    WindowFixture::settle();
+}
+
+void TestWindowMainLargePages::editBody(const QString& text) {
+    f.window->ZiziruduEditor1->ExecuteJavaScript(
+        QStringLiteral("(function() { var area = editor.getContext().element.wysiwyg; area.focus(); "
+                       "var range = document.createRange(); range.selectNodeContents(area); range.collapse(false); "
+                       "var selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range); "
+                       "document.execCommand('insertText', false, '") +
+        text + QStringLiteral("'); })();"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.window->htmlChanged, 10000);
+}
+
+void TestWindowMainLargePages::aPageInPiecesOpensAndSavesExactly() {
+    Window_Main& w = *f.window;
+    QString body;
+    for (int i = 0; i < 60; ++i) {
+        body += QString::fromUtf8("<p>Line %1: Größe 日本語 😀 it's \"quoted\" \\ a\u2028b &amp; &lt;x&gt;</p>").arg(i);
+    }
+    const QString page = PageText::Assemble(QStringLiteral("Pieces"), QStringLiteral("p { margin: 0; }"), body);
+    const QString path = dir.filePath(QStringLiteral("pieces.html"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(page.toUtf8());
+    file.close();
+
+    open(path, QStringLiteral("Line 59"));
+    QCOMPARE(w.ZiziruduEditor1->HTML(), body);
+    QCOMPARE(w.ZiziruduEditor1->ReadHTML(), std::optional<QString>(body));
+    QVERIFY(!w.htmlChanged);
+
+    const QString saved = dir.filePath(QStringLiteral("saved.html"));
+    f.dialogs->saveFiles = {saved};
+    w.SaveToFile();
+    QVERIFY(!w.htmlChanged);
+    QCOMPARE(readBytes(saved), (page + PageText::EOL()).toUtf8());
+    QCOMPARE(w.BuildHTML(), page);
+}
+
+void TestWindowMainLargePages::modifiedFlagFollowsEditsAfterOpeningAndClearing() {
+    Window_Main& w = *f.window;
+    const QString path = dir.filePath(QStringLiteral("flag.html"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(PageText::Assemble(QStringLiteral("Flag"), QString(), QStringLiteral("<p>opened body</p>").repeated(20))
+                   .toUtf8());
+    file.close();
+
+    open(path, QStringLiteral("opened body"));
+    QVERIFY(!w.htmlChanged);
+    editBody(QStringLiteral("first edit"));
+    QVERIFY(w.htmlChanged);
+
+    // Clearing asks first on a modified page; the empty body left is clean until the next edit. (The clearing's own
+    // change report must not come within a third of a second of the edit's, which it would repeat.)
+    WindowFixture::settle(500);
+    f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+    QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
+    QTRY_VERIFY(!w.ZiziruduEditor1->HTML().contains(QStringLiteral("opened body")));
+    WindowFixture::settle();
+    QVERIFY(!w.htmlChanged);
+    editBody(QStringLiteral("after clearing"));
+    QVERIFY(w.htmlChanged);
+}
+
+void TestWindowMainLargePages::inputWhileASaveWaitsIsSetAside() {
+    Window_Main& w = *f.window;
+    w.ZiziruduEditor1->setHTML(QStringLiteral("<p>kept body</p>"));
+    QTRY_COMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept body</p>"));
+    w.ZiziruduEditor1->ExecuteJavaScript(busyPage(2000));
+
+    // While the save waits for the page: a timer still runs, and a click on Clear and a key for the body come.
+    bool ranDuringTheSave = false;
+    QTimer::singleShot(200, &w, [&] {
+        ranDuringTheSave = true;
+        f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+        QTest::mouseClick(w.kqButton_Clear, Qt::LeftButton);
+        QTest::keyClick(w.ZiziruduEditor1->focusProxy(), Qt::Key_Z);
+        QTest::keyClick(w.TextField_Title, Qt::Key_Z);
+    });
+    const QString saved = dir.filePath(QStringLiteral("busy.html"));
+    f.dialogs->saveFiles = {saved};
+    w.TextField_Title->setText(QStringLiteral("Busy"));
+    w.SaveToFile();
+    QVERIFY(ranDuringTheSave);
+    QVERIFY(readBytes(saved).contains("<p>kept body</p>"));
+    WindowFixture::settle();
+    QCOMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept body</p>"));
+    QCOMPARE(w.TextField_Title->text(), QStringLiteral("Busy"));
+    QVERIFY(!f.dialogs->asked.join(QLatin1Char(';')).contains(QStringLiteral("prompt")));
+    // Afterwards the window takes input as before.
+    QTest::keyClick(w.TextField_Title, Qt::Key_Z);
+    QCOMPARE(w.TextField_Title->text(), QStringLiteral("Busyz"));
+}
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PreviewPage::RegisterScheme();
+    App app(argc, argv);
+    TestWindowMainLargePages test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window_main_largePages.moc"
