@@ -737,10 +737,14 @@ bool Window_Main::bodyChanged() {
 
 void Window_Main::markSaved() {
     htmlChanged = false;
-    // Scripts reach the page in order, so it notes the body as it was saved.
+    htmlChanging = false;
+    // Scripts reach the page in order, so it notes the body as it was saved; change reports that arrive while the
+    // body is still that one are no edits.
     ++mReplacement;
-    mReplacementPending = false;
-    ZiziruduEditor1->NoteReplacement();
+    mReplacementPending = ZiziruduEditor1->isReady();
+    if (mReplacementPending) {
+        ZiziruduEditor1->NoteReplacement();
+    }
 }
 
 void Window_Main::clearStyleSheetHistory() {
