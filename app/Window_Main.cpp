@@ -12,6 +12,7 @@
 #include "ZiziruduColors.h"
 #include "ZiziruduEditor.h"
 #include "ZiziruduEditorFonts.h"
+#include "ZiziruduStartupTrace.h"
 #include "ZiziruduSyntaxEditor.h"
 #include "kqButton.h"
 #include "kqToggle.h"
@@ -119,6 +120,13 @@ Window_Main* Window_Main::instance() {
 Window_Main::Window_Main(QWidget* parent) : QMainWindow(parent), mDialogs(std::make_unique<DocumentDialogs>()) {
     Layout();
     CreateControls();
+    if (ZiziruduStartupTrace::Enabled()) {
+        traceStartup();
+    }
+    // Both pages start loading now, while the window is still to be shown: their load is the longest step of
+    // start-up, and each control is wired by now.
+    ZiziruduEditor1->Open();
+    ZiziruduSyntaxEditor_CSS->Open();
 }
 
 Window_Main::~Window_Main() = default;
@@ -853,6 +861,21 @@ void Window_Main::kqButton_Help_Action() {
 
 // ---- The window's own events ----
 
+void Window_Main::traceStartup() {
+    ZiziruduStartupTrace::Step(QStringLiteral("Window_Main"), QStringLiteral("created"));
+    auto ready = std::make_shared<int>(0);
+    auto editorReady = [ready](const QString& name) {
+        ZiziruduStartupTrace::Step(QStringLiteral("Window_Main"), name + QStringLiteral(" ready"));
+        if (++*ready == 2) {
+            ZiziruduStartupTrace::Step(QStringLiteral("Window_Main"), QStringLiteral("editors ready"));
+        }
+    };
+    connect(ZiziruduEditor1, &ZiziruduEditor::Ready, this,
+            [editorReady, this] { editorReady(ZiziruduEditor1->objectName()); });
+    connect(ZiziruduSyntaxEditor_CSS, &ZiziruduDesktopControl::UIReady, this,
+            [editorReady, this] { editorReady(ZiziruduSyntaxEditor_CSS->objectName()); });
+}
+
 bool Window_Main::CancelClosing(bool appQuitting) {
     if (appQuitting || !htmlChanged) {
         return false;
@@ -888,6 +911,9 @@ void Window_Main::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!mOpened) {
         mOpened = true;
+        if (ZiziruduStartupTrace::Enabled()) {
+            ZiziruduStartupTrace::Step(QStringLiteral("Window_Main"), QStringLiteral("shown"));
+        }
         Opening();
     }
 }

@@ -141,6 +141,8 @@ private:
     void replaceBody(const QString& html);
     void loadPreview(const QString& html);
     void showFileProblem(int errorNumber, const QString& message);
+    // Start-up trace lines for the window and its editors' readiness.
+    void traceStartup();
 
     std::unique_ptr<DocumentDialogs> mDialogs;
     EdgeLocks* mLocks = nullptr;

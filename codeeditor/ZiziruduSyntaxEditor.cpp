@@ -49,7 +49,7 @@ ZiziruduSyntaxEditor::~ZiziruduSyntaxEditor() = default;
 // ---- Page pieces ----
 
 QString ZiziruduSyntaxEditor::SetupHeader() {
-    return Texts::StyleElement(DropZoneStyle()) + Texts::PlatformLineEnd() + Texts::ScriptBundle();
+    return Texts::ScriptBundle(Texts::StyleElement(DropZoneStyle()) + Texts::PlatformLineEnd());
 }
 
 QString ZiziruduSyntaxEditor::SetupHTML() {

@@ -17,8 +17,9 @@ QString ToPlatformLineEnds(const QString& text);
 
 // The style element: the breakpoint rule, then the given rules.
 QString StyleElement(const QString& moreRules);
-// jQuery and the whole Ace build in one script element; the print page embeds the same text.
-QString ScriptBundle();
+// jQuery and the whole Ace build in one script element, after the given text (the bundle is megabytes, so it is read
+// afresh and put behind what goes before it in one allocation); the print page embeds the same element.
+QString ScriptBundle(const QString& before = QString());
 // The editor element around the (HTML-escaped) initial text.
 QString EditorElement(const QString& htmlText);
 

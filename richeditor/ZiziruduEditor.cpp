@@ -18,6 +18,7 @@
 #include "ZiziruduEditorToolbarCustomEntry.h"
 #include "ZiziruduEditorToolbarMenu.h"
 #include "ZiziruduScriptValues.h"
+#include "ZiziruduUtf8.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -177,6 +178,7 @@ ZiziruduEditor::ZiziruduEditor(QWidget* parent) : ZiziruduDesktopControl(parent)
     if (objectName().isEmpty()) {
         setObjectName(QStringLiteral("ZiziruduEditor"));
     }
+    AddDocumentStartScript(QStringLiteral("hiddenTextArea"), Texts::HiddenTextAreaScript());
     // The first call comes at once, before there is a page to tell; the page-ready step tells it then.
     ZiziruduColors::MacOS::AppearanceListenerAdd(this, [this] {
         if (IsOpened()) {
@@ -210,17 +212,17 @@ ZiziruduEditor::~ZiziruduEditor() = default;
 // ---- Page set-up ----
 
 QString ZiziruduEditor::SetupHeader() {
-    return QStringLiteral("<style>") + Texts::LibraryEditorStyles() + Texts::LibraryContentStyles() +
-           Texts::InlineContentStyles() + Texts::DarkModeRules() + QStringLiteral("</style>") +
-           QStringLiteral("<style>") + Texts::CodeViewStyles() + Texts::IconFontStyles() + Texts::ToolbarRules() +
-           QStringLiteral("</style>") + Texts::AdditionalCssElement(mAdditionalCSS) + mFonts->getFontTags();
+    return ZiziruduUtf8::Join(QLatin1String("<style>"), Texts::LibraryEditorStyles(), Texts::LibraryContentStyles(),
+                              Texts::InlineContentStyles(), Texts::DarkModeRules(), QLatin1String("</style><style>"),
+                              Texts::CodeViewStyles(), Texts::IconFontStyles(), Texts::ToolbarRules(),
+                              QLatin1String("</style>"), Texts::AdditionalCssElement(mAdditionalCSS),
+                              mFonts->getFontTags());
 }
 
 QString ZiziruduEditor::SetupHTML() {
-    return Texts::EditorTextArea(objectName()) + QStringLiteral("<script>") + Texts::CodeViewLibrary() +
-           QStringLiteral("</script>") + QStringLiteral("<script>") + Texts::ScriptLibrary() +
-           QStringLiteral("</script>") + QStringLiteral("<script>") + Texts::LanguagePacks() +
-           QStringLiteral("</script>");
+    return ZiziruduUtf8::Join(Texts::EditorTextArea(objectName()), QLatin1String("<script>"), Texts::CodeViewLibrary(),
+                              QLatin1String("</script><script>"), Texts::ScriptLibrary(),
+                              QLatin1String("</script><script>"), Texts::LanguagePacks(), QLatin1String("</script>"));
 }
 
 QString ZiziruduEditor::SetupJavascriptFramework() {

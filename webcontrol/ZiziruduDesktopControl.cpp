@@ -2,6 +2,7 @@
 
 #include "ZiziruduPacket.h"
 #include "ZiziruduPageTexts.h"
+#include "ZiziruduStartupTrace.h"
 #include "ZiziruduUrlOpener.h"
 
 #include <QDropEvent>
@@ -15,6 +16,7 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -26,7 +28,12 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <memory>
+#include <vector>
 
 using ordered_json = nlohmann::ordered_json;
 
@@ -111,26 +118,31 @@ QJsonValue toQJson(const ordered_json& value) {
 
 constexpr int PageFileWaitLimitMs = 2000;
 
+// One step of the start-up trace, when it is switched on.
+void startupStep(const QObject* control, const QString& step) {
+    if (ZiziruduStartupTrace::Enabled()) {
+        ZiziruduStartupTrace::Step(control->objectName(), step);
+    }
+}
+
 } // namespace
 
 ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView(parent) {
     auto* desktopPage = new ZiziruduDesktopPage(this);
     setPage(desktopPage);
+    // Until the page paints, the view shows the panel it stands on rather than black or white.
+    desktopPage->setBackgroundColor(palette().color(QPalette::Window));
 
     mBridge = new ZiziruduBridgeObject(this);
     mChannel = new QWebChannel(this);
     mChannel->registerObject(QString::fromLatin1(ZiziruduPageTexts::BridgeObjectName), mBridge);
     desktopPage->setWebChannel(mChannel);
 
-    QWebEngineScript shim;
-    shim.setName(QStringLiteral("executeInPelm"));
-    shim.setSourceCode(ZiziruduPageTexts::HostCallbackShim());
-    shim.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    shim.setWorldId(QWebEngineScript::MainWorld);
-    shim.setRunsOnSubFrames(false);
-    desktopPage->scripts().insert(shim);
+    AddDocumentStartScript(QStringLiteral("executeInPelm"), ZiziruduPageTexts::HostCallbackShim());
 
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
+        startupStep(this, QStringLiteral("load finished"));
+        mDocumentLoaded = true;
         watchFocusProxy();
         DocumentComplete();
     });
@@ -140,6 +152,16 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
 }
 
 ZiziruduDesktopControl::~ZiziruduDesktopControl() = default;
+
+void ZiziruduDesktopControl::AddDocumentStartScript(const QString& name, const QString& source) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    page()->scripts().insert(script);
+}
 
 bool ZiziruduDesktopControl::handlesDebugMessage() const {
     return isSignalConnected(QMetaMethod::fromSignal(&ZiziruduDesktopControl::DebugMessage));
@@ -181,32 +203,57 @@ void ZiziruduDesktopControl::Open() {
     }
     mOpened = true;
 
-    // The pieces can be megabytes (a whole script library): build the page in one buffer, in the template's order.
-    const QString templ = ZiziruduPageTexts::PageTemplate();
-    const qsizetype headAt = templ.indexOf(QLatin1String(ZiziruduPageTexts::HeadPlaceholder));
-    const QString subclassHeader = SetupHeader();
-    const QString subclassBody = SetupHTML();
-    QString header;
-    header.reserve(subclassHeader.size() + 4096);
-    header.append(subclassHeader)
-        .append(ZiziruduPageTexts::BridgeScript())
-        .append(ZiziruduPageTexts::ConsoleHooks())
-        .append(ZiziruduPageTexts::ResizeHook())
-        .append(ZiziruduPageTexts::LoaderStyle());
-    QString content;
-    content.reserve(subclassBody.size() + 512);
-    content.append(ZiziruduPageTexts::ContainerOpen(objectName()))
-        .append(subclassBody)
-        .append(QLatin1String(ZiziruduPageTexts::ContainerClose))
-        .append(ZiziruduPageTexts::LoaderOverlay());
-    QString pageText;
-    pageText.reserve(templ.size() + header.size() + content.size());
-    pageText.append(QStringView(templ).left(headAt))
-        .append(header)
-        .append(QStringView(templ).mid(headAt + qstrlen(ZiziruduPageTexts::HeadPlaceholder)));
-    // After the header is in, so a "#CONTENT#" inside the header takes the content, as the template says.
-    const qsizetype contentAt = pageText.indexOf(QLatin1String(ZiziruduPageTexts::ContentPlaceholder));
-    pageText.replace(contentAt, qsizetype(qstrlen(ZiziruduPageTexts::ContentPlaceholder)), content);
+    // The pieces can be megabytes (a whole script library): the page goes straight into one UTF-8 buffer, piece by
+    // piece in the template's order, and is let go once written.
+    QByteArray bytes = [this] {
+        const QString templ = ZiziruduPageTexts::PageTemplate();
+        const QString subclassHeader = SetupHeader();
+        const QString subclassBody = SetupHTML();
+        const QString bridge = ZiziruduPageTexts::BridgeScript();
+        const QString console = ZiziruduPageTexts::ConsoleHooks();
+        const QString resize = ZiziruduPageTexts::ResizeHook();
+        const QString loaderStyle = ZiziruduPageTexts::LoaderStyle();
+        const QString containerOpen = ZiziruduPageTexts::ContainerOpen(objectName());
+        const QString containerClose = QString::fromLatin1(ZiziruduPageTexts::ContainerClose);
+        const QString overlay = ZiziruduPageTexts::LoaderOverlay();
+        const QLatin1String headMark(ZiziruduPageTexts::HeadPlaceholder);
+        const QLatin1String contentMark(ZiziruduPageTexts::ContentPlaceholder);
+        const qsizetype headAt = templ.indexOf(headMark);
+        const QStringView beforeHead = QStringView(templ).left(headAt);
+        const QStringView afterHead = QStringView(templ).mid(headAt + headMark.size());
+        const std::initializer_list<QStringView> content = {containerOpen, subclassBody, containerClose, overlay};
+        std::vector<QStringView> pieces;
+        pieces.reserve(16);
+        pieces.push_back(beforeHead);
+        // The content replaces the first "#CONTENT#" once the header is in: the header's own, when it has one.
+        const qsizetype headerMarkAt = subclassHeader.indexOf(contentMark);
+        if (headerMarkAt >= 0) {
+            pieces.push_back(QStringView(subclassHeader).left(headerMarkAt));
+            pieces.insert(pieces.end(), content);
+            pieces.push_back(QStringView(subclassHeader).mid(headerMarkAt + contentMark.size()));
+            pieces.insert(pieces.end(), {bridge, console, resize, loaderStyle, afterHead});
+        } else {
+            const qsizetype contentAt = afterHead.indexOf(contentMark);
+            pieces.insert(pieces.end(),
+                          {subclassHeader, bridge, console, resize, loaderStyle, afterHead.left(contentAt)});
+            pieces.insert(pieces.end(), content);
+            pieces.push_back(afterHead.mid(contentAt + contentMark.size()));
+        }
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        qsizetype room = 0;
+        for (const QStringView piece : pieces) {
+            room += utf8.requiredSpace(piece.size());
+        }
+        // The room is an upper bound; only what is written is ever touched.
+        QByteArray bytes(room, Qt::Uninitialized);
+        char* end = bytes.data();
+        for (const QStringView piece : pieces) {
+            end = utf8.appendToBuffer(end, piece);
+        }
+        bytes.truncate(end - bytes.constData());
+        return bytes;
+    }();
+    startupStep(this, QStringLiteral("page text built"));
 
     trace(QStringLiteral("Setting up temporary file"));
     // A new private (0700) folder of our own; it stays after the program ends, as the page file does.
@@ -229,7 +276,6 @@ void ZiziruduDesktopControl::Open() {
     }
     trace(QStringLiteral("Creating temporary file."));
     QFile file(path);
-    const QByteArray bytes = pageText.toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
         debugMessage(MessageLevels::Error, [&] {
             return QStringLiteral("Could not write the page file (error %1): %2")
@@ -239,6 +285,12 @@ void ZiziruduDesktopControl::Open() {
         return;
     }
     file.close();
+    bytes = QByteArray();
+#ifdef __GLIBC__
+    // The page's megabytes went back to the heap, where the C library would keep them for the process's life.
+    malloc_trim(0);
+#endif
+    startupStep(this, QStringLiteral("file written ") + path);
 
     trace(QStringLiteral("Waiting for temporary file."));
     QElapsedTimer waited;
@@ -255,6 +307,7 @@ void ZiziruduDesktopControl::Open() {
     mPageUrl = QUrl::fromLocalFile(path);
     trace(QStringLiteral("Loading content."));
     load(mPageUrl);
+    startupStep(this, QStringLiteral("load started"));
     trace(QStringLiteral("Raising Open."));
     onOpening();
 }
@@ -333,10 +386,19 @@ void ZiziruduDesktopControl::setIsReady(bool value) {
 }
 
 void ZiziruduDesktopControl::ExecuteJavaScript(const QString& script) {
+    // Until the first document has loaded there is no page of ours: a script would run in the empty start page or
+    // the half-read new one and only fail there. What matters of it is sent again once the page is ready.
+    if (!mDocumentLoaded) {
+        return;
+    }
     page()->runJavaScript(script);
 }
 
 std::optional<QVariant> ZiziruduDesktopControl::ExecuteJavaScriptSync(const QString& script) {
+    // No page of ours to ask yet: no answer, at once, and the caller takes the value it keeps.
+    if (!mDocumentLoaded) {
+        return std::nullopt;
+    }
     // The answer may come after the wait gave up, so its state outlives this call.
     struct Answer {
         bool arrived = false;
@@ -353,12 +415,19 @@ std::optional<QVariant> ZiziruduDesktopControl::ExecuteJavaScriptSync(const QStr
         }
     });
     if (!answer->arrived) {
+        QElapsedTimer blocked;
+        blocked.start();
         QTimer timeout;
         timeout.setTimerType(Qt::PreciseTimer);
         timeout.setSingleShot(true);
         QObject::connect(&timeout, &QTimer::timeout, &answer->loop, &QEventLoop::quit);
         timeout.start(mSyncTimeoutMs);
         answer->loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (ZiziruduStartupTrace::Enabled()) {
+            ZiziruduStartupTrace::AddBlocked(double(blocked.nsecsElapsed()) / 1e6);
+            startupStep(this,
+                        QStringLiteral("synchronous query waited %1 ms").arg(double(blocked.nsecsElapsed()) / 1e6));
+        }
     }
     if (!answer->arrived || !answer->value.isValid()) {
         return std::nullopt;
@@ -399,6 +468,7 @@ QString ZiziruduDesktopControl::JavaScriptRequest(const QString& kind, const QVa
         }
     } else if (kind.compare(QLatin1String("ready"), Qt::CaseInsensitive) == 0) {
         if (!misReady) {
+            startupStep(this, QStringLiteral("ready received"));
             auto wrap = [](const QString& script) {
                 QString wrapped = ZiziruduPageTexts::ErrorWrapper();
                 wrapped.replace(wrapped.indexOf(QLatin1String(ZiziruduPageTexts::ScriptPlaceholder)),
@@ -408,15 +478,18 @@ QString ZiziruduDesktopControl::JavaScriptRequest(const QString& kind, const QVa
             const QString hooks = wrap(ZiziruduPageTexts::BodyFocusHooks());
             const QString framework = wrap(SetupJavascriptFramework());
             ExecuteJavaScript(hooks + framework);
+            startupStep(this, QStringLiteral("framework script sent"));
             RunBuffer();
             ExecuteJavaScript(ZiziruduPageTexts::UIProbe());
         }
     } else if (kind.compare(QLatin1String("ui"), Qt::CaseInsensitive) == 0) {
         if (!misReady) {
+            startupStep(this, QStringLiteral("ui received"));
             // Scripts queued after the "ready" answer, or before a "ui" that came without one, still reach the
             // page once and in order, ahead of anything the ready handlers send.
             RunBuffer();
             setIsReady(true);
+            startupStep(this, QStringLiteral("UIReady"));
             onControlReady();
             ExecuteJavaScript(ZiziruduPageTexts::LoaderHideScript());
         }
@@ -566,6 +639,15 @@ void ZiziruduDesktopControl::dropEvent(QDropEvent* event) {
         noteDrop(event->mimeData()->urls());
     }
     QWebEngineView::dropEvent(event);
+}
+
+// ---- Appearance ----
+
+void ZiziruduDesktopControl::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        page()->setBackgroundColor(palette().color(QPalette::Window));
+    }
+    QWebEngineView::changeEvent(event);
 }
 
 // ---- Focus ----

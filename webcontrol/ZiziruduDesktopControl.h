@@ -101,6 +101,10 @@ protected:
     virtual void onResized() { emit Resized(); }
     virtual void onUIReady() { emit UIReady(); }
 
+    // A script that runs in the main frame of every document the control's page loads, as the document starts and
+    // before any of its own scripts.
+    void AddDocumentStartScript(const QString& name, const QString& source);
+
     // The web view's events that the control takes over.
     virtual bool CancelLoad(const QString& url);
     virtual void DocumentComplete();
@@ -109,6 +113,8 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The page's background follows the panel colour, light or dark.
+    void changeEvent(QEvent* event) override;
     // Remembers the local files of a drop, so the navigation to one of them is taken for that drop.
     void noteDrop(const QList<QUrl>& urls);
 
@@ -150,6 +156,8 @@ private:
     bool mShowLoaderOnEvents = false;
 
     bool mOpened = false;
+    // A document of the control's own page has finished loading; before that, scripts have no page to run in.
+    bool mDocumentLoaded = false;
     QString mPageFile;
     QUrl mPageUrl;
     int mSyncTimeoutMs = 5000;
