@@ -123,8 +123,11 @@ Window_Main::Window_Main(QWidget* parent) : QMainWindow(parent), mDialogs(std::m
     if (ZiziruduStartupTrace::Enabled()) {
         traceStartup();
     }
-    // Both pages start loading now, while the window is still to be shown: their load is the longest step of
-    // start-up, and each control is wired by now.
+    // Both pages start loading now, together, before the window is shown: their load is the longest step of
+    // start-up, and each control is wired by now. Both are written first, as a page that has started loading
+    // stalls while this thread builds the next one, and the window paints at once when it is shown.
+    ZiziruduEditor1->PreparePage();
+    ZiziruduSyntaxEditor_CSS->PreparePage();
     ZiziruduEditor1->Open();
     ZiziruduSyntaxEditor_CSS->Open();
 }
@@ -863,6 +866,7 @@ void Window_Main::kqButton_Help_Action() {
 
 void Window_Main::traceStartup() {
     ZiziruduStartupTrace::Step(QStringLiteral("Window_Main"), QStringLiteral("created"));
+    ZiziruduStartupTrace::WatchFirstPaint(this, QStringLiteral("Window_Main"));
     auto ready = std::make_shared<int>(0);
     auto editorReady = [ready](const QString& name) {
         ZiziruduStartupTrace::Step(QStringLiteral("Window_Main"), name + QStringLiteral(" ready"));

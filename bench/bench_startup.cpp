@@ -1,17 +1,19 @@
 // Prints where the program's start-up time goes and what it costs against a bare Qt program that does the same
-// work without our layer: process start to main window shown and to both editors ready, the start-up trace's
-// steps, and the peak memory (proportional set size) of the whole process tree, the web engine's own processes
-// included.
+// work without our layer: process start to main window painted and to both editors ready, the start-up trace's
+// steps, the peak memory (proportional set size) of the whole process tree, the web engine's own processes
+// included, and the CPU time spent until ready.
 //
-// The program is the real one (app/lumivra beside this folder), run with its start-up trace switched on. The bare
-// program is this one started again: one window of the same size holding two QWebEngineViews in the places and
-// pages of the editors (the style sheet editor's page hidden, as it starts), which load the very page files that
-// the program wrote and, on DOM ready, run the same framework scripts the editors send (read from a window made for
-// that alone), then hide the loader; no bridge, no handshake, no settings round trips. Runs alternate, program then
-// bare, so load from elsewhere on the machine falls on both alike. Each process is measured from its start to one
-// second after both editors are ready, then ended.
+// The program is the real one (app/lumivra beside this folder, or the programs named, each in turn: a build from
+// before a change against one from after it), run with its start-up trace switched on. The bare program is this one
+// started again: one window of the same size holding two QWebEngineViews in the places and pages of the editors
+// (the style sheet editor's page hidden, as it starts), which load the very page files that the program wrote and,
+// on DOM ready, run the scripts each editor ran on its page until it was ready (its set-up, the queued settings, the
+// ready step), recorded once by a window made for that alone: the same editors in the same state, without the
+// bridge, the handshake's round trips or the host's page building. Runs alternate, program then bare, so load from
+// elsewhere on the machine falls on both alike. Each process is measured from its start to one second after both
+// editors are ready, then ended.
 //
-// Usage: bench_startup [runs, 5]
+// Usage: bench_startup [runs, 5] [program...]
 #include "App.h"
 #include "PreviewPage.h"
 #include "Window_Main.h"
@@ -24,6 +26,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <QProcess>
 #include <QStackedWidget>
@@ -39,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -199,47 +204,43 @@ Run measure(const QString& program, const QStringList& arguments) {
 
 // ---- The framework scripts, from a window made for that alone ----
 
-struct RichAccess : ZiziruduEditor {
-    static QString framework(ZiziruduEditor* editor) { return (editor->*&RichAccess::SetupJavascriptFramework)(); }
-};
-struct CodeAccess : ZiziruduSyntaxEditor {
-    static QString framework(ZiziruduSyntaxEditor* editor) {
-        return (editor->*&CodeAccess::SetupJavascriptFramework)();
-    }
-};
-
-bool writeFile(const QString& path, const QString& text) {
+bool writeScripts(const QString& path, const QStringList& scripts) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(QJsonDocument(QJsonArray::fromStringList(scripts)).toJson(QJsonDocument::Compact)) >= 0;
 }
 
-// Opens the main window and writes each editor's framework script, as the editor builds it once its page asks.
+// Opens the main window until both editors are ready and writes, for each, the scripts it ran on its page until then.
 int runScripts(int argc, char* argv[], const QString& folder) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     PreviewPage::RegisterScheme();
+    ZiziruduStartupTrace::KeepScripts(true);
     App app(argc, argv);
     Window_Main* window = Window_Main::instance();
     if (!waitFor(
-            [window] { return window->ZiziruduEditor1->IsOpened() && window->ZiziruduSyntaxEditor_CSS->IsOpened(); })) {
+            [window] { return window->ZiziruduEditor1->isReady() && window->ZiziruduSyntaxEditor_CSS->isReady(); })) {
         return 1;
     }
     const bool written =
-        writeFile(folder + QStringLiteral("/rich.js"), RichAccess::framework(window->ZiziruduEditor1)) &&
-        writeFile(folder + QStringLiteral("/code.js"), CodeAccess::framework(window->ZiziruduSyntaxEditor_CSS));
+        writeScripts(folder + QStringLiteral("/rich.json"),
+                     ZiziruduStartupTrace::ScriptsSent(window->ZiziruduEditor1->objectName())) &&
+        writeScripts(folder + QStringLiteral("/code.json"),
+                     ZiziruduStartupTrace::ScriptsSent(window->ZiziruduSyntaxEditor_CSS->objectName()));
     std::fflush(stdout);
     std::_Exit(written ? 0 : 1);
 }
 
 // ---- The bare program ----
 
-QString readFile(const QString& path) {
+QByteArray readFile(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A view on its own page: the host callback answers nothing, and on DOM ready the framework script runs and the
-// loader hides, then the title tells the host that the editor is set up.
-QWebEngineView* bareView(QWidget* parent, const QRect& geometry, const QString& script) {
+// A view on its own page: the host callback answers nothing, and on DOM ready the scripts the editor ran on its page
+// until it was ready run one after the other, in the page's global scope, then the title tells the host that the
+// editor is set up.
+QWebEngineView* bareView(QWidget* parent, const QRect& geometry, const QByteArray& scripts) {
     auto* view = new QWebEngineView(parent);
     view->setGeometry(geometry);
     auto* page = new QWebEnginePage(view);
@@ -249,9 +250,10 @@ QWebEngineView* bareView(QWidget* parent, const QRect& geometry, const QString& 
     callback.setWorldId(QWebEngineScript::MainWorld);
     page->scripts().insert(callback);
     QWebEngineScript setUp;
-    setUp.setSourceCode(QStringLiteral("try {\n") + script +
-                        QStringLiteral("\n} catch (e) { console.error(e); }\n$('#loader').css('display','none');"
-                                       "document.title = 'set up';"));
+    setUp.setSourceCode(QStringLiteral("(function() {\nvar scripts = ") + QString::fromUtf8(scripts) +
+                        QStringLiteral(";\nfor (var i = 0; i < scripts.length; i++) {\n"
+                                       "try { (0, eval)(scripts[i]); } catch (e) { console.error(e); }\n}\n"
+                                       "document.title = 'set up';\n})();"));
     setUp.setInjectionPoint(QWebEngineScript::DocumentReady);
     setUp.setWorldId(QWebEngineScript::MainWorld);
     page->scripts().insert(setUp);
@@ -276,6 +278,7 @@ int runBare(int argc, char* argv[], const QStringList& files, const QStringList&
     QWebEngineView* views[] = {bareView(first, QRect(-1, -1, 902, 579), readFile(scripts.value(0))),
                                bareView(second, QRect(328, 90, 551, 464), readFile(scripts.value(1)))};
     step(QStringLiteral("Window_Main"), QStringLiteral("created"));
+    ZiziruduStartupTrace::WatchFirstPaint(&window, QStringLiteral("Window_Main"));
     int setUp = 0;
     for (int i = 0; i < 2; ++i) {
         QWebEngineView* view = views[i];
@@ -331,14 +334,6 @@ void printSteps(const char* title, const std::vector<Run>& runs) {
     }
 }
 
-double medianOf(const std::vector<Run>& runs, const char* step) {
-    std::vector<double> values;
-    for (const Run& run : runs) {
-        values.push_back(run.steps.value(QString::fromLatin1(step), -1));
-    }
-    return median(values);
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -352,7 +347,13 @@ int main(int argc, char* argv[]) {
     QCoreApplication core(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const QString self = QCoreApplication::applicationFilePath();
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/lumivra");
+    QStringList programs;
+    for (int i = 2; i < argc; ++i) {
+        programs.append(QString::fromLocal8Bit(argv[i]));
+    }
+    if (programs.isEmpty()) {
+        programs.append(QCoreApplication::applicationDirPath() + QStringLiteral("/../app/lumivra"));
+    }
     QTemporaryDir scripts;
     QProcess helper;
     helper.start(self, {QStringLiteral("--scripts"), scripts.path()});
@@ -361,55 +362,79 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    std::vector<Run> ours, bare;
+    // Each run starts every program, then the bare one on the page files the last program wrote.
+    std::vector<std::vector<Run>> ours(size_t(programs.size()));
+    std::vector<Run> bare;
     for (int i = 0; i < runs; ++i) {
-        Run run = measure(program, {});
-        if (!run.ready || run.pageFiles.size() < 2) {
-            std::fprintf(stderr, "the program did not get ready\n");
-            return 1;
+        Run last;
+        for (qsizetype p = 0; p < programs.size(); ++p) {
+            Run run = measure(programs.at(p), {});
+            if (!run.ready || run.pageFiles.size() < 2) {
+                std::fprintf(stderr, "%s did not get ready\n", qPrintable(programs.at(p)));
+                return 1;
+            }
+            ours[size_t(p)].push_back(run);
+            last = run;
         }
-        ours.push_back(run);
-        Run baseline =
-            measure(self, {QStringLiteral("--bare"), run.pageFiles.value(QStringLiteral("ZiziruduEditor1")),
-                           run.pageFiles.value(QStringLiteral("ZiziruduSyntaxEditor_CSS")),
-                           scripts.filePath(QStringLiteral("rich.js")), scripts.filePath(QStringLiteral("code.js"))});
+        Run baseline = measure(self, {QStringLiteral("--bare"), last.pageFiles.value(QStringLiteral("ZiziruduEditor1")),
+                                      last.pageFiles.value(QStringLiteral("ZiziruduSyntaxEditor_CSS")),
+                                      scripts.filePath(QStringLiteral("rich.json")),
+                                      scripts.filePath(QStringLiteral("code.json"))});
         if (!baseline.ready) {
             std::fprintf(stderr, "the bare program did not get ready\n");
             return 1;
         }
         bare.push_back(baseline);
-        std::fprintf(stderr, "run %d: created %.0f / %.0f, ready %.0f / %.0f, peak PSS %.1f / %.1f MB\n", i + 1,
-                     run.steps.value(QStringLiteral("Window_Main: created")),
-                     baseline.steps.value(QStringLiteral("Window_Main: created")),
-                     run.steps.value(QLatin1String(ReadyStep)), baseline.steps.value(QLatin1String(ReadyStep)),
-                     run.peakPss, baseline.peakPss);
+        for (qsizetype p = 0; p < programs.size(); ++p) {
+            const Run& run = ours[size_t(p)].back();
+            std::fprintf(stderr, "run %d, program %lld: ready %.0f ms (bare %.0f), peak PSS %.1f MB (bare %.1f)\n",
+                         i + 1, qlonglong(p + 1), run.steps.value(QLatin1String(ReadyStep)),
+                         baseline.steps.value(QLatin1String(ReadyStep)), run.peakPss, baseline.peakPss);
+        }
     }
 
-    printSteps("program", ours);
+    for (qsizetype p = 0; p < programs.size(); ++p) {
+        printSteps(qPrintable(QStringLiteral("program %1, %2").arg(p + 1).arg(programs.at(p))), ours[size_t(p)]);
+    }
     printSteps("bare program", bare);
-    std::vector<double> oursPss, barePss, blocked, oursMain, bareMain, oursTree, bareTree;
-    for (const Run& run : ours) {
-        oursPss.push_back(run.peakPss);
-        blocked.push_back(run.syncBlocked);
-        oursMain.push_back(run.cpuMain);
-        oursTree.push_back(run.cpuTree);
+    std::printf("runs: %d, each side; medians, and the median of the ratios of each run's pair\n", runs);
+    const auto column = [](const std::vector<Run>& side, const std::function<double(const Run&)>& value) {
+        std::vector<double> values;
+        for (const Run& run : side) {
+            values.push_back(value(run));
+        }
+        return values;
+    };
+    const auto ready = [](const Run& run) { return run.steps.value(QLatin1String(ReadyStep)); };
+    const auto shown = [](const Run& run) { return run.steps.value(QStringLiteral("Window_Main: painted")); };
+    const auto pss = [](const Run& run) { return run.peakPss; };
+    const auto pairRatio = [&](const std::vector<Run>& side, const std::function<double(const Run&)>& value) {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < side.size(); ++i) {
+            ratios.push_back(value(side[i]) / value(bare[i]));
+        }
+        return median(ratios);
+    };
+    std::printf("bare: window painted %.1f ms, both editors ready %.1f ms, peak PSS %.1f MB, CPU until ready %.1f ms "
+                "(main process %.1f)\n",
+                median(column(bare, shown)), median(column(bare, ready)), median(column(bare, pss)),
+                median(column(bare, [](const Run& run) { return run.cpuTree; })),
+                median(column(bare, [](const Run& run) { return run.cpuMain; })));
+    for (qsizetype p = 0; p < programs.size(); ++p) {
+        const std::vector<Run>& side = ours[size_t(p)];
+        std::printf("program %lld:\n", qlonglong(p + 1));
+        std::printf("  main window painted (ms):    %7.1f\n", median(column(side, shown)));
+        std::printf("  both editors ready (ms):     %7.1f   ratio %.2f, per run %.2f (target 1.15)\n",
+                    median(column(side, ready)), median(column(side, ready)) / median(column(bare, ready)),
+                    pairRatio(side, ready));
+        std::printf("  peak PSS, process tree (MB): %7.1f   ratio %.2f, per run %.2f (target 1.15)\n",
+                    median(column(side, pss)), median(column(side, pss)) / median(column(bare, pss)),
+                    pairRatio(side, pss));
+        std::printf("  CPU time until ready (ms):   %7.1f   (main process %.1f)\n",
+                    median(column(side, [](const Run& run) { return run.cpuTree; })),
+                    median(column(side, [](const Run& run) { return run.cpuMain; })));
+        std::printf("  waiting in synchronous page queries until ready (ms): %.1f\n",
+                    median(column(side, [](const Run& run) { return run.syncBlocked; })));
     }
-    for (const Run& run : bare) {
-        barePss.push_back(run.peakPss);
-        bareMain.push_back(run.cpuMain);
-        bareTree.push_back(run.cpuTree);
-    }
-    const double oursReady = medianOf(ours, ReadyStep);
-    const double bareReady = medianOf(bare, ReadyStep);
-    std::printf("runs: %d, each side (medians)\n", runs);
-    std::printf("main window shown (ms):       ours %7.1f   bare %7.1f\n", medianOf(ours, "Window_Main: shown"),
-                medianOf(bare, "Window_Main: shown"));
-    std::printf("both editors ready (ms):      ours %7.1f   bare %7.1f   ratio %.2f (target 1.15)\n", oursReady,
-                bareReady, oursReady / bareReady);
-    std::printf("peak PSS, process tree (MB):  ours %7.1f   bare %7.1f   ratio %.2f (target 1.15)\n", median(oursPss),
-                median(barePss), median(oursPss) / median(barePss));
-    std::printf("CPU time until ready (ms):    ours %7.1f   bare %7.1f   (main process: ours %.1f, bare %.1f)\n",
-                median(oursTree), median(bareTree), median(oursMain), median(bareMain));
-    std::printf("waiting in synchronous page queries until ready (ms): %.1f\n", median(blocked));
     return 0;
 }

@@ -116,15 +116,19 @@ QString StyleElement(const QString& moreRules) {
            QStringLiteral("</style>");
 }
 
-QString ScriptBundle(const QString& before) {
+QString ScriptBundle() {
+    return ZiziruduUtf8::Text(ScriptBundleParts());
+}
+
+QByteArrayList ScriptBundleParts() {
     const QResource bundle(QStringLiteral(":/codeeditor/ace-bundle.js"));
     if (!bundle.isValid()) {
         qFatal("Missing built-in resource :/codeeditor/ace-bundle.js");
     }
     // Ace's syntax checkers run as web workers that it loads by address; a page read from a local file
     // cannot start them, so the sessions go without (gutter annotations come from the host instead).
-    return ZiziruduUtf8::Join(before, QLatin1String("<script>"), bundle.uncompressedData(),
-                              QLatin1String("ace.config.setDefaultValue('session', 'useWorker', false);</script>"));
+    return {QByteArrayLiteral("<script>"), bundle.uncompressedData(),
+            QByteArrayLiteral("ace.config.setDefaultValue('session', 'useWorker', false);</script>")};
 }
 
 QString EditorElement(const QString& htmlText) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +18,10 @@ QString ToPlatformLineEnds(const QString& text);
 
 // The style element: the breakpoint rule, then the given rules.
 QString StyleElement(const QString& moreRules);
-// jQuery and the whole Ace build in one script element, after the given text (the bundle is megabytes, so it is read
-// afresh and put behind what goes before it in one allocation); the print page embeds the same element.
-QString ScriptBundle(const QString& before = QString());
+// jQuery and the whole Ace build in one script element; the print page embeds the same text. Read afresh each
+// time, and as UTF-8 parts for the page file: the bundle is megabytes.
+QString ScriptBundle();
+QByteArrayList ScriptBundleParts();
 // The editor element around the (HTML-escaped) initial text.
 QString EditorElement(const QString& htmlText);
 

@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <typeinfo>
 
 using ordered_json = nlohmann::ordered_json;
 namespace Texts = ZiziruduEditorTexts;
@@ -212,17 +213,46 @@ ZiziruduEditor::~ZiziruduEditor() = default;
 // ---- Page set-up ----
 
 QString ZiziruduEditor::SetupHeader() {
-    return ZiziruduUtf8::Join(QLatin1String("<style>"), Texts::LibraryEditorStyles(), Texts::LibraryContentStyles(),
-                              Texts::InlineContentStyles(), Texts::DarkModeRules(), QLatin1String("</style><style>"),
-                              Texts::CodeViewStyles(), Texts::IconFontStyles(), Texts::ToolbarRules(),
-                              QLatin1String("</style>"), Texts::AdditionalCssElement(mAdditionalCSS),
-                              mFonts->getFontTags());
+    return ZiziruduUtf8::Text(headerParts());
 }
 
 QString ZiziruduEditor::SetupHTML() {
-    return ZiziruduUtf8::Join(Texts::EditorTextArea(objectName()), QLatin1String("<script>"), Texts::CodeViewLibrary(),
-                              QLatin1String("</script><script>"), Texts::ScriptLibrary(),
-                              QLatin1String("</script><script>"), Texts::LanguagePacks(), QLatin1String("</script>"));
+    return ZiziruduUtf8::Text(bodyParts());
+}
+
+QByteArrayList ZiziruduEditor::SetupHeaderParts() {
+    // A subclass may give the page other pieces through the text events; the parts are this editor's own.
+    return typeid(*this) == typeid(ZiziruduEditor) ? headerParts() : ZiziruduDesktopControl::SetupHeaderParts();
+}
+
+QByteArrayList ZiziruduEditor::SetupHTMLParts() {
+    return typeid(*this) == typeid(ZiziruduEditor) ? bodyParts() : ZiziruduDesktopControl::SetupHTMLParts();
+}
+
+QByteArrayList ZiziruduEditor::headerParts() const {
+    return {QByteArrayLiteral("<style>"),
+            Texts::LibraryEditorStyles(),
+            Texts::LibraryContentStyles(),
+            Texts::InlineContentStyles(),
+            Texts::DarkModeRules().toUtf8(),
+            QByteArrayLiteral("</style><style>"),
+            Texts::CodeViewStyles(),
+            Texts::IconFontStyles(),
+            Texts::ToolbarRules().toUtf8(),
+            QByteArrayLiteral("</style>"),
+            Texts::AdditionalCssElement(mAdditionalCSS).toUtf8(),
+            mFonts->getFontTags().toUtf8()};
+}
+
+QByteArrayList ZiziruduEditor::bodyParts() const {
+    return {Texts::EditorTextArea(objectName()).toUtf8(),
+            QByteArrayLiteral("<script>"),
+            Texts::CodeViewLibrary(),
+            QByteArrayLiteral("</script><script>"),
+            Texts::ScriptLibrary(),
+            QByteArrayLiteral("</script><script>"),
+            Texts::LanguagePacks(),
+            QByteArrayLiteral("</script>")};
 }
 
 QString ZiziruduEditor::SetupJavascriptFramework() {

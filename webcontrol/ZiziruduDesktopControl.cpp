@@ -16,7 +16,6 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QRandomGenerator>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -32,8 +31,13 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <memory>
 #include <vector>
+
+#include <sys/uio.h>
 
 using ordered_json = nlohmann::ordered_json;
 
@@ -118,6 +122,87 @@ QJsonValue toQJson(const ordered_json& value) {
 
 constexpr int PageFileWaitLimitMs = 2000;
 
+// Where the mark first occurs in the parts taken as one text (it may run on from one part into the next).
+std::optional<qsizetype> findAcross(const std::vector<QByteArrayView>& parts, QByteArrayView mark) {
+    qsizetype start = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const QByteArrayView part = parts[i];
+        if (const qsizetype at = part.indexOf(mark); at >= 0) {
+            return start + at;
+        }
+        // A mark that begins near the part's end and goes on into the following parts.
+        for (qsizetype from = std::max<qsizetype>(0, part.size() - mark.size() + 1); from < part.size(); ++from) {
+            qsizetype matched = 0;
+            size_t index = i;
+            qsizetype offset = from;
+            while (matched < mark.size() && index < parts.size()) {
+                if (offset == parts[index].size()) {
+                    ++index;
+                    offset = 0;
+                    continue;
+                }
+                if (parts[index][offset] != mark[matched]) {
+                    break;
+                }
+                ++matched;
+                ++offset;
+            }
+            if (matched == mark.size()) {
+                return start + from;
+            }
+        }
+        start += part.size();
+    }
+    return std::nullopt;
+}
+
+// Appends the bytes from..to (to -1: the end) of the parts taken as one text, as views of the parts.
+void appendRange(std::vector<QByteArrayView>& pieces, const std::vector<QByteArrayView>& parts, qsizetype from,
+                 qsizetype to) {
+    qsizetype start = 0;
+    for (const QByteArrayView part : parts) {
+        const qsizetype end = start + part.size();
+        const qsizetype first = std::max(from, start);
+        const qsizetype last = to < 0 ? end : std::min(to, end);
+        if (first < last) {
+            pieces.push_back(part.sliced(first - start, last - first));
+        }
+        start = end;
+    }
+}
+
+// Writes the pieces to the file in one gathering write (repeated only for what the system did not take at once);
+// 0, or the system's error number.
+int writeGathered(int handle, const std::vector<QByteArrayView>& pieces) {
+    std::vector<iovec> buffers;
+    for (const QByteArrayView piece : pieces) {
+        if (!piece.isEmpty()) {
+            buffers.push_back({const_cast<char*>(piece.data()), size_t(piece.size())});
+        }
+    }
+    size_t next = 0;
+    while (next < buffers.size()) {
+        const ssize_t written =
+            ::writev(handle, buffers.data() + next, int(std::min<size_t>(buffers.size() - next, IOV_MAX)));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        size_t left = size_t(written);
+        while (next < buffers.size() && left >= buffers[next].iov_len) {
+            left -= buffers[next].iov_len;
+            ++next;
+        }
+        if (left > 0) {
+            buffers[next].iov_base = static_cast<char*>(buffers[next].iov_base) + left;
+            buffers[next].iov_len -= left;
+        }
+    }
+    return 0;
+}
+
 // One step of the start-up trace, when it is switched on.
 void startupStep(const QObject* control, const QString& step) {
     if (ZiziruduStartupTrace::Enabled()) {
@@ -197,95 +282,90 @@ QString ZiziruduDesktopControl::GenerateUUID() {
     return result;
 }
 
-void ZiziruduDesktopControl::Open() {
-    if (mOpened) {
+void ZiziruduDesktopControl::PreparePage() {
+    if (mPrepared) {
         return;
     }
-    mOpened = true;
+    mPrepared = true;
 
-    // The pieces can be megabytes (a whole script library): the page goes straight into one UTF-8 buffer, piece by
-    // piece in the template's order, and is let go once written.
-    QByteArray bytes = [this] {
-        const QString templ = ZiziruduPageTexts::PageTemplate();
-        const QString subclassHeader = SetupHeader();
-        const QString subclassBody = SetupHTML();
-        const QString bridge = ZiziruduPageTexts::BridgeScript();
-        const QString console = ZiziruduPageTexts::ConsoleHooks();
-        const QString resize = ZiziruduPageTexts::ResizeHook();
-        const QString loaderStyle = ZiziruduPageTexts::LoaderStyle();
-        const QString containerOpen = ZiziruduPageTexts::ContainerOpen(objectName());
-        const QString containerClose = QString::fromLatin1(ZiziruduPageTexts::ContainerClose);
-        const QString overlay = ZiziruduPageTexts::LoaderOverlay();
-        const QLatin1String headMark(ZiziruduPageTexts::HeadPlaceholder);
-        const QLatin1String contentMark(ZiziruduPageTexts::ContentPlaceholder);
+    QString path;
+    {
+        // The pieces can be megabytes (a whole script library): they go to the file as the subclass hands them
+        // over, in the template's order, gathered into one write, and are let go once written.
+        const QByteArray templ = ZiziruduPageTexts::PageTemplate().toUtf8();
+        const QByteArrayList headerParts = SetupHeaderParts();
+        const QByteArrayList bodyParts = SetupHTMLParts();
+        const QByteArrayList fixedHeader = {
+            ZiziruduPageTexts::BridgeScript().toUtf8(), ZiziruduPageTexts::ConsoleHooks().toUtf8(),
+            ZiziruduPageTexts::ResizeHook().toUtf8(), ZiziruduPageTexts::LoaderStyle().toUtf8()};
+        const QByteArray containerOpen = ZiziruduPageTexts::ContainerOpen(objectName()).toUtf8();
+        const QByteArray overlay = ZiziruduPageTexts::LoaderOverlay().toUtf8();
+        const QByteArrayView headMark(ZiziruduPageTexts::HeadPlaceholder);
+        const QByteArrayView contentMark(ZiziruduPageTexts::ContentPlaceholder);
         const qsizetype headAt = templ.indexOf(headMark);
-        const QStringView beforeHead = QStringView(templ).left(headAt);
-        const QStringView afterHead = QStringView(templ).mid(headAt + headMark.size());
-        const std::initializer_list<QStringView> content = {containerOpen, subclassBody, containerClose, overlay};
-        std::vector<QStringView> pieces;
-        pieces.reserve(16);
-        pieces.push_back(beforeHead);
+        const QByteArrayView beforeHead = QByteArrayView(templ).first(headAt);
+        const QByteArrayView afterHead = QByteArrayView(templ).sliced(headAt + headMark.size());
+
+        std::vector<QByteArrayView> content{containerOpen};
+        content.insert(content.end(), bodyParts.begin(), bodyParts.end());
+        content.insert(content.end(), {QByteArrayView(ZiziruduPageTexts::ContainerClose), overlay});
+        std::vector<QByteArrayView> header(headerParts.begin(), headerParts.end());
+        header.insert(header.end(), fixedHeader.begin(), fixedHeader.end());
+        std::vector<QByteArrayView> pieces{beforeHead};
         // The content replaces the first "#CONTENT#" once the header is in: the header's own, when it has one.
-        const qsizetype headerMarkAt = subclassHeader.indexOf(contentMark);
-        if (headerMarkAt >= 0) {
-            pieces.push_back(QStringView(subclassHeader).left(headerMarkAt));
-            pieces.insert(pieces.end(), content);
-            pieces.push_back(QStringView(subclassHeader).mid(headerMarkAt + contentMark.size()));
-            pieces.insert(pieces.end(), {bridge, console, resize, loaderStyle, afterHead});
+        if (const std::optional<qsizetype> at = findAcross(header, contentMark)) {
+            appendRange(pieces, header, 0, *at);
+            pieces.insert(pieces.end(), content.begin(), content.end());
+            appendRange(pieces, header, *at + contentMark.size(), -1);
+            pieces.push_back(afterHead);
         } else {
             const qsizetype contentAt = afterHead.indexOf(contentMark);
-            pieces.insert(pieces.end(),
-                          {subclassHeader, bridge, console, resize, loaderStyle, afterHead.left(contentAt)});
-            pieces.insert(pieces.end(), content);
-            pieces.push_back(afterHead.mid(contentAt + contentMark.size()));
+            pieces.insert(pieces.end(), header.begin(), header.end());
+            pieces.push_back(afterHead.first(contentAt));
+            pieces.insert(pieces.end(), content.begin(), content.end());
+            pieces.push_back(afterHead.sliced(contentAt + contentMark.size()));
         }
-        QStringEncoder utf8(QStringEncoder::Utf8);
-        qsizetype room = 0;
-        for (const QStringView piece : pieces) {
-            room += utf8.requiredSpace(piece.size());
-        }
-        // The room is an upper bound; only what is written is ever touched.
-        QByteArray bytes(room, Qt::Uninitialized);
-        char* end = bytes.data();
-        for (const QStringView piece : pieces) {
-            end = utf8.appendToBuffer(end, piece);
-        }
-        bytes.truncate(end - bytes.constData());
-        return bytes;
-    }();
-    startupStep(this, QStringLiteral("page text built"));
+        startupStep(this, QStringLiteral("page text built"));
 
-    trace(QStringLiteral("Setting up temporary file"));
-    // A new private (0700) folder of our own; it stays after the program ends, as the page file does.
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/lumivra-XXXXXX"));
-    folder.setAutoRemove(false);
-    if (!folder.isValid()) {
-        trace(QStringLiteral("Temporary file is Nil."));
-        debugMessage(MessageLevels::Error,
-                     [&] { return QStringLiteral("Could not create a temporary folder: ") + folder.errorString(); });
-        return;
-    }
-    const QString path =
-        folder.filePath(QStringLiteral("zizirududesktopcontrol") + GenerateUUID() + QStringLiteral(".html"));
-    trace(QStringLiteral("Loading from: ") + QDir::toNativeSeparators(path));
+        trace(QStringLiteral("Setting up temporary file"));
+        // A new private (0700) folder of our own; it stays after the program ends, as the page file does.
+        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/lumivra-XXXXXX"));
+        folder.setAutoRemove(false);
+        if (!folder.isValid()) {
+            trace(QStringLiteral("Temporary file is Nil."));
+            debugMessage(MessageLevels::Error, [&] {
+                return QStringLiteral("Could not create a temporary folder: ") + folder.errorString();
+            });
+            return;
+        }
+        path = folder.filePath(QStringLiteral("zizirududesktopcontrol") + GenerateUUID() + QStringLiteral(".html"));
+        trace(QStringLiteral("Loading from: ") + QDir::toNativeSeparators(path));
 
-    if (QFileInfo::exists(path)) {
-        // Never load a file that someone else put there.
-        trace(QStringLiteral("Temporary file already exists."));
-        return;
+        if (QFileInfo::exists(path)) {
+            // Never load a file that someone else put there.
+            trace(QStringLiteral("Temporary file already exists."));
+            return;
+        }
+        trace(QStringLiteral("Creating temporary file."));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            debugMessage(MessageLevels::Error, [&] {
+                return QStringLiteral("Could not write the page file (error %1): %2")
+                    .arg(file.error())
+                    .arg(file.errorString());
+            });
+            return;
+        }
+        if (const int failure = writeGathered(file.handle(), pieces)) {
+            debugMessage(MessageLevels::Error, [&] {
+                return QStringLiteral("Could not write the page file (error %1): %2")
+                    .arg(failure)
+                    .arg(qt_error_string(failure));
+            });
+            return;
+        }
+        file.close();
     }
-    trace(QStringLiteral("Creating temporary file."));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        debugMessage(MessageLevels::Error, [&] {
-            return QStringLiteral("Could not write the page file (error %1): %2")
-                .arg(file.error())
-                .arg(file.errorString());
-        });
-        return;
-    }
-    file.close();
-    bytes = QByteArray();
 #ifdef __GLIBC__
     // The page's megabytes went back to the heap, where the C library would keep them for the process's life.
     malloc_trim(0);
@@ -304,7 +384,19 @@ void ZiziruduDesktopControl::Open() {
     }
 
     mPageFile = path;
-    mPageUrl = QUrl::fromLocalFile(path);
+}
+
+void ZiziruduDesktopControl::Open() {
+    if (mOpened) {
+        return;
+    }
+    mOpened = true;
+    PreparePage();
+    if (mPageFile.isEmpty()) {
+        // The page could not be written; that was reported, and there is nothing to load.
+        return;
+    }
+    mPageUrl = QUrl::fromLocalFile(mPageFile);
     trace(QStringLiteral("Loading content."));
     load(mPageUrl);
     startupStep(this, QStringLiteral("load started"));
@@ -387,9 +479,13 @@ void ZiziruduDesktopControl::setIsReady(bool value) {
 
 void ZiziruduDesktopControl::ExecuteJavaScript(const QString& script) {
     // Until the first document has loaded there is no page of ours: a script would run in the empty start page or
-    // the half-read new one and only fail there. What matters of it is sent again once the page is ready.
+    // the half-read new one and only fail there. Dropped on purpose: the settings such scripts carry go to the page
+    // again when it becomes ready.
     if (!mDocumentLoaded) {
         return;
+    }
+    if (ZiziruduStartupTrace::KeepingScripts() && !mStartupScriptsDone) {
+        ZiziruduStartupTrace::ScriptSent(objectName(), script);
     }
     page()->runJavaScript(script);
 }
@@ -492,6 +588,7 @@ QString ZiziruduDesktopControl::JavaScriptRequest(const QString& kind, const QVa
             startupStep(this, QStringLiteral("UIReady"));
             onControlReady();
             ExecuteJavaScript(ZiziruduPageTexts::LoaderHideScript());
+            mStartupScriptsDone = true;
         }
     }
     return QString();

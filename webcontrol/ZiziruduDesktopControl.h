@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonValue>
@@ -40,6 +41,10 @@ public:
     // Builds, writes and loads the hosting page once; the control does this by itself as soon as the event
     // loop runs after construction, so an owner can name it and connect to it first.
     void Open();
+    // Builds and writes the hosting page without loading it; Open then only loads it. An owner of several controls
+    // prepares every page before opening any, since a page that has started loading stalls while the
+    // user-interface thread builds the next one.
+    void PreparePage();
     bool IsOpened() const { return mOpened; }
 
     virtual void ExecuteJS(const QStringList& scripts);
@@ -87,6 +92,11 @@ protected:
     // Events with a result: the page's pieces.
     virtual QString SetupHeader() { return QString(); }
     virtual QString SetupHTML() { return QString(); }
+    // The same pieces as they go into the page file: UTF-8 parts, joined with nothing between them; by default the
+    // text of SetupHeader and SetupHTML. A subclass whose pieces embed script libraries of megabytes hands those
+    // over as they are, so that they are never turned into text and back on their way to the file.
+    virtual QByteArrayList SetupHeaderParts() { return {SetupHeader().toUtf8()}; }
+    virtual QByteArrayList SetupHTMLParts() { return {SetupHTML().toUtf8()}; }
     virtual QString SetupJavascriptFramework() { return QString(); }
 
     virtual void onControlReady() { emit ControlReady(); }
@@ -156,8 +166,11 @@ private:
     bool mShowLoaderOnEvents = false;
 
     bool mOpened = false;
+    bool mPrepared = false;
     // A document of the control's own page has finished loading; before that, scripts have no page to run in.
     bool mDocumentLoaded = false;
+    // The ready step is over: the start-up trace keeps no more of the scripts sent to the page.
+    bool mStartupScriptsDone = false;
     QString mPageFile;
     QUrl mPageUrl;
     int mSyncTimeoutMs = 5000;

@@ -1,8 +1,11 @@
 #include "ZiziruduStartupTrace.h"
 
 #include <QByteArray>
+#include <QEvent>
 #include <QFile>
+#include <QHash>
 #include <QList>
+#include <QWidget>
 
 #include <cstdio>
 #include <ctime>
@@ -13,6 +16,27 @@ namespace ZiziruduStartupTrace {
 namespace {
 
 double blockedMs = 0;
+bool keepScripts = false;
+QHash<QString, QStringList> scriptsSent;
+
+// Notes the first paint of the widget it watches, then goes.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* widget, QString who) : QObject(widget), mWho(std::move(who)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            Step(mWho, QStringLiteral("painted"));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString mWho;
+};
 
 double bootClockMs() {
     timespec now{};
@@ -54,12 +78,36 @@ void Step(const QString& who, const QString& step) {
     std::fflush(stderr);
 }
 
+void WatchFirstPaint(QWidget* widget, const QString& who) {
+    if (Enabled()) {
+        widget->installEventFilter(new FirstPaint(widget, who));
+    }
+}
+
 void AddBlocked(double milliseconds) {
     blockedMs += milliseconds;
 }
 
 double Blocked() {
     return blockedMs;
+}
+
+void KeepScripts(bool keep) {
+    keepScripts = keep;
+}
+
+bool KeepingScripts() {
+    return keepScripts;
+}
+
+void ScriptSent(const QString& who, const QString& script) {
+    if (keepScripts) {
+        scriptsSent[who].append(script);
+    }
+}
+
+QStringList ScriptsSent(const QString& who) {
+    return scriptsSent.value(who);
 }
 
 } // namespace ZiziruduStartupTrace

@@ -1,6 +1,7 @@
 // The main window's start: both pages start loading as the window is made, no script reaches a page that is not
 // there (start-up prints no page errors), the views show the panel colour until their pages paint, and the body
 // editor's bare text area is hidden from the first moment of its page.
+#include "TestMain.h"
 #include "WebTestHelpers.h"
 #include "Window_Main.h"
 #include "ZiziruduEditor.h"
@@ -147,5 +148,5 @@ void TestWindowStartup::queriesBeforeThePageLoadsAnswerFromTheHost() {
     QCOMPARE(takePageLines(), QStringList());
 }
 
-QTEST_MAIN(TestWindowStartup)
+LUMIVRA_TEST_MAIN(TestWindowStartup)
 #include "tst_window_startup.moc"
