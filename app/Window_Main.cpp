@@ -14,6 +14,7 @@
 #include "ZiziruduEditor.h"
 #include "ZiziruduEditorFonts.h"
 #include "ZiziruduPageWait.h"
+#include "ZiziruduStartupTrace.h"
 #include "ZiziruduSyntaxEditor.h"
 #include "kqButton.h"
 #include "kqToggle.h"
@@ -163,6 +164,16 @@ Window_Main::Window_Main(QWidget* parent) : QMainWindow(parent), mDialogs(std::m
         manager.release();
     });
 #endif
+    if (ZiziruduStartupTrace::Enabled()) {
+        traceStartup();
+    }
+    // Both pages start loading now, together, before the window is shown: their load is the longest step of
+    // start-up, and each control is wired by now. Both are written first, as a page that has started loading
+    // stalls while this thread builds the next one, and the window paints at once when it is shown.
+    ZiziruduEditor1->PreparePage();
+    ZiziruduSyntaxEditor_CSS->PreparePage();
+    ZiziruduEditor1->Open();
+    ZiziruduSyntaxEditor_CSS->Open();
 }
 
 Window_Main::~Window_Main() = default;
@@ -1038,6 +1049,22 @@ void Window_Main::kqButton_Help_Action() {
 
 // ---- The window's own events ----
 
+void Window_Main::traceStartup() {
+    ZiziruduStartupTrace::Step(QStringLiteral("Window_Main"), QStringLiteral("created"));
+    ZiziruduStartupTrace::WatchFirstPaint(this, QStringLiteral("Window_Main"));
+    auto ready = std::make_shared<int>(0);
+    auto editorReady = [ready](const QString& name) {
+        ZiziruduStartupTrace::Step(QStringLiteral("Window_Main"), name + QStringLiteral(" ready"));
+        if (++*ready == 2) {
+            ZiziruduStartupTrace::Step(QStringLiteral("Window_Main"), QStringLiteral("editors ready"));
+        }
+    };
+    connect(ZiziruduEditor1, &ZiziruduEditor::Ready, this,
+            [editorReady, this] { editorReady(ZiziruduEditor1->objectName()); });
+    connect(ZiziruduSyntaxEditor_CSS, &ZiziruduDesktopControl::UIReady, this,
+            [editorReady, this] { editorReady(ZiziruduSyntaxEditor_CSS->objectName()); });
+}
+
 bool Window_Main::CancelClosing(bool endingOnFailure) {
     if (endingOnFailure || !bodyChanged()) {
         return false;
@@ -1082,6 +1109,9 @@ void Window_Main::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!mOpened) {
         mOpened = true;
+        if (ZiziruduStartupTrace::Enabled()) {
+            ZiziruduStartupTrace::Step(QStringLiteral("Window_Main"), QStringLiteral("shown"));
+        }
         Opening();
     }
 }

@@ -166,6 +166,8 @@ private:
     void showFileProblem(int errorNumber, const QString& message);
     // An editor's page process ended: says so, and what the user can do.
     void Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening);
+    // Start-up trace lines for the window and its editors' readiness.
+    void traceStartup();
 
     std::unique_ptr<DocumentDialogs> mDialogs;
     EdgeLocks* mLocks = nullptr;

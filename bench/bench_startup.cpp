@@ -1,25 +1,51 @@
-// Prints how long the program takes from process start to its main window shown and to both editors ready,
-// against a bare Qt program that opens one window with two QWebEngineViews loading the same two page files, with
-// the peak memory of each. Usage: bench_startup [runs]
+// Prints where the program's start-up time goes and what it costs against a bare Qt program that does the same
+// work without our layer: process start to main window painted and to both editors ready, the start-up trace's
+// steps, the peak memory (proportional set size) of the whole process tree, the web engine's own processes
+// included, and the CPU time spent until ready.
+//
+// The program is the real one (app/lumivra beside this folder, or the programs named, each in turn: a build from
+// before a change against one from after it), run with its start-up trace switched on. The bare program is this one
+// started again: one window of the same size holding two QWebEngineViews in the places and pages of the editors
+// (the style sheet editor's page hidden, as it starts), which load the very page files that the program wrote and,
+// on DOM ready, run the scripts each editor ran on its page until it was ready (its set-up, the queued settings, the
+// ready step), recorded once by a window made for that alone: the same editors in the same state, without the
+// bridge, the handshake's round trips or the host's page building. Runs alternate, program then bare, so load from
+// elsewhere on the machine falls on both alike. Each process is measured from its start to one second after both
+// editors are ready, then ended.
+//
+// Usage: bench_startup [runs, 5] [program...]
 #include "App.h"
 #include "PreviewPage.h"
 #include "Window_Main.h"
 #include "ZiziruduEditor.h"
+#include "ZiziruduStartupTrace.h"
 #include "ZiziruduSyntaxEditor.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
 #include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
-#include <sys/resource.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "BenchSupport.h"
 
@@ -28,120 +54,387 @@ using Bench::waitFor;
 
 namespace {
 
-// Milliseconds since this process started, from the kernel's record of its start.
-double sinceProcessStart() {
-    QFile stat(QStringLiteral("/proc/self/stat"));
+constexpr int SettleMs = 1000;
+constexpr int SampleMs = 20;
+const char* const ReadyStep = "Window_Main: editors ready";
+
+// ---- Memory of a process tree ----
+
+// The process and all its descendants, from the parent links in /proc.
+std::vector<qint64> processTree(qint64 root) {
+    std::multimap<qint64, qint64> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number) {
+            continue;
+        }
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        children.emplace(fields.value(1).toLongLong(), pid);
+    }
+    std::vector<qint64> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        const auto [first, last] = children.equal_range(tree[i]);
+        for (auto it = first; it != last; ++it) {
+            tree.push_back(it->second);
+        }
+    }
+    return tree;
+}
+
+// CPU time (user and system) of a process in milliseconds.
+double cpuMilliseconds(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly)) {
-        return -1;
+        return 0;
     }
     const QByteArray text = stat.readAll();
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    const double startTicks = fields.value(19).toDouble(); // field 22 of the file
-    timespec boot{};
-    clock_gettime(CLOCK_BOOTTIME, &boot);
-    const double nowMs = boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6;
-    return nowMs - startTicks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    // Fields 14 and 15 of the file.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+// Proportional set size of the process tree in megabytes: shared pages count once over their sharers.
+double treePssMegabytes(qint64 root) {
+    double kilobytes = 0;
+    for (const qint64 pid : processTree(root)) {
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!rollup.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        for (const QByteArray& line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Pss:")) {
+                kilobytes += line.mid(4).trimmed().split(' ').value(0).toDouble();
+                break;
+            }
+        }
+    }
+    return kilobytes / 1024.0;
 }
 
-int runOurs(int argc, char* argv[]) {
+// ---- One measured run of a child process ----
+
+struct Run {
+    bool ready = false;
+    // Each trace step's time since the process started; a repeated step keeps its first time.
+    QMap<QString, double> steps;
+    QStringList order;
+    double peakPss = 0;
+    double syncBlocked = 0;
+    // CPU time when both editors were ready: the program's own process, and the whole tree.
+    double cpuMain = 0;
+    double cpuTree = 0;
+    QMap<QString, QString> pageFiles;
+};
+
+// Starts the program, samples its tree's memory and reads its trace until one second after the ready step.
+Run measure(const QString& program, const QStringList& arguments) {
+    Run run;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LUMIVRA_STARTUP_TRACE"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    QByteArray pending;
+    QElapsedTimer sinceReady;
+    const auto readTrace = [&] {
+        pending += child.readAllStandardError();
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            if (!line.startsWith(QLatin1String("startup: "))) {
+                continue;
+            }
+            // "startup: <ms> <who>: <step> (sync <ms>)"
+            const QString rest = line.mid(9);
+            const double at = rest.section(QLatin1Char(' '), 0, 0).toDouble();
+            QString step = rest.section(QLatin1Char(' '), 1);
+            const qsizetype syncAt = step.lastIndexOf(QLatin1String(" (sync "));
+            const double blocked = step.mid(syncAt + 7).chopped(1).toDouble();
+            step = step.left(syncAt);
+            if (step.contains(QLatin1String(": file written "))) {
+                const QString who = step.section(QLatin1Char(':'), 0, 0);
+                run.pageFiles[who] = step.section(QLatin1String(": file written "), 1);
+                step = who + QStringLiteral(": file written");
+            }
+            if (!run.steps.contains(step)) {
+                run.steps.insert(step, at);
+                run.order.append(step);
+            }
+            if (step == QLatin1String(ReadyStep) && !run.ready) {
+                run.ready = true;
+                run.cpuMain = cpuMilliseconds(child.processId());
+                for (const qint64 pid : processTree(child.processId())) {
+                    run.cpuTree += cpuMilliseconds(pid);
+                }
+                run.syncBlocked = blocked;
+                sinceReady.start();
+            }
+        }
+    };
+    child.start(program, arguments);
+    if (!child.waitForStarted()) {
+        return run;
+    }
+    const qint64 pid = child.processId();
+    QElapsedTimer overall;
+    overall.start();
+    while (child.state() == QProcess::Running) {
+        child.waitForReadyRead(SampleMs);
+        readTrace();
+        run.peakPss = std::max(run.peakPss, treePssMegabytes(pid));
+        if ((run.ready && sinceReady.elapsed() >= SettleMs) || overall.elapsed() > 120000) {
+            break;
+        }
+    }
+    ::kill(pid_t(pid), SIGTERM);
+    if (!child.waitForFinished(10000)) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    readTrace();
+    return run;
+}
+
+// ---- The framework scripts, from a window made for that alone ----
+
+bool writeScripts(const QString& path, const QStringList& scripts) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(QJsonDocument(QJsonArray::fromStringList(scripts)).toJson(QJsonDocument::Compact)) >= 0;
+}
+
+// Opens the main window until both editors are ready and writes, for each, the scripts it ran on its page until then.
+int runScripts(int argc, char* argv[], const QString& folder) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     PreviewPage::RegisterScheme();
+    ZiziruduStartupTrace::KeepScripts(true);
     App app(argc, argv);
-    double shown = -1;
-    Window_Main* window = nullptr;
-    QTimer::singleShot(0, &app, [&] {
-        window = Window_Main::instance();
-        shown = sinceProcessStart();
-    });
-    QTimer poll;
-    poll.start(5);
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (window && window->ZiziruduEditor1->isReady() && window->ZiziruduSyntaxEditor_CSS->isReady()) {
-            poll.stop();
-            std::printf("%.1f %.1f %.1f\n%s\n%s\n", shown, sinceProcessStart(), peakMegabytes(),
-                        qPrintable(window->ZiziruduEditor1->PageFilePath()),
-                        qPrintable(window->ZiziruduSyntaxEditor_CSS->PageFilePath()));
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
-    });
-    return App::exec();
+    Window_Main* window = Window_Main::instance();
+    if (!waitFor(
+            [window] { return window->ZiziruduEditor1->isReady() && window->ZiziruduSyntaxEditor_CSS->isReady(); })) {
+        return 1;
+    }
+    const bool written =
+        writeScripts(folder + QStringLiteral("/rich.json"),
+                     ZiziruduStartupTrace::ScriptsSent(window->ZiziruduEditor1->objectName())) &&
+        writeScripts(folder + QStringLiteral("/code.json"),
+                     ZiziruduStartupTrace::ScriptsSent(window->ZiziruduSyntaxEditor_CSS->objectName()));
+    std::fflush(stdout);
+    std::_Exit(written ? 0 : 1);
 }
 
-int runBare(int argc, char* argv[], const QString& first, const QString& second) {
+// ---- The bare program ----
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A view on its own page: the host callback answers nothing, and on DOM ready the scripts the editor ran on its page
+// until it was ready run one after the other, in the page's global scope, then the title tells the host that the
+// editor is set up.
+QWebEngineView* bareView(QWidget* parent, const QRect& geometry, const QByteArray& scripts) {
+    auto* view = new QWebEngineView(parent);
+    view->setGeometry(geometry);
+    auto* page = new QWebEnginePage(view);
+    QWebEngineScript callback;
+    callback.setSourceCode(QStringLiteral("window.executeInPelm = function() { return ''; };"));
+    callback.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    callback.setWorldId(QWebEngineScript::MainWorld);
+    page->scripts().insert(callback);
+    QWebEngineScript setUp;
+    setUp.setSourceCode(QStringLiteral("(function() {\nvar scripts = ") + QString::fromUtf8(scripts) +
+                        QStringLiteral(";\nfor (var i = 0; i < scripts.length; i++) {\n"
+                                       "try { (0, eval)(scripts[i]); } catch (e) { console.error(e); }\n}\n"
+                                       "document.title = 'set up';\n})();"));
+    setUp.setInjectionPoint(QWebEngineScript::DocumentReady);
+    setUp.setWorldId(QWebEngineScript::MainWorld);
+    page->scripts().insert(setUp);
+    view->setPage(page);
+    return view;
+}
+
+int runBare(int argc, char* argv[], const QStringList& files, const QStringList& scripts) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    const auto step = [](const QString& who, const QString& what) { ZiziruduStartupTrace::Step(who, what); };
     QWidget window;
-    auto* layout = new QHBoxLayout(&window);
-    int finished = 0;
-    double shown = -1;
-    for (const QString& file : {first, second}) {
-        auto* view = new QWebEngineView(&window);
-        layout->addWidget(view);
-        QObject::connect(view, &QWebEngineView::loadFinished, &app, [&] {
-            if (++finished == 2) {
-                std::printf("%.1f %.1f %.1f\n", shown, sinceProcessStart(), peakMegabytes());
-                std::fflush(stdout);
-                std::_Exit(0);
+    window.resize(900, 616);
+    // The editors' places: the body editor on the first page, the style sheet editor on the second.
+    auto* pages = new QStackedWidget(&window);
+    pages->setGeometry(0, 35, 900, 581);
+    auto* first = new QWidget(pages);
+    auto* second = new QWidget(pages);
+    pages->addWidget(first);
+    pages->addWidget(second);
+    const QString names[] = {QStringLiteral("ZiziruduEditor1"), QStringLiteral("ZiziruduSyntaxEditor_CSS")};
+    QWebEngineView* views[] = {bareView(first, QRect(-1, -1, 902, 579), readFile(scripts.value(0))),
+                               bareView(second, QRect(328, 90, 551, 464), readFile(scripts.value(1)))};
+    step(QStringLiteral("Window_Main"), QStringLiteral("created"));
+    ZiziruduStartupTrace::WatchFirstPaint(&window, QStringLiteral("Window_Main"));
+    int setUp = 0;
+    for (int i = 0; i < 2; ++i) {
+        QWebEngineView* view = views[i];
+        const QString name = names[i];
+        QObject::connect(view, &QWebEngineView::loadFinished, &app,
+                         [=] { step(name, QStringLiteral("load finished")); });
+        QObject::connect(view, &QWebEngineView::titleChanged, &app, [=, &setUp](const QString& title) {
+            if (title != QLatin1String("set up")) {
+                return;
+            }
+            step(name, QStringLiteral("UIReady"));
+            step(QStringLiteral("Window_Main"), name + QStringLiteral(" ready"));
+            if (++setUp == 2) {
+                step(QStringLiteral("Window_Main"), QStringLiteral("editors ready"));
             }
         });
-        view->load(QUrl::fromLocalFile(file));
+        view->load(QUrl::fromLocalFile(files.value(i)));
+        step(name, QStringLiteral("load started"));
     }
-    window.resize(900, 616);
     window.show();
-    shown = sinceProcessStart();
+    step(QStringLiteral("Window_Main"), QStringLiteral("shown"));
+
     return QApplication::exec();
 }
 
-struct Figures {
-    std::vector<double> shown, ready, memory;
-};
+// ---- Report ----
+
+void printSteps(const char* title, const std::vector<Run>& runs) {
+    std::printf("%s (medians, ms since process start):\n", title);
+    QStringList order;
+    for (const Run& run : runs) {
+        for (const QString& step : run.order) {
+            if (!order.contains(step)) {
+                order.append(step);
+            }
+        }
+    }
+    std::vector<std::pair<double, QString>> sorted;
+    for (const QString& step : order) {
+        std::vector<double> times;
+        for (const Run& run : runs) {
+            if (run.steps.contains(step)) {
+                times.push_back(run.steps.value(step));
+            }
+        }
+        sorted.emplace_back(median(times), step);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [time, step] : sorted) {
+        if (!step.contains(QLatin1String("synchronous query"))) {
+            std::printf("  %8.1f  %s\n", time, qPrintable(step));
+        }
+    }
+}
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc > 1 && QByteArray(argv[1]) == "--ours") {
-        return runOurs(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--scripts") {
+        return runScripts(argc, argv, QString::fromLocal8Bit(argv[2]));
     }
-    if (argc > 3 && QByteArray(argv[1]) == "--bare") {
-        return runBare(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc > 5 && QByteArray(argv[1]) == "--bare") {
+        return runBare(argc, argv, {QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])},
+                       {QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5])});
     }
     QCoreApplication core(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    Figures ours, bare;
+    const QString self = QCoreApplication::applicationFilePath();
+    QStringList programs;
+    for (int i = 2; i < argc; ++i) {
+        programs.append(QString::fromLocal8Bit(argv[i]));
+    }
+    if (programs.isEmpty()) {
+        programs.append(QCoreApplication::applicationDirPath() + QStringLiteral("/../app/lumivra"));
+    }
+    QTemporaryDir scripts;
+    QProcess helper;
+    helper.start(self, {QStringLiteral("--scripts"), scripts.path()});
+    if (!helper.waitForFinished(120000) || helper.exitCode() != 0) {
+        std::fprintf(stderr, "the framework scripts could not be written\n");
+        return 1;
+    }
+
+    // Each run starts every program, then the bare one on the page files the last program wrote.
+    std::vector<std::vector<Run>> ours(size_t(programs.size()));
+    std::vector<Run> bare;
     for (int i = 0; i < runs; ++i) {
-        QProcess program;
-        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--ours")});
-        if (!program.waitForFinished(60000)) {
-            std::fprintf(stderr, "the program did not get ready\n");
+        Run last;
+        for (qsizetype p = 0; p < programs.size(); ++p) {
+            Run run = measure(programs.at(p), {});
+            if (!run.ready || run.pageFiles.size() < 2) {
+                std::fprintf(stderr, "%s did not get ready\n", qPrintable(programs.at(p)));
+                return 1;
+            }
+            ours[size_t(p)].push_back(run);
+            last = run;
+        }
+        Run baseline = measure(self, {QStringLiteral("--bare"), last.pageFiles.value(QStringLiteral("ZiziruduEditor1")),
+                                      last.pageFiles.value(QStringLiteral("ZiziruduSyntaxEditor_CSS")),
+                                      scripts.filePath(QStringLiteral("rich.json")),
+                                      scripts.filePath(QStringLiteral("code.json"))});
+        if (!baseline.ready) {
+            std::fprintf(stderr, "the bare program did not get ready\n");
             return 1;
         }
-        const QList<QByteArray> lines = program.readAllStandardOutput().split('\n');
-        const QList<QByteArray> numbers = lines.value(0).split(' ');
-        ours.shown.push_back(numbers.value(0).toDouble());
-        ours.ready.push_back(numbers.value(1).toDouble());
-        ours.memory.push_back(numbers.value(2).toDouble());
-
-        QProcess baseline;
-        baseline.start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--bare"), QString::fromLocal8Bit(lines.value(1)), QString::fromLocal8Bit(lines.value(2))});
-        baseline.waitForFinished(60000);
-        const QList<QByteArray> figures = baseline.readAllStandardOutput().split('\n').value(0).split(' ');
-        bare.shown.push_back(figures.value(0).toDouble());
-        bare.ready.push_back(figures.value(1).toDouble());
-        bare.memory.push_back(figures.value(2).toDouble());
+        bare.push_back(baseline);
+        for (qsizetype p = 0; p < programs.size(); ++p) {
+            const Run& run = ours[size_t(p)].back();
+            std::fprintf(stderr, "run %d, program %lld: ready %.0f ms (bare %.0f), peak PSS %.1f MB (bare %.1f)\n",
+                         i + 1, qlonglong(p + 1), run.steps.value(QLatin1String(ReadyStep)),
+                         baseline.steps.value(QLatin1String(ReadyStep)), run.peakPss, baseline.peakPss);
+        }
     }
-    std::printf("runs: %d (medians; times from process start)\n", runs);
-    std::printf("main window shown (ms):      ours %7.1f   bare %7.1f\n", median(ours.shown), median(bare.shown));
-    std::printf("both editors ready (ms):     ours %7.1f   bare %7.1f   ratio %.2f (target 1.25)\n", median(ours.ready),
-                median(bare.ready), median(ours.ready) / median(bare.ready));
-    std::printf("peak memory (MB):            ours %7.1f   bare %7.1f\n", median(ours.memory), median(bare.memory));
+
+    for (qsizetype p = 0; p < programs.size(); ++p) {
+        printSteps(qPrintable(QStringLiteral("program %1, %2").arg(p + 1).arg(programs.at(p))), ours[size_t(p)]);
+    }
+    printSteps("bare program", bare);
+    std::printf("runs: %d, each side; medians, and the median of the ratios of each run's pair\n", runs);
+    const auto column = [](const std::vector<Run>& side, const std::function<double(const Run&)>& value) {
+        std::vector<double> values;
+        for (const Run& run : side) {
+            values.push_back(value(run));
+        }
+        return values;
+    };
+    const auto ready = [](const Run& run) { return run.steps.value(QLatin1String(ReadyStep)); };
+    const auto shown = [](const Run& run) { return run.steps.value(QStringLiteral("Window_Main: painted")); };
+    const auto pss = [](const Run& run) { return run.peakPss; };
+    const auto pairRatio = [&](const std::vector<Run>& side, const std::function<double(const Run&)>& value) {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < side.size(); ++i) {
+            ratios.push_back(value(side[i]) / value(bare[i]));
+        }
+        return median(ratios);
+    };
+    std::printf("bare: window painted %.1f ms, both editors ready %.1f ms, peak PSS %.1f MB, CPU until ready %.1f ms "
+                "(main process %.1f)\n",
+                median(column(bare, shown)), median(column(bare, ready)), median(column(bare, pss)),
+                median(column(bare, [](const Run& run) { return run.cpuTree; })),
+                median(column(bare, [](const Run& run) { return run.cpuMain; })));
+    for (qsizetype p = 0; p < programs.size(); ++p) {
+        const std::vector<Run>& side = ours[size_t(p)];
+        std::printf("program %lld:\n", qlonglong(p + 1));
+        std::printf("  main window painted (ms):    %7.1f\n", median(column(side, shown)));
+        std::printf("  both editors ready (ms):     %7.1f   ratio %.2f, per run %.2f (target 1.15)\n",
+                    median(column(side, ready)), median(column(side, ready)) / median(column(bare, ready)),
+                    pairRatio(side, ready));
+        std::printf("  peak PSS, process tree (MB): %7.1f   ratio %.2f, per run %.2f (target 1.15)\n",
+                    median(column(side, pss)), median(column(side, pss)) / median(column(bare, pss)),
+                    pairRatio(side, pss));
+        std::printf("  CPU time until ready (ms):   %7.1f   (main process %.1f)\n",
+                    median(column(side, [](const Run& run) { return run.cpuTree; })),
+                    median(column(side, [](const Run& run) { return run.cpuMain; })));
+        std::printf("  waiting in synchronous page queries until ready (ms): %.1f\n",
+                    median(column(side, [](const Run& run) { return run.syncBlocked; })));
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "ZiziruduFileOpener.h"
 #include "ZiziruduHTMLExporter.h"
 #include "ZiziruduSyntaxEditorTexts.h"
+#include "ZiziruduUtf8.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -16,6 +17,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <typeinfo>
 
 namespace Texts = ZiziruduSyntaxEditorTexts;
 namespace Messages = ZiziruduSyntaxEditorTexts::Messages;
@@ -49,7 +52,17 @@ ZiziruduSyntaxEditor::~ZiziruduSyntaxEditor() = default;
 // ---- Page pieces ----
 
 QString ZiziruduSyntaxEditor::SetupHeader() {
-    return Texts::StyleElement(DropZoneStyle()) + Texts::PlatformLineEnd() + Texts::ScriptBundle();
+    return ZiziruduUtf8::Text(headerParts());
+}
+
+QByteArrayList ZiziruduSyntaxEditor::SetupHeaderParts() {
+    // A subclass may give the page another head through the text event; the parts are this editor's own.
+    return typeid(*this) == typeid(ZiziruduSyntaxEditor) ? headerParts() : ZiziruduDesktopControl::SetupHeaderParts();
+}
+
+QByteArrayList ZiziruduSyntaxEditor::headerParts() const {
+    return QByteArrayList{(Texts::StyleElement(DropZoneStyle()) + Texts::PlatformLineEnd()).toUtf8()} +
+           Texts::ScriptBundleParts();
 }
 
 QString ZiziruduSyntaxEditor::SetupHTML() {

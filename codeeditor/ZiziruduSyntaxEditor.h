@@ -320,6 +320,8 @@ signals:
 protected:
     QString SetupHeader() override;
     QString SetupHTML() override;
+    // The head as the page file takes it: the script bundle goes in as it is.
+    QByteArrayList SetupHeaderParts() override;
     QString SetupJavascriptFramework() override;
 
     // The ready re-application of the cached settings.
@@ -353,6 +355,7 @@ protected:
     virtual QPoint PointerPosition() const;
 
 private:
+    QByteArrayList headerParts() const;
     QString ModeToString() const;
     static QString ThemeToString(Themes value);
     void UpdateSelPos();

@@ -1,6 +1,8 @@
 #include "ZiziruduSyntaxEditorTexts.h"
 
-#include <QFile>
+#include "ZiziruduUtf8.h"
+
+#include <QResource>
 
 #include <array>
 
@@ -115,17 +117,18 @@ QString StyleElement(const QString& moreRules) {
 }
 
 QString ScriptBundle() {
-    static const QString text = [] {
-        QFile file(QStringLiteral(":/codeeditor/ace-bundle.js"));
-        if (!file.open(QIODevice::ReadOnly)) {
-            qFatal("Missing built-in resource :/codeeditor/ace-bundle.js");
-        }
-        // Ace's syntax checkers run as web workers that it loads by address; a page read from a local file
-        // cannot start them, so the sessions go without (gutter annotations come from the host instead).
-        return QStringLiteral("<script>") + QString::fromUtf8(file.readAll()) +
-               QStringLiteral("ace.config.setDefaultValue('session', 'useWorker', false);</script>");
-    }();
-    return text;
+    return ZiziruduUtf8::Text(ScriptBundleParts());
+}
+
+QByteArrayList ScriptBundleParts() {
+    const QResource bundle(QStringLiteral(":/codeeditor/ace-bundle.js"));
+    if (!bundle.isValid()) {
+        qFatal("Missing built-in resource :/codeeditor/ace-bundle.js");
+    }
+    // Ace's syntax checkers run as web workers that it loads by address; a page read from a local file
+    // cannot start them, so the sessions go without (gutter annotations come from the host instead).
+    return {QByteArrayLiteral("<script>"), bundle.uncompressedData(),
+            QByteArrayLiteral("ace.config.setDefaultValue('session', 'useWorker', false);</script>")};
 }
 
 QString EditorElement(const QString& htmlText) {

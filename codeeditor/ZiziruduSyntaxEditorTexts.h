@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +18,10 @@ QString ToPlatformLineEnds(const QString& text);
 
 // The style element: the breakpoint rule, then the given rules.
 QString StyleElement(const QString& moreRules);
-// jQuery and the whole Ace build in one script element; the print page embeds the same text.
+// jQuery and the whole Ace build in one script element; the print page embeds the same text. Read afresh each
+// time, and as UTF-8 parts for the page file: the bundle is megabytes.
 QString ScriptBundle();
+QByteArrayList ScriptBundleParts();
 // The editor element around the (HTML-escaped) initial text.
 QString EditorElement(const QString& htmlText);
 

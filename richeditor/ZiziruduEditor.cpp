@@ -22,6 +22,7 @@
 #include "ZiziruduEditorToolbarMenu.h"
 #include "ZiziruduPageWait.h"
 #include "ZiziruduScriptValues.h"
+#include "ZiziruduUtf8.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -31,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <typeinfo>
 
 using ordered_json = nlohmann::ordered_json;
 namespace Texts = ZiziruduEditorTexts;
@@ -188,6 +190,7 @@ ZiziruduEditor::ZiziruduEditor(QWidget* parent) : ZiziruduDesktopControl(parent)
     if (objectName().isEmpty()) {
         setObjectName(QStringLiteral("ZiziruduEditor"));
     }
+    AddDocumentStartScript(QStringLiteral("hiddenTextArea"), Texts::HiddenTextAreaScript());
     // The first call comes at once, before there is a page to tell; the page-ready step tells it then.
     ZiziruduColors::MacOS::AppearanceListenerAdd(this, [this] {
         if (IsOpened()) {
@@ -221,19 +224,48 @@ ZiziruduEditor::~ZiziruduEditor() = default;
 // ---- Page set-up ----
 
 QString ZiziruduEditor::SetupHeader() {
-    // The faces the page and the library name, mapped to installed ones first: no serif fallback in between.
-    const QString faces = ZiziruduAppearanceFonts::FaceRules();
-    return QStringLiteral("<style>") + faces + Texts::LibraryEditorStyles() + Texts::LibraryContentStyles() +
-           Texts::InlineContentStyles() + Texts::DarkModeRules() + QStringLiteral("</style>") +
-           QStringLiteral("<style>") + Texts::CodeViewStyles() + Texts::IconFontStyles() + Texts::ToolbarRules() +
-           QStringLiteral("</style>") + Texts::AdditionalCssElement(mAdditionalCSS) + mFonts->getFontTags();
+    return ZiziruduUtf8::Text(headerParts());
 }
 
 QString ZiziruduEditor::SetupHTML() {
-    return Texts::EditorTextArea(objectName()) + QStringLiteral("<script>") + Texts::CodeViewLibrary() +
-           QStringLiteral("</script>") + QStringLiteral("<script>") + Texts::ScriptLibrary() +
-           QStringLiteral("</script>") + QStringLiteral("<script>") + Texts::LanguagePacks() +
-           QStringLiteral("</script>");
+    return ZiziruduUtf8::Text(bodyParts());
+}
+
+QByteArrayList ZiziruduEditor::SetupHeaderParts() {
+    // A subclass may give the page other pieces through the text events; the parts are this editor's own.
+    return typeid(*this) == typeid(ZiziruduEditor) ? headerParts() : ZiziruduDesktopControl::SetupHeaderParts();
+}
+
+QByteArrayList ZiziruduEditor::SetupHTMLParts() {
+    return typeid(*this) == typeid(ZiziruduEditor) ? bodyParts() : ZiziruduDesktopControl::SetupHTMLParts();
+}
+
+QByteArrayList ZiziruduEditor::headerParts() const {
+    // The faces the page and the library name, mapped to installed ones first: no serif fallback in between.
+    return {QByteArrayLiteral("<style>"),
+            ZiziruduAppearanceFonts::FaceRules().toUtf8(),
+            Texts::LibraryEditorStyles(),
+            Texts::LibraryContentStyles(),
+            Texts::InlineContentStyles(),
+            Texts::DarkModeRules().toUtf8(),
+            QByteArrayLiteral("</style><style>"),
+            Texts::CodeViewStyles(),
+            Texts::IconFontStyles(),
+            Texts::ToolbarRules().toUtf8(),
+            QByteArrayLiteral("</style>"),
+            Texts::AdditionalCssElement(mAdditionalCSS).toUtf8(),
+            mFonts->getFontTags().toUtf8()};
+}
+
+QByteArrayList ZiziruduEditor::bodyParts() const {
+    return {Texts::EditorTextArea(objectName()).toUtf8(),
+            QByteArrayLiteral("<script>"),
+            Texts::CodeViewLibrary(),
+            QByteArrayLiteral("</script><script>"),
+            Texts::ScriptLibrary(),
+            QByteArrayLiteral("</script><script>"),
+            Texts::LanguagePacks(),
+            QByteArrayLiteral("</script>")};
 }
 
 QString ZiziruduEditor::SetupJavascriptFramework() {

@@ -198,6 +198,9 @@ protected:
     // The page's pieces and its readiness.
     QString SetupHeader() override;
     QString SetupHTML() override;
+    // The same pieces, as the page file takes them: the libraries go in as they are.
+    QByteArrayList SetupHeaderParts() override;
+    QByteArrayList SetupHTMLParts() override;
     QString SetupJavascriptFramework() override;
     void onUIReady() override;
 
@@ -234,6 +237,8 @@ private:
     std::shared_ptr<ZiziruduEditorToolbarButton> getCustomButton(const QString& id) const;
     std::shared_ptr<ZiziruduEditorToolbarMenu> getCustomMenu(const QString& id) const;
     QString spellCheckScript() const;
+    QByteArrayList headerParts() const;
+    QByteArrayList bodyParts() const;
     void zoomBy(double step);
     void sendInPieces(const QString& html);
 

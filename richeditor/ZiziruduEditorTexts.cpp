@@ -1,18 +1,18 @@
 #include "ZiziruduEditorTexts.h"
 
-#include <QFile>
+#include <QResource>
 
 namespace ZiziruduEditorTexts {
 
 namespace {
 
-QString readAsset(const char* name) {
+QByteArray readAsset(const char* name) {
     const QString path = QStringLiteral(":/richeditor/") + QLatin1String(name);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QResource resource(path);
+    if (!resource.isValid()) {
         qFatal("Missing built-in resource %s", qPrintable(path));
     }
-    return QString::fromUtf8(file.readAll());
+    return resource.uncompressedData();
 }
 
 QString setOption(const char* name, const QString& json) {
@@ -34,11 +34,10 @@ QString scoped(const QString& statements) {
 
 // ---- Library files ----
 
-// Read once: every editor's page embeds the same several megabytes.
+// Not kept: a page needs them once, while it is built, and they are megabytes.
 #define LIBRARY_FILE(function, name)                                                                                   \
-    QString function() {                                                                                               \
-        static const QString text = readAsset(name);                                                                   \
-        return text;                                                                                                   \
+    QByteArray function() {                                                                                            \
+        return readAsset(name);                                                                                        \
     }
 LIBRARY_FILE(LibraryEditorStyles, "editor.css")
 LIBRARY_FILE(LibraryContentStyles, "contents.css")
@@ -87,6 +86,31 @@ QString AdditionalCssElement(const QString& css) {
 
 QString EditorTextArea(const QString& controlName) {
     return QStringLiteral("<textarea id='") + controlName + QStringLiteral("_editor'></textarea>");
+}
+
+QString HiddenTextAreaScript() {
+    // Runs as each document starts, before the page's own markup: the rule goes in as soon as there is an element to
+    // hold it, ahead of everything the parser reads.
+    return QStringLiteral(R"((function() {
+	function addRule() {
+		var holder = document.head || document.documentElement;
+		if (!holder) {
+			return false;
+		}
+		var style = document.createElement('style');
+		style.textContent = "div > textarea[id$='_editor'] { visibility: hidden; }";
+		holder.appendChild(style);
+		return true;
+	}
+	if (!addRule()) {
+		var watch = new MutationObserver(function() {
+			if (addRule()) {
+				watch.disconnect();
+			}
+		});
+		watch.observe(document, { childList: true });
+	}
+})();)");
 }
 
 // ---- Framework script lines ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -11,19 +12,19 @@
 // values already escaped for HTML, unless a parameter says otherwise.
 namespace ZiziruduEditorTexts {
 
-// ---- Library files, as the build took them from the pinned packages ----
+// ---- Library files, as the build took them from the pinned packages, in UTF-8; read afresh each time ----
 
 // The script library's editor style sheet, its content style sheet and the content rules for the inline export.
-QString LibraryEditorStyles();
-QString LibraryContentStyles();
-QString InlineContentStyles();
+QByteArray LibraryEditorStyles();
+QByteArray LibraryContentStyles();
+QByteArray InlineContentStyles();
 // The code view library's style sheet with its dark theme, and the icon font's with its fonts embedded.
-QString CodeViewStyles();
-QString IconFontStyles();
+QByteArray CodeViewStyles();
+QByteArray IconFontStyles();
 // The code view library with its modes, the script library with its plug-ins, and its language packs.
-QString CodeViewLibrary();
-QString ScriptLibrary();
-QString LanguagePacks();
+QByteArray CodeViewLibrary();
+QByteArray ScriptLibrary();
+QByteArray LanguagePacks();
 
 // ---- Page pieces ----
 
@@ -34,6 +35,9 @@ QString ToolbarRules();
 QString AdditionalCssElement(const QString& css);
 // The text area on which the library builds its editor.
 QString EditorTextArea(const QString& controlName);
+// Keeps that text area out of sight from the start: the page parses megabytes of script after it, and until the
+// library replaces it, it would show as a bare text box.
+QString HiddenTextAreaScript();
 
 // ---- Framework script lines ----
 

@@ -2,6 +2,7 @@
 
 #include "ZiziruduPacket.h"
 #include "ZiziruduPageTexts.h"
+#include "ZiziruduStartupTrace.h"
 #include "ZiziruduUrlOpener.h"
 
 #include <QDropEvent>
@@ -28,10 +29,18 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <memory>
 #include <utility>
+#include <vector>
+
+#include <sys/uio.h>
 
 using ordered_json = nlohmann::ordered_json;
 
@@ -117,24 +126,108 @@ constexpr int PageFileWaitLimitMs = 2000;
 // How long the engine lets a page act on the user's click or key press (its "transient activation"): 5 s.
 constexpr qint64 UserActionTicks = 5 * 60;
 
+// Where the mark first occurs in the parts taken as one text (it may run on from one part into the next).
+std::optional<qsizetype> findAcross(const std::vector<QByteArrayView>& parts, QByteArrayView mark) {
+    qsizetype start = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const QByteArrayView part = parts[i];
+        if (const qsizetype at = part.indexOf(mark); at >= 0) {
+            return start + at;
+        }
+        // A mark that begins near the part's end and goes on into the following parts.
+        for (qsizetype from = std::max<qsizetype>(0, part.size() - mark.size() + 1); from < part.size(); ++from) {
+            qsizetype matched = 0;
+            size_t index = i;
+            qsizetype offset = from;
+            while (matched < mark.size() && index < parts.size()) {
+                if (offset == parts[index].size()) {
+                    ++index;
+                    offset = 0;
+                    continue;
+                }
+                if (parts[index][offset] != mark[matched]) {
+                    break;
+                }
+                ++matched;
+                ++offset;
+            }
+            if (matched == mark.size()) {
+                return start + from;
+            }
+        }
+        start += part.size();
+    }
+    return std::nullopt;
+}
+
+// Appends the bytes from..to (to -1: the end) of the parts taken as one text, as views of the parts.
+void appendRange(std::vector<QByteArrayView>& pieces, const std::vector<QByteArrayView>& parts, qsizetype from,
+                 qsizetype to) {
+    qsizetype start = 0;
+    for (const QByteArrayView part : parts) {
+        const qsizetype end = start + part.size();
+        const qsizetype first = std::max(from, start);
+        const qsizetype last = to < 0 ? end : std::min(to, end);
+        if (first < last) {
+            pieces.push_back(part.sliced(first - start, last - first));
+        }
+        start = end;
+    }
+}
+
+// Writes the pieces to the file in one gathering write (repeated only for what the system did not take at once);
+// 0, or the system's error number.
+int writeGathered(int handle, const std::vector<QByteArrayView>& pieces) {
+    std::vector<iovec> buffers;
+    for (const QByteArrayView piece : pieces) {
+        if (!piece.isEmpty()) {
+            buffers.push_back({const_cast<char*>(piece.data()), size_t(piece.size())});
+        }
+    }
+    size_t next = 0;
+    while (next < buffers.size()) {
+        const ssize_t written =
+            ::writev(handle, buffers.data() + next, int(std::min<size_t>(buffers.size() - next, IOV_MAX)));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        size_t left = size_t(written);
+        while (next < buffers.size() && left >= buffers[next].iov_len) {
+            left -= buffers[next].iov_len;
+            ++next;
+        }
+        if (left > 0) {
+            buffers[next].iov_base = static_cast<char*>(buffers[next].iov_base) + left;
+            buffers[next].iov_len -= left;
+        }
+    }
+    return 0;
+}
+
+// One step of the start-up trace, when it is switched on.
+void startupStep(const QObject* control, const QString& step) {
+    if (ZiziruduStartupTrace::Enabled()) {
+        ZiziruduStartupTrace::Step(control->objectName(), step);
+    }
+}
+
 } // namespace
 
 ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView(parent) {
     auto* desktopPage = new ZiziruduDesktopPage(this);
     setPage(desktopPage);
+    // Until the page paints, the view shows the panel it stands on rather than black or white.
+    desktopPage->setBackgroundColor(palette().color(QPalette::Window));
 
     mBridge = new ZiziruduBridgeObject(this);
     mChannel = new QWebChannel(this);
     mChannel->registerObject(QString::fromLatin1(ZiziruduPageTexts::BridgeObjectName), mBridge);
     desktopPage->setWebChannel(mChannel);
 
-    QWebEngineScript shim;
-    shim.setName(QStringLiteral("executeInPelm"));
-    shim.setSourceCode(ZiziruduPageTexts::HostCallbackShim());
-    shim.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    shim.setWorldId(QWebEngineScript::MainWorld);
-    shim.setRunsOnSubFrames(false);
-    desktopPage->scripts().insert(shim);
+    AddDocumentStartScript(QStringLiteral("executeInPelm"), ZiziruduPageTexts::HostCallbackShim());
 
     // The pages are self-contained: they read no local files, keep nothing and open no windows by themselves.
     QWebEngineSettings* settings = desktopPage->settings();
@@ -158,6 +251,8 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
                 pageProcessEnded(int(status), exitCode);
             });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
+        startupStep(this, QStringLiteral("load finished"));
+        mDocumentLoaded = true;
         watchFocusProxy();
         DocumentComplete();
     });
@@ -169,6 +264,16 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
 ZiziruduDesktopControl::~ZiziruduDesktopControl() {
     // The page is deleted only after this part of the control: none of its notices may reach it any more.
     page()->disconnect(this);
+}
+
+void ZiziruduDesktopControl::AddDocumentStartScript(const QString& name, const QString& source) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    page()->scripts().insert(script);
 }
 
 bool ZiziruduDesktopControl::handlesDebugMessage() const {
@@ -210,73 +315,95 @@ QString ZiziruduDesktopControl::GenerateUUID() {
     return result;
 }
 
-void ZiziruduDesktopControl::Open() {
-    if (mOpened) {
+void ZiziruduDesktopControl::PreparePage() {
+    if (mPrepared) {
         return;
     }
-    mOpened = true;
+    mPrepared = true;
 
-    // The pieces can be megabytes (a whole script library): build the page in one buffer, in the template's order.
-    const QString templ = ZiziruduPageTexts::PageTemplate();
-    const qsizetype headAt = templ.indexOf(QLatin1String(ZiziruduPageTexts::HeadPlaceholder));
-    const QString subclassHeader = SetupHeader();
-    const QString subclassBody = SetupHTML();
-    QString header;
-    header.reserve(subclassHeader.size() + 4096);
-    header.append(subclassHeader)
-        .append(ZiziruduPageTexts::BridgeScript())
-        .append(ZiziruduPageTexts::ConsoleHooks())
-        .append(ZiziruduPageTexts::ResizeHook())
-        .append(ZiziruduPageTexts::LoaderStyle());
-    QString content;
-    content.reserve(subclassBody.size() + 512);
-    content.append(ZiziruduPageTexts::ContainerOpen(objectName()))
-        .append(subclassBody)
-        .append(QLatin1String(ZiziruduPageTexts::ContainerClose))
-        .append(ZiziruduPageTexts::LoaderOverlay());
-    QString pageText;
-    pageText.reserve(templ.size() + header.size() + content.size());
-    pageText.append(QStringView(templ).left(headAt))
-        .append(header)
-        .append(QStringView(templ).mid(headAt + qstrlen(ZiziruduPageTexts::HeadPlaceholder)));
-    // After the header is in, so a "#CONTENT#" inside the header takes the content, as the template says.
-    const qsizetype contentAt = pageText.indexOf(QLatin1String(ZiziruduPageTexts::ContentPlaceholder));
-    pageText.replace(contentAt, qsizetype(qstrlen(ZiziruduPageTexts::ContentPlaceholder)), content);
+    QString path;
+    {
+        // The pieces can be megabytes (a whole script library): they go to the file as the subclass hands them
+        // over, in the template's order, gathered into one write, and are let go once written.
+        const QByteArray templ = ZiziruduPageTexts::PageTemplate().toUtf8();
+        const QByteArrayList headerParts = SetupHeaderParts();
+        const QByteArrayList bodyParts = SetupHTMLParts();
+        const QByteArrayList fixedHeader = {
+            ZiziruduPageTexts::BridgeScript().toUtf8(), ZiziruduPageTexts::ConsoleHooks().toUtf8(),
+            ZiziruduPageTexts::ResizeHook().toUtf8(), ZiziruduPageTexts::LoaderStyle().toUtf8()};
+        const QByteArray containerOpen = ZiziruduPageTexts::ContainerOpen(objectName()).toUtf8();
+        const QByteArray overlay = ZiziruduPageTexts::LoaderOverlay().toUtf8();
+        const QByteArrayView headMark(ZiziruduPageTexts::HeadPlaceholder);
+        const QByteArrayView contentMark(ZiziruduPageTexts::ContentPlaceholder);
+        const qsizetype headAt = templ.indexOf(headMark);
+        const QByteArrayView beforeHead = QByteArrayView(templ).first(headAt);
+        const QByteArrayView afterHead = QByteArrayView(templ).sliced(headAt + headMark.size());
 
-    trace(QStringLiteral("Setting up temporary file"));
-    // A new private (0700) folder of our own, removed with the control; a failure removes it at once, with
-    // whatever part of the page got written.
-    const QString location = QDir::tempPath();
-    if (location.isEmpty()) {
-        // The temporary location named does not exist; the file system's root is no place for the page.
-        trace(QStringLiteral("Temporary file is Nil."));
-        failOpening(QStringLiteral("Could not create a temporary folder: there is no folder at ") +
-                    qEnvironmentVariable("TMPDIR"));
-    }
-    auto folder = std::make_unique<QTemporaryDir>(location + QStringLiteral("/lumivra-XXXXXX"));
-    if (!folder->isValid()) {
-        trace(QStringLiteral("Temporary file is Nil."));
-        failOpening(QStringLiteral("Could not create a temporary folder: ") + folder->errorString());
-    }
-    const QString path =
-        folder->filePath(QStringLiteral("zizirududesktopcontrol") + GenerateUUID() + QStringLiteral(".html"));
-    trace(QStringLiteral("Loading from: ") + QDir::toNativeSeparators(path));
+        std::vector<QByteArrayView> content{containerOpen};
+        content.insert(content.end(), bodyParts.begin(), bodyParts.end());
+        content.insert(content.end(), {QByteArrayView(ZiziruduPageTexts::ContainerClose), overlay});
+        std::vector<QByteArrayView> header(headerParts.begin(), headerParts.end());
+        header.insert(header.end(), fixedHeader.begin(), fixedHeader.end());
+        std::vector<QByteArrayView> pieces{beforeHead};
+        // The content replaces the first "#CONTENT#" once the header is in: the header's own, when it has one.
+        if (const std::optional<qsizetype> at = findAcross(header, contentMark)) {
+            appendRange(pieces, header, 0, *at);
+            pieces.insert(pieces.end(), content.begin(), content.end());
+            appendRange(pieces, header, *at + contentMark.size(), -1);
+            pieces.push_back(afterHead);
+        } else {
+            const qsizetype contentAt = afterHead.indexOf(contentMark);
+            pieces.insert(pieces.end(), header.begin(), header.end());
+            pieces.push_back(afterHead.first(contentAt));
+            pieces.insert(pieces.end(), content.begin(), content.end());
+            pieces.push_back(afterHead.sliced(contentAt + contentMark.size()));
+        }
+        startupStep(this, QStringLiteral("page text built"));
 
-    if (QFileInfo::exists(path)) {
-        // Never load a file that someone else put there.
-        trace(QStringLiteral("Temporary file already exists."));
-        return;
+        trace(QStringLiteral("Setting up temporary file"));
+        // A new private (0700) folder of our own, removed with the control; a failure removes it at once, with
+        // whatever part of the page got written.
+        const QString location = QDir::tempPath();
+        if (location.isEmpty()) {
+            // The temporary location named does not exist; the file system's root is no place for the page.
+            trace(QStringLiteral("Temporary file is Nil."));
+            failOpening(QStringLiteral("Could not create a temporary folder: there is no folder at ") +
+                        qEnvironmentVariable("TMPDIR"));
+        }
+        auto folder = std::make_unique<QTemporaryDir>(location + QStringLiteral("/lumivra-XXXXXX"));
+        if (!folder->isValid()) {
+            trace(QStringLiteral("Temporary file is Nil."));
+            failOpening(QStringLiteral("Could not create a temporary folder: ") + folder->errorString());
+        }
+        path = folder->filePath(QStringLiteral("zizirududesktopcontrol") + GenerateUUID() + QStringLiteral(".html"));
+        trace(QStringLiteral("Loading from: ") + QDir::toNativeSeparators(path));
+
+        if (QFileInfo::exists(path)) {
+            // Never load a file that someone else put there.
+            trace(QStringLiteral("Temporary file already exists."));
+            return;
+        }
+        trace(QStringLiteral("Creating temporary file."));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const int systemError = errno;
+            failOpening(QStringLiteral("Could not write the page file (error %1): %2")
+                            .arg(systemError)
+                            .arg(file.errorString()));
+        }
+        if (const int failure = writeGathered(file.handle(), pieces)) {
+            failOpening(QStringLiteral("Could not write the page file (error %1): %2")
+                            .arg(failure)
+                            .arg(qt_error_string(failure)));
+        }
+        file.close();
+        mFolder = std::move(folder);
     }
-    trace(QStringLiteral("Creating temporary file."));
-    QFile file(path);
-    const QByteArray bytes = pageText.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const int systemError = errno;
-        failOpening(
-            QStringLiteral("Could not write the page file (error %1): %2").arg(systemError).arg(file.errorString()));
-    }
-    file.close();
-    mFolder = std::move(folder);
+#ifdef __GLIBC__
+    // The page's megabytes went back to the heap, where the C library would keep them for the process's life.
+    malloc_trim(0);
+#endif
+    startupStep(this, QStringLiteral("file written ") + path);
 
     trace(QStringLiteral("Waiting for temporary file."));
     QElapsedTimer waited;
@@ -290,9 +417,22 @@ void ZiziruduDesktopControl::Open() {
     }
 
     mPageFile = path;
-    mPageUrl = QUrl::fromLocalFile(path);
+}
+
+void ZiziruduDesktopControl::Open() {
+    if (mOpened) {
+        return;
+    }
+    mOpened = true;
+    PreparePage();
+    if (mPageFile.isEmpty()) {
+        // The page could not be written; that was reported, and there is nothing to load.
+        return;
+    }
+    mPageUrl = QUrl::fromLocalFile(mPageFile);
     trace(QStringLiteral("Loading content."));
     load(mPageUrl);
+    startupStep(this, QStringLiteral("load started"));
     trace(QStringLiteral("Raising Open."));
     onOpening();
 }
@@ -372,6 +512,15 @@ void ZiziruduDesktopControl::setIsReady(bool value) {
 }
 
 void ZiziruduDesktopControl::ExecuteJavaScript(const QString& script) {
+    // Until the first document has loaded there is no page of ours: a script would run in the empty start page or
+    // the half-read new one and only fail there. Dropped on purpose: the settings such scripts carry go to the page
+    // again when it becomes ready.
+    if (!mDocumentLoaded) {
+        return;
+    }
+    if (ZiziruduStartupTrace::KeepingScripts() && !mStartupScriptsDone) {
+        ZiziruduStartupTrace::ScriptSent(objectName(), script);
+    }
     page()->runJavaScript(script);
 }
 
@@ -399,12 +548,19 @@ std::optional<QVariant> ZiziruduDesktopControl::ExecuteJavaScriptSync(const QStr
         }
     });
     if (!answer->arrived) {
+        QElapsedTimer blocked;
+        blocked.start();
         QTimer timeout;
         timeout.setTimerType(Qt::PreciseTimer);
         timeout.setSingleShot(true);
         QObject::connect(&timeout, &QTimer::timeout, &answer->loop, &QEventLoop::quit);
         timeout.start(mSyncTimeoutMs);
         answer->loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (ZiziruduStartupTrace::Enabled()) {
+            ZiziruduStartupTrace::AddBlocked(double(blocked.nsecsElapsed()) / 1e6);
+            startupStep(this,
+                        QStringLiteral("synchronous query waited %1 ms").arg(double(blocked.nsecsElapsed()) / 1e6));
+        }
     }
     if (!answer->arrived || !answer->value.isValid()) {
         return std::nullopt;
@@ -445,6 +601,7 @@ QString ZiziruduDesktopControl::JavaScriptRequest(const QString& kind, const QVa
         }
     } else if (kind.compare(QLatin1String("ready"), Qt::CaseInsensitive) == 0) {
         if (!misReady) {
+            startupStep(this, QStringLiteral("ready received"));
             auto wrap = [](const QString& script) {
                 QString wrapped = ZiziruduPageTexts::ErrorWrapper();
                 wrapped.replace(wrapped.indexOf(QLatin1String(ZiziruduPageTexts::ScriptPlaceholder)),
@@ -454,17 +611,21 @@ QString ZiziruduDesktopControl::JavaScriptRequest(const QString& kind, const QVa
             const QString hooks = wrap(ZiziruduPageTexts::BodyFocusHooks());
             const QString framework = wrap(SetupJavascriptFramework());
             ExecuteJavaScript(hooks + framework);
+            startupStep(this, QStringLiteral("framework script sent"));
             RunBuffer();
             ExecuteJavaScript(ZiziruduPageTexts::UIProbe());
         }
     } else if (kind.compare(QLatin1String("ui"), Qt::CaseInsensitive) == 0) {
         if (!misReady) {
+            startupStep(this, QStringLiteral("ui received"));
             // Scripts queued after the "ready" answer, or before a "ui" that came without one, still reach the
             // page once and in order, ahead of anything the ready handlers send.
             RunBuffer();
             setIsReady(true);
+            startupStep(this, QStringLiteral("UIReady"));
             onControlReady();
             ExecuteJavaScript(ZiziruduPageTexts::LoaderHideScript());
+            mStartupScriptsDone = true;
         }
     }
     return QString();
@@ -700,6 +861,15 @@ void ZiziruduDesktopControl::dropEvent(QDropEvent* event) {
         noteDrop(event->mimeData()->urls());
     }
     QWebEngineView::dropEvent(event);
+}
+
+// ---- Appearance ----
+
+void ZiziruduDesktopControl::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        page()->setBackgroundColor(palette().color(QPalette::Window));
+    }
+    QWebEngineView::changeEvent(event);
 }
 
 // ---- Focus ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonValue>
@@ -52,6 +53,10 @@ public:
     // loop runs after construction, so an owner can name it and connect to it first. Throws PageFileError when
     // the page cannot be written; nothing of it is left behind then.
     void Open();
+    // Builds and writes the hosting page without loading it; Open then only loads it. An owner of several controls
+    // prepares every page before opening any, since a page that has started loading stalls while the
+    // user-interface thread builds the next one.
+    void PreparePage();
     bool IsOpened() const { return mOpened; }
 
     virtual void ExecuteJS(const QStringList& scripts);
@@ -104,6 +109,11 @@ protected:
     // Events with a result: the page's pieces.
     virtual QString SetupHeader() { return QString(); }
     virtual QString SetupHTML() { return QString(); }
+    // The same pieces as they go into the page file: UTF-8 parts, joined with nothing between them; by default the
+    // text of SetupHeader and SetupHTML. A subclass whose pieces embed script libraries of megabytes hands those
+    // over as they are, so that they are never turned into text and back on their way to the file.
+    virtual QByteArrayList SetupHeaderParts() { return {SetupHeader().toUtf8()}; }
+    virtual QByteArrayList SetupHTMLParts() { return {SetupHTML().toUtf8()}; }
     virtual QString SetupJavascriptFramework() { return QString(); }
 
     virtual void onControlReady() { emit ControlReady(); }
@@ -119,6 +129,10 @@ protected:
     virtual void onResized() { emit Resized(); }
     virtual void onUIReady() { emit UIReady(); }
 
+    // A script that runs in the main frame of every document the control's page loads, as the document starts and
+    // before any of its own scripts.
+    void AddDocumentStartScript(const QString& name, const QString& source);
+
     // The web view's events that the control takes over.
     virtual bool CancelLoad(const QString& url);
     virtual void DocumentComplete();
@@ -129,6 +143,8 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The page's background follows the panel colour, light or dark.
+    void changeEvent(QEvent* event) override;
     // Remembers the local files of a drop, so the navigation to one of them is taken for that drop.
     void noteDrop(const QList<QUrl>& urls);
 
@@ -180,6 +196,11 @@ private:
 
     bool mOpened = false;
     std::unique_ptr<QTemporaryDir> mFolder;
+    bool mPrepared = false;
+    // A document of the control's own page has finished loading; before that, scripts have no page to run in.
+    bool mDocumentLoaded = false;
+    // The ready step is over: the start-up trace keeps no more of the scripts sent to the page.
+    bool mStartupScriptsDone = false;
     QString mPageFile;
     QUrl mPageUrl;
     int mSyncTimeoutMs = 5000;
