@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
@@ -202,7 +203,18 @@ Run measure(const QString& program, const QStringList& arguments) {
     return run;
 }
 
-// ---- The framework scripts, from a window made for that alone ----
+// The folders of the page files a run of the program wrote: the program leaves them behind by design, a benchmark
+// need not.
+void removePageFolders(const QStringList& pageFiles) {
+    for (const QString& file : pageFiles) {
+        QDir folder = QFileInfo(file).dir();
+        if (folder.dirName().startsWith(QLatin1String("lumivra-"))) {
+            folder.removeRecursively();
+        }
+    }
+}
+
+// ---- The scripts the editors run until ready, from a window made for that alone ----
 
 bool writeScripts(const QString& path, const QStringList& scripts) {
     QFile file(path);
@@ -226,6 +238,7 @@ int runScripts(int argc, char* argv[], const QString& folder) {
                      ZiziruduStartupTrace::ScriptsSent(window->ZiziruduEditor1->objectName())) &&
         writeScripts(folder + QStringLiteral("/code.json"),
                      ZiziruduStartupTrace::ScriptsSent(window->ZiziruduSyntaxEditor_CSS->objectName()));
+    removePageFolders({window->ZiziruduEditor1->PageFilePath(), window->ZiziruduSyntaxEditor_CSS->PageFilePath()});
     std::fflush(stdout);
     std::_Exit(written ? 0 : 1);
 }
@@ -385,6 +398,9 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         bare.push_back(baseline);
+        for (const std::vector<Run>& side : ours) {
+            removePageFolders(side.back().pageFiles.values());
+        }
         for (qsizetype p = 0; p < programs.size(); ++p) {
             const Run& run = ours[size_t(p)].back();
             std::fprintf(stderr, "run %d, program %lld: ready %.0f ms (bare %.0f), peak PSS %.1f MB (bare %.1f)\n",
