@@ -121,12 +121,18 @@ QString ContentRoadScript() {
     }
   };
   var insertAtOnce = function(html) {
-    var nodes = Array.prototype.slice.call(document.createRange().createContextualFragment(html).childNodes);
-    var lines = nodes.length > 2 && nodes.every(isLine);
-    var paragraphs = nodes.length > 2 && nodes.every(isParagraph);
+    var fragment = document.createRange().createContextualFragment(html);
+    var lines = fragment.childNodes.length > 2;
+    var paragraphs = lines;
+    for (var node = fragment.firstChild; node && (lines || paragraphs); node = node.nextSibling) {
+      lines = lines && isLine(node);
+      paragraphs = paragraphs && isParagraph(node);
+    }
     if (!lines && !paragraphs) {
       return false;
     }
+    var head = fragment.firstChild;
+    var last = fragment.lastChild;
     var range = core.getRange();
     var container = range.startContainer;
     var format = util.getFormatElement(container, null);
@@ -156,32 +162,31 @@ QString ContentRoadScript() {
         rest = null;
       }
     }
+    // The library places the first node; the rest, still in the parsed fragment, follow it in one move.
     var state = {a: null, prev: null, t: null};
-    insertEach(nodes, 0, 1, state);
+    insertEach([head], 0, 1, state);
     var first = state.a;
-    var last = nodes[nodes.length - 1];
     var together = lines ? first.parentNode && first.parentNode !== area() && isLine(first)
-                         : first === nodes[0] && first.parentNode === area() && !util.isList(first.nextSibling) &&
+                         : first === head && first.parentNode === area() && !util.isList(first.nextSibling) &&
                            !util.isListCell(first.nextSibling);
     if (together) {
-      var pieces = document.createDocumentFragment();
-      nodes.slice(1).forEach(function(node) {
-        pieces.appendChild(node);
-      });
-      first.parentNode.insertBefore(pieces, first.nextSibling);
+      first.parentNode.insertBefore(fragment, first.nextSibling);
       if (paragraphs) {
         // Each paragraph the library places removes the empty line before it.
-        nodes.slice(0, -1).forEach(function(node) {
-          if (util.isEmptyLine(node)) {
-            util.removeItem(node);
+        for (var placed = head; placed !== last;) {
+          var next = placed.nextSibling;
+          if (util.isEmptyLine(placed)) {
+            util.removeItem(placed);
           }
-        });
+          placed = next;
+        }
       }
       state.a = last;
       state.prev = last;
       state.t = last.nodeType === 3 ? {endOffset: last.length} : last;
     } else {
-      insertEach(nodes, 1, nodes.length, state);
+      var remaining = Array.prototype.slice.call(fragment.childNodes);
+      insertEach(remaining, 0, remaining.length, state);
     }
     if (marker) {
       util.removeItem(marker);
