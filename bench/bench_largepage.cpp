@@ -5,7 +5,8 @@
 //    event has run (the median, the slowest, and the time until the page reports the change after the last key),
 //    and the same in a bare editable element holding that body, for what the engine itself takes;
 //  - plain-text paste of 64 KB and 1 MB with Ctrl+V into the body editor, until the text's last line is in the page;
-//  - 5 MB HTML set and get through the editor against bare runJavaScript of the same two scripts on the same page.
+//  - 5 MB HTML set and get through the editor (setHTML, HTML) against bare runJavaScript of the library's setContents
+//    and getContents on the same page.
 //
 // Input waits are measured with a key queued the way the platform queues a real one, every 10 ms, to a window of the
 // benchmark's own: it waits wherever real input would (a busy event loop, or a wait that holds user input back).
