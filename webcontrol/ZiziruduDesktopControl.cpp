@@ -769,18 +769,25 @@ void ZiziruduDesktopControl::newWindowRequested(QWebEngineNewWindowRequest& requ
     for (const Press& press : std::as_const(mRecentPresses)) {
         presses.append(press.at / zoom);
     }
-    QPointer<ZiziruduDesktopControl> self(this);
+    // A page being destroyed answers from its destructor, when this control is half gone: the answer goes through
+    // the event loop, which drops it once the control is gone.
+    QPointer<QObject> alive(this);
     page()->runJavaScript(ZiziruduPageTexts::UserInputInFrameQuery(presses), QWebEngineScript::ApplicationWorld,
-                          [self, url](const QVariant& inFrame) {
-                              if (!self) {
+                          [this, alive, url](const QVariant& inFrame) {
+                              if (!alive) {
                                   return;
                               }
-                              if (!inFrame.isValid() || inFrame.toBool()) {
-                                  self->trace(QStringLiteral("New window from a frame refused: '") + url.toString() +
-                                              QStringLiteral("'"));
-                                  return;
-                              }
-                              self->NewWindow(url);
+                              QMetaObject::invokeMethod(
+                                  alive.data(),
+                                  [this, url, inFrame] {
+                                      if (!inFrame.isValid() || inFrame.toBool()) {
+                                          trace(QStringLiteral("New window from a frame refused: '") + url.toString() +
+                                                QStringLiteral("'"));
+                                          return;
+                                      }
+                                      NewWindow(url);
+                                  },
+                                  Qt::QueuedConnection);
                           });
 }
 

@@ -225,11 +225,16 @@ void AskLater(ZiziruduDesktopControl* control, const QString& script,
     if (!control) {
         return;
     }
-    QPointer<ZiziruduDesktopControl> alive(control);
+    // A page being destroyed answers its pending questions from its destructor, when its control is half gone: the
+    // answer goes through the event loop, which drops it once the control is gone.
+    QPointer<QObject> alive(control);
     control->page()->runJavaScript(script, [alive, answer = std::move(answer)](const QVariant& value) {
-        if (alive) {
-            answer(value.isValid() ? std::optional<QVariant>(value) : std::nullopt);
+        if (!alive) {
+            return;
         }
+        const std::optional<QVariant> result = value.isValid() ? std::optional<QVariant>(value) : std::nullopt;
+        QMetaObject::invokeMethod(
+            alive.data(), [answer, result] { answer(result); }, Qt::QueuedConnection);
     });
 }
 
