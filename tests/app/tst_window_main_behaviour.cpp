@@ -82,6 +82,7 @@ class TestWindowMainBehaviour : public QObject {
 private slots:
     void initTestCase();
     void theCaretIsInTheBodyAfterStart();
+    void aFreshPageClosesWithoutAsking();
     void styleSheetLoadsAreNoStepsToUndo();
     void resetCSSCanBeUndone();
     void toolTipsNameTheKeysAsTheMenusDo();
@@ -108,6 +109,15 @@ void TestWindowMainBehaviour::theCaretIsInTheBodyAfterStart() {
     // What the user types goes into the body without a click first.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed at once"));
     QTRY_VERIFY(body->HTML().contains(QStringLiteral("typed at once")));
+}
+
+void TestWindowMainBehaviour::aFreshPageClosesWithoutAsking() {
+    // The starting body, and the reports the editor makes while it sets itself up, are no edits.
+    WindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(!f.window->htmlChanged);
+    QVERIFY(!f.window->CancelClosing(false));
+    QVERIFY2(f.dialogs->asked.isEmpty(), qPrintable(f.dialogs->asked.join('\n')));
 }
 
 void TestWindowMainBehaviour::styleSheetLoadsAreNoStepsToUndo() {
