@@ -13,7 +13,6 @@
 #include "ZiziruduColors.h"
 #include "ZiziruduEditor.h"
 #include "ZiziruduEditorFonts.h"
-#include "ZiziruduPageWait.h"
 #include "ZiziruduStartupTrace.h"
 #include "ZiziruduSyntaxEditor.h"
 #include "kqButton.h"
@@ -51,14 +50,12 @@ constexpr char StyleSheetHistoryReset[] = R"JS((function() {
 	triggerServerEvent('historystate', window.historyState());
 })();)JS";
 
-// Texts longer than this many characters are split, assembled, encoded and decoded off the user-interface thread:
-// such work on a page of megabytes takes longer than a key should wait.
-constexpr qsizetype LargeText = qsizetype(1) << 20;
-
-// Runs the work off the user-interface thread when the text it works on is large, else at once.
-void textWork(QWidget* window, qsizetype length, const std::function<void()>& work) {
-    if (length > LargeText) {
-        ZiziruduPageWait::OffThread(window, work);
+// Runs the work off the user-interface thread when the text it works on is large, else at once: splitting,
+// assembling, encoding and decoding a page of megabytes takes longer than a key should wait. Large is what the body
+// editor takes for large.
+void textWork(Window_Main* window, qsizetype length, const std::function<void()>& work) {
+    if (window->ZiziruduEditor1->IsLargeText(length)) {
+        ZiziruduDesktopControl::WaitOffThread(window, work);
     } else {
         work();
     }
@@ -850,7 +847,7 @@ std::optional<QString> Window_Main::BuildHTMLFromPages() {
     // the user up; the question right after that is answered at once.
     const auto finished = [](ZiziruduDesktopControl* editor) {
         if (editor->isReady()) {
-            ZiziruduPageWait::Ask(editor, QStringLiteral("true;"), PageReadTimeoutMs);
+            editor->AskPage(QStringLiteral("true;"), ZiziruduDesktopControl::WaitInput::SetAside, PageReadTimeoutMs);
         }
     };
     // A body still shown as source is taken into the visual view first, so its edits are in what is saved.

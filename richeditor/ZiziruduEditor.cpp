@@ -20,7 +20,6 @@
 #include "ZiziruduEditorToolbarButton.h"
 #include "ZiziruduEditorToolbarCustomEntry.h"
 #include "ZiziruduEditorToolbarMenu.h"
-#include "ZiziruduPageWait.h"
 #include "ZiziruduScriptValues.h"
 #include "ZiziruduUtf8.h"
 
@@ -28,6 +27,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -113,13 +113,6 @@ QString keepLineEnds(const QString& html) {
     return result + outside(html.mid(position));
 }
 
-// Content from outside on its way into the editing area. The library's own clean-up keeps frames of any address (a
-// data: or blob: frame runs its script) and links whose javascript: address hides a tab, so what reaches the page
-// has been through ours first.
-QString pageContent(const QString& html) {
-    return keepLineEnds(ZiziruduClipboardHTML::Sanitize(html));
-}
-
 // The system's monotonic clock, counted from its own start (the machine's boot), never from the program's.
 double systemMicroseconds() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -186,6 +179,12 @@ std::shared_ptr<Entry> findCustomEntry(const ZiziruduEditorToolbar& toolbar, con
 
 } // namespace
 
+QString ZiziruduEditor::pageContent(const QString& html) {
+    // The library's own clean-up keeps frames of any address (a data: or blob: frame runs its script) and links
+    // whose javascript: address hides a tab, so what reaches the page has been through ours first.
+    return keepLineEnds(ZiziruduClipboardHTML::Sanitize(html));
+}
+
 ZiziruduEditor::ZiziruduEditor(QWidget* parent) : ZiziruduDesktopControl(parent) {
     if (objectName().isEmpty()) {
         setObjectName(QStringLiteral("ZiziruduEditor"));
@@ -217,6 +216,10 @@ ZiziruduEditor::ZiziruduEditor(QWidget* parent) : ZiziruduDesktopControl(parent)
     mSelection->Format()->setMParent(this);
     mState = std::make_unique<ZiziruduEditorState>();
     mState->setMParent(this);
+
+    mQuietRead = new QTimer(this);
+    mQuietRead->setSingleShot(true);
+    connect(mQuietRead, &QTimer::timeout, this, [this] { quietReadDue(); });
 }
 
 ZiziruduEditor::~ZiziruduEditor() = default;
@@ -432,6 +435,7 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
             }
         }
     } else if (is(Messages::OnChange)) {
+        noteChange();
         emit Changed();
     } else if (is(Messages::OnViewChange)) {
         if (array(1)) {
@@ -498,119 +502,6 @@ void ZiziruduEditor::SetFocus() {
 }
 
 // ---- Content ----
-
-QString ZiziruduEditor::HTML() {
-    return HTMLFromPage().value_or(QString());
-}
-
-std::optional<QString> ZiziruduEditor::HTMLFromPage() {
-    if (!isReady()) {
-        return mHTML;
-    }
-    std::optional<QString> answer = ExecuteJavaScriptSyncText(Texts::GetContentsQuery());
-    if (answer) {
-        // The last known body: a page whose renderer ends is opened again with it.
-        mHTML = *answer;
-    }
-    return answer;
-}
-
-void ZiziruduEditor::setHTML(const QString& html) {
-    if (isReady()) {
-        mHTML = html;
-        // One piece is quick to carry, while one script with a body of megabytes would hold the user-interface
-        // thread for a noticeable time.
-        if (html.size() > mPieceLength) {
-            sendInPieces(html);
-            return;
-        }
-        ExecuteJS(Texts::SetContentsScript(EscapeString(pageContent(html))));
-        return;
-    }
-    mHTML = html;
-    if (mFrameworkBuilt) {
-        // The page set-up has already taken the cached content: the queue brings this one once the page is ready.
-        ExecuteJS(Texts::SetContentsScript(EscapeString(pageContent(html))));
-    }
-}
-
-void ZiziruduEditor::sendInPieces(const QString& html) {
-    // Preparing a body of megabytes takes longer than a key should wait, and one script that carries it holds the
-    // user-interface thread about as long again: it is prepared on a thread of its own and sent in pieces.
-    QStringList pieces;
-    const qsizetype pieceLength = mPieceLength;
-    ZiziruduPageWait::OffThread(this, [&html, &pieces, pieceLength] {
-        const QString text = pageContent(html);
-        for (qsizetype from = 0; from < text.size();) {
-            qsizetype length = std::min(pieceLength, text.size() - from);
-            if (from + length < text.size() && text.at(from + length - 1).isHighSurrogate()) {
-                --length;
-            }
-            pieces.append(EscapeString(text.mid(from, length)));
-            from += length;
-        }
-    });
-    const qint64 id = ++mPieceWrites;
-    LoaderShow();
-    for (const QString& piece : std::as_const(pieces)) {
-        ExecuteJavaScript(Texts::WritePieceScript(id, piece));
-        ZiziruduPageWait::Yield(this);
-    }
-    ExecuteJS(Texts::SetContentsFromPiecesScript(id));
-    LoaderHide();
-}
-
-std::optional<QString> ZiziruduEditor::ReadHTML() {
-    if (!isReady()) {
-        return mHTML;
-    }
-    const std::optional<QVariant> begun =
-        ZiziruduPageWait::Ask(this, Texts::ReadBeginQuery(mPieceLength), syncTimeout());
-    const QVariantList head = begun ? begun->toList() : QVariantList();
-    if (head.size() < 2) {
-        return std::nullopt;
-    }
-    if (head.size() > 2) {
-        // The last known body: a page whose renderer ends is opened again with it.
-        mHTML = head.at(2).toString();
-        return mHTML;
-    }
-    const qint64 id = head.at(0).toLongLong();
-    const qsizetype length = head.at(1).toLongLong();
-    QString text;
-    text.reserve(length);
-    while (text.size() < length) {
-        const std::optional<QVariant> piece =
-            ZiziruduPageWait::Ask(this, Texts::ReadPieceQuery(id, text.size(), mPieceLength), syncTimeout());
-        if (!piece || piece->toString().isEmpty()) {
-            ExecuteJavaScript(Texts::ReadEndScript(id));
-            return std::nullopt;
-        }
-        text += piece->toString();
-    }
-    ExecuteJavaScript(Texts::ReadEndScript(id));
-    mHTML = text;
-    return text;
-}
-
-void ZiziruduEditor::NoteReplacement() {
-    ExecuteJavaScript(Texts::NoteReplacementScript());
-}
-
-std::optional<bool> ZiziruduEditor::ReplacementKept(int timeoutMs) {
-    if (!isReady()) {
-        return std::nullopt;
-    }
-    const std::optional<QVariant> kept = ZiziruduPageWait::Ask(this, Texts::ReplacementKeptQuery(), timeoutMs);
-    return kept ? std::optional<bool>(kept->toBool()) : std::nullopt;
-}
-
-void ZiziruduEditor::AskReplacementKept(std::function<void(std::optional<bool>)> answer) {
-    ZiziruduPageWait::AskLater(this, Texts::ReplacementKeptQuery(),
-                               [answer = std::move(answer)](std::optional<QVariant> value) {
-                                   answer(value ? std::optional<bool>(value->toBool()) : std::nullopt);
-                               });
-}
 
 void ZiziruduEditor::Insert(const QString& html) {
     ExecuteJS(Texts::InsertHTMLScript(EscapeString(html)));

@@ -3,6 +3,7 @@
 #include "ZiziruduDesktopControl.h"
 #include "ZiziruduEditorOptionsHost.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -11,7 +12,9 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
 class ZiziruduEditorAlert;
+class ZiziruduEditorBodyRead;
 class ZiziruduEditorFonts;
 class ZiziruduEditorHistory;
 class ZiziruduEditorSelection;
@@ -82,28 +85,32 @@ public:
 
     // ---- Content ----
 
+    // The body has one road from the page and one to it, both in pieces when it is large (IsLargeText). The host
+    // keeps the last body it set or read, and reads the body by itself once the page has been quiet for a moment
+    // after a change: a page whose renderer ends is opened again with that body.
+
     // Before the page is ready the cached content; afterwards the page's, or "" when the page gives no answer.
     QString HTML();
     // The page's content once it is ready, nothing when the ready page gives no answer; the cached content before.
+    // The user's input waits meanwhile.
     std::optional<QString> HTMLFromPage();
+    // The same, waiting for the page without holding the user's input back: it is set aside, with the busy cursor.
+    std::optional<QString> ReadHTML();
     // Before the page set-up the content it starts with; afterwards sent to the page (queued until it is ready). A
-    // body of megabytes for a ready page is prepared off the user-interface thread and sent in pieces, with the
-    // loading overlay shown while the page takes it in.
+    // large body for a ready page is prepared off the user-interface thread and sent in pieces, with the loading
+    // overlay shown while the page takes it in.
     void setHTML(const QString& html);
 
-    // ---- Large bodies, without holding the user up ----
-
-    // The page's content once it is ready, read in pieces when it is long, waiting for the page without holding the
-    // user's input back; nothing when the ready page gives no answer. The cached content before.
-    std::optional<QString> ReadHTML();
     // Notes in the ready page the body that the content just set there left.
     void NoteReplacement();
     // Whether the body is still the one last noted; the answer comes later, nothing when the page gives none.
     void AskReplacementKept(std::function<void(std::optional<bool>)> answer);
     // The same, answered within the bound; nothing when the page gives no answer or is not ready.
     std::optional<bool> ReplacementKept(int timeoutMs);
-    // The length of the pieces in which a long body travels (a quarter of a million characters); tests make them
-    // short.
+    // Whether a text of this length is large: a body that travels in pieces, and work on a page text that runs off
+    // the user-interface thread. Above the length of the pieces (a quarter of a million characters), which tests
+    // make short.
+    bool IsLargeText(qsizetype characters) const { return characters > mPieceLength; }
     void setPieceLength(qsizetype characters) { mPieceLength = std::max<qsizetype>(characters, 2); }
 
     // Queued: inserts the fragment at the caret, unchanged.
@@ -240,7 +247,18 @@ private:
     QByteArrayList headerParts() const;
     QByteArrayList bodyParts() const;
     void zoomBy(double step);
+
+    // Content from outside on its way into the editing area.
+    static QString pageContent(const QString& html);
+    // The two roads of the body.
+    std::optional<QString> readBody(WaitInput input);
+    void readBodyLater();
+    void askBodyLater(const std::shared_ptr<ZiziruduEditorBodyRead>& read, quint64 version, quint64 run);
+    std::optional<QString> finishRead(const ZiziruduEditorBodyRead& read, quint64 version, quint64 run);
     void sendInPieces(const QString& html);
+    // A change report: the host reads the body once the page has been quiet for a moment.
+    void noteChange();
+    void quietReadDue();
 
     qint64 lastSelLength = 0;
     qint64 lastSelStart = 0;
@@ -267,6 +285,13 @@ private:
     // Numbers the bodies sent in pieces.
     qint64 mPieceWrites = 0;
     qsizetype mPieceLength = qsizetype(1) << 18;
+    // Counts the bodies set: a read that began before one of them does not replace it in mHTML.
+    quint64 mBodyVersion = 0;
+    // The page run of the quiet read under way, if any.
+    std::optional<quint64> mQuietReadRun;
+    QTimer* mQuietRead = nullptr;
+    // Since the first change report that no read has followed yet.
+    QElapsedTimer mUnreadSince;
     MicrosecondClock mMicroseconds;
 };
 

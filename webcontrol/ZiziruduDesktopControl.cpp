@@ -524,67 +524,6 @@ void ZiziruduDesktopControl::ExecuteJavaScript(const QString& script) {
     page()->runJavaScript(script);
 }
 
-std::optional<QVariant> ZiziruduDesktopControl::ExecuteJavaScriptSync(const QString& script) {
-    if (!mPageLive) {
-        // Nothing could answer: a page not loaded yet, or one whose renderer has ended.
-        trace(QStringLiteral("No page to answer the query."));
-        return std::nullopt;
-    }
-    // The answer may come after the wait gave up, so its state outlives this call.
-    struct Answer {
-        bool arrived = false;
-        QVariant value;
-        QEventLoop loop;
-    };
-    auto answer = std::make_shared<Answer>();
-    // A renderer that ends answers nothing more: stop waiting then.
-    QObject::connect(page(), &QWebEnginePage::renderProcessTerminated, &answer->loop, &QEventLoop::quit);
-    std::weak_ptr<Answer> weak = answer;
-    page()->runJavaScript(script, [weak](const QVariant& value) {
-        if (auto state = weak.lock()) {
-            state->arrived = true;
-            state->value = value;
-            state->loop.quit();
-        }
-    });
-    if (!answer->arrived) {
-        QElapsedTimer blocked;
-        blocked.start();
-        QTimer timeout;
-        timeout.setTimerType(Qt::PreciseTimer);
-        timeout.setSingleShot(true);
-        QObject::connect(&timeout, &QTimer::timeout, &answer->loop, &QEventLoop::quit);
-        timeout.start(mSyncTimeoutMs);
-        answer->loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (ZiziruduStartupTrace::Enabled()) {
-            ZiziruduStartupTrace::AddBlocked(double(blocked.nsecsElapsed()) / 1e6);
-            startupStep(this,
-                        QStringLiteral("synchronous query waited %1 ms").arg(double(blocked.nsecsElapsed()) / 1e6));
-        }
-    }
-    if (!answer->arrived || !answer->value.isValid()) {
-        return std::nullopt;
-    }
-    return answer->value;
-}
-
-std::optional<QString> ZiziruduDesktopControl::ExecuteJavaScriptSyncText(const QString& script) {
-    const std::optional<QVariant> value = ExecuteJavaScriptSync(script);
-    if (!value) {
-        return std::nullopt;
-    }
-    switch (value->typeId()) {
-    case QMetaType::Bool:
-        return value->toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::Double: {
-        const double number = value->toDouble();
-        return QString::number(number, 'g', 17);
-    }
-    default:
-        return value->toString();
-    }
-}
-
 void ZiziruduDesktopControl::DocumentComplete() {
     onResized();
     ExecuteJavaScript(ZiziruduPageTexts::ReadinessProbe());
@@ -819,6 +758,7 @@ bool ZiziruduDesktopControl::acceptsDialogFrom(const QUrl& securityOrigin) {
 
 void ZiziruduDesktopControl::pageProcessEnded(int status, int exitCode) {
     mPageLive = false;
+    ++mPageRun;
     setIsReady(false);
     // Calls from the page that ended are not acted on.
     mIncoming.clear();

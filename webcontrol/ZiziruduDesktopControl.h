@@ -76,8 +76,31 @@ public:
 
     // A direct run: the script as it is, no result, errors not reported. Successive runs keep their order.
     virtual void ExecuteJavaScript(const QString& script);
+    // How a wait on the page treats the user's input meanwhile. Queue holds it back and handles it once the wait is
+    // over (a short query). SetAside drops the user's input to the waiting window (clicks, keys, shortcuts, a request
+    // to close it) and shows the busy cursor after a moment (a wait that may last, on a busy page or a large body),
+    // so that nothing the user does starts another command in the middle of this one; the event loop goes on.
+    enum class WaitInput { Queue, SetAside };
+    // Why a wait ended: the answer came, the bound passed, the page's renderer ended (or there was no live page to
+    // ask), or the application was asked to exit.
+    enum class WaitEnd { Answered, TimedOut, PageEnded, Quitting };
+    struct PageAnswer {
+        WaitEnd end = WaitEnd::PageEnded;
+        // The value of the script's last expression; nothing for null, undefined, a script error or no answer.
+        std::optional<QVariant> value;
+    };
+    // The one way to wait on the page: asks it and waits for the answer, within the bound (negative: for good).
+    PageAnswer AskPage(const QString& script, WaitInput input, int timeoutMs);
+    // The same answer handed to the callback when it comes, without waiting; the callback does not run when the
+    // control is gone.
+    void AskPageLater(const QString& script, std::function<void(std::optional<QVariant>)> answer);
+    // Runs work on a thread of its own and waits for it with the window's input set aside. Work on texts of
+    // megabytes (splitting, escaping, encoding) takes longer than a user should wait for a key, and needs nothing of
+    // the user-interface thread. A failure of the work is raised here.
+    static void WaitOffThread(QWidget* window, const std::function<void()>& work);
+
     // A synchronous run: the value of the script's last expression, or nothing when the page gives no usable
-    // answer (no page, null, undefined, a script error, or no answer within the bound).
+    // answer (no page, null, undefined, a script error, or no answer within the bound). The user's input is queued.
     virtual std::optional<QVariant> ExecuteJavaScriptSync(const QString& script);
     // A synchronous answer as text: texts as they are, Booleans as "true"/"false", numbers in the C locale.
     std::optional<QString> ExecuteJavaScriptSyncText(const QString& script);
@@ -90,6 +113,9 @@ public:
     QString PageFilePath() const { return mPageFile; }
     // A document is loaded and its renderer runs: only then can a synchronous query get an answer.
     bool HasLivePage() const { return mPageLive; }
+    // Counts the renderers of the control's page that ended: work that spans several answers of the page (a body in
+    // pieces) tells by it that the page it began with is gone.
+    quint64 PageRun() const { return mPageRun; }
 
 signals:
     void ControlReady();
@@ -169,6 +195,12 @@ private:
     static QMap<QString, QString> ParseHeaders(const QString& text);
     static QString ParseContent(const QString& text, const QString& unused);
 
+    struct WaitWake;
+    // The nested event loop of every wait: runs until done() holds (checked whenever wake is called), the bound
+    // passes, the renderer of the control's page ends (with a control), or the application is asked to exit.
+    static WaitEnd wait(QWidget* window, ZiziruduDesktopControl* control, WaitInput input, int timeoutMs,
+                        const std::function<bool()>& done, WaitWake& wake);
+
     void trace(const QString& message);
     [[noreturn]] void failOpening(const QString& message);
     void debugMessage(MessageLevels level, const std::function<QString()>& message);
@@ -222,6 +254,7 @@ private:
     QList<BridgeCall> mIncoming;
     bool mDrainScheduled = false;
     bool mPageLive = false;
+    quint64 mPageRun = 0;
     // A page that ends before it was ready is not opened again, so a page that cannot live does not loop.
     bool mReopenAllowed = true;
 };

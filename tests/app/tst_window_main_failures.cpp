@@ -24,6 +24,7 @@ class TestWindowMainFailures : public QObject {
 private slots:
     void aStoppedEditorIsReportedAndComesBackWithItsContent_data();
     void aStoppedEditorIsReportedAndComesBackWithItsContent();
+    void typingShortlyBeforeTheBodyEditorStopsIsKept();
     // Last: the failure report ends the application's event loop for good.
     void aPageThatCannotBeWrittenReachesTheFailureReport();
 };
@@ -68,6 +69,40 @@ void TestWindowMainFailures::aStoppedEditorIsReportedAndComesBackWithItsContent(
         return again && again->contains(QStringLiteral("<p>Kept body</p>")) &&
                again->contains(QStringLiteral("p { color: teal; }"));
     }));
+}
+
+void TestWindowMainFailures::typingShortlyBeforeTheBodyEditorStopsIsKept() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    QVERIFY(WebTest::waitUntil([&] { return w.ZiziruduEditor1->HTML().contains(QStringLiteral("Untitled")); }));
+    WindowFixture::settle(500);
+    w.activateWindow();
+    w.ZiziruduEditor1->SetFocus();
+    w.ZiziruduEditor1->ExecuteJavaScript(QStringLiteral(
+        "(function() { var area = editor.getContext().element.wysiwyg; area.focus(); var range = "
+        "document.createRange(); range.selectNodeContents(area.lastElementChild); range.collapse(false); var "
+        "selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range); "
+        "editor.core._editorRange(); })();"));
+    WindowFixture::settle(200);
+    QTest::keyClicks(w.ZiziruduEditor1->focusProxy(), QStringLiteral(" hoTyped"));
+    QVERIFY(WebTest::waitUntil([&] { return w.htmlChanged; }));
+    // A few seconds later, with nothing saved or read meanwhile, the body editor's renderer ends.
+    QTest::qWait(3500);
+    QVERIFY(WebTest::killRenderer(w.ZiziruduEditor1));
+    QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(QStringLiteral("stopped")).isEmpty(); }));
+    QVERIFY(WebTest::waitForReady(w.ZiziruduEditor1, 30000));
+    QVERIFY2(w.ZiziruduEditor1->HTML().contains(QStringLiteral("Untitled hoTyped")),
+             qPrintable(w.ZiziruduEditor1->HTML()));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("typed.html"));
+    f.dialogs->saveFiles = {path};
+    w.SaveToFile();
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY2(bytes.contains("Untitled hoTyped"), bytes.constData());
 }
 
 void TestWindowMainFailures::aPageThatCannotBeWrittenReachesTheFailureReport() {

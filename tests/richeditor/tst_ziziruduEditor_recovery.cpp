@@ -1,0 +1,175 @@
+// The rich text editor when its page's renderer ends, against the real page: in the middle of a large body sent or
+// read in pieces the road stops at once and the editor opened again holds the body; and what was typed a few
+// seconds before the renderer ended is back in it, since the host reads the body once the page has been quiet.
+#include "EditorTestHelpers.h"
+#include "TestMain.h"
+#include "WebTestHelpers.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <functional>
+
+#include <signal.h>
+
+namespace {
+
+// Far beyond the test's own time limit: a road that waited for an answer would fail the test.
+constexpr int Forever = 24 * 60 * 60 * 1000;
+
+QString paragraphs(const QString& text, int count) {
+    QString body;
+    for (int i = 0; i < count; ++i) {
+        body += QStringLiteral("<p>%1 %2</p>").arg(text).arg(i);
+    }
+    return body;
+}
+
+// Makes the page's named body operation hang from its given call on, as a page busy with a body of megabytes would.
+QString hangOnCall(const QString& operation, int call) {
+    return QStringLiteral("(function() { var original = editorContent.%1; var calls = 0; "
+                          "editorContent.%1 = function() { if (++calls >= %2) { while (true) {} } "
+                          "return original.apply(editorContent, arguments); }; })();")
+        .arg(operation)
+        .arg(call);
+}
+
+using Read = std::function<std::optional<QString>(ZiziruduEditor&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Read)
+
+class TestEditorRecovery : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void rendererEndsInTheMiddleOfALargeWrite();
+    void rendererEndsInTheMiddleOfALargeRead_data();
+    void rendererEndsInTheMiddleOfALargeRead();
+    void typingIsKeptWhenTheRendererEnds_data();
+    void typingIsKeptWhenTheRendererEnds();
+
+private:
+    // Ends the renderer after the given time, from the event loop that the editor's road runs.
+    void killRendererAfter(int milliseconds);
+    void placeCaretAtTheEnd();
+
+    std::unique_ptr<ReportingEditor> mEditor;
+};
+
+void TestEditorRecovery::init() {
+    mEditor = std::make_unique<ReportingEditor>();
+    mEditor->resize(900, 600);
+    mEditor->show();
+    QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
+    mEditor->setPieceLength(64);
+}
+
+void TestEditorRecovery::cleanup() {
+    mEditor.reset();
+}
+
+void TestEditorRecovery::killRendererAfter(int milliseconds) {
+    const qint64 pid = mEditor->page()->renderProcessPid();
+    QTimer::singleShot(milliseconds, mEditor.get(), [pid] { ::kill(pid_t(pid), SIGKILL); });
+}
+
+void TestEditorRecovery::placeCaretAtTheEnd() {
+    mEditor->activateWindow();
+    mEditor->SetFocus();
+    QVERIFY(mEditor
+                ->ExecuteJavaScriptSync(QStringLiteral(
+                    "(function() { var area = editor.getContext().element.wysiwyg; area.focus(); "
+                    "var text = area.lastElementChild.lastChild; var range = document.createRange(); "
+                    "range.setStart(text, text.length); range.collapse(true); var selection = window.getSelection(); "
+                    "selection.removeAllRanges(); selection.addRange(range); editor.core._editorRange(); "
+                    "return true; })();"))
+                .value_or(false)
+                .toBool());
+}
+
+void TestEditorRecovery::rendererEndsInTheMiddleOfALargeWrite() {
+    mEditor->setHTML(QStringLiteral("<p>before</p>"));
+    QCOMPARE(mEditor->HTML(), QStringLiteral("<p>before</p>"));
+    const QString body = paragraphs(QStringLiteral("Sent in pieces"), 100);
+    mEditor->setSyncTimeout(Forever);
+    mEditor->ExecuteJavaScript(hangOnCall(QStringLiteral("put"), 3));
+    killRendererAfter(500);
+    QElapsedTimer clock;
+    clock.start();
+    mEditor->setHTML(body);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
+    QCOMPARE(mEditor->HTML(), body);
+    // Nothing queued for the page that is gone empties the one opened again.
+    QTest::qWait(500);
+    QCOMPARE(mEditor->HTML(), body);
+}
+
+void TestEditorRecovery::rendererEndsInTheMiddleOfALargeRead_data() {
+    QTest::addColumn<Read>("read");
+    QTest::newRow("input queued") << Read([](ZiziruduEditor& e) { return e.HTMLFromPage(); });
+    QTest::newRow("input set aside") << Read([](ZiziruduEditor& e) { return e.ReadHTML(); });
+}
+
+void TestEditorRecovery::rendererEndsInTheMiddleOfALargeRead() {
+    QFETCH(Read, read);
+    const QString body = paragraphs(QStringLiteral("Read in pieces"), 100);
+    mEditor->setHTML(body);
+    QCOMPARE(read(*mEditor), std::optional<QString>(body));
+    mEditor->setSyncTimeout(Forever);
+    mEditor->ExecuteJavaScript(hangOnCall(QStringLiteral("piece"), 3));
+    killRendererAfter(500);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(read(*mEditor), std::nullopt);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
+    QCOMPARE(read(*mEditor), std::optional<QString>(body));
+}
+
+void TestEditorRecovery::typingIsKeptWhenTheRendererEnds_data() {
+    QTest::addColumn<bool>("keys");
+    QTest::addColumn<int>("paragraphCount");
+    QTest::newRow("typed, short body") << true << 1;
+    QTest::newRow("typed, body in pieces") << true << 100;
+    QTest::newRow("the library's insert, body in pieces") << false << 100;
+}
+
+void TestEditorRecovery::typingIsKeptWhenTheRendererEnds() {
+    QFETCH(bool, keys);
+    QFETCH(int, paragraphCount);
+    mEditor->setHTML(paragraphs(QStringLiteral("Untitled"), paragraphCount));
+    QVERIFY(WebTest::waitUntil([&] { return mEditor->HTML().contains(QStringLiteral("Untitled 0")); }));
+    // The replacement's own change report goes by first.
+    QTest::qWait(300);
+    placeCaretAtTheEnd();
+    if (keys) {
+        QTest::keyClicks(mEditor->focusProxy(), QStringLiteral(" hoTyped"));
+    } else {
+        mEditor->ExecuteJavaScript(QStringLiteral("editor.insertHTML(' <strong>hoTyped</strong>', true, true);"));
+    }
+    QVERIFY(WebTest::waitUntil([&] {
+        return mEditor->ExecuteJavaScriptSync(QStringLiteral("editor.getContents(true);"))
+            .value_or(QVariant())
+            .toString()
+            .contains(QStringLiteral("hoTyped"));
+    }));
+    // A few seconds later, with nothing read by anyone meanwhile, the renderer ends.
+    QTest::qWait(3500);
+    QVERIFY(WebTest::killRenderer(mEditor.get()));
+    QVERIFY(WebTest::waitUntil([&] { return !mEditor->isReady(); }));
+    QVERIFY(mEditor->HTML().contains(QStringLiteral("hoTyped")));
+    QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
+    const QString reopened = mEditor->HTML();
+    QVERIFY2(reopened.contains(QStringLiteral("hoTyped")), qPrintable(reopened.right(200)));
+    QVERIFY(reopened.contains(QStringLiteral("Untitled %1").arg(paragraphCount - 1)));
+}
+
+LUMIVRA_TEST_MAIN(TestEditorRecovery)
+#include "tst_ziziruduEditor_recovery.moc"

@@ -1,0 +1,329 @@
+// The one way the program waits on a page: a nested event loop that ends when the answer comes, the bound passes,
+// the page's renderer ends or the application is asked to exit, and that queues the user's input meanwhile or sets
+// it aside, as the caller asks.
+#include "ZiziruduDesktopControl.h"
+
+#include "ZiziruduStartupTrace.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QHash>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWidget>
+#include <QWindow>
+
+#include <exception>
+#include <memory>
+
+// Whoever makes a wait's condition true calls wake(); it may come after the wait has ended, and then does nothing.
+struct ZiziruduDesktopControl::WaitWake {
+    QEventLoop* loop = nullptr;
+    bool woken = false;
+    void wake() {
+        woken = true;
+        if (loop) {
+            loop->quit();
+        }
+    }
+};
+
+namespace {
+
+// How long a wait that sets input aside runs before the window shows the busy cursor: a short one should not make
+// it flicker.
+constexpr int BusyCursorAfterMs = 150;
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Sets aside the user's input to the windows that wait, and shows the busy cursor while any such wait runs long.
+class InputHold : public QObject {
+public:
+    static InputHold& instance() {
+        static InputHold* hold = new InputHold(qApp);
+        return *hold;
+    }
+
+    void begin(QWidget* window) {
+        if (mDepth++ == 0) {
+            qApp->installEventFilter(this);
+            mCursorTimer.start(BusyCursorAfterMs);
+        }
+        if (window) {
+            ++mWindows[window];
+        }
+    }
+
+    void end(QWidget* window) {
+        if (window && mWindows.contains(window) && --mWindows[window] <= 0) {
+            mWindows.remove(window);
+        }
+        if (--mDepth == 0) {
+            qApp->removeEventFilter(this);
+            mCursorTimer.stop();
+            if (mCursorShown) {
+                mCursorShown = false;
+                QGuiApplication::restoreOverrideCursor();
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Shortcut) {
+            // A menu command in the middle of another one.
+            return true;
+        }
+        if (!isUserInput(event->type()) || !holds(watched)) {
+            return false;
+        }
+        event->ignore();
+        return true;
+    }
+
+private:
+    explicit InputHold(QObject* parent) : QObject(parent) {
+        mCursorTimer.setSingleShot(true);
+        connect(&mCursorTimer, &QTimer::timeout, this, [this] {
+            if (!mCursorShown) {
+                mCursorShown = true;
+                QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+            }
+        });
+    }
+
+    bool holds(QObject* watched) const {
+        for (auto it = mWindows.cbegin(); it != mWindows.cend(); ++it) {
+            QWidget* window = it.key();
+            if (watched->isWidgetType()) {
+                if (static_cast<QWidget*>(watched)->window() == window) {
+                    return true;
+                }
+            } else if (watched->isWindowType() && window->windowHandle() == watched) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int mDepth = 0;
+    // The windows that wait; a window cannot close while it waits, so none is gone before its wait ends.
+    QHash<QWidget*, int> mWindows;
+    QTimer mCursorTimer;
+    bool mCursorShown = false;
+};
+
+class HoldScope {
+public:
+    explicit HoldScope(QWidget* window) : mWindow(window ? window->window() : nullptr) {
+        InputHold::instance().begin(mWindow);
+    }
+    ~HoldScope() { InputHold::instance().end(mWindow); }
+    HoldScope(const HoldScope&) = delete;
+    HoldScope& operator=(const HoldScope&) = delete;
+
+private:
+    QWidget* mWindow;
+};
+
+} // namespace
+
+ZiziruduDesktopControl::WaitEnd ZiziruduDesktopControl::wait(QWidget* window, ZiziruduDesktopControl* control,
+                                                             WaitInput input, int timeoutMs,
+                                                             const std::function<bool()>& done, WaitWake& wake) {
+    if (done()) {
+        return WaitEnd::Answered;
+    }
+    if (control && !control->mPageLive) {
+        // Nothing could answer: a page not loaded yet, or one whose renderer has ended.
+        control->trace(QStringLiteral("No page to answer the query."));
+        return WaitEnd::PageEnded;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<HoldScope> hold;
+    if (input == WaitInput::SetAside) {
+        hold = std::make_unique<HoldScope>(window);
+    }
+    QEventLoop loop;
+    bool pageEnded = false;
+    if (control) {
+        // A renderer that ends answers nothing more.
+        QObject::connect(control->page(), &QWebEnginePage::renderProcessTerminated, &loop, [&] {
+            pageEnded = true;
+            loop.quit();
+        });
+    }
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setTimerType(Qt::PreciseTimer);
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    if (timeoutMs >= 0) {
+        deadline.start(timeoutMs);
+    }
+    wake.loop = &loop;
+    WaitEnd end = WaitEnd::Answered;
+    for (;;) {
+        if (done()) {
+            end = WaitEnd::Answered;
+            break;
+        }
+        if (pageEnded || (control && !control->mPageLive)) {
+            end = WaitEnd::PageEnded;
+            break;
+        }
+        if (timedOut) {
+            end = WaitEnd::TimedOut;
+            break;
+        }
+        wake.woken = false;
+        loop.exec(input == WaitInput::Queue ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+        if (!wake.woken && !pageEnded && !timedOut && !done()) {
+            // Nothing of ours ended the loop: the application was asked to exit, which ends every loop and lets
+            // none run again, so waiting on would only spin.
+            end = WaitEnd::Quitting;
+            break;
+        }
+    }
+    wake.loop = nullptr;
+
+    const double waited = double(clock.nsecsElapsed()) / 1e6;
+    if (control && end != WaitEnd::Answered) {
+        control->debugMessage(MessageLevels::Debug, [&] {
+            switch (end) {
+            case WaitEnd::TimedOut:
+                return QStringLiteral("No answer from the page within %1 ms.").arg(timeoutMs);
+            case WaitEnd::PageEnded:
+                return QStringLiteral("The page's renderer ended during a wait for its answer.");
+            default:
+                return QStringLiteral("The application is ending: the wait for the page stopped.");
+            }
+        });
+    }
+    if (ZiziruduStartupTrace::Enabled()) {
+        if (input == WaitInput::Queue) {
+            ZiziruduStartupTrace::AddBlocked(waited);
+        }
+        ZiziruduStartupTrace::Step(control ? control->objectName() : QStringLiteral("wait"),
+                                   (input == WaitInput::Queue ? QStringLiteral("synchronous query waited %1 ms")
+                                                              : QStringLiteral("wait with input set aside took %1 ms"))
+                                       .arg(waited));
+    }
+    return end;
+}
+
+ZiziruduDesktopControl::PageAnswer ZiziruduDesktopControl::AskPage(const QString& script, WaitInput input,
+                                                                   int timeoutMs) {
+    if (!mPageLive) {
+        trace(QStringLiteral("No page to answer the query."));
+        return {WaitEnd::PageEnded, std::nullopt};
+    }
+    // The answer may come after the wait gave up, so its state outlives this call.
+    struct State : WaitWake {
+        bool arrived = false;
+        QVariant value;
+    };
+    auto state = std::make_shared<State>();
+    std::weak_ptr<State> weak = state;
+    page()->runJavaScript(script, [weak](const QVariant& value) {
+        if (auto answer = weak.lock()) {
+            answer->arrived = true;
+            answer->value = value;
+            answer->wake();
+        }
+    });
+    const WaitEnd end = wait(
+        window(), this, input, timeoutMs, [&state] { return state->arrived; }, *state);
+    if (end != WaitEnd::Answered || !state->value.isValid()) {
+        return {end, std::nullopt};
+    }
+    return {end, state->value};
+}
+
+std::optional<QVariant> ZiziruduDesktopControl::ExecuteJavaScriptSync(const QString& script) {
+    return AskPage(script, WaitInput::Queue, mSyncTimeoutMs).value;
+}
+
+std::optional<QString> ZiziruduDesktopControl::ExecuteJavaScriptSyncText(const QString& script) {
+    const std::optional<QVariant> value = ExecuteJavaScriptSync(script);
+    if (!value) {
+        return std::nullopt;
+    }
+    switch (value->typeId()) {
+    case QMetaType::Bool:
+        return value->toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double: {
+        const double number = value->toDouble();
+        return QString::number(number, 'g', 17);
+    }
+    default:
+        return value->toString();
+    }
+}
+
+void ZiziruduDesktopControl::AskPageLater(const QString& script, std::function<void(std::optional<QVariant>)> answer) {
+    // A page being destroyed answers its pending questions from its destructor, when its control is half gone: the
+    // answer goes through the event loop, which drops it once the control is gone.
+    QPointer<QObject> alive(this);
+    page()->runJavaScript(script, [alive, answer = std::move(answer)](const QVariant& value) {
+        if (!alive) {
+            return;
+        }
+        const std::optional<QVariant> result = value.isValid() ? std::optional<QVariant>(value) : std::nullopt;
+        QMetaObject::invokeMethod(
+            alive.data(), [answer, result] { answer(result); }, Qt::QueuedConnection);
+    });
+}
+
+void ZiziruduDesktopControl::WaitOffThread(QWidget* window, const std::function<void()>& work) {
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> thread(QThread::create([&work, &failure] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    WaitWake wake;
+    // The thread's end is told on this thread, where the wait runs.
+    QObject receiver;
+    QObject::connect(thread.get(), &QThread::finished, &receiver, [&wake] { wake.wake(); });
+    QThread* running = thread.get();
+    running->start();
+    wait(
+        window, nullptr, WaitInput::SetAside, -1, [running] { return running->isFinished(); }, wake);
+    // Even when the application is ending, the work uses the caller's data until it is over.
+    running->wait();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
