@@ -18,8 +18,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <typeinfo>
-
 namespace Texts = ZiziruduSyntaxEditorTexts;
 namespace Messages = ZiziruduSyntaxEditorTexts::Messages;
 
@@ -52,12 +50,11 @@ ZiziruduSyntaxEditor::~ZiziruduSyntaxEditor() = default;
 // ---- Page pieces ----
 
 QString ZiziruduSyntaxEditor::SetupHeader() {
-    return ZiziruduUtf8::Text(headerParts());
+    return ZiziruduUtf8::Text(SetupHeaderParts());
 }
 
 QByteArrayList ZiziruduSyntaxEditor::SetupHeaderParts() {
-    // A subclass may give the page another head through the text event; the parts are this editor's own.
-    return typeid(*this) == typeid(ZiziruduSyntaxEditor) ? headerParts() : ZiziruduDesktopControl::SetupHeaderParts();
+    return headerParts();
 }
 
 QByteArrayList ZiziruduSyntaxEditor::headerParts() const {

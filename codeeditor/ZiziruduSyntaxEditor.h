@@ -318,9 +318,10 @@ signals:
     void SelChange();
 
 protected:
-    QString SetupHeader() override;
+    // The head is its parts as the page file takes them, the script bundle as it is: a subclass gives its page
+    // another head through the parts, by the same road as the editor.
+    QString SetupHeader() final;
     QString SetupHTML() override;
-    // The head as the page file takes it: the script bundle goes in as it is.
     QByteArrayList SetupHeaderParts() override;
     QString SetupJavascriptFramework() override;
 

@@ -32,7 +32,6 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <typeinfo>
 
 using ordered_json = nlohmann::ordered_json;
 namespace Texts = ZiziruduEditorTexts;
@@ -227,20 +226,19 @@ ZiziruduEditor::~ZiziruduEditor() = default;
 // ---- Page set-up ----
 
 QString ZiziruduEditor::SetupHeader() {
-    return ZiziruduUtf8::Text(headerParts());
+    return ZiziruduUtf8::Text(SetupHeaderParts());
 }
 
 QString ZiziruduEditor::SetupHTML() {
-    return ZiziruduUtf8::Text(bodyParts());
+    return ZiziruduUtf8::Text(SetupHTMLParts());
 }
 
 QByteArrayList ZiziruduEditor::SetupHeaderParts() {
-    // A subclass may give the page other pieces through the text events; the parts are this editor's own.
-    return typeid(*this) == typeid(ZiziruduEditor) ? headerParts() : ZiziruduDesktopControl::SetupHeaderParts();
+    return headerParts();
 }
 
 QByteArrayList ZiziruduEditor::SetupHTMLParts() {
-    return typeid(*this) == typeid(ZiziruduEditor) ? bodyParts() : ZiziruduDesktopControl::SetupHTMLParts();
+    return bodyParts();
 }
 
 QByteArrayList ZiziruduEditor::headerParts() const {

@@ -202,10 +202,11 @@ signals:
     void ViewChanged();
 
 protected:
-    // The page's pieces and its readiness.
-    QString SetupHeader() override;
-    QString SetupHTML() override;
-    // The same pieces, as the page file takes them: the libraries go in as they are.
+    // The page's pieces and its readiness. The page file takes the pieces as parts, the libraries in them as they
+    // are; the texts are those parts, so a subclass that gives its page other pieces does so through the parts and
+    // writes its page by the same road as the editor.
+    QString SetupHeader() final;
+    QString SetupHTML() final;
     QByteArrayList SetupHeaderParts() override;
     QByteArrayList SetupHTMLParts() override;
     QString SetupJavascriptFramework() override;

@@ -3,12 +3,9 @@
 #include "ZiziruduPacket.h"
 #include "ZiziruduPageTexts.h"
 #include "ZiziruduStartupTrace.h"
-#include "ZiziruduUrlOpener.h"
 
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,12 +13,9 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QWebChannel>
-#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -29,18 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-#include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <memory>
 #include <utility>
-#include <vector>
-
-#include <sys/uio.h>
 
 using ordered_json = nlohmann::ordered_json;
 
@@ -54,42 +38,6 @@ public slots:
     void call(const QString& kind, const QVariantList& parameters) {
         // The channel belongs to the control's page, so the page's current address tells who is calling.
         mControl->acceptBridgeCall(mControl->page()->url(), kind, parameters);
-    }
-
-private:
-    ZiziruduDesktopControl* mControl;
-};
-
-// The control's page: asks the control before every navigation, for every new window and for every dialog.
-class ZiziruduDesktopPage : public QWebEnginePage {
-public:
-    ZiziruduDesktopPage(ZiziruduDesktopControl* control) : QWebEnginePage(control), mControl(control) {
-        // Only the new-window request tells whether the user asked for the window, and the engine sends it only
-        // when createWindow gives no page.
-        connect(this, &QWebEnginePage::newWindowRequested, control,
-                [control](QWebEngineNewWindowRequest& request) { control->newWindowRequested(request); });
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        const QString address = url.toString(QUrl::FullyEncoded);
-        return !(isMainFrame ? mControl->CancelLoad(address) : mControl->CancelFrameLoad(address));
-    }
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-
-    void javaScriptAlert(const QUrl& securityOrigin, const QString& message) override {
-        if (mControl->acceptsDialogFrom(securityOrigin)) {
-            QWebEnginePage::javaScriptAlert(securityOrigin, message);
-        }
-    }
-    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& message) override {
-        return mControl->acceptsDialogFrom(securityOrigin) &&
-               QWebEnginePage::javaScriptConfirm(securityOrigin, message);
-    }
-    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
-                          QString* result) override {
-        return mControl->acceptsDialogFrom(securityOrigin) &&
-               QWebEnginePage::javaScriptPrompt(securityOrigin, message, defaultValue, result);
     }
 
 private:
@@ -122,102 +70,16 @@ QJsonValue toQJson(const ordered_json& value) {
     return QJsonDocument::fromJson("[" + text + "]").array().at(0);
 }
 
-constexpr int PageFileWaitLimitMs = 2000;
-// How long the engine lets a page act on the user's click or key press (its "transient activation"): 5 s.
-constexpr qint64 UserActionTicks = 5 * 60;
-
-// Where the mark first occurs in the parts taken as one text (it may run on from one part into the next).
-std::optional<qsizetype> findAcross(const std::vector<QByteArrayView>& parts, QByteArrayView mark) {
-    qsizetype start = 0;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const QByteArrayView part = parts[i];
-        if (const qsizetype at = part.indexOf(mark); at >= 0) {
-            return start + at;
-        }
-        // A mark that begins near the part's end and goes on into the following parts.
-        for (qsizetype from = std::max<qsizetype>(0, part.size() - mark.size() + 1); from < part.size(); ++from) {
-            qsizetype matched = 0;
-            size_t index = i;
-            qsizetype offset = from;
-            while (matched < mark.size() && index < parts.size()) {
-                if (offset == parts[index].size()) {
-                    ++index;
-                    offset = 0;
-                    continue;
-                }
-                if (parts[index][offset] != mark[matched]) {
-                    break;
-                }
-                ++matched;
-                ++offset;
-            }
-            if (matched == mark.size()) {
-                return start + from;
-            }
-        }
-        start += part.size();
-    }
-    return std::nullopt;
-}
-
-// Appends the bytes from..to (to -1: the end) of the parts taken as one text, as views of the parts.
-void appendRange(std::vector<QByteArrayView>& pieces, const std::vector<QByteArrayView>& parts, qsizetype from,
-                 qsizetype to) {
-    qsizetype start = 0;
-    for (const QByteArrayView part : parts) {
-        const qsizetype end = start + part.size();
-        const qsizetype first = std::max(from, start);
-        const qsizetype last = to < 0 ? end : std::min(to, end);
-        if (first < last) {
-            pieces.push_back(part.sliced(first - start, last - first));
-        }
-        start = end;
-    }
-}
-
-// Writes the pieces to the file in one gathering write (repeated only for what the system did not take at once);
-// 0, or the system's error number.
-int writeGathered(int handle, const std::vector<QByteArrayView>& pieces) {
-    std::vector<iovec> buffers;
-    for (const QByteArrayView piece : pieces) {
-        if (!piece.isEmpty()) {
-            buffers.push_back({const_cast<char*>(piece.data()), size_t(piece.size())});
-        }
-    }
-    size_t next = 0;
-    while (next < buffers.size()) {
-        const ssize_t written =
-            ::writev(handle, buffers.data() + next, int(std::min<size_t>(buffers.size() - next, IOV_MAX)));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        size_t left = size_t(written);
-        while (next < buffers.size() && left >= buffers[next].iov_len) {
-            left -= buffers[next].iov_len;
-            ++next;
-        }
-        if (left > 0) {
-            buffers[next].iov_base = static_cast<char*>(buffers[next].iov_base) + left;
-            buffers[next].iov_len -= left;
-        }
-    }
-    return 0;
-}
-
-// One step of the start-up trace, when it is switched on.
-void startupStep(const QObject* control, const QString& step) {
-    if (ZiziruduStartupTrace::Enabled()) {
-        ZiziruduStartupTrace::Step(control->objectName(), step);
-    }
-}
-
 } // namespace
 
+void ZiziruduDesktopControl::startupStep(const QString& step) const {
+    if (ZiziruduStartupTrace::Enabled()) {
+        ZiziruduStartupTrace::Step(objectName(), step);
+    }
+}
+
 ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView(parent) {
-    auto* desktopPage = new ZiziruduDesktopPage(this);
+    QWebEnginePage* desktopPage = createPage(this);
     setPage(desktopPage);
     // Until the page paints, the view shows the panel it stands on rather than black or white.
     desktopPage->setBackgroundColor(palette().color(QPalette::Window));
@@ -251,7 +113,7 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
                 pageProcessEnded(int(status), exitCode);
             });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
-        startupStep(this, QStringLiteral("load finished"));
+        startupStep(QStringLiteral("load finished"));
         mDocumentLoaded = true;
         watchFocusProxy();
         DocumentComplete();
@@ -301,140 +163,6 @@ void ZiziruduDesktopControl::setTickCounter(TickCounter counter) {
 
 qint64 ZiziruduDesktopControl::ticks() const {
     return mTickCounter ? mTickCounter() : defaultTicks();
-}
-
-// ---- Page generation and loading ----
-
-QString ZiziruduDesktopControl::GenerateUUID() {
-    static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    QString result;
-    result.reserve(25);
-    for (int i = 0; i < 25; ++i) {
-        result += alphabet.at(QRandomGenerator::global()->bounded(alphabet.size()));
-    }
-    return result;
-}
-
-void ZiziruduDesktopControl::PreparePage() {
-    if (mPrepared) {
-        return;
-    }
-    mPrepared = true;
-
-    QString path;
-    {
-        // The pieces can be megabytes (a whole script library): they go to the file as the subclass hands them
-        // over, in the template's order, gathered into one write, and are let go once written.
-        const QByteArray templ = ZiziruduPageTexts::PageTemplate().toUtf8();
-        const QByteArrayList headerParts = SetupHeaderParts();
-        const QByteArrayList bodyParts = SetupHTMLParts();
-        const QByteArrayList fixedHeader = {
-            ZiziruduPageTexts::BridgeScript().toUtf8(), ZiziruduPageTexts::ConsoleHooks().toUtf8(),
-            ZiziruduPageTexts::ResizeHook().toUtf8(), ZiziruduPageTexts::LoaderStyle().toUtf8()};
-        const QByteArray containerOpen = ZiziruduPageTexts::ContainerOpen(objectName()).toUtf8();
-        const QByteArray overlay = ZiziruduPageTexts::LoaderOverlay().toUtf8();
-        const QByteArrayView headMark(ZiziruduPageTexts::HeadPlaceholder);
-        const QByteArrayView contentMark(ZiziruduPageTexts::ContentPlaceholder);
-        const qsizetype headAt = templ.indexOf(headMark);
-        const QByteArrayView beforeHead = QByteArrayView(templ).first(headAt);
-        const QByteArrayView afterHead = QByteArrayView(templ).sliced(headAt + headMark.size());
-
-        std::vector<QByteArrayView> content{containerOpen};
-        content.insert(content.end(), bodyParts.begin(), bodyParts.end());
-        content.insert(content.end(), {QByteArrayView(ZiziruduPageTexts::ContainerClose), overlay});
-        std::vector<QByteArrayView> header(headerParts.begin(), headerParts.end());
-        header.insert(header.end(), fixedHeader.begin(), fixedHeader.end());
-        std::vector<QByteArrayView> pieces{beforeHead};
-        // The content replaces the first "#CONTENT#" once the header is in: the header's own, when it has one.
-        if (const std::optional<qsizetype> at = findAcross(header, contentMark)) {
-            appendRange(pieces, header, 0, *at);
-            pieces.insert(pieces.end(), content.begin(), content.end());
-            appendRange(pieces, header, *at + contentMark.size(), -1);
-            pieces.push_back(afterHead);
-        } else {
-            const qsizetype contentAt = afterHead.indexOf(contentMark);
-            pieces.insert(pieces.end(), header.begin(), header.end());
-            pieces.push_back(afterHead.first(contentAt));
-            pieces.insert(pieces.end(), content.begin(), content.end());
-            pieces.push_back(afterHead.sliced(contentAt + contentMark.size()));
-        }
-        startupStep(this, QStringLiteral("page text built"));
-
-        trace(QStringLiteral("Setting up temporary file"));
-        // A new private (0700) folder of our own, removed with the control; a failure removes it at once, with
-        // whatever part of the page got written.
-        const QString location = QDir::tempPath();
-        if (location.isEmpty()) {
-            // The temporary location named does not exist; the file system's root is no place for the page.
-            trace(QStringLiteral("Temporary file is Nil."));
-            failOpening(QStringLiteral("Could not create a temporary folder: there is no folder at ") +
-                        qEnvironmentVariable("TMPDIR"));
-        }
-        auto folder = std::make_unique<QTemporaryDir>(location + QStringLiteral("/lumivra-XXXXXX"));
-        if (!folder->isValid()) {
-            trace(QStringLiteral("Temporary file is Nil."));
-            failOpening(QStringLiteral("Could not create a temporary folder: ") + folder->errorString());
-        }
-        path = folder->filePath(QStringLiteral("zizirududesktopcontrol") + GenerateUUID() + QStringLiteral(".html"));
-        trace(QStringLiteral("Loading from: ") + QDir::toNativeSeparators(path));
-
-        if (QFileInfo::exists(path)) {
-            // Never load a file that someone else put there.
-            trace(QStringLiteral("Temporary file already exists."));
-            return;
-        }
-        trace(QStringLiteral("Creating temporary file."));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            const int systemError = errno;
-            failOpening(QStringLiteral("Could not write the page file (error %1): %2")
-                            .arg(systemError)
-                            .arg(file.errorString()));
-        }
-        if (const int failure = writeGathered(file.handle(), pieces)) {
-            failOpening(QStringLiteral("Could not write the page file (error %1): %2")
-                            .arg(failure)
-                            .arg(qt_error_string(failure)));
-        }
-        file.close();
-        mFolder = std::move(folder);
-    }
-#ifdef __GLIBC__
-    // The page's megabytes went back to the heap, where the C library would keep them for the process's life.
-    malloc_trim(0);
-#endif
-    startupStep(this, QStringLiteral("file written ") + path);
-
-    trace(QStringLiteral("Waiting for temporary file."));
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(path)) {
-        if (waited.elapsed() > PageFileWaitLimitMs) {
-            debugMessage(MessageLevels::Error, [&] { return QStringLiteral("The page file did not appear: ") + path; });
-            return;
-        }
-        QThread::msleep(10);
-    }
-
-    mPageFile = path;
-}
-
-void ZiziruduDesktopControl::Open() {
-    if (mOpened) {
-        return;
-    }
-    mOpened = true;
-    PreparePage();
-    if (mPageFile.isEmpty()) {
-        // The page could not be written; that was reported, and there is nothing to load.
-        return;
-    }
-    mPageUrl = QUrl::fromLocalFile(mPageFile);
-    trace(QStringLiteral("Loading content."));
-    load(mPageUrl);
-    startupStep(this, QStringLiteral("load started"));
-    trace(QStringLiteral("Raising Open."));
-    onOpening();
 }
 
 // ---- Script channel and readiness handshake ----
@@ -540,7 +268,7 @@ QString ZiziruduDesktopControl::JavaScriptRequest(const QString& kind, const QVa
         }
     } else if (kind.compare(QLatin1String("ready"), Qt::CaseInsensitive) == 0) {
         if (!misReady) {
-            startupStep(this, QStringLiteral("ready received"));
+            startupStep(QStringLiteral("ready received"));
             auto wrap = [](const QString& script) {
                 QString wrapped = ZiziruduPageTexts::ErrorWrapper();
                 wrapped.replace(wrapped.indexOf(QLatin1String(ZiziruduPageTexts::ScriptPlaceholder)),
@@ -550,18 +278,18 @@ QString ZiziruduDesktopControl::JavaScriptRequest(const QString& kind, const QVa
             const QString hooks = wrap(ZiziruduPageTexts::BodyFocusHooks());
             const QString framework = wrap(SetupJavascriptFramework());
             ExecuteJavaScript(hooks + framework);
-            startupStep(this, QStringLiteral("framework script sent"));
+            startupStep(QStringLiteral("framework script sent"));
             RunBuffer();
             ExecuteJavaScript(ZiziruduPageTexts::UIProbe());
         }
     } else if (kind.compare(QLatin1String("ui"), Qt::CaseInsensitive) == 0) {
         if (!misReady) {
-            startupStep(this, QStringLiteral("ui received"));
+            startupStep(QStringLiteral("ui received"));
             // Scripts queued after the "ready" answer, or before a "ui" that came without one, still reach the
             // page once and in order, ahead of anything the ready handlers send.
             RunBuffer();
             setIsReady(true);
-            startupStep(this, QStringLiteral("UIReady"));
+            startupStep(QStringLiteral("UIReady"));
             onControlReady();
             ExecuteJavaScript(ZiziruduPageTexts::LoaderHideScript());
             mStartupScriptsDone = true;
@@ -643,117 +371,6 @@ void ZiziruduDesktopControl::HandleEvent(const QString& packet) {
     }
 }
 
-// ---- Navigation policy ----
-
-bool ZiziruduDesktopControl::CancelLoad(const QString& url) {
-    trace(QStringLiteral("CancelLoad on '") + url + QStringLiteral("'"));
-    // One new-window request hands over the one navigation it brought, whatever the answer.
-    const bool newWindow = std::exchange(mNewWindow, false);
-    if (!misReady) {
-        return false;
-    }
-    const bool fileAddress = url.left(4).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
-    if (fileAddress && takeDroppedUrl(url)) {
-        // The engine may open a dropped file through a new-window request, so a drop is recognised first.
-        onFileDropped(url);
-        return true;
-    }
-    if (newWindow) {
-        const QUrl address(url);
-        if (!ZiziruduUrlOpener::Open(address)) {
-            trace(QStringLiteral("Not opened in the browser: '") + url + QStringLiteral("'"));
-        }
-        return true;
-    }
-    const QString scheme = url.section(QLatin1Char(':'), 0, 0);
-    if (scheme.compare(QLatin1String("about"), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    if (fileAddress) {
-        trace(QStringLiteral("Not a dropped file: '") + url + QStringLiteral("'"));
-        return true;
-    }
-    return false;
-}
-
-bool ZiziruduDesktopControl::CancelFrameLoad(const QString& url) {
-    trace(QStringLiteral("CancelLoad on '") + url + QStringLiteral("' in a frame"));
-    if (url.left(4).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    if (!misReady) {
-        return false;
-    }
-    return url.section(QLatin1Char(':'), 0, 0).compare(QLatin1String("about"), Qt::CaseInsensitive) == 0;
-}
-
-void ZiziruduDesktopControl::newWindowRequested(QWebEngineNewWindowRequest& request) {
-    // The request is never adopted: at most its address goes on, so nothing the page opens runs anywhere.
-    const QUrl url = request.requestedUrl();
-    if (isDroppedUrl(url)) {
-        // A file the user dropped on the view, which the engine may open as a new window.
-        NewWindow(url);
-        return;
-    }
-    if (!request.isUserInitiated()) {
-        trace(QStringLiteral("New window without a user's action refused: '") + url.toString() + QStringLiteral("'"));
-        return;
-    }
-    // The engine does not say which frame asked. A frame's script may use the user's click for as long as the
-    // click counts as the user's action, and the request may come after later clicks: so the window is taken for
-    // a frame's while the focus is in a frame or any click in that time was over one.
-    forgetOldPresses();
-    const qreal zoom = zoomFactor() > 0 ? zoomFactor() : 1.0;
-    QList<QPointF> presses;
-    for (const Press& press : std::as_const(mRecentPresses)) {
-        presses.append(press.at / zoom);
-    }
-    // A page being destroyed answers from its destructor, when this control is half gone: the answer goes through
-    // the event loop, which drops it once the control is gone.
-    QPointer<QObject> alive(this);
-    page()->runJavaScript(ZiziruduPageTexts::UserInputInFrameQuery(presses), QWebEngineScript::ApplicationWorld,
-                          [this, alive, url](const QVariant& inFrame) {
-                              if (!alive) {
-                                  return;
-                              }
-                              QMetaObject::invokeMethod(
-                                  alive.data(),
-                                  [this, url, inFrame] {
-                                      if (!inFrame.isValid() || inFrame.toBool()) {
-                                          trace(QStringLiteral("New window from a frame refused: '") + url.toString() +
-                                                QStringLiteral("'"));
-                                          return;
-                                      }
-                                      NewWindow(url);
-                                  },
-                                  Qt::QueuedConnection);
-                          });
-}
-
-void ZiziruduDesktopControl::forgetOldPresses() {
-    const qint64 now = ticks();
-    while (!mRecentPresses.isEmpty() && now - mRecentPresses.constFirst().tick >= UserActionTicks) {
-        mRecentPresses.removeFirst();
-    }
-}
-
-void ZiziruduDesktopControl::NewWindow(const QUrl& url) {
-    mNewWindow = true;
-    if (!CancelLoad(url.toString(QUrl::FullyEncoded))) {
-        load(url);
-    }
-}
-
-bool ZiziruduDesktopControl::acceptsDialogFrom(const QUrl& securityOrigin) {
-    // Our page is a local file: its origin is the file scheme's, and the view must still show that page.
-    const bool own = !mPageUrl.isEmpty() && securityOrigin.scheme() == mPageUrl.scheme() &&
-                     url().adjusted(QUrl::RemoveFragment) == mPageUrl;
-    if (!own) {
-        trace(QStringLiteral("Dialog from '") + securityOrigin.toString() + QStringLiteral("' refused"));
-    }
-    return own;
-}
-
 // ---- A page whose renderer ended ----
 
 void ZiziruduDesktopControl::pageProcessEnded(int status, int exitCode) {
@@ -776,38 +393,6 @@ void ZiziruduDesktopControl::pageProcessEnded(int status, int exitCode) {
         }
         onPageStopped(reopen);
     });
-}
-
-void ZiziruduDesktopControl::noteDrop(const QList<QUrl>& urls) {
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile() && !mDroppedUrls.contains(url)) {
-            mDroppedUrls.append(url);
-        }
-    }
-}
-
-bool ZiziruduDesktopControl::isDroppedUrl(const QUrl& url) const {
-    return url.isLocalFile() && std::any_of(mDroppedUrls.cbegin(), mDroppedUrls.cend(), [&url](const QUrl& dropped) {
-               return dropped.matches(url, QUrl::NormalizePathSegments | QUrl::StripTrailingSlash);
-           });
-}
-
-bool ZiziruduDesktopControl::takeDroppedUrl(const QString& url) {
-    const QUrl address(url);
-    for (qsizetype i = 0; i < mDroppedUrls.size(); ++i) {
-        if (mDroppedUrls.at(i).matches(address, QUrl::NormalizePathSegments | QUrl::StripTrailingSlash)) {
-            mDroppedUrls.removeAt(i);
-            return true;
-        }
-    }
-    return false;
-}
-
-void ZiziruduDesktopControl::dropEvent(QDropEvent* event) {
-    if (event->mimeData()) {
-        noteDrop(event->mimeData()->urls());
-    }
-    QWebEngineView::dropEvent(event);
 }
 
 // ---- Appearance ----

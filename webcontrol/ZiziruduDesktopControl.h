@@ -201,6 +201,10 @@ private:
     static WaitEnd wait(QWidget* window, ZiziruduDesktopControl* control, WaitInput input, int timeoutMs,
                         const std::function<bool()>& done, WaitWake& wake);
 
+    // The control's page, which asks the navigation policy before every navigation, new window and dialog.
+    static QWebEnginePage* createPage(ZiziruduDesktopControl* control);
+    // One step of the start-up trace, when it is switched on.
+    void startupStep(const QString& step) const;
     void trace(const QString& message);
     [[noreturn]] void failOpening(const QString& message);
     void debugMessage(MessageLevels level, const std::function<QString()>& message);

@@ -55,13 +55,15 @@ protected:
     void onDebugMessage(MessageLevels level, const QString& message) override { emit DebugMessage(level, message); }
     bool handlesDebugMessage() const override { return true; }
 
-    QString SetupHeader() override {
-        return QStringLiteral("<style>") + readLibraryFile(QStringLiteral("css/suneditor.min.css")) +
-               QStringLiteral("</style>");
+    QByteArrayList SetupHeaderParts() override {
+        return {(QStringLiteral("<style>") + readLibraryFile(QStringLiteral("css/suneditor.min.css")) +
+                 QStringLiteral("</style>"))
+                    .toUtf8()};
     }
-    QString SetupHTML() override {
-        return QStringLiteral("<textarea id='richpage_editor'></textarea><script>") +
-               readLibraryFile(QStringLiteral("suneditor.min.js")) + QStringLiteral("</script>");
+    QByteArrayList SetupHTMLParts() override {
+        return {(QStringLiteral("<textarea id='richpage_editor'></textarea><script>") +
+                 readLibraryFile(QStringLiteral("suneditor.min.js")) + QStringLiteral("</script>"))
+                    .toUtf8()};
     }
     QString SetupJavascriptFramework() override {
         nlohmann::ordered_json options = nlohmann::ordered_json::object();
