@@ -81,6 +81,7 @@ private slots:
     void aWaitEndsWhenTheApplicationExits_data();
     void aWaitEndsWhenTheApplicationExits();
     void anOffThreadWaitEndsWithItsWorkWhenTheApplicationExits();
+    void aWaitEndsAtItsBoundAndTheLateAnswerIsDropped();
     void inputIsSetAsideAndGivenBack();
     void aQueuedWaitShowsNoBusyCursor();
     void aFailureOfOffThreadWorkReachesTheCaller();
@@ -154,6 +155,21 @@ void TestWait::anOffThreadWaitEndsWithItsWorkWhenTheApplicationExits() {
     QVERIFY(worked);
     QVERIFY2(waited >= 1900, qPrintable(QString::number(waited)));
     QVERIFY2(used < 1000, qPrintable(QString::number(used)));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestWait::aWaitEndsAtItsBoundAndTheLateAnswerIsDropped() {
+    Window window;
+    QVERIFY(WebTest::waitForReady(window.control));
+    WebTest::MessageLog log(window.control);
+    const ZiziruduDesktopControl::PageAnswer late = window.control->AskPage(busyPage(1500), WaitInput::SetAside, 300);
+    QCOMPARE(late.end, WaitEnd::TimedOut);
+    QCOMPARE(late.value, std::nullopt);
+    QVERIFY(log.messages(ZiziruduDesktopControl::MessageLevels::Debug)
+                .contains(QStringLiteral("No answer from the page within 300 ms.")));
+    // The answer that comes after the wait gave up is not taken for the next question's.
+    QCOMPARE(window.control->AskPage(QStringLiteral("'next'"), WaitInput::Queue, 10000).value,
+             std::optional<QVariant>(QStringLiteral("next")));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
