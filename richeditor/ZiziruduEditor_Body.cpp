@@ -224,11 +224,21 @@ void ZiziruduEditor::sendInPieces(const QString& html) {
     }
     const qint64 id = ++mPieceWrites;
     LoaderShow();
+    bool waitForPage = true;
     for (const QString& piece : std::as_const(pieces)) {
-        // A page too busy to answer within the bound still takes the pieces in order.
-        if (pageGone(AskPage(Texts::WritePieceScript(id, piece), WaitInput::SetAside, syncTimeout()).end)) {
+        const QString script = Texts::WritePieceScript(id, piece);
+        if (!waitForPage) {
+            // No event is handled from here to the last script, so no page can end and open again in between.
+            ExecuteJavaScript(script);
+            continue;
+        }
+        const WaitEnd end = AskPage(script, WaitInput::SetAside, syncTimeout()).end;
+        if (pageGone(end)) {
             return;
         }
+        // A page too busy to answer within the bound still takes the pieces in order: the rest go without a wait for
+        // each, which would hold the user up that long again.
+        waitForPage = end == WaitEnd::Answered;
     }
     ExecuteJS(Texts::SetContentsFromPiecesScript(id));
     LoaderHide();

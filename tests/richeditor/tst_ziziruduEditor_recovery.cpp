@@ -49,6 +49,7 @@ private slots:
     void init();
     void cleanup();
     void rendererEndsInTheMiddleOfALargeWrite();
+    void aPageBusyBeyondTheBoundStillTakesALargeBodyWhole();
     void rendererEndsInTheMiddleOfALargeRead_data();
     void rendererEndsInTheMiddleOfALargeRead();
     void typingIsKeptWhenTheRendererEnds_data();
@@ -108,6 +109,20 @@ void TestEditorRecovery::rendererEndsInTheMiddleOfALargeWrite() {
     QCOMPARE(mEditor->HTML(), body);
     // Nothing queued for the page that is gone empties the one opened again.
     QTest::qWait(500);
+    QCOMPARE(mEditor->HTML(), body);
+}
+
+void TestEditorRecovery::aPageBusyBeyondTheBoundStillTakesALargeBodyWhole() {
+    const QString body = paragraphs(QStringLiteral("Sent to a busy page"), 100);
+    mEditor->setSyncTimeout(300);
+    mEditor->ExecuteJavaScript(
+        QStringLiteral("(function() { var end = Date.now() + 2000; while (Date.now() < end) {} })();"));
+    QElapsedTimer clock;
+    clock.start();
+    mEditor->setHTML(body);
+    // One wait of the bound, not one for every piece.
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    mEditor->setSyncTimeout(20000);
     QCOMPARE(mEditor->HTML(), body);
 }
 
