@@ -199,6 +199,11 @@ void TestEditorUntrusted::noRoadRunsHostileContent() {
     // The checked copy ran nothing, kept nothing unsafe and lost nothing safe.
     const QString problems = probe.problems(QStringLiteral("road"));
     QVERIFY2(problems.isEmpty(), qPrintable(problems + "\n" + editor->HTML()));
+
+    // Nor after one trip through the code view without edits, which converts the content once more.
+    QVERIFY(probe.codeViewTrip(editor));
+    const QString afterTrip = probe.problems(QStringLiteral("road"));
+    QVERIFY2(afterTrip.isEmpty(), qPrintable("after the code view: " + afterTrip + "\n" + editor->HTML()));
     probe.reset();
 }
 
