@@ -128,26 +128,29 @@ QStringList PluginLines() {
         unwrap(node);
         continue;
       }
-      var width = name === 'img' ? pictureSize(node, 'width') : '';
-      var height = name === 'img' ? pictureSize(node, 'height') : '';
+      // The picture's size stays in its attributes for the picture plug-in (see patchImage).
+      var picture = name === 'img';
+      if (picture) {
+        ['width', 'height'].forEach(function(side) {
+          var size = pictureSize(node, side);
+          if (size) {
+            node.setAttribute(side, size);
+          }
+        });
+      }
       var pattern = core._attributesTagsWhitelist[name] || core._attributesWhitelistRegExp;
       var attributes = Array.prototype.slice.call(node.attributes);
       for (var a = 0; a < attributes.length; a++) {
         var attribute = attributes[a].name;
         var keep = allows(pattern, attribute) || (attribute === 'id' && (!lowLevel || name === 'a')) ||
-          (attribute === 'style' && (!lowLevel || name === 'span'));
+          (attribute === 'style' && (!lowLevel || name === 'span')) ||
+          (picture && (attribute === 'width' || attribute === 'height'));
         if (keep && lowLevel && attribute === 'class' && !/^(__se__|se-|katex)/.test(attributes[a].value)) {
           keep = false;
         }
         if (!keep) {
           node.removeAttribute(attribute);
         }
-      }
-      if (width) {
-        node.style.width = width;
-      }
-      if (height) {
-        node.style.height = height;
       }
       if (typeof textTags[name] === 'string' && textTags[name] !== name) {
         rename(node, textTags[name]);
@@ -245,7 +248,7 @@ QStringList PluginLines() {
   };
 
   // A picture address the editor will not show is refused with a message; the body stays as it was.
-  var picture = function(address) {
+  var takenPicture = function(address) {
     var scheme = /^\s*([a-z][a-z0-9+.\-]*):/i.exec(address);
     if (!scheme) {
       return true;
@@ -258,10 +261,29 @@ QStringList PluginLines() {
       return;
     }
     image.contentEntry = true;
+    // The plug-in sizes a picture new to the editing area from its own data and its style, and drops the size
+    // attributes: a size the page gave goes into the style first, on every road in.
+    var check = image.checkFileInfo;
+    image.checkFileInfo = function() {
+      var pictures = this.context.element.wysiwyg.querySelectorAll('img:not([data-index])');
+      for (var i = 0; i < pictures.length; i++) {
+        var element = pictures[i];
+        ['width', 'height'].forEach(function(side) {
+          var size = pictureSize(element, side);
+          if (size) {
+            element.style[side] = size;
+          }
+          element.removeAttribute(side);
+        });
+      }
+      return check.apply(this, arguments);
+    };
     var render = image.onRender_imgUrl;
     image.onRender_imgUrl = function() {
-      var address = this.context.image._v_src._linkValue;
-      if (address && !picture(address)) {
+      // As typed: the library writes a "/" before an address without "://", a data: one among them.
+      var typed = this.context.image.imgUrlFile;
+      var address = typed ? typed.value.trim() : this.context.image._v_src._linkValue;
+      if (address && !takenPicture(address)) {
         this.closeLoading();
         this.notice.open.call(this, '%REFUSED%');
         return false;

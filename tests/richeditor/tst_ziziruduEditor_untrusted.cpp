@@ -23,13 +23,6 @@ namespace {
 
 enum class Road { Opening, Set, PasteEvent, OfficePasteWithFile, EditPaste, CtrlV, Drop, CodeView, HostPaste };
 
-// The caret at the end of the editing area's last paragraph, with the keyboard focus in the page.
-const QString PlaceCaret = QStringLiteral(
-    "(function() {var area = editor.getContext().element.wysiwyg; area.focus();"
-    "var range = document.createRange(); range.selectNodeContents(area.lastElementChild); range.collapse(false);"
-    "var selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range);"
-    "editor.core._editorRange();})();");
-
 // A page's own paste or drop event carrying the data (and a file when asked); the drop lands at the end of the
 // last paragraph.
 QString transferScript(const QString& event, const QString& html, const QString& text, bool withFile = false) {
