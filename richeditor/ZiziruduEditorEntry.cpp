@@ -261,8 +261,8 @@ QStringList PluginLines() {
       return;
     }
     image.contentEntry = true;
-    // The plug-in sizes a picture new to the editing area from its own data and its style, and drops the size
-    // attributes: a size the page gave goes into the style first, on every road in.
+    // The plug-in sizes a picture new to the editing area from its own data and its style only: a size the page
+    // gave in attributes goes into the style first, on every road in.
     var check = image.checkFileInfo;
     image.checkFileInfo = function() {
       var pictures = this.context.element.wysiwyg.querySelectorAll('img:not([data-index])');
@@ -273,16 +273,22 @@ QStringList PluginLines() {
           if (size) {
             element.style[side] = size;
           }
-          element.removeAttribute(side);
         });
       }
       return check.apply(this, arguments);
     };
+    // The address as typed, as for links: the library writes a "/" before one without "://" (a data: one too).
+    var preview = image._onLinkPreview;
+    image._onLinkPreview = function(context, protocol, e) {
+      preview.apply(this, arguments);
+      var value = e.target.value.trim();
+      if (!protocol && value.indexOf('://') === -1) {
+        context._linkValue = this.textContent = value;
+      }
+    };
     var render = image.onRender_imgUrl;
     image.onRender_imgUrl = function() {
-      // As typed: the library writes a "/" before an address without "://", a data: one among them.
-      var typed = this.context.image.imgUrlFile;
-      var address = typed ? typed.value.trim() : this.context.image._v_src._linkValue;
+      var address = this.context.image._v_src._linkValue;
       if (address && !takenPicture(address)) {
         this.closeLoading();
         this.notice.open.call(this, '%REFUSED%');

@@ -258,6 +258,8 @@ void TestEditorEntry::picturesKeepTheirSize() {
 
 void TestEditorEntry::submitDialog(const QString& command, const QString& inputSelector, const QString& address) {
     ZiziruduEditor& e = *mEditor;
+    // A picture inserted before is selected, with its controller shown.
+    e.ExecuteJavaScript(QStringLiteral("editor.core.controllersOff();"));
     e.ExecuteJavaScript(PlaceCaret);
     QCOMPARE(ask(e, QStringLiteral("(function() {var button = document.querySelector('.se-toolbar "
                                    "button[data-command=\"%1\"]'); if (!button) return 'no button'; button.click();"
@@ -318,6 +320,7 @@ void TestEditorEntry::pictureDialogRefusesAnAddressItWillNotTake_data() {
     QTest::newRow("a script address") << "javascript:alert(1)" << false;
     QTest::newRow("a picture's data address") << smallPicture() << true;
     QTest::newRow("a web address") << "https://127.0.0.1:9/picture.png" << true;
+    QTest::newRow("a relative address") << "pictures/a.png" << true;
 }
 
 void TestEditorEntry::pictureDialogRefusesAnAddressItWillNotTake() {
@@ -330,9 +333,14 @@ void TestEditorEntry::pictureDialogRefusesAnAddressItWillNotTake() {
     const QString notice = QStringLiteral("(function() {var n = document.querySelector('.se-notice');"
                                           "return n && n.offsetParent ? n.textContent : '';})()");
     if (taken) {
+        // Taken as typed.
         QVERIFY2(WebTest::waitUntil([&] { return mEditor->HTML().contains(QLatin1String("<img")); }),
                  qPrintable(mEditor->HTML()));
         QCOMPARE(ask(*mEditor, notice), QString());
+        QCOMPARE(ask(*mEditor, QStringLiteral("(function() {var d = document.createElement('div');"
+                                              "d.innerHTML = editor.getContents(true);"
+                                              "return d.querySelector('img').getAttribute('src');})()")),
+                 address);
         return;
     }
     QVERIFY(WebTest::waitUntil([&] { return !ask(*mEditor, notice).isEmpty(); }));
