@@ -21,7 +21,18 @@ using Views = ZiziruduEditor::Views;
 
 namespace {
 
-enum class Road { Opening, Set, PasteEvent, OfficePasteWithFile, EditPaste, CtrlV, Drop, CodeView, HostPaste };
+enum class Road {
+    Opening,
+    Set,
+    PasteEvent,
+    OfficePasteWithFile,
+    EditPaste,
+    CtrlV,
+    Drop,
+    CodeView,
+    HostPaste,
+    RendererEndsAfterSet
+};
 
 // A page's own paste or drop event carrying the data (and a file when asked); the drop lands at the end of the
 // last paragraph.
@@ -148,6 +159,13 @@ void TestEditorUntrusted::deliver(Road road, ZiziruduEditor& editor, const QStri
         editor.ExecuteJavaScript(PlaceCaret);
         editor.Selection()->Paste();
         break;
+    case Road::RendererEndsAfterSet:
+        // The page opened again starts with the content the host last knew: the one just set.
+        editor.setHTML(html);
+        QVERIFY(WebTest::killRenderer(&editor));
+        QVERIFY(WebTest::waitUntil([&] { return !editor.isReady(); }));
+        QVERIFY(WebTest::waitForReady(&editor, 30000));
+        break;
     }
 }
 
@@ -162,6 +180,7 @@ void TestEditorUntrusted::noRoadRunsHostileContent_data() {
     QTest::newRow("drop") << Road::Drop;
     QTest::newRow("code view") << Road::CodeView;
     QTest::newRow("the host's paste") << Road::HostPaste;
+    QTest::newRow("set, then the renderer ends") << Road::RendererEndsAfterSet;
 }
 
 void TestEditorUntrusted::noRoadRunsHostileContent() {
