@@ -424,7 +424,7 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
         }
     } else if (is(Messages::OnPasteHTML)) {
         // Pasted or dropped HTML that the page handed over instead of inserting it; it goes in at the caret.
-        if (const auto values = array(2)) {
+        if (const auto values = array(2); values && !textOf(values->at(1)).isEmpty()) {
             Insert(textOf(values->at(1)));
         }
     } else if (is(Messages::OnCodeViewHTML)) {

@@ -312,6 +312,21 @@ QStringList PluginLines() {
       core.cleanHTML = function(html, whitelist) {
         return convert(this, html, true, whitelist);
       };
+      // The library's append walks the live list of the converted elements while it moves them, so it takes
+      // every other one.
+      var append = core.functions.appendContents;
+      core.functions.appendContents = function(contents) {
+        if (core._variable.isCodeView) {
+          return append.apply(this, arguments);
+        }
+        var held = document.createElement('div');
+        held.innerHTML = core.convertContentsForEditor(contents);
+        var area = core.context.element.wysiwyg;
+        while (held.firstElementChild) {
+          area.appendChild(held.firstElementChild);
+        }
+        core.history.push(false);
+      };
       var addModule = core.addModule;
       core.addModule = function() {
         var result = addModule.apply(this, arguments);

@@ -20,7 +20,7 @@ using Views = ZiziruduEditor::Views;
 
 namespace {
 
-enum class Road { Opening, Set, PasteEvent, HostPaste, CodeView };
+enum class Road { Opening, Set, Append, PasteEvent, HostPaste, CodeView };
 
 // A 40 x 20 picture as a data address.
 QString smallPicture() {
@@ -92,7 +92,7 @@ private:
 
     std::unique_ptr<ReportingEditor> mEditor;
     std::unique_ptr<ReportingEditor> mOpened;
-    const QList<Road> mRoads{Road::Opening, Road::Set, Road::PasteEvent, Road::HostPaste, Road::CodeView};
+    const QList<Road> mRoads{Road::Opening, Road::Set, Road::Append, Road::PasteEvent, Road::HostPaste, Road::CodeView};
 };
 
 void TestEditorEntry::initTestCase() {
@@ -133,6 +133,10 @@ ZiziruduEditor* TestEditorEntry::deliver(Road road, const QString& html) {
         return mOpened.get();
     case Road::Set:
         e.setHTML(html + marker);
+        break;
+    case Road::Append:
+        e.setHTML(QString());
+        e.Append(html + marker);
         break;
     case Road::PasteEvent: {
         e.setHTML(QStringLiteral("<p><br></p>"));

@@ -499,6 +499,9 @@ void TestEditorScripts::outsideContentIsCleanedOnItsWayIn_data() {
     QTest::newRow("pasted with nothing left") << EditorAction([](ScriptEditor& e) {
         e.onExecuteEvent("onPasteHTML", QJsonArray{8, "<script>x</script> "});
     }) << QStringList();
+    QTest::newRow("pasted with nothing at all") << EditorAction([](ScriptEditor& e) {
+        e.onExecuteEvent("onPasteHTML", QJsonArray{10, ""});
+    }) << QStringList();
     QTest::newRow("message without its HTML")
         << EditorAction([](ScriptEditor& e) { e.onExecuteEvent("onPasteHTML", QJsonArray{9}); }) << QStringList();
     // Back from the code view the text goes to the page with its message's serial, for the page's conversion to

@@ -24,6 +24,7 @@ namespace {
 enum class Road {
     Opening,
     Set,
+    Append,
     PasteEvent,
     OfficePasteWithFile,
     EditPaste,
@@ -124,6 +125,9 @@ void TestEditorUntrusted::deliver(Road road, ZiziruduEditor& editor, const QStri
     case Road::Set:
         editor.setHTML(html);
         break;
+    case Road::Append:
+        editor.Append(html);
+        break;
     case Road::PasteEvent:
         editor.ExecuteJavaScript(PlaceCaret);
         editor.ExecuteJavaScript(transferScript(QStringLiteral("paste"), html, plain));
@@ -173,6 +177,7 @@ void TestEditorUntrusted::noRoadRunsHostileContent_data() {
     QTest::addColumn<Road>("road");
     QTest::newRow("content the page starts with") << Road::Opening;
     QTest::newRow("set") << Road::Set;
+    QTest::newRow("appended") << Road::Append;
     QTest::newRow("the page's paste event") << Road::PasteEvent;
     QTest::newRow("the page's paste event of office HTML beside a picture") << Road::OfficePasteWithFile;
     QTest::newRow("Edit > Paste") << Road::EditPaste;
