@@ -3,10 +3,10 @@
 #include "ZiziruduEditorExport.h"
 
 #include "ZiziruduAppearanceFonts.h"
-#include "ZiziruduClipboardHTML.h"
 #include "ZiziruduColors.h"
 #include "ZiziruduEditorAlert.h"
 #include "ZiziruduEditorContentTexts.h"
+#include "ZiziruduEditorEntry.h"
 #include "ZiziruduEditorFonts.h"
 #include "ZiziruduEditorHistory.h"
 #include "ZiziruduEditorLineHeights.h"
@@ -88,30 +88,6 @@ qint64 integerOf(const QJsonValue& value) {
     return value.toString().toLongLong();
 }
 
-// The script library drops every line end of the HTML it is given, so words on either side of one would run
-// together and a preformatted block would lose its lines. A line end becomes the white space it stands for: a
-// line break inside a preformatted block (where one right after the opening tag stands for nothing), a blank
-// elsewhere.
-QString keepLineEnds(const QString& html) {
-    if (!html.contains(QLatin1Char('\n')) && !html.contains(QLatin1Char('\r'))) {
-        return html;
-    }
-    static const QRegularExpression preformatted(QStringLiteral("(<pre\\b[^>]*>)(?:\r\n|\r|\n)?(.*?)(</pre\\s*>)"),
-                                                 QRegularExpression::CaseInsensitiveOption |
-                                                     QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    const auto outside = [](QString text) { return text.replace(lineEnd, QStringLiteral(" ")); };
-    QString result;
-    result.reserve(html.size());
-    qsizetype position = 0;
-    for (const QRegularExpressionMatch& block : preformatted.globalMatch(html)) {
-        result += outside(html.mid(position, block.capturedStart() - position));
-        result += block.captured(1) + block.captured(2).replace(lineEnd, QStringLiteral("<br>")) + block.captured(3);
-        position = block.capturedEnd();
-    }
-    return result + outside(html.mid(position));
-}
-
 // The system's monotonic clock, counted from its own start (the machine's boot), never from the program's.
 double systemMicroseconds() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -179,9 +155,8 @@ std::shared_ptr<Entry> findCustomEntry(const ZiziruduEditorToolbar& toolbar, con
 } // namespace
 
 QString ZiziruduEditor::pageContent(const QString& html) {
-    // The library's own clean-up keeps frames of any address (a data: or blob: frame runs its script) and links
-    // whose javascript: address hides a tab, so what reaches the page has been through ours first.
-    return keepLineEnds(ZiziruduClipboardHTML::Sanitize(html));
+    // Content from outside on its way into the editing area goes through the one clean-up.
+    return ZiziruduEditorEntry::Clean(html);
 }
 
 ZiziruduEditor::ZiziruduEditor(QWidget* parent) : ZiziruduDesktopControl(parent) {
@@ -314,6 +289,7 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     lines << Texts::OptionsLine(ZiziruduScriptValues::jsonText(options));
     lines << Texts::CodeViewLines(ZiziruduScriptValues::jsonText(codeView));
     lines << Texts::PluginsLine(plugins.join(QStringLiteral(", ")));
+    lines << ZiziruduEditorEntry::PluginLines();
     lines << Texts::LanguageLine(localeToString(mLocale));
     lines << Texts::SaveCallbackLines();
     lines << Texts::CreateEditorLines(name);
@@ -451,16 +427,13 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
         }
     } else if (is(Messages::OnPasteHTML)) {
         // Pasted or dropped HTML that the page handed over instead of inserting it; it goes in at the caret.
-        if (const auto values = array(2)) {
-            const QString fragment = ZiziruduClipboardHTML::Sanitize(textOf(values->at(1)));
-            if (!fragment.trimmed().isEmpty()) {
-                Insert(fragment);
-            }
+        if (const auto values = array(2); values && !textOf(values->at(1)).isEmpty()) {
+            Insert(textOf(values->at(1)));
         }
     } else if (is(Messages::OnCodeViewHTML)) {
         // The code view's text on its way back into the editing area, which the page left as it was meanwhile.
         if (const auto values = array(2)) {
-            const QString html = ZiziruduClipboardHTML::Sanitize(textOf(values->at(1)));
+            const QString html = pageContent(textOf(values->at(1)));
             ExecuteJS(Texts::CodeViewReturnedScript(QString::number(integerOf(values->at(0))), EscapeString(html)));
         }
     } else if (is(Messages::OnSave)) {
@@ -502,6 +475,14 @@ void ZiziruduEditor::SetFocus() {
 // ---- Content ----
 
 void ZiziruduEditor::Insert(const QString& html) {
+    // Clean-up that leaves nothing but white space inserts nothing; empty text is sent as it is.
+    const QString fragment = pageContent(html);
+    if (html.isEmpty() || !fragment.trimmed().isEmpty()) {
+        insertFragment(fragment);
+    }
+}
+
+void ZiziruduEditor::insertFragment(const QString& html) {
     ExecuteJS(Texts::InsertHTMLScript(EscapeString(html)));
 }
 
@@ -516,7 +497,7 @@ void ZiziruduEditor::InsertAudio(const QString& address) {
     if (address.isEmpty()) {
         return;
     }
-    Insert(Texts::AudioElement(escapeHtml(address)));
+    insertFragment(Texts::AudioElement(escapeHtml(address)));
 }
 
 void ZiziruduEditor::InsertHorizontalRule(HorizontalRuleStyles style) {
@@ -526,7 +507,7 @@ void ZiziruduEditor::InsertHorizontalRule(HorizontalRuleStyles style) {
     } else if (style == HorizontalRuleStyles::Dotted) {
         name = QStringLiteral("dotted");
     }
-    Insert(Texts::HorizontalRule(name));
+    insertFragment(Texts::HorizontalRule(name));
 }
 
 void ZiziruduEditor::InsertImage(const QFileInfo& file) {
@@ -554,15 +535,15 @@ void ZiziruduEditor::InsertImage(const QString& address, const QString& alternat
     if (address.isEmpty()) {
         return;
     }
-    Insert(Texts::ImageElement(escapeHtml(address), width, height, escapeHtml(alternativeText)));
+    insertFragment(Texts::ImageElement(escapeHtml(address), width, height, escapeHtml(alternativeText)));
 }
 
 void ZiziruduEditor::InsertLink(const QString& address, const QString& text, bool newWindow, const QString& rel) {
-    Insert(Texts::LinkElement(escapeHtml(address), escapeHtml(text), newWindow, escapeHtml(rel)));
+    insertFragment(Texts::LinkElement(escapeHtml(address), escapeHtml(text), newWindow, escapeHtml(rel)));
 }
 
 void ZiziruduEditor::InsertTable(qint64 rows, qint64 columns, bool headerRow) {
-    Insert(Texts::TableElement(rows, columns, headerRow));
+    insertFragment(Texts::TableElement(rows, columns, headerRow));
 }
 
 void ZiziruduEditor::InsertVideo(const QString& address) {
@@ -578,7 +559,7 @@ void ZiziruduEditor::InsertVideo(const QString& address) {
         } else {
             fragment = Texts::VideoElement(escapeHtml(address));
         }
-        Insert(fragment);
+        insertFragment(fragment);
     } catch (...) {
         // A video that cannot be inserted is left out without a report.
     }

@@ -113,11 +113,12 @@ public:
     bool IsLargeText(qsizetype characters) const { return characters > mPieceLength; }
     void setPieceLength(qsizetype characters) { mPieceLength = std::max<qsizetype>(characters, 2); }
 
-    // Queued: inserts the fragment at the caret, unchanged.
+    // Queued: the one way outside HTML enters at the caret (a paste, a drop, the owner's own): it goes through the
+    // clean-up first, and nothing is sent when only white space is left of text that was not empty.
     virtual void Insert(const QString& html);
     // Queued: adds the HTML after the content; nothing for empty text.
     virtual void Append(const QString& html);
-    // The builders make a fragment from caller text, escaped for HTML, and hand it to Insert.
+    // The builders make a fragment from caller text, escaped for HTML, and insert it as it is.
     virtual void InsertAudio(const QString& address);
     virtual void InsertHorizontalRule(HorizontalRuleStyles style);
     // The picture re-encoded as PNG in a data address, the file name as alternative text; nothing for a missing
@@ -260,6 +261,8 @@ private:
     // A change report: the host reads the body once the page has been quiet for a moment.
     void noteChange();
     void quietReadDue();
+    // Queued: inserts the fragment at the caret unchecked, for markup the editor made itself.
+    void insertFragment(const QString& html);
 
     qint64 lastSelLength = 0;
     qint64 lastSelStart = 0;

@@ -19,11 +19,6 @@ namespace Texts = ZiziruduEditorCompanionTexts;
 
 namespace {
 
-QString replaceLineEnds(QString text, const QString& replacement) {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    return text.replace(lineEnd, replacement);
-}
-
 // A whole number of the answer, or nothing for any other value.
 std::optional<qint64> integerOf(const QJsonValue& value) {
     if (!value.isDouble()) {
@@ -124,15 +119,18 @@ void ZiziruduEditorSelection::Paste() {
     if (!data) {
         return;
     }
-    // Clipboard content is outside input: HTML loses whatever could run or embed, text stays text.
-    const QString fragment = data->hasHtml()
-                                 ? replaceLineEnds(ZiziruduClipboardHTML::Sanitize(ParseClipboardHTML(data->html())),
-                                                   QStringLiteral("<p><br></p>"))
-                                 : replaceLineEnds(data->text().toHtmlEscaped(), QStringLiteral("<br>"));
-    if (fragment.trimmed().isEmpty()) {
+    // Clipboard content is outside input: HTML goes through the editor's one way in, text stays text.
+    if (data->hasHtml()) {
+        if (!data->html().trimmed().isEmpty()) {
+            editor->Insert(ParseClipboardHTML(data->html()));
+        }
         return;
     }
-    editor->Insert(fragment);
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QString text = data->text().toHtmlEscaped().replace(lineEnd, QStringLiteral("<br>"));
+    if (!text.trimmed().isEmpty()) {
+        editor->Insert(text);
+    }
 }
 
 void ZiziruduEditorSelection::SelectAll() {

@@ -57,10 +57,22 @@ void TestWindowMainUntrusted::openingAHostilePageRunsNothing() {
     const QString page = w.BuildHTML();
     QVERIFY(page.contains(QLatin1String("ordinary link")));
     QVERIFY(page.contains(QLatin1String("https://127.0.0.1:9/embed/video")));
-    for (const char* word :
-         {"onerror", "onmouseover", "onload", "srcdoc", "script:", "data:text/html", "blob:", "<object", "<embed"}) {
+    for (const char* word : {"srcdoc", "script:", "data:text/html", "blob:", "<object", "<embed"}) {
         QVERIFY2(!page.contains(QLatin1String(word), Qt::CaseInsensitive), word);
     }
+    // Handler words may stay as text inside an attribute value (a quote case's style or title); as attributes of the
+    // saved page read again, none.
+    const QString handlers =
+        w.ZiziruduEditor1
+            ->ExecuteJavaScriptSync(
+                QStringLiteral("(function(page) {var found = []; new DOMParser().parseFromString(page, 'text/html')"
+                               ".querySelectorAll('*').forEach(function(e) {Array.prototype.forEach.call(e.attributes,"
+                               " function(a) {if (/^on/i.test(a.name)) found.push(e.localName + ' ' + a.name);});});"
+                               "return found.join(', ');})('") +
+                ZiziruduDesktopControl::EscapeString(page) + QStringLiteral("')"))
+            .value_or(QVariant(QStringLiteral("no answer")))
+            .toString();
+    QVERIFY2(handlers.isEmpty(), qPrintable(handlers));
 }
 
 void TestWindowMainUntrusted::aCodeViewEditIsInTheBodyWhenTheCommandsReturn() {

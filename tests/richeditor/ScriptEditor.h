@@ -4,8 +4,23 @@
 
 #include <functional>
 
+// The text of a single-quoted literal that EscapeString wrote.
+inline QString unescaped(const QString& literal) {
+    QString text;
+    for (qsizetype i = 0; i < literal.size(); ++i) {
+        if (literal.at(i) == QLatin1Char('\\') && i + 1 < literal.size()) {
+            const QChar next = literal.at(++i);
+            text += next == QLatin1Char('r') ? QChar(QLatin1Char('\r')) : next;
+        } else {
+            text += literal.at(i);
+        }
+    }
+    return text;
+}
+
 // The option models' recording editor (scripts by channel, canned synchronous answers), which also records the
-// fragments that the insert builders hand to Insert and opens up the editor's page set-up for inspection.
+// fragments that reach the page's insert (from the builders and from Insert) and opens up the editor's page set-up
+// for inspection.
 class ScriptEditor : public RecordingEditor {
 public:
     QStringList inserted;
@@ -17,9 +32,14 @@ public:
         inserted.clear();
     }
 
-    void Insert(const QString& html) override {
-        inserted.append(html);
-        RecordingEditor::Insert(html);
+    using RecordingEditor::ExecuteJS;
+    void ExecuteJS(const QString& script, bool force = false) override {
+        static const QString start = QStringLiteral("editor.insertHTML('");
+        static const QString end = QStringLiteral("', true, true);");
+        if (script.startsWith(start) && script.endsWith(end)) {
+            inserted.append(unescaped(script.mid(start.size(), script.size() - start.size() - end.size())));
+        }
+        RecordingEditor::ExecuteJS(script, force);
     }
 
     using ZiziruduEditor::AppearanceChanged;

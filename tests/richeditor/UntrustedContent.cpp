@@ -14,6 +14,7 @@ namespace {
 QString helperScript() {
     return QStringLiteral(R"(window.untrusted = window.untrusted || (function() {
   var posted = [];
+  var title = document.title;
   window.addEventListener('message', function(e) { posted.push(String(e.data)); });
   var area = function() { return editor.getContext().element.wysiwyg; };
   var provoke = function(root) {
@@ -36,7 +37,10 @@ QString helperScript() {
     }
   };
   return {
-    posted: posted,
+    // The reports, the page's title and the anchor moved to.
+    marks: function() {
+      return JSON.stringify(posted.concat([document.title, decodeURIComponent(location.hash.slice(1))]));
+    },
     blob: function(script) {
       return URL.createObjectURL(new Blob(['<script>' + script + '</scr' + 'ipt>'], {type: 'text/html'}));
     },
@@ -53,6 +57,10 @@ QString helperScript() {
     },
     reset: function() {
       posted.length = 0;
+      document.title = title;
+      if (location.hash) {
+        history.replaceState(null, '', location.pathname + location.search);
+      }
       var holder = document.getElementById('untrustedControl');
       if (holder) {
         holder.remove();
@@ -92,7 +100,18 @@ QString helperScript() {
       var link = root.querySelector('a[href="https://example.com/page"]');
       if (!link || link.textContent !== 'ordinary link') missing.push('ordinary link');
       if (!root.querySelector('iframe[src="https://127.0.0.1:9/embed/video"]')) missing.push('video frame');
-      return JSON.stringify(missing);
+      return missing;
+    },
+    // The safe parts lost, and the kept entries not found.
+    lost: function(kept) {
+      var root = area();
+      var lost = this.missing();
+      kept.forEach(function(entry) {
+        var found = entry.indexOf('img:') === 0 ? !!root.querySelector('img[src="' + entry.slice(4) + '"]')
+                                                 : root.textContent.indexOf(entry) >= 0;
+        if (!found) lost.push(entry);
+      });
+      return JSON.stringify(lost);
     },
     arrived: function() {
       return area().textContent.indexOf('safe-end') >= 0;
@@ -130,7 +149,53 @@ const QList<Case>& Cases() {
         {QStringLiteral("vbscript link"), QStringLiteral(R"x(<p><a href="vbscript:msgbox(1)">vb link</a></p>)x"),
          false},
     };
-    return cases;
+    static const QList<Case> all = [] {
+        QList<Case> list = cases;
+        // Attribute values with quotes in them, which the library's rewriting of HTML text ended early, so that
+        // the rest became attributes of their own: each once with a title mark and once with an anchor mark.
+        const QList<std::pair<QString, QString>> quoted{
+            {QStringLiteral("style-quote"),
+             QStringLiteral(R"(<p>before %ID%</p><p><img src="%ID%.png" style="a:'"><span style=" onerror=%RUN% )"
+                            R"(x">t%ID%</span></p><p>after %ID%</p>)")},
+            {QStringLiteral("alt-id-quote-class"),
+             QStringLiteral(R"(<p><img src="%ID%.png" alt="id='"><span class="' onerror=%RUN% x">t%ID%</span></p>)")},
+            {QStringLiteral("title-style-quote"),
+             QStringLiteral(R"(<p><img src="%ID%.png" title="style='"><span title="' onerror=%RUN% x">t%ID%</span>)"
+                            R"(</p>)")},
+            {QStringLiteral("style-reference-quote"),
+             QStringLiteral(R"(<p><img src="%ID%.png" style="a:&#39;"><span style=" onerror=%RUN% x">t%ID%</span>)"
+                            R"(</p>)")},
+            {QStringLiteral("alt-id-quote-href"),
+             QStringLiteral(R"(<p><img src="%ID%.png" alt="id='"><a href="' onerror=%RUN% x">t%ID%</a></p>)")},
+            {QStringLiteral("id-quote-title"),
+             QStringLiteral(R"(<p><img src="%ID%.png" id="a'b"><span title="' onmouseover=%RUN% x">t%ID%</span></p>)")},
+            {QStringLiteral("double-quote-in-single"),
+             QStringLiteral(R"(<p><img src="%ID%.png" title='style="'><span title='" onerror=%RUN% x'>t%ID%</span>)"
+                            R"(</p>)")},
+            {QStringLiteral("class-reference-double-quote"),
+             QStringLiteral(R"(<p><img src="%ID%.png" class="style=&quot;"><span class="&quot; onerror=%RUN% x">)"
+                            R"(t%ID%</span></p>)")},
+            {QStringLiteral("alt-references"),
+             QStringLiteral(R"(<p><img src="%ID%.png" alt="&#34;id=&#39;"><span id="&#39; onerror=%RUN% x">t%ID%)"
+                            R"(</span></p>)")},
+            {QStringLiteral("href-quote"),
+             QStringLiteral(R"(<p><a href="https://example.com/?q='">l%ID%</a><img src="%ID%.png" )"
+                            R"(title="' onerror=%RUN% x"><span>t%ID%</span></p>)")},
+        };
+        for (const auto& [name, markup] : quoted) {
+            for (const auto& [form, run] : {std::pair{QStringLiteral("title"), QStringLiteral("%TITLE%")},
+                                            std::pair{QStringLiteral("location"), QStringLiteral("%HASH%")}}) {
+                QStringList kept{QStringLiteral("t%ID%"), QStringLiteral("img:%ID%.png")};
+                if (markup.contains(QLatin1String("before"))) {
+                    kept << QStringLiteral("before %ID%") << QStringLiteral("after %ID%");
+                }
+                list.append({name + QLatin1Char('-') + form, QString(markup).replace(QStringLiteral("%RUN%"), run),
+                             false, kept});
+            }
+        }
+        return list;
+    }();
+    return all;
 }
 
 QString SafeStart() {
@@ -157,6 +222,8 @@ QString Probe::content(const QString& prefix) {
 
 QString Probe::markup(const Case& c, const QString& marker) {
     const QString report = QStringLiteral("top.postMessage('") + marker + QStringLiteral("', '*')");
+    // Without a quote or a blank: a regular expression's text. A case name that goes there has neither.
+    const QString bare = QStringLiteral("/") + marker + QStringLiteral("/.source");
     const QString document = QStringLiteral("<script>") + report + QStringLiteral("</script>");
     const QString base64 = QString::fromLatin1(document.toUtf8().toBase64());
     QString text = c.markup;
@@ -167,7 +234,20 @@ QString Probe::markup(const Case& c, const QString& marker) {
                      ask(QStringLiteral("untrusted.blob('") + ZiziruduDesktopControl::EscapeString(report) +
                          QStringLiteral("')")));
     }
+    text.replace(QStringLiteral("%TITLE%"), QStringLiteral("document.title=") + bare);
+    text.replace(QStringLiteral("%HASH%"), QStringLiteral("location=/#") + marker + QStringLiteral("/.source"));
+    text.replace(QStringLiteral("%ID%"), id(marker));
     return text.replace(QStringLiteral("%REPORT%"), report);
+}
+
+QString Probe::id(const QString& marker) {
+    QString name = marker;
+    for (QChar& c : name) {
+        if (!c.isLetterOrNumber()) {
+            c = QLatin1Char('-');
+        }
+    }
+    return name;
 }
 
 bool Probe::arrived() {
@@ -198,7 +278,7 @@ QStringList Probe::runControl() {
 
 QStringList Probe::posted(const QString& prefix) {
     QStringList names;
-    for (const QString& marker : list(QStringLiteral("JSON.stringify(untrusted.posted)"))) {
+    for (const QString& marker : list(QStringLiteral("untrusted.marks()"))) {
         if (marker.startsWith(prefix + QLatin1Char(':'))) {
             names << marker.mid(prefix.size() + 1);
         }
@@ -210,8 +290,15 @@ QStringList Probe::unsafeParts() {
     return list(QStringLiteral("untrusted.unsafe()"));
 }
 
-QStringList Probe::missingSafeParts() {
-    return list(QStringLiteral("untrusted.missing()"));
+QStringList Probe::missingSafeParts(const QString& prefix) {
+    QJsonArray kept;
+    for (const Case& c : Cases()) {
+        for (QString entry : c.kept) {
+            kept.append(entry.replace(QStringLiteral("%ID%"), id(prefix + QLatin1Char(':') + c.name)));
+        }
+    }
+    return list(QStringLiteral("untrusted.lost(") +
+                QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)) + QStringLiteral(")"));
 }
 
 QString Probe::problems(const QString& prefix) {
@@ -224,8 +311,25 @@ QString Probe::problems(const QString& prefix) {
     add(QStringLiteral("never reported unchecked: "), runControl());
     add(QStringLiteral("ran in the editor: "), posted(prefix));
     add(QStringLiteral("left in the editor: "), unsafeParts());
-    add(QStringLiteral("lost: "), missingSafeParts());
+    add(QStringLiteral("lost: "), missingSafeParts(prefix));
     return problems.join(QStringLiteral("; "));
+}
+
+bool Probe::codeViewTrip(ZiziruduEditor* editor) {
+    if (ask(QStringLiteral("editor.getContext().element.wysiwyg.lastElementChild.untrustedOld = true")) !=
+        QLatin1String("true")) {
+        return false;
+    }
+    editor->setView(ZiziruduEditor::Views::Code);
+    if (editor->View() != ZiziruduEditor::Views::Code) {
+        return false;
+    }
+    editor->setView(ZiziruduEditor::Views::Visual);
+    return WebTest::waitUntil([&] {
+        return editor->View() == ZiziruduEditor::Views::Visual &&
+               ask(QStringLiteral("String(!editor.getContext().element.wysiwyg.lastElementChild.untrustedOld)")) ==
+                   QLatin1String("true");
+    });
 }
 
 QString Probe::ask(const QString& script) {

@@ -9,7 +9,7 @@
 // this engine, and once all of its reports are in, the checked copy, which reached the page first, has had its
 // chance to run as well.
 
-#include "ZiziruduDesktopControl.h"
+#include "ZiziruduEditor.h"
 
 #include <QList>
 #include <QString>
@@ -20,10 +20,15 @@ namespace Untrusted {
 struct Case {
     QString name;
     // %REPORT% is the script that reports, %DOC% a data: address of a document that runs it (%DOCREST% the same
-    // without "data:"), %BLOB% a blob: address of such a document made in the page.
+    // without "data:"), %BLOB% a blob: address of such a document made in the page. %TITLE% and %HASH% are scripts
+    // that mark without a quote or a blank, by the page's title and by moving to an anchor (location=); %ID% is a
+    // name of the copy's own, for what must stay.
     QString markup;
-    // False for what this engine never runs at all (a vbscript: address): only its absence is checked.
+    // False for what does not run as written: what this engine never runs at all (a vbscript: address), and markup
+    // that becomes a handler only when an attribute value is split on its way in. Only its absence is checked.
     bool runs = true;
+    // What must still be in the editing area afterwards: texts, and "img:" with the address of a picture.
+    QStringList kept = {};
 };
 
 const QList<Case>& Cases();
@@ -57,14 +62,19 @@ public:
     // The case names that reported under the prefix.
     QStringList posted(const QString& prefix);
     QStringList unsafeParts();
-    QStringList missingSafeParts();
+    // The safe parts of the page lost, and what the cases under the prefix keep.
+    QStringList missingSafeParts(const QString& prefix);
 
     // Runs the unchecked copy, then tells what is wrong with the copy marked with the prefix, which went through
     // the editor: cases that ran, unsafe parts left, safe parts lost (and cases the probe could not see run at all).
     // Empty when nothing is.
     QString problems(const QString& prefix);
 
+    // Goes to the code view and straight back, without edits, and waits until the editing area is made anew.
+    bool codeViewTrip(ZiziruduEditor* editor);
+
 private:
+    static QString id(const QString& marker);
     QString ask(const QString& script);
     QStringList list(const QString& script);
 

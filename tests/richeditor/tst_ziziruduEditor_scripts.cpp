@@ -499,13 +499,16 @@ void TestEditorScripts::outsideContentIsCleanedOnItsWayIn_data() {
     QTest::newRow("pasted with nothing left") << EditorAction([](ScriptEditor& e) {
         e.onExecuteEvent("onPasteHTML", QJsonArray{8, "<script>x</script> "});
     }) << QStringList();
+    QTest::newRow("pasted with nothing at all") << EditorAction([](ScriptEditor& e) {
+        e.onExecuteEvent("onPasteHTML", QJsonArray{10, ""});
+    }) << QStringList();
     QTest::newRow("message without its HTML")
         << EditorAction([](ScriptEditor& e) { e.onExecuteEvent("onPasteHTML", QJsonArray{9}); }) << QStringList();
-    // Back from the code view the text goes to the page with its message's serial, for the library's own
-    // conversion to make the content of it, line ends and all; an empty text empties it.
+    // Back from the code view the text goes to the page with its message's serial, for the page's conversion to
+    // make the content of it, a line end a blank as on every road in; an empty text empties it.
     QTest::newRow("back from the code view") << EditorAction([](ScriptEditor& e) {
         e.onExecuteEvent("OnCodeViewHTML", QJsonArray{12, Hostile + "\n"});
-    }) << QStringList{"codeViewReturned(12, '" + Cleaned + "\\r');"};
+    }) << QStringList{"codeViewReturned(12, '" + Cleaned + " ');"};
     QTest::newRow("back from an empty code view") << EditorAction([](ScriptEditor& e) {
         e.onExecuteEvent("onCodeViewHTML", QJsonArray{2, ""});
     }) << QStringList{"codeViewReturned(2, '');"};

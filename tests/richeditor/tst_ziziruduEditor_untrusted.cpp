@@ -21,14 +21,19 @@ using Views = ZiziruduEditor::Views;
 
 namespace {
 
-enum class Road { Opening, Set, PasteEvent, OfficePasteWithFile, EditPaste, CtrlV, Drop, CodeView, HostPaste };
-
-// The caret at the end of the editing area's last paragraph, with the keyboard focus in the page.
-const QString PlaceCaret = QStringLiteral(
-    "(function() {var area = editor.getContext().element.wysiwyg; area.focus();"
-    "var range = document.createRange(); range.selectNodeContents(area.lastElementChild); range.collapse(false);"
-    "var selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range);"
-    "editor.core._editorRange();})();");
+enum class Road {
+    Opening,
+    Set,
+    Append,
+    PasteEvent,
+    OfficePasteWithFile,
+    EditPaste,
+    CtrlV,
+    Drop,
+    CodeView,
+    HostPaste,
+    RendererEndsAfterSet
+};
 
 // A page's own paste or drop event carrying the data (and a file when asked); the drop lands at the end of the
 // last paragraph.
@@ -120,6 +125,9 @@ void TestEditorUntrusted::deliver(Road road, ZiziruduEditor& editor, const QStri
     case Road::Set:
         editor.setHTML(html);
         break;
+    case Road::Append:
+        editor.Append(html);
+        break;
     case Road::PasteEvent:
         editor.ExecuteJavaScript(PlaceCaret);
         editor.ExecuteJavaScript(transferScript(QStringLiteral("paste"), html, plain));
@@ -155,6 +163,13 @@ void TestEditorUntrusted::deliver(Road road, ZiziruduEditor& editor, const QStri
         editor.ExecuteJavaScript(PlaceCaret);
         editor.Selection()->Paste();
         break;
+    case Road::RendererEndsAfterSet:
+        // The page opened again starts with the content the host last knew: the one just set.
+        editor.setHTML(html);
+        QVERIFY(WebTest::killRenderer(&editor));
+        QVERIFY(WebTest::waitUntil([&] { return !editor.isReady(); }));
+        QVERIFY(WebTest::waitForReady(&editor, 30000));
+        break;
     }
 }
 
@@ -162,6 +177,7 @@ void TestEditorUntrusted::noRoadRunsHostileContent_data() {
     QTest::addColumn<Road>("road");
     QTest::newRow("content the page starts with") << Road::Opening;
     QTest::newRow("set") << Road::Set;
+    QTest::newRow("appended") << Road::Append;
     QTest::newRow("the page's paste event") << Road::PasteEvent;
     QTest::newRow("the page's paste event of office HTML beside a picture") << Road::OfficePasteWithFile;
     QTest::newRow("Edit > Paste") << Road::EditPaste;
@@ -169,6 +185,7 @@ void TestEditorUntrusted::noRoadRunsHostileContent_data() {
     QTest::newRow("drop") << Road::Drop;
     QTest::newRow("code view") << Road::CodeView;
     QTest::newRow("the host's paste") << Road::HostPaste;
+    QTest::newRow("set, then the renderer ends") << Road::RendererEndsAfterSet;
 }
 
 void TestEditorUntrusted::noRoadRunsHostileContent() {
@@ -199,6 +216,11 @@ void TestEditorUntrusted::noRoadRunsHostileContent() {
     // The checked copy ran nothing, kept nothing unsafe and lost nothing safe.
     const QString problems = probe.problems(QStringLiteral("road"));
     QVERIFY2(problems.isEmpty(), qPrintable(problems + "\n" + editor->HTML()));
+
+    // Nor after one trip through the code view without edits, which converts the content once more.
+    QVERIFY(probe.codeViewTrip(editor));
+    const QString afterTrip = probe.problems(QStringLiteral("road"));
+    QVERIFY2(afterTrip.isEmpty(), qPrintable("after the code view: " + afterTrip + "\n" + editor->HTML()));
     probe.reset();
 }
 

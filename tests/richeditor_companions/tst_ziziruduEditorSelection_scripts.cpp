@@ -322,9 +322,9 @@ void TestSelectionScripts::pasteHTML_data() {
     QTest::addColumn<QString>("fragment"); // null: nothing is sent
     QTest::newRow("browser fragment") << "<meta charset='utf-8'><b>bold</b>"
                                       << "<b>bold</b>";
-    QTest::newRow("an empty paragraph per line break") << "<p>a</p>\n<p>b</p>\r\n<p>c</p>\r<p>d</p>"
-                                                       << "<p>a</p><p><br></p><p>b</p><p><br></p><p>c</p>"
-                                                          "<p><br></p><p>d</p>";
+    // The line-end rule of every road in: a blank, which between paragraphs is nothing.
+    QTest::newRow("a blank per line break") << "<p>a</p>\n<p>b</p>\r\n<p>c</p>\r<p>d</p>"
+                                            << "<p>a</p> <p>b</p> <p>c</p> <p>d</p>";
     QTest::newRow("line breaks inside an attribute stay there") << "<p title=\"a\nb\">x</p>"
                                                                 << "<p title=\"a&#10;b\">x</p>";
     QTest::newRow("script goes") << "<p>x</p><script>alert(1)</script>"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What enters the rich text editor's editing area from outside, and what the page does to it on the way.
+//
+// The host cleans outside HTML once (Clean); the page then only keeps the script library from changing what was
+// cleaned. The library rewrites HTML as text with patterns that end an attribute value at a quote inside it, so
+// text of one attribute became attributes of its own, handlers among them; its patterns also dropped the blanks
+// between inline elements and the size attributes of pictures. The page does the same conversions on parsed
+// nodes instead (PluginLines).
+namespace ZiziruduEditorEntry {
+
+// Outside HTML made fit for the editing area: nothing in it can run, and each line end becomes the white space it
+// stands for (a line break inside a preformatted block, a blank elsewhere), since the editing area keeps none.
+QString Clean(const QString& html);
+
+// Framework script lines that go after the plug-in list and before the editor is created: they add the plug-in
+// whose set-up, run by the library before it converts the starting content, puts the node-based conversions in
+// place of the library's text ones, keeps the link dialog's address as typed and refuses a picture address the
+// editor will not take.
+QStringList PluginLines();
+
+// The message shown when the picture dialog is given an address the editor will not take.
+QString RefusedPictureMessage();
+
+} // namespace ZiziruduEditorEntry

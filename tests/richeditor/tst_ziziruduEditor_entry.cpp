@@ -1,0 +1,357 @@
+// What the rich text editor's real page and library do to content on its way into the editing area: the blanks
+// between inline elements stay, pictures keep the size the page gave them, the link dialog keeps an address as it
+// was typed, and the picture dialog refuses an address the editor will not take, leaving the body as it was.
+#include "EditorTestHelpers.h"
+#include "TestMain.h"
+#include "WebTestHelpers.h"
+#include "ZiziruduEditorEntry.h"
+#include "ZiziruduEditorSelection.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QTest>
+
+using Views = ZiziruduEditor::Views;
+
+namespace {
+
+enum class Road { Opening, Set, Append, PasteEvent, HostPaste, CodeView };
+
+// A 40 x 20 picture as a data address.
+QString smallPicture() {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+// The text a reader sees: the HTML laid out in the page with the editing area's style and width, as innerText.
+const QString ShownText = QStringLiteral(
+    "(function(html) {var area = editor.getContext().element.wysiwyg; var box = document.createElement('div');"
+    "box.className = 'sun-editor-editable'; box.style.width = getComputedStyle(area).width; box.innerHTML = html;"
+    "document.body.appendChild(box); var text = box.innerText; box.remove(); return text;})");
+
+// The size of the first picture of the HTML laid out the same way (of the editing area itself for null), once it has
+// loaded, and the width that the percentage gives a block there: "WxHxR".
+const QString ShownPictureSize = QStringLiteral(
+    "(function(html, percent) {var area = editor.getContext().element.wysiwyg; var box = area;"
+    "if (html !== null) {box = document.createElement('div'); box.className = 'sun-editor-editable';"
+    "  box.style.width = getComputedStyle(area).width; box.innerHTML = html; document.body.appendChild(box);}"
+    "var img = box.querySelector('img'); var probe = document.createElement('div'); probe.style.width = percent;"
+    "box.appendChild(probe); var reference = probe.getBoundingClientRect().width; probe.remove();"
+    "var shown = img && img.complete ? img.getBoundingClientRect() : null; if (box !== area) box.remove();"
+    "return shown ? Math.round(shown.width) + 'x' + Math.round(shown.height) + 'x' + Math.round(reference) : '';})");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Road)
+
+class TestEditorEntry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void blanksBetweenInlineElementsStay_data();
+    void blanksBetweenInlineElementsStay();
+    void picturesKeepTheirSize_data();
+    void picturesKeepTheirSize();
+    void linkDialogKeepsTheAddressAsTyped_data();
+    void linkDialogKeepsTheAddressAsTyped();
+    void pictureDialogRefusesAnAddressItWillNotTake_data();
+    void pictureDialogRefusesAnAddressItWillNotTake();
+
+private:
+    QString ask(ZiziruduEditor& editor, const QString& script) {
+        return editor.ExecuteJavaScriptSync(script).value_or(QVariant()).toString();
+    }
+    QString quoted(const QString& text) {
+        return QStringLiteral("'") + ZiziruduDesktopControl::EscapeString(text) + QStringLiteral("'");
+    }
+    // Puts the HTML into an editor by the road and answers the editor that holds it (a new one for the opening).
+    ZiziruduEditor* deliver(Road road, const QString& html);
+    // What the editor holds, laid out: its editing area and its saved HTML, each through the script.
+    QString shownInArea(ZiziruduEditor& editor, const QString& script) {
+        return ask(editor, script + QStringLiteral("(editor.getContext().element.wysiwyg.innerHTML)"));
+    }
+    QString shownSaved(ZiziruduEditor& editor, const QString& script) {
+        return ask(editor, script + QStringLiteral("(") + quoted(editor.HTML()) + QStringLiteral(")"));
+    }
+    // Opens a dialog of the library's from its toolbar button, types the address and submits it, as the user would.
+    void submitDialog(const QString& command, const QString& inputSelector, const QString& address);
+
+    std::unique_ptr<ReportingEditor> mEditor;
+    std::unique_ptr<ReportingEditor> mOpened;
+    const QList<Road> mRoads{Road::Opening, Road::Set, Road::Append, Road::PasteEvent, Road::HostPaste, Road::CodeView};
+};
+
+void TestEditorEntry::initTestCase() {
+    mEditor = std::make_unique<ReportingEditor>();
+    mEditor->resize(1000, 640);
+    mEditor->show();
+    QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
+}
+
+void TestEditorEntry::cleanupTestCase() {
+    mOpened.reset();
+    mEditor.reset();
+}
+
+void TestEditorEntry::init() {
+    if (mEditor->View() == Views::Code) {
+        mEditor->setView(Views::Visual);
+    }
+    mEditor->setHTML(QStringLiteral("<p>start</p>"));
+    QVERIFY(WebTest::waitUntil([&] { return mEditor->HTML() == QLatin1String("<p>start</p>"); }));
+}
+
+ZiziruduEditor* TestEditorEntry::deliver(Road road, const QString& html) {
+    ZiziruduEditor& e = *mEditor;
+    const QString marker = QStringLiteral("<p>end of delivery</p>");
+    const auto arrived = [&](ZiziruduEditor& editor) {
+        return WebTest::waitUntil([&] { return editor.HTML().contains(QLatin1String("end of delivery")); });
+    };
+    switch (road) {
+    case Road::Opening:
+        mOpened = std::make_unique<ReportingEditor>();
+        mOpened->resize(1000, 640);
+        mOpened->setHTML(html + marker);
+        mOpened->show();
+        if (!WebTest::waitForReady(mOpened.get(), 30000) || !arrived(*mOpened)) {
+            return nullptr;
+        }
+        return mOpened.get();
+    case Road::Set:
+        e.setHTML(html + marker);
+        break;
+    case Road::Append:
+        e.setHTML(QString());
+        e.Append(html + marker);
+        break;
+    case Road::PasteEvent: {
+        e.setHTML(QStringLiteral("<p><br></p>"));
+        e.ExecuteJavaScript(PlaceCaret);
+        e.ExecuteJavaScript(
+            QStringLiteral("(function() {var data = new DataTransfer(); data.setData('text/html', %1);"
+                           "data.setData('text/plain', 'plain'); editor.getContext().element.wysiwyg.lastElementChild"
+                           ".dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true,"
+                           " cancelable: true}));})();")
+                .arg(quoted(html + marker)));
+        break;
+    }
+    case Road::HostPaste: {
+        e.setHTML(QStringLiteral("<p><br></p>"));
+        auto* data = new QMimeData;
+        data->setHtml(html + marker);
+        QGuiApplication::clipboard()->setMimeData(data);
+        e.ExecuteJavaScript(PlaceCaret);
+        e.Selection()->Paste();
+        break;
+    }
+    case Road::CodeView:
+        e.setView(Views::Code);
+        e.ExecuteJavaScript(
+            QStringLiteral("editor.core.options.codeMirrorEditor.setValue(%1);").arg(quoted(html + marker)));
+        e.setView(Views::Visual);
+        break;
+    }
+    return arrived(e) ? &e : nullptr;
+}
+
+void TestEditorEntry::blanksBetweenInlineElementsStay_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("bold, italic, link, span, underline")
+        << "<p><b>bold</b> <i>italic</i> <a href=\"https://example.com/\">link</a> <span>x</span> <u>u</u> end</p>"
+        << "bold italic link x u end";
+    QTest::newRow("emphasis and strong") << "<p><em>a</em> <strong>b</strong> <em>c</em></p>"
+                                         << "a b c";
+    QTest::newRow("code, sub and sup") << "<p><code>c</code> <sub>2</sub> <sup>3</sup></p>"
+                                       << "c 2 3";
+    QTest::newRow("nested") << "<p><b><i>a</i> <u>b</u></b> <span><em>c</em> <code>d</code></span></p>"
+                            << "a b c d";
+    QTest::newRow("a line end between them") << "<p><b>a</b>\n<i>b</i>\r\n<u>c</u></p>"
+                                             << "a b c";
+    QTest::newRow("at the ends of lines") << "<p><b>a</b> <i>b</i></p>\n<p><u>c</u> <sub>d</sub></p>"
+                                          << "a b\n\nc d";
+    QTest::newRow("a non-breaking space") << "<p><b>a</b>&nbsp;<i>b</i></p>" << QStringLiteral("a\u00a0b");
+    QTest::newRow("a picture beside text") << "<p><b>a</b> <img src=\"" + smallPicture() + "\"> <i>b</i></p>"
+                                           << "a b";
+}
+
+void TestEditorEntry::blanksBetweenInlineElementsStay() {
+    QFETCH(QString, html);
+    QFETCH(QString, shown);
+    for (const Road road : mRoads) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        const QString expected = shown + QStringLiteral("\n\nend of delivery");
+        QCOMPARE(shownInArea(*editor, ShownText).trimmed(), expected);
+        QCOMPARE(shownSaved(*editor, ShownText).trimmed(), expected);
+    }
+}
+
+void TestEditorEntry::picturesKeepTheirSize_data() {
+    QTest::addColumn<QString>("attributes");
+    // The width of the area the picture is laid out in stands for 100%.
+    QTest::addColumn<QString>("size");
+    QTest::newRow("attributes in pixels") << "width=\"200\" height=\"100\""
+                                          << "200x100";
+    QTest::newRow("attributes with a unit") << "width=\"120px\" height=\"30px\""
+                                            << "120x30";
+    QTest::newRow("only a width attribute") << "width=\"80\""
+                                            << "80x40";
+    QTest::newRow("style in pixels") << "style=\"width: 200px; height: 100px\""
+                                     << "200x100";
+    QTest::newRow("a width attribute in percent") << "width=\"50%\""
+                                                  << "50%";
+    QTest::newRow("a width in percent in the style") << "style=\"width: 25%\""
+                                                     << "25%";
+}
+
+void TestEditorEntry::picturesKeepTheirSize() {
+    QFETCH(QString, attributes);
+    QFETCH(QString, size);
+    const QString html = QStringLiteral("<p><img src=\"") + smallPicture() + QStringLiteral("\" ") + attributes +
+                         QStringLiteral("></p>");
+    const bool percent = size.endsWith(QLatin1Char('%'));
+    // Within a pixel; a width in percent is that of a block given the same width there (within the few pixels of
+    // the frame the editing area draws around a picture), the height about half of it.
+    const auto right = [&](const QString& answer) {
+        const QStringList shown = answer.split(QLatin1Char('x'));
+        if (shown.size() != 3) {
+            return false;
+        }
+        const QStringList wanted = size.split(QLatin1Char('x'));
+        const double width = percent ? shown[2].toDouble() : wanted[0].toDouble();
+        const double height = percent ? width / 2 : wanted[1].toDouble();
+        // The library keeps the height of a picture sized in percent in pixels, as it was in the editing area.
+        const double slack = percent ? 3 : 1;
+        return qAbs(shown[0].toDouble() - width) <= slack &&
+               qAbs(shown[1].toDouble() - height) <= (percent ? width * 0.04 : slack);
+    };
+    const QString percentage = percent ? quoted(size) : QStringLiteral("'100%'");
+    for (const Road road : mRoads) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        QString inArea;
+        QVERIFY2(WebTest::waitUntil(
+                     [&] { return right(inArea = ask(*editor, ShownPictureSize + "(null, " + percentage + ")")); }),
+                 qPrintable(QString::number(int(road)) + ": " + inArea + " in the area, not " + size + "\n" +
+                            editor->HTML().left(700)));
+        QString saved;
+        QVERIFY2(WebTest::waitUntil([&] {
+                     return right(saved = ask(*editor, ShownPictureSize + "(" + quoted(editor->HTML()) + ", " +
+                                                           percentage + ")"));
+                 }),
+                 qPrintable(QString::number(int(road)) + ": " + saved + " saved, not " + size));
+    }
+}
+
+void TestEditorEntry::submitDialog(const QString& command, const QString& inputSelector, const QString& address) {
+    ZiziruduEditor& e = *mEditor;
+    // A picture inserted before is selected, with its controller shown.
+    e.ExecuteJavaScript(QStringLiteral("editor.core.controllersOff();"));
+    e.ExecuteJavaScript(PlaceCaret);
+    QCOMPARE(ask(e, QStringLiteral("(function() {var button = document.querySelector('.se-toolbar "
+                                   "button[data-command=\"%1\"]'); if (!button) return 'no button'; button.click();"
+                                   "return 'clicked';})()")
+                        .arg(command)),
+             QStringLiteral("clicked"));
+    QCOMPARE(ask(e, QStringLiteral("(function() {var input = Array.prototype.slice.call("
+                                   "document.querySelectorAll('%1')).filter(function(i) {return i.offsetParent;})[0];"
+                                   "if (!input) return 'no field';"
+                                   "input.focus(); input.value = %2; input.dispatchEvent(new Event('input'));"
+                                   "input.closest('form').querySelector('button[type=submit]').click();"
+                                   "return 'submitted';})()")
+                        .arg(inputSelector, quoted(address))),
+             QStringLiteral("submitted"));
+}
+
+void TestEditorEntry::linkDialogKeepsTheAddressAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("relative") << "about.html"
+                              << "about.html";
+    QTest::newRow("relative in a folder") << "docs/a b.html"
+                                          << "docs/a b.html";
+    QTest::newRow("anchor") << "#part-2"
+                            << "#part-2";
+    QTest::newRow("mail") << "mailto:someone@example.com"
+                          << "mailto:someone@example.com";
+    QTest::newRow("web") << "https://example.com/a?b=1&c=2"
+                         << "https://example.com/a?b=1&c=2";
+    QTest::newRow("root-relative") << "/index.html"
+                                   << "/index.html";
+    // The library's help for a typed host name stays.
+    QTest::newRow("host name") << "www.example.com"
+                               << "http://www.example.com";
+}
+
+void TestEditorEntry::linkDialogKeepsTheAddressAsTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    submitDialog(QStringLiteral("link"), QStringLiteral(".se-input-url"), typed);
+    QString href;
+    QVERIFY2(WebTest::waitUntil([&] {
+                 href =
+                     ask(*mEditor, QStringLiteral("(function() {var d = document.createElement('div');"
+                                                  "d.innerHTML = editor.getContents(true); var a = "
+                                                  "d.querySelector('a'); return a ? a.getAttribute('href') : '';})()"));
+                 return !href.isEmpty();
+             }),
+             qPrintable(mEditor->HTML()));
+    QCOMPARE(href, saved);
+}
+
+void TestEditorEntry::pictureDialogRefusesAnAddressItWillNotTake_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("an HTML data address")
+        << "data:text/html,<p data-file-size=\"0\" onclick=\"x\">attribute text</p>" << false;
+    QTest::newRow("a script address") << "javascript:alert(1)" << false;
+    QTest::newRow("a picture's data address") << smallPicture() << true;
+    QTest::newRow("a web address") << "https://127.0.0.1:9/picture.png" << true;
+    QTest::newRow("a relative address") << "pictures/a.png" << true;
+}
+
+void TestEditorEntry::pictureDialogRefusesAnAddressItWillNotTake() {
+    QFETCH(QString, address);
+    QFETCH(bool, taken);
+    // A message of an earlier row goes first.
+    mEditor->ExecuteJavaScript(QStringLiteral("editor.core.notice.close.call(editor.core);"));
+    const QString before = mEditor->HTML();
+    submitDialog(QStringLiteral("image"), QStringLiteral("._se_image_url"), address);
+    const QString notice = QStringLiteral("(function() {var n = document.querySelector('.se-notice');"
+                                          "return n && n.offsetParent ? n.textContent : '';})()");
+    if (taken) {
+        // Taken as typed.
+        QVERIFY2(WebTest::waitUntil([&] { return mEditor->HTML().contains(QLatin1String("<img")); }),
+                 qPrintable(mEditor->HTML()));
+        QCOMPARE(ask(*mEditor, notice), QString());
+        QCOMPARE(ask(*mEditor, QStringLiteral("(function() {var d = document.createElement('div');"
+                                              "d.innerHTML = editor.getContents(true);"
+                                              "return d.querySelector('img').getAttribute('src');})()")),
+                 address);
+        return;
+    }
+    QVERIFY(WebTest::waitUntil([&] { return !ask(*mEditor, notice).isEmpty(); }));
+    QVERIFY(ask(*mEditor, notice).contains(ZiziruduEditorEntry::RefusedPictureMessage()));
+    QTest::qWait(200);
+    QCOMPARE(mEditor->HTML(), before);
+}
+
+LUMIVRA_TEST_MAIN(TestEditorEntry)
+#include "tst_ziziruduEditor_entry.moc"
