@@ -26,7 +26,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
