@@ -18,8 +18,9 @@ QString Clean(const QString& html);
 
 // Framework script lines that go after the plug-in list and before the editor is created: they add the plug-in
 // whose set-up, run by the library before it converts the starting content, puts the node-based conversions in
-// place of the library's text ones, keeps the link dialog's address as typed and refuses a picture address the
-// editor will not take.
+// place of the library's text ones, appends every element it is given, has the picture plug-in take a picture's
+// size attributes, keeps the link and picture dialogs' addresses as typed and refuses a picture address the editor
+// will not take.
 QStringList PluginLines();
 
 // The message shown when the picture dialog is given an address the editor will not take.

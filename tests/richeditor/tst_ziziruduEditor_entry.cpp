@@ -68,6 +68,7 @@ private slots:
     void picturesKeepTheirSize();
     void linkDialogKeepsTheAddressAsTyped_data();
     void linkDialogKeepsTheAddressAsTyped();
+    void linkDialogKeepsTheAddressOfALinkItEdits();
     void pictureDialogRefusesAnAddressItWillNotTake_data();
     void pictureDialogRefusesAnAddressItWillNotTake();
 
@@ -314,6 +315,26 @@ void TestEditorEntry::linkDialogKeepsTheAddressAsTyped() {
              }),
              qPrintable(mEditor->HTML()));
     QCOMPARE(href, saved);
+}
+
+void TestEditorEntry::linkDialogKeepsTheAddressOfALinkItEdits() {
+    ZiziruduEditor& e = *mEditor;
+    e.setHTML(QStringLiteral("<p>see <a href=\"about.html\">about</a></p>"));
+    QVERIFY(WebTest::waitUntil([&] { return e.HTML().contains(QLatin1String("about.html")); }));
+    // The caret in the link shows its controller; its edit button opens the dialog on the link, submitted as it is.
+    const QString edited =
+        ask(e, QStringLiteral(
+                   "(function() {var core = editor.core; var a = core.context.element.wysiwyg.querySelector('a');"
+                   "var range = document.createRange(); range.setStart(a.firstChild, 2); range.collapse(true);"
+                   "var s = window.getSelection(); s.removeAllRanges(); s.addRange(range); core._editorRange();"
+                   "core.focus(); var controller = core.context.link && core.context.link"
+                   ".linkController; if (!controller || controller.style.display !== 'block') return 'no "
+                   "controller'; controller.querySelector('[data-command=update]').click();"
+                   "var input = core.context.anchor.caller.link.urlInput; var shown = input.value;"
+                   "input.closest('form').querySelector('button[type=submit]').click(); return shown;})()"));
+    QCOMPARE(edited, QStringLiteral("about.html"));
+    QCOMPARE(ask(e, QStringLiteral("editor.getContext().element.wysiwyg.querySelector('a').getAttribute('href')")),
+             QStringLiteral("about.html"));
 }
 
 void TestEditorEntry::pictureDialogRefusesAnAddressItWillNotTake_data() {
