@@ -323,6 +323,8 @@ protected:
     // The head as the page file takes it: the script bundle goes in as it is.
     QByteArrayList SetupHeaderParts() override;
     QString SetupJavascriptFramework() override;
+    // The page holds the only live copy of what is being edited: it never gives way to another document.
+    bool StaysOnItsPage() const override { return true; }
 
     // The ready re-application of the cached settings.
     void onControlReady() override;

@@ -216,7 +216,18 @@ void startupStep(const QObject* control, const QString& step) {
 
 } // namespace
 
-ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView(parent) {
+namespace {
+
+// 128 random bits from the system's generator, as a policy nonce.
+QString newNonce() {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toBase64());
+}
+
+} // namespace
+
+ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView(parent), mScriptNonce(newNonce()) {
     auto* desktopPage = new ZiziruduDesktopPage(this);
     setPage(desktopPage);
     // Until the page paints, the view shows the panel it stands on rather than black or white.
@@ -241,7 +252,7 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
         if (page()->renderProcessPid() != 0) {
             mPageLive = true;
         }
-        if (!mPageUrl.isEmpty() && url().adjusted(QUrl::RemoveFragment) == mPageUrl) {
+        if (isOwnPage(url())) {
             // Ahead of the readiness probe, which needs the callback.
             page()->runJavaScript(ZiziruduPageTexts::HostCallbackShimWhenMissing());
         }
@@ -264,6 +275,14 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
 ZiziruduDesktopControl::~ZiziruduDesktopControl() {
     // The page is deleted only after this part of the control: none of its notices may reach it any more.
     page()->disconnect(this);
+}
+
+QString ZiziruduDesktopControl::ContentPolicyElement() const {
+    return ZiziruduPageTexts::ContentPolicyElement(mScriptNonce);
+}
+
+QString ZiziruduDesktopControl::ScriptElementOpen() const {
+    return ZiziruduPageTexts::ScriptElementOpen(mScriptNonce);
 }
 
 void ZiziruduDesktopControl::AddDocumentStartScript(const QString& name, const QString& source) {
@@ -290,9 +309,9 @@ void ZiziruduDesktopControl::trace(const QString& message) {
     debugMessage(MessageLevels::Debug, [&] { return message; });
 }
 
-void ZiziruduDesktopControl::failOpening(const QString& message) {
+void ZiziruduDesktopControl::failOpening(const QString& message, const QString& folder, const QString& reason) {
     debugMessage(MessageLevels::Error, [&] { return message; });
-    throw PageFileError(message.toStdString());
+    throw PageFileError(message, folder, reason);
 }
 
 void ZiziruduDesktopControl::setTickCounter(TickCounter counter) {
@@ -367,13 +386,16 @@ void ZiziruduDesktopControl::PreparePage() {
         if (location.isEmpty()) {
             // The temporary location named does not exist; the file system's root is no place for the page.
             trace(QStringLiteral("Temporary file is Nil."));
-            failOpening(QStringLiteral("Could not create a temporary folder: there is no folder at ") +
-                        qEnvironmentVariable("TMPDIR"));
+            const QString variable = qEnvironmentVariable("TMPDIR");
+            const QString named = QDir::cleanPath(variable.isEmpty() ? QStringLiteral("/tmp") : variable);
+            failOpening(QStringLiteral("Could not create a temporary folder: there is no folder at ") + named, named,
+                        qt_error_string(ENOENT));
         }
         auto folder = std::make_unique<QTemporaryDir>(location + QStringLiteral("/lumivra-XXXXXX"));
         if (!folder->isValid()) {
             trace(QStringLiteral("Temporary file is Nil."));
-            failOpening(QStringLiteral("Could not create a temporary folder: ") + folder->errorString());
+            failOpening(QStringLiteral("Could not create a temporary folder: ") + folder->errorString(), location,
+                        folder->errorString());
         }
         path = folder->filePath(QStringLiteral("zizirududesktopcontrol") + GenerateUUID() + QStringLiteral(".html"));
         trace(QStringLiteral("Loading from: ") + QDir::toNativeSeparators(path));
@@ -387,14 +409,15 @@ void ZiziruduDesktopControl::PreparePage() {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             const int systemError = errno;
-            failOpening(QStringLiteral("Could not write the page file (error %1): %2")
-                            .arg(systemError)
-                            .arg(file.errorString()));
+            failOpening(
+                QStringLiteral("Could not write the page file (error %1): %2").arg(systemError).arg(file.errorString()),
+                location, qt_error_string(systemError));
         }
         if (const int failure = writeGathered(file.handle(), pieces)) {
             failOpening(QStringLiteral("Could not write the page file (error %1): %2")
                             .arg(failure)
-                            .arg(qt_error_string(failure)));
+                            .arg(qt_error_string(failure)),
+                        location, qt_error_string(failure));
         }
         file.close();
         mFolder = std::move(folder);
@@ -631,9 +654,14 @@ QString ZiziruduDesktopControl::JavaScriptRequest(const QString& kind, const QVa
     return QString();
 }
 
+bool ZiziruduDesktopControl::isOwnPage(const QUrl& address) const {
+    // The page's own script may give its address another query or fragment (history.pushState) while it stays.
+    return !mPageUrl.isEmpty() && address.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == mPageUrl;
+}
+
 void ZiziruduDesktopControl::acceptBridgeCall(const QUrl& origin, const QString& kind, const QVariantList& parameters) {
     // Only our own generated page speaks to the host; a page the view navigated to gets no bridge.
-    if (mPageUrl.isEmpty() || origin.adjusted(QUrl::RemoveFragment) != mPageUrl) {
+    if (!isOwnPage(origin)) {
         return;
     }
     // Handlers may query the page synchronously, which stalls while the channel's slot is on the stack:
@@ -711,7 +739,8 @@ bool ZiziruduDesktopControl::CancelLoad(const QString& url) {
     // One new-window request hands over the one navigation it brought, whatever the answer.
     const bool newWindow = std::exchange(mNewWindow, false);
     if (!misReady) {
-        return false;
+        // A page that stays loads nothing but itself, also while content is going into it before it is ready.
+        return StaysOnItsPage() && !isOwnPage(QUrl(url));
     }
     const bool fileAddress = url.left(4).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
     if (fileAddress && takeDroppedUrl(url)) {
@@ -734,7 +763,7 @@ bool ZiziruduDesktopControl::CancelLoad(const QString& url) {
         trace(QStringLiteral("Not a dropped file: '") + url + QStringLiteral("'"));
         return true;
     }
-    return false;
+    return StaysOnItsPage();
 }
 
 bool ZiziruduDesktopControl::CancelFrameLoad(const QString& url) {
@@ -807,8 +836,7 @@ void ZiziruduDesktopControl::NewWindow(const QUrl& url) {
 
 bool ZiziruduDesktopControl::acceptsDialogFrom(const QUrl& securityOrigin) {
     // Our page is a local file: its origin is the file scheme's, and the view must still show that page.
-    const bool own = !mPageUrl.isEmpty() && securityOrigin.scheme() == mPageUrl.scheme() &&
-                     url().adjusted(QUrl::RemoveFragment) == mPageUrl;
+    const bool own = securityOrigin.scheme() == mPageUrl.scheme() && isOwnPage(url());
     if (!own) {
         trace(QStringLiteral("Dialog from '") + securityOrigin.toString() + QStringLiteral("' refused"));
     }

@@ -23,6 +23,7 @@ public:
     }
 
     using ZiziruduEditor::AppearanceChanged;
+    using ZiziruduEditor::ContentPolicyElement;
     using ZiziruduEditor::getFontTags;
     using ZiziruduEditor::localeToString;
     using ZiziruduEditor::onExecuteEvent;
