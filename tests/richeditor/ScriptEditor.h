@@ -28,6 +28,7 @@ public:
     using ZiziruduEditor::localeToString;
     using ZiziruduEditor::onExecuteEvent;
     using ZiziruduEditor::onFocusReceived;
+    using ZiziruduEditor::ScriptElementOpen;
     using ZiziruduEditor::setThemeDark;
     using ZiziruduEditor::SetupHeader;
     using ZiziruduEditor::SetupHTML;

@@ -138,8 +138,10 @@ void TestEditorSetup::headAndBodyMarkup() {
     QVERIFY(!head.contains(QStringLiteral("../webfonts/")));
 
     const QString body = mEditor->SetupHTML();
-    QVERIFY(body.startsWith(QStringLiteral("<textarea id='ZiziruduEditor1_editor'></textarea><script>")));
-    QCOMPARE(body.count(QStringLiteral("<script>")), 3);
+    // Each script element carries the page's nonce.
+    QVERIFY(body.startsWith(QStringLiteral("<textarea id='ZiziruduEditor1_editor'></textarea>") +
+                            mEditor->ScriptElementOpen()));
+    QCOMPARE(body.count(mEditor->ScriptElementOpen()), 3);
     const qsizetype codeMirror = body.indexOf(QStringLiteral("CodeMirror"));
     const qsizetype library = body.indexOf(QStringLiteral("SUNEDITOR"));
     const qsizetype packs = body.indexOf(QStringLiteral("code: 'zh_cn'"));
