@@ -273,6 +273,7 @@ void TestEditorPages::theEditorsNeverLeaveTheirPage_data() {
         {"location.assign of a file", QStringLiteral("location.assign('file:///etc/hostname');")},
         {"location.reload", QStringLiteral("location.reload();")},
         {"history.pushState of a query", QStringLiteral("history.pushState({}, '', '?moved#there');")},
+        {"history.pushState of another file", QStringLiteral("history.pushState({}, '', 'other.html');")},
         {"history.back", QStringLiteral("history.pushState({}, '', '#step'); history.back(); history.go(-2);")},
         {"window.open", QStringLiteral("window.open('%1');").arg(Away)},
         {"refresh to a web address", QStringLiteral("var m = document.createElement('meta'); m.httpEquiv = 'refresh';"
