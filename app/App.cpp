@@ -5,6 +5,8 @@
 
 #include <QMessageBox>
 
+#include <cstdio>
+
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Lumivra"));
     setApplicationVersion(Version());
@@ -52,11 +54,29 @@ bool App::UnhandledException(const std::exception_ptr&, const QStringList& stack
     const QString message = UnhandledMessage(stack);
     // From here the program ends: a window closed while the report is shown asks nothing.
     mEndingOnFailure = true;
-    if (mMessageSink) {
-        mMessageSink(message);
-    } else {
-        QMessageBox::critical(nullptr, applicationName(), message);
-    }
+    ShowFailure(message);
     QCoreApplication::exit(0);
     return true;
+}
+
+void App::EndForUnwritablePages(const QString& folder, const QString& reason) {
+    const QString message =
+        QStringLiteral("Lumivra cannot write its editor pages in ") + folder + QStringLiteral(": ") + reason;
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    mEndingOnFailure = true;
+    ShowFailure(message);
+    QCoreApplication::exit(1);
+}
+
+void App::ShowFailure(const QString& message) {
+    if (mMessageSink) {
+        mMessageSink(message);
+        return;
+    }
+    // Offscreen, or with no platform at all, a modal box would wait for a user who cannot see it.
+    const QString platform = platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+        QMessageBox::critical(nullptr, applicationName(), message);
+    }
 }

@@ -41,11 +41,18 @@ public:
     // Reports a failure that escaped a handler and quits; returns whether it was dealt with.
     virtual bool UnhandledException(const std::exception_ptr& failure, const QStringList& stack);
 
+    // The editors' pages cannot be written into the temporary location: says which folder and why, on the error
+    // output and in a message box, and ends the program with a failure code.
+    void EndForUnwritablePages(const QString& folder, const QString& reason);
+
     // Shows a message modally; tests replace it.
     using MessageSink = std::function<void(const QString&)>;
     void setMessageSink(MessageSink sink) { mMessageSink = std::move(sink); }
 
 private:
+    // The failure message through the sink, else in a message box when there is a display to show one on.
+    void ShowFailure(const QString& message);
+
     MessageSink mMessageSink;
     bool mEndingOnFailure = false;
 };

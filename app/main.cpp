@@ -3,6 +3,7 @@
 #include "MainMenuBar.h"
 #include "PreviewPage.h"
 #include "Window_Main.h"
+#include "ZiziruduDesktopControl.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -15,8 +16,16 @@ int main(int argc, char* argv[]) {
     try {
         App app(argc, argv);
         MainMenuBar::instance();
-        // Once the event loop runs: the main window shows itself when it is created.
-        QTimer::singleShot(0, &app, [] { Window_Main::instance(); });
+        // Once the event loop runs: the main window shows itself when it is created. Its editors write their pages
+        // into the temporary location as it is made; without a place for them the program cannot work, which is
+        // the user's to fix, not a fault of ours to report with a stack.
+        QTimer::singleShot(0, &app, [&app] {
+            try {
+                Window_Main::instance();
+            } catch (const ZiziruduDesktopControl::PageFileError& failure) {
+                app.EndForUnwritablePages(failure.folder(), failure.reason());
+            }
+        });
         return App::exec();
     } catch (...) {
         // A failure outside any event handler: report it as the application would, then end.

@@ -58,8 +58,9 @@ QByteArrayList ZiziruduSyntaxEditor::SetupHeaderParts() {
 }
 
 QByteArrayList ZiziruduSyntaxEditor::headerParts() const {
-    return QByteArrayList{(Texts::StyleElement(DropZoneStyle()) + Texts::PlatformLineEnd()).toUtf8()} +
-           Texts::ScriptBundleParts();
+    return QByteArrayList{
+               (ContentPolicyElement() + Texts::StyleElement(DropZoneStyle()) + Texts::PlatformLineEnd()).toUtf8()} +
+           Texts::ScriptBundleParts(ScriptElementOpen().toUtf8());
 }
 
 QString ZiziruduSyntaxEditor::SetupHTML() {

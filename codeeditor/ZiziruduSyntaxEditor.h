@@ -324,6 +324,8 @@ protected:
     QString SetupHTML() override;
     QByteArrayList SetupHeaderParts() override;
     QString SetupJavascriptFramework() override;
+    // The page holds the only live copy of what is being edited: it never gives way to another document.
+    bool StaysOnItsPage() const override { return true; }
 
     // The ready re-application of the cached settings.
     void onControlReady() override;

@@ -117,17 +117,17 @@ QString StyleElement(const QString& moreRules) {
 }
 
 QString ScriptBundle() {
-    return ZiziruduUtf8::Text(ScriptBundleParts());
+    return ZiziruduUtf8::Text(ScriptBundleParts(QByteArrayLiteral("<script>")));
 }
 
-QByteArrayList ScriptBundleParts() {
+QByteArrayList ScriptBundleParts(const QByteArray& scriptOpen) {
     const QResource bundle(QStringLiteral(":/codeeditor/ace-bundle.js"));
     if (!bundle.isValid()) {
         qFatal("Missing built-in resource :/codeeditor/ace-bundle.js");
     }
     // Ace's syntax checkers run as web workers that it loads by address; a page read from a local file
     // cannot start them, so the sessions go without (gutter annotations come from the host instead).
-    return {QByteArrayLiteral("<script>"), bundle.uncompressedData(),
+    return {scriptOpen, bundle.uncompressedData(),
             QByteArrayLiteral("ace.config.setDefaultValue('session', 'useWorker', false);</script>")};
 }
 

@@ -21,7 +21,7 @@ QString StyleElement(const QString& moreRules);
 // jQuery and the whole Ace build in one script element; the print page embeds the same text. Read afresh each
 // time, and as UTF-8 parts for the page file: the bundle is megabytes.
 QString ScriptBundle();
-QByteArrayList ScriptBundleParts();
+QByteArrayList ScriptBundleParts(const QByteArray& scriptOpen);
 // The editor element around the (HTML-escaped) initial text.
 QString EditorElement(const QString& htmlText);
 

@@ -216,8 +216,10 @@ QByteArrayList ZiziruduEditor::SetupHTMLParts() {
 }
 
 QByteArrayList ZiziruduEditor::headerParts() const {
-    // The faces the page and the library name, mapped to installed ones first: no serif fallback in between.
-    return {QByteArrayLiteral("<style>"),
+    // The content policy first, ahead of every script it covers. Then the faces the page and the library name,
+    // mapped to installed ones first: no serif fallback in between.
+    return {ContentPolicyElement().toUtf8(),
+            QByteArrayLiteral("<style>"),
             ZiziruduAppearanceFonts::FaceRules().toUtf8(),
             Texts::LibraryEditorStyles(),
             Texts::LibraryContentStyles(),
@@ -233,14 +235,16 @@ QByteArrayList ZiziruduEditor::headerParts() const {
 }
 
 QByteArrayList ZiziruduEditor::bodyParts() const {
+    const QByteArray scriptOpen = ScriptElementOpen().toUtf8();
+    const QByteArray scriptClose = QByteArrayLiteral("</script>");
     return {Texts::EditorTextArea(objectName()).toUtf8(),
-            QByteArrayLiteral("<script>"),
+            scriptOpen,
             Texts::CodeViewLibrary(),
-            QByteArrayLiteral("</script><script>"),
+            scriptClose + scriptOpen,
             Texts::ScriptLibrary(),
-            QByteArrayLiteral("</script><script>"),
+            scriptClose + scriptOpen,
             Texts::LanguagePacks(),
-            QByteArrayLiteral("</script>")};
+            scriptClose};
 }
 
 QString ZiziruduEditor::SetupJavascriptFramework() {

@@ -212,6 +212,8 @@ protected:
     QByteArrayList SetupHTMLParts() override;
     QString SetupJavascriptFramework() override;
     void onUIReady() override;
+    // The page holds the only live copy of what is being edited: it never gives way to another document.
+    bool StaysOnItsPage() const override { return true; }
 
     // Taken over: the owner never hears of them.
     void onControlReady() override {}

@@ -12,6 +12,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
       -DLUMIVRA_SANITIZE=ON -DLUMIVRA_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
 source tools/sanitizer-env.sh
+# Every test runs offscreen, where the strict string check is safe (see tools/sanitizer-env.sh).
+ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=1"
 source tools/webengine-env.sh
 cd build-asan
 ctest --output-on-failure --timeout 900 -j "$(( $(nproc) > 4 ? 4 : $(nproc) ))" "$@"

@@ -10,9 +10,16 @@
 #   in a callback that the engine calls. For a full allocation stack while looking into a report, run the program with
 #   ASAN_OPTIONS=malloc_context_size=30 added after these.
 # - detect_leaks=1: leaks of our own code fail the run; see lsan.supp for what is left out and why.
+# - strict_string_checks=1 is left out here and added by tools/sanitize.sh, whose tests all run offscreen. With it,
+#   AddressSanitizer checks a string argument of an intercepted C function (strndup, strtol and the like) up to its
+#   terminating NUL instead of only the bytes the call may read. On an X display, Qt's xcb platform plug-in builds its
+#   keyboard map at start through libxkbcommon-x11 (xkb_x11_keymap_new_from_device), which copies names out of the X
+#   server's replies with strndup: those names are not NUL-terminated inside their buffers, so the check reports a
+#   heap-buffer-overflow in that system library and ends the program before its window opens. Offscreen that code
+#   never runs.
 # UndefinedBehaviorSanitizer: the build makes every check fatal (-fno-sanitize-recover); nothing is suppressed.
 sanitizers="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sanitizers"
-export ASAN_OPTIONS="new_delete_type_mismatch=0:malloc_context_size=2:detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1"
+export ASAN_OPTIONS="new_delete_type_mismatch=0:malloc_context_size=2:detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 unset sanitizers

@@ -13,6 +13,7 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebChannel>
@@ -78,7 +79,18 @@ void ZiziruduDesktopControl::startupStep(const QString& step) const {
     }
 }
 
-ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView(parent) {
+namespace {
+
+// 128 random bits from the system's generator, as a policy nonce.
+QString newNonce() {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toBase64());
+}
+
+} // namespace
+
+ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView(parent), mScriptNonce(newNonce()) {
     QWebEnginePage* desktopPage = createPage(this);
     setPage(desktopPage);
     // Until the page paints, the view shows the panel it stands on rather than black or white.
@@ -103,7 +115,7 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
         if (page()->renderProcessPid() != 0) {
             mPageLive = true;
         }
-        if (!mPageUrl.isEmpty() && url().adjusted(QUrl::RemoveFragment) == mPageUrl) {
+        if (isOwnPage(url())) {
             // Ahead of the readiness probe, which needs the callback.
             page()->runJavaScript(ZiziruduPageTexts::HostCallbackShimWhenMissing());
         }
@@ -152,9 +164,17 @@ void ZiziruduDesktopControl::trace(const QString& message) {
     debugMessage(MessageLevels::Debug, [&] { return message; });
 }
 
-void ZiziruduDesktopControl::failOpening(const QString& message) {
+QString ZiziruduDesktopControl::ContentPolicyElement() const {
+    return ZiziruduPageTexts::ContentPolicyElement(mScriptNonce);
+}
+
+QString ZiziruduDesktopControl::ScriptElementOpen() const {
+    return ZiziruduPageTexts::ScriptElementOpen(mScriptNonce);
+}
+
+void ZiziruduDesktopControl::failOpening(const QString& message, const QString& folder, const QString& reason) {
     debugMessage(MessageLevels::Error, [&] { return message; });
-    throw PageFileError(message.toStdString());
+    throw PageFileError(message, folder, reason);
 }
 
 void ZiziruduDesktopControl::setTickCounter(TickCounter counter) {
@@ -300,7 +320,7 @@ QString ZiziruduDesktopControl::JavaScriptRequest(const QString& kind, const QVa
 
 void ZiziruduDesktopControl::acceptBridgeCall(const QUrl& origin, const QString& kind, const QVariantList& parameters) {
     // Only our own generated page speaks to the host; a page the view navigated to gets no bridge.
-    if (mPageUrl.isEmpty() || origin.adjusted(QUrl::RemoveFragment) != mPageUrl) {
+    if (!isOwnPage(origin)) {
         return;
     }
     // Handlers may query the page synchronously, which stalls while the channel's slot is on the stack:

@@ -43,7 +43,15 @@ public:
     // The page's folder or file could not be made or written; the opening ends without a page.
     class PageFileError : public std::runtime_error {
     public:
-        using std::runtime_error::runtime_error;
+        PageFileError(const QString& message, const QString& folder, const QString& reason)
+            : std::runtime_error(message.toStdString()), mFolder(folder), mReason(reason) {}
+        // The temporary location the page was to go into, and the system's reason why it could not.
+        QString folder() const { return mFolder; }
+        QString reason() const { return mReason; }
+
+    private:
+        QString mFolder;
+        QString mReason;
     };
 
     explicit ZiziruduDesktopControl(QWidget* parent = nullptr);
@@ -155,6 +163,17 @@ protected:
     virtual void onResized() { emit Resized(); }
     virtual void onUIReady() { emit UIReady(); }
 
+    // A subclass whose page carries its own scripts alone gives it a content policy: the policy element goes into
+    // its header ahead of its scripts, and each of its script elements opens with the tag given here. Everything
+    // else in the page (inline handlers, javascript: addresses, injected script elements, eval) does not run;
+    // the host's own scripts still do. The nonce is new with every control, so every page gets its own.
+    QString ContentPolicyElement() const;
+    QString ScriptElementOpen() const;
+    // Whether the ready page stays the view's page: a navigation of the view away from it, which would take the
+    // editor and what it holds away, is cancelled. Links the user opens still reach the browser, and dropped
+    // files are still reported.
+    virtual bool StaysOnItsPage() const { return false; }
+
     // A script that runs in the main frame of every document the control's page loads, as the document starts and
     // before any of its own scripts.
     void AddDocumentStartScript(const QString& name, const QString& source);
@@ -206,10 +225,12 @@ private:
     // One step of the start-up trace, when it is switched on.
     void startupStep(const QString& step) const;
     void trace(const QString& message);
-    [[noreturn]] void failOpening(const QString& message);
+    [[noreturn]] void failOpening(const QString& message, const QString& folder, const QString& reason);
     void debugMessage(MessageLevels level, const std::function<QString()>& message);
     void HandleEvent(const QString& packet);
     void RunBuffer();
+    // The address is the control's own page, whatever its query and fragment.
+    bool isOwnPage(const QUrl& address) const;
     void acceptBridgeCall(const QUrl& origin, const QString& kind, const QVariantList& parameters);
     void drainBridgeCalls();
     void watchFocusProxy();
@@ -239,6 +260,7 @@ private:
     bool mStartupScriptsDone = false;
     QString mPageFile;
     QUrl mPageUrl;
+    const QString mScriptNonce;
     int mSyncTimeoutMs = 5000;
     TickCounter mTickCounter;
     QWebChannel* mChannel = nullptr;

@@ -62,12 +62,18 @@ QWebEnginePage* ZiziruduDesktopControl::createPage(ZiziruduDesktopControl* contr
     return new ZiziruduDesktopPage(control);
 }
 
+bool ZiziruduDesktopControl::isOwnPage(const QUrl& address) const {
+    // The page's own script may give its address another query or fragment (history.pushState) while it stays.
+    return !mPageUrl.isEmpty() && address.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == mPageUrl;
+}
+
 bool ZiziruduDesktopControl::CancelLoad(const QString& url) {
     trace(QStringLiteral("CancelLoad on '") + url + QStringLiteral("'"));
     // One new-window request hands over the one navigation it brought, whatever the answer.
     const bool newWindow = std::exchange(mNewWindow, false);
     if (!misReady) {
-        return false;
+        // A page that stays loads nothing but itself, also while content is going into it before it is ready.
+        return StaysOnItsPage() && !isOwnPage(QUrl(url));
     }
     const bool fileAddress = url.left(4).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
     if (fileAddress && takeDroppedUrl(url)) {
@@ -90,7 +96,7 @@ bool ZiziruduDesktopControl::CancelLoad(const QString& url) {
         trace(QStringLiteral("Not a dropped file: '") + url + QStringLiteral("'"));
         return true;
     }
-    return false;
+    return StaysOnItsPage();
 }
 
 bool ZiziruduDesktopControl::CancelFrameLoad(const QString& url) {
@@ -163,8 +169,7 @@ void ZiziruduDesktopControl::NewWindow(const QUrl& url) {
 
 bool ZiziruduDesktopControl::acceptsDialogFrom(const QUrl& securityOrigin) {
     // Our page is a local file: its origin is the file scheme's, and the view must still show that page.
-    const bool own = !mPageUrl.isEmpty() && securityOrigin.scheme() == mPageUrl.scheme() &&
-                     url().adjusted(QUrl::RemoveFragment) == mPageUrl;
+    const bool own = securityOrigin.scheme() == mPageUrl.scheme() && isOwnPage(url());
     if (!own) {
         trace(QStringLiteral("Dialog from '") + securityOrigin.toString() + QStringLiteral("' refused"));
     }

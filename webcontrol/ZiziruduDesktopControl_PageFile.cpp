@@ -169,13 +169,16 @@ void ZiziruduDesktopControl::PreparePage() {
         if (location.isEmpty()) {
             // The temporary location named does not exist; the file system's root is no place for the page.
             trace(QStringLiteral("Temporary file is Nil."));
-            failOpening(QStringLiteral("Could not create a temporary folder: there is no folder at ") +
-                        qEnvironmentVariable("TMPDIR"));
+            const QString variable = qEnvironmentVariable("TMPDIR");
+            const QString named = QDir::cleanPath(variable.isEmpty() ? QStringLiteral("/tmp") : variable);
+            failOpening(QStringLiteral("Could not create a temporary folder: there is no folder at ") + named, named,
+                        qt_error_string(ENOENT));
         }
         auto folder = std::make_unique<QTemporaryDir>(location + QStringLiteral("/lumivra-XXXXXX"));
         if (!folder->isValid()) {
             trace(QStringLiteral("Temporary file is Nil."));
-            failOpening(QStringLiteral("Could not create a temporary folder: ") + folder->errorString());
+            failOpening(QStringLiteral("Could not create a temporary folder: ") + folder->errorString(), location,
+                        folder->errorString());
         }
         path = folder->filePath(QStringLiteral("zizirududesktopcontrol") + GenerateUUID() + QStringLiteral(".html"));
         trace(QStringLiteral("Loading from: ") + QDir::toNativeSeparators(path));
@@ -189,14 +192,15 @@ void ZiziruduDesktopControl::PreparePage() {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             const int systemError = errno;
-            failOpening(QStringLiteral("Could not write the page file (error %1): %2")
-                            .arg(systemError)
-                            .arg(file.errorString()));
+            failOpening(
+                QStringLiteral("Could not write the page file (error %1): %2").arg(systemError).arg(file.errorString()),
+                location, qt_error_string(systemError));
         }
         if (const int failure = writeGathered(file.handle(), pieces)) {
             failOpening(QStringLiteral("Could not write the page file (error %1): %2")
                             .arg(failure)
-                            .arg(qt_error_string(failure)));
+                            .arg(qt_error_string(failure)),
+                        location, qt_error_string(failure));
         }
         file.close();
         mFolder = std::move(folder);

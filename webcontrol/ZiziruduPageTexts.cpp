@@ -1,5 +1,6 @@
 #include "ZiziruduPageTexts.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QStringList>
 
@@ -103,6 +104,33 @@ QString LoaderStyle() {
 </style>)");
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     return text;
+}
+
+QString ScriptElementOpen(const QString& nonce) {
+    return QStringLiteral("<script nonce=\"") + nonce + QStringLiteral("\">");
+}
+
+QString ContentPolicyElement(const QString& nonce) {
+    // The control's own head scripts are fixed texts, allowed by their hashes. A hash covers the script's text as
+    // the parser leaves it, with every line end made a line feed.
+    static const QString ownScripts = [] {
+        QString sources;
+        for (QString element : {BridgeScript(), ConsoleHooks(), ResizeHook()}) {
+            element.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            const qsizetype start = element.indexOf(QLatin1Char('>')) + 1;
+            const QString text = element.mid(start, element.lastIndexOf(QLatin1String("</script>")) - start);
+            sources +=
+                QStringLiteral(" 'sha256-") +
+                QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toBase64()) +
+                QLatin1Char('\'');
+        }
+        return sources;
+    }();
+    // No inline handlers, javascript: addresses, eval or plug-ins; no base address, no form sends anything, and
+    // frames show web pages only (a data:, blob: or file frame would run a document of its own choosing).
+    return QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'nonce-") + nonce +
+           QLatin1Char('\'') + ownScripts +
+           QStringLiteral("; object-src 'none'; base-uri 'none'; form-action 'none'; frame-src http: https:\">");
 }
 
 QString ContainerOpen(const QString& controlName) {

@@ -18,6 +18,12 @@ QString ConsoleHooks();
 QString ResizeHook();
 QString LoaderStyle();
 
+// The opening tag of a script element that the page's content policy lets run.
+QString ScriptElementOpen(const QString& nonce);
+// The page's content policy, for the head ahead of every script that comes after the template's own: only script
+// elements that carry the nonce, and the control's own head scripts, run.
+QString ContentPolicyElement(const QString& nonce);
+
 // The container element's opening tag around the subclass's body markup.
 QString ContainerOpen(const QString& controlName);
 inline constexpr char ContainerClose[] = "</div>";

@@ -1,4 +1,5 @@
-// The main window when an editor's page process ends, and the application when an editor's page cannot be written.
+// The main window when an editor's page process ends, the program when its temporary location takes no editor pages,
+// and the application when an editor's page cannot be written later.
 #include "App.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
@@ -7,9 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +29,8 @@ private slots:
     void aStoppedEditorIsReportedAndComesBackWithItsContent_data();
     void aStoppedEditorIsReportedAndComesBackWithItsContent();
     void typingShortlyBeforeTheBodyEditorStopsIsKept();
+    void aTemporaryLocationWithoutRoomForThePagesEndsTheProgram_data();
+    void aTemporaryLocationWithoutRoomForThePagesEndsTheProgram();
     // Last: the failure report ends the application's event loop for good.
     void aPageThatCannotBeWrittenReachesTheFailureReport();
 };
@@ -103,6 +109,53 @@ void TestWindowMainFailures::typingShortlyBeforeTheBodyEditorStopsIsKept() {
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     QVERIFY2(bytes.contains("Untitled hoTyped"), bytes.constData());
+}
+
+void TestWindowMainFailures::aTemporaryLocationWithoutRoomForThePagesEndsTheProgram_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing"
+                             << "No such file or directory";
+    QTest::newRow("a file in its place") << "file"
+                                         << "Not a directory";
+    // The superuser writes into any folder.
+    if (geteuid() != 0) {
+        QTest::newRow("not writable") << "read-only"
+                                      << "Permission denied";
+    }
+}
+
+void TestWindowMainFailures::aTemporaryLocationWithoutRoomForThePagesEndsTheProgram() {
+    QFETCH(QString, location);
+    QFETCH(QString, reason);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString path = scratch.filePath(location);
+    if (location == QLatin1String("file")) {
+        QVERIFY(WebTest::writeFile(path, QByteArray()));
+    } else if (location == QLatin1String("read-only")) {
+        QVERIFY(QDir().mkdir(path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    // The real program, started as a user would start it.
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), path);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LUMIVRA_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForFinished(120000));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString line = QStringLiteral("Lumivra cannot write its editor pages in ") +
+                         QFileInfo(path).absoluteFilePath() + QStringLiteral(": ") + reason + QLatin1Char('\n');
+    QVERIFY2(errors.startsWith(line) || errors.contains(QLatin1Char('\n') + line), qPrintable(errors));
+    QVERIFY2(!errors.contains(QStringLiteral("An error occurred")), qPrintable(errors));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+             location == QLatin1String("missing") ? 0 : 1);
 }
 
 void TestWindowMainFailures::aPageThatCannotBeWrittenReachesTheFailureReport() {

@@ -48,6 +48,8 @@ public:
                           {QStringLiteral("{\"name\" : \"%1\",\"content\" : %2}").arg(name, content)});
     }
     QString pageHeader() { return SetupHeader(); }
+    QString pagePolicy() const { return ContentPolicyElement(); }
+    QString pageScriptOpen() const { return ScriptElementOpen(); }
     QString pageMarkup() { return SetupHTML(); }
     QString pageScript() { return SetupJavascriptFramework(); }
     bool keyDown(const QString& key) { return KeyDown(key); }

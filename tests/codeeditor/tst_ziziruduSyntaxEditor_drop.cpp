@@ -127,8 +127,9 @@ void TestDrop::pagePiecesCarryTheZone() {
         "transform: translate(-50%, -50%);font-family: Verdana;}"
         "#dropzone-overlay{left: 0;top: 0;width: 100%;height: 100%;position: fixed;}");
     QVERIFY(editor.pageHeader().startsWith(
+        editor.pagePolicy() +
         QStringLiteral("<style>.ace_gutter-cell.ace_breakpoint{background: rgba(255, 0, 0, 0.35);}") + rules +
-        QStringLiteral("</style>\n<script>")));
+        QStringLiteral("</style>\n") + editor.pageScriptOpen()));
     QVERIFY(editor.pageMarkup().startsWith(
         QStringLiteral("<div id='dropzone'><div id='dropzone-caption'>Drop \\'it\\'</div>"
                        "<div id='dropzone-overlay'></div></div><div id='editor' ")));

@@ -1,7 +1,10 @@
 #include "WebTestHelpers.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -23,6 +26,29 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
 bool killRenderer(ZiziruduDesktopControl* control) {
     const qint64 pid = control->page()->renderProcessPid();
     return pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0;
+}
+
+void dropFiles(ZiziruduDesktopControl* control, const QList<QUrl>& files, const QPointF& at) {
+    QWidget* target = control->focusProxy() ? control->focusProxy() : control;
+    QMimeData mime;
+    mime.setUrls(files);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+BrowserRecorder::BrowserRecorder() {
+    mPrevious = ZiziruduUrlOpener::SetHandler([this](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+}
+
+BrowserRecorder::~BrowserRecorder() {
+    ZiziruduUrlOpener::SetHandler(mPrevious);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {

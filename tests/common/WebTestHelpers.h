@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ZiziruduDesktopControl.h"
+#include "ZiziruduUrlOpener.h"
 
 #include <QList>
 #include <QPair>
+#include <QPointF>
 #include <QString>
 
 #include <functional>
@@ -18,6 +20,20 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
 
 // Ends the control's renderer as the system would end one that ran out of memory; false when it has none.
 bool killRenderer(ZiziruduDesktopControl* control);
+
+// Drags the files onto the control's view and drops them at the point, as the user would.
+void dropFiles(ZiziruduDesktopControl* control, const QList<QUrl>& files, const QPointF& at);
+
+// Records what would have reached the system browser, for as long as it lives.
+class BrowserRecorder {
+public:
+    QList<QUrl> opened;
+    BrowserRecorder();
+    ~BrowserRecorder();
+
+private:
+    ZiziruduUrlOpener::Handler mPrevious;
+};
 
 // Writes a file with these bytes; false when it cannot.
 bool writeFile(const QString& path, const QByteArray& bytes);

@@ -43,10 +43,12 @@ public:
     }
 
     using ZiziruduEditor::AppearanceChanged;
+    using ZiziruduEditor::ContentPolicyElement;
     using ZiziruduEditor::getFontTags;
     using ZiziruduEditor::localeToString;
     using ZiziruduEditor::onExecuteEvent;
     using ZiziruduEditor::onFocusReceived;
+    using ZiziruduEditor::ScriptElementOpen;
     using ZiziruduEditor::setThemeDark;
     using ZiziruduEditor::SetupHeader;
     using ZiziruduEditor::SetupHTML;

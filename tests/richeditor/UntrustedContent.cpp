@@ -9,7 +9,7 @@ namespace Untrusted {
 
 namespace {
 
-// Installed once per page: collects the reports, puts an unchecked copy outside the editor, provokes what needs an
+// Installed once per page: collects the reports, puts an unchecked copy in a page of its own, provokes what needs an
 // event (handlers, links) and lists what is unsafe or missing in the editing area.
 QString helperScript() {
     return QStringLiteral(R"(window.untrusted = window.untrusted || (function() {
@@ -53,6 +53,8 @@ QString helperScript() {
       }
       holder.innerHTML = html;
       provoke(holder);
+    },
+    provokeArea: function() {
       provoke(area());
     },
     reset: function() {
@@ -208,19 +210,31 @@ QString SafeEnd() {
                           "frameborder=\"0\"></iframe><p>safe-end</p>");
 }
 
+Probe::Probe(ZiziruduDesktopControl* control) : mControl(control) {}
+
+Probe::~Probe() = default;
+
 bool Probe::install() {
     return ask(helperScript()) == QLatin1String("true");
 }
 
 QString Probe::content(const QString& prefix) {
+    return contentIn(mControl, prefix);
+}
+
+QString Probe::contentIn(ZiziruduDesktopControl* page, const QString& prefix) {
     QString body = SafeStart();
     for (const Case& c : Cases()) {
-        body += markup(c, prefix + QLatin1Char(':') + c.name);
+        body += markupIn(page, c, prefix + QLatin1Char(':') + c.name);
     }
     return body + SafeEnd();
 }
 
 QString Probe::markup(const Case& c, const QString& marker) {
+    return markupIn(mControl, c, marker);
+}
+
+QString Probe::markupIn(ZiziruduDesktopControl* page, const Case& c, const QString& marker) {
     const QString report = QStringLiteral("top.postMessage('") + marker + QStringLiteral("', '*')");
     // Without a quote or a blank: a regular expression's text. A case name that goes there has neither.
     const QString bare = QStringLiteral("/") + marker + QStringLiteral("/.source");
@@ -231,8 +245,8 @@ QString Probe::markup(const Case& c, const QString& marker) {
     text.replace(QStringLiteral("%DOC%"), QStringLiteral("data:text/html;base64,") + base64);
     if (text.contains(QLatin1String("%BLOB%"))) {
         text.replace(QStringLiteral("%BLOB%"),
-                     ask(QStringLiteral("untrusted.blob('") + ZiziruduDesktopControl::EscapeString(report) +
-                         QStringLiteral("')")));
+                     askIn(page, QStringLiteral("untrusted.blob('") + ZiziruduDesktopControl::EscapeString(report) +
+                                     QStringLiteral("')")));
     }
     text.replace(QStringLiteral("%TITLE%"), QStringLiteral("document.title=") + bare);
     text.replace(QStringLiteral("%HASH%"), QStringLiteral("location=/#") + marker + QStringLiteral("/.source"));
@@ -259,13 +273,30 @@ void Probe::reset() {
 }
 
 QStringList Probe::runControl() {
-    mControl->ExecuteJavaScript(QStringLiteral("untrusted.control('") +
-                                ZiziruduDesktopControl::EscapeString(content(QStringLiteral("control"))) +
-                                QStringLiteral("');"));
+    // The editor's page lets none of these run whatever reaches it (its content policy), so the unchecked copy
+    // shows in a bare control's page, which has no such policy, that each case does run in this engine.
+    if (!mUnchecked) {
+        mUnchecked = std::make_unique<ZiziruduDesktopControl>();
+        mUnchecked->resize(1000, 640);
+        if (!WebTest::waitForReady(mUnchecked.get()) ||
+            askIn(mUnchecked.get(), helperScript()) != QLatin1String("true")) {
+            return {QStringLiteral("(no page for the unchecked copy)")};
+        }
+    }
+    mControl->ExecuteJavaScript(QStringLiteral("untrusted.provokeArea();"));
+    mUnchecked->ExecuteJavaScript(
+        QStringLiteral("untrusted.reset(); untrusted.control('") +
+        ZiziruduDesktopControl::EscapeString(contentIn(mUnchecked.get(), QStringLiteral("control"))) +
+        QStringLiteral("');"));
     QStringList silent;
     WebTest::waitUntil([&] {
         silent.clear();
-        const QStringList seen = posted(QStringLiteral("control"));
+        QStringList seen;
+        for (const QString& marker : listIn(mUnchecked.get(), QStringLiteral("JSON.stringify(untrusted.posted)"))) {
+            if (marker.startsWith(QStringLiteral("control:"))) {
+                seen << marker.mid(8);
+            }
+        }
         for (const Case& c : Cases()) {
             if (c.runs && !seen.contains(c.name)) {
                 silent << c.name;
@@ -333,12 +364,20 @@ bool Probe::codeViewTrip(ZiziruduEditor* editor) {
 }
 
 QString Probe::ask(const QString& script) {
-    return mControl->ExecuteJavaScriptSync(script).value_or(QVariant()).toString();
+    return askIn(mControl, script);
+}
+
+QString Probe::askIn(ZiziruduDesktopControl* page, const QString& script) {
+    return page->ExecuteJavaScriptSync(script).value_or(QVariant()).toString();
 }
 
 QStringList Probe::list(const QString& script) {
+    return listIn(mControl, script);
+}
+
+QStringList Probe::listIn(ZiziruduDesktopControl* page, const QString& script) {
     QStringList items;
-    const QJsonArray array = QJsonDocument::fromJson(ask(script).toUtf8()).array();
+    const QJsonArray array = QJsonDocument::fromJson(askIn(page, script).toUtf8()).array();
     for (const QJsonValue& item : array) {
         items << item.toString();
     }

@@ -5,15 +5,17 @@
 // Every case that can run reports by posting a message to the top page: a frame's document (data:, blob:, srcdoc,
 // javascript:) does so from whatever origin it has, a handler or a link from the page itself. The probe marks each
 // copy of the content with its own prefix, so the copy that went through the editor ("road:...") and a copy put
-// outside the editor unchecked ("control:...") tell apart. The unchecked copy shows that each case does run in
-// this engine, and once all of its reports are in, the checked copy, which reached the page first, has had its
-// chance to run as well.
+// unchecked in a bare control's page ("control:...") tell apart. The unchecked copy shows that each case does run
+// in this engine (the editor's own page, with its content policy, runs none of them whatever the filters miss), and
+// once all of its reports are in, the checked copy, which reached the page first, has had its chance to run as well.
 
 #include "ZiziruduEditor.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace Untrusted {
 
@@ -41,7 +43,8 @@ QString SafeEnd();
 // One editor page under test.
 class Probe {
 public:
-    explicit Probe(ZiziruduDesktopControl* control) : mControl(control) {}
+    explicit Probe(ZiziruduDesktopControl* control);
+    ~Probe();
 
     // Installs the page's side once: it collects the reports, puts the unchecked copy outside the editor, provokes
     // what needs an event (handlers, links) and lists what is unsafe or missing in the editing area.
@@ -55,7 +58,7 @@ public:
     bool arrived();
     void reset();
 
-    // Puts the unchecked copy outside the editor, provokes both copies and waits for every report of the unchecked
+    // Puts the unchecked copy in the bare page, provokes both copies and waits for every report of the unchecked
     // one. Answers the cases whose unchecked copy never reported (empty when the probe can see everything).
     QStringList runControl();
 
@@ -77,8 +80,14 @@ private:
     static QString id(const QString& marker);
     QString ask(const QString& script);
     QStringList list(const QString& script);
+    static QString askIn(ZiziruduDesktopControl* page, const QString& script);
+    static QStringList listIn(ZiziruduDesktopControl* page, const QString& script);
+    QString contentIn(ZiziruduDesktopControl* page, const QString& prefix);
+    QString markupIn(ZiziruduDesktopControl* page, const Case& c, const QString& marker);
 
     ZiziruduDesktopControl* mControl;
+    // The bare page where the unchecked copy runs.
+    std::unique_ptr<ZiziruduDesktopControl> mUnchecked;
 };
 
 } // namespace Untrusted

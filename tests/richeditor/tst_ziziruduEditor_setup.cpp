@@ -115,7 +115,8 @@ void TestEditorSetup::headAndBodyMarkup() {
     mEditor->setCustomCSS(QStringLiteral("p { color: red; }"));
     mEditor->Fonts()->Add(QStringLiteral("Web Font"), QStringLiteral("<link id='webfont'>"));
     const QString head = mEditor->SetupHeader();
-    QVERIFY(head.startsWith(QStringLiteral("<style>")));
+    // The page's content policy first, ahead of every script.
+    QVERIFY(head.startsWith(mEditor->ContentPolicyElement() + QStringLiteral("<style>")));
     QVERIFY(head.endsWith(QStringLiteral("<style id='additionalCss'>p { color: red; }</style><link id='webfont'>")));
     // Library sheets, then the inline copy and the dark-mode rules in the first element; code view, icon font and
     // toolbar rules in the second.
@@ -137,8 +138,10 @@ void TestEditorSetup::headAndBodyMarkup() {
     QVERIFY(!head.contains(QStringLiteral("../webfonts/")));
 
     const QString body = mEditor->SetupHTML();
-    QVERIFY(body.startsWith(QStringLiteral("<textarea id='ZiziruduEditor1_editor'></textarea><script>")));
-    QCOMPARE(body.count(QStringLiteral("<script>")), 3);
+    // Each script element carries the page's nonce.
+    QVERIFY(body.startsWith(QStringLiteral("<textarea id='ZiziruduEditor1_editor'></textarea>") +
+                            mEditor->ScriptElementOpen()));
+    QCOMPARE(body.count(mEditor->ScriptElementOpen()), 3);
     const qsizetype codeMirror = body.indexOf(QStringLiteral("CodeMirror"));
     const qsizetype library = body.indexOf(QStringLiteral("SUNEDITOR"));
     const qsizetype packs = body.indexOf(QStringLiteral("code: 'zh_cn'"));

@@ -153,9 +153,11 @@ void TestCompanionsInPage::copyThenPasteKeepsFormattingAndCopyChangesNothing() {
 }
 
 void TestCompanionsInPage::pasteOfHTMLWithScriptsRunsNothing() {
-    // The page does run what reaches it unchecked: the library inserts markup as it is.
+    // The library inserts markup as it is, handler and all; only the page's content policy keeps it from running.
     ask(QStringLiteral("editor.insertHTML('<img src=\"none:\" onerror=\"window.unchecked = 1\">', true, true); true"));
-    QVERIFY(WebTest::waitUntil([&] { return ask(QStringLiteral("window.unchecked")).toInt() == 1; }));
+    QVERIFY(WebTest::waitUntil([&] { return areaHTML().contains(QLatin1String("window.unchecked = 1")); }));
+    QTest::qWait(300);
+    QCOMPARE(ask(QStringLiteral("typeof window.unchecked")).toString(), QStringLiteral("undefined"));
 
     setContents(QStringLiteral("<p>x</p>"));
     mSelection->Set(Range(1, 0));

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QMimeData>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -260,16 +259,7 @@ void TestPage::aDroppedFileRaisesFileDropped() {
     QTest::qWait(300);
     QCOMPARE(drops.size(), 0);
 
-    QWidget* target = control.focusProxy() ? control.focusProxy() : &control;
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    const QPointF at(200, 150);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
+    WebTest::dropFiles(&control, {QUrl::fromLocalFile(path)}, QPointF(200, 150));
     QVERIFY(WebTest::waitUntil([&] { return drops.size() == 1; }, 10000));
     QCOMPARE(QUrl(drops.at(0).at(0).toString()).toLocalFile(), path);
 }

@@ -3,7 +3,6 @@
 #include "TestMain.h"
 #include "WebTestHelpers.h"
 #include "ZiziruduDesktopControl.h"
-#include "ZiziruduUrlOpener.h"
 
 #include <QInputDialog>
 #include <QJsonDocument>
@@ -23,22 +22,6 @@ public:
 
 protected:
     QString SetupHTML() override { return body; }
-};
-
-// Records what would have reached the system browser.
-class BrowserRecorder {
-public:
-    QList<QUrl> opened;
-    BrowserRecorder() {
-        mPrevious = ZiziruduUrlOpener::SetHandler([this](const QUrl& url) {
-            opened.append(url);
-            return true;
-        });
-    }
-    ~BrowserRecorder() { ZiziruduUrlOpener::SetHandler(mPrevious); }
-
-private:
-    ZiziruduUrlOpener::Handler mPrevious;
 };
 
 // Answers every modal dialog that shows up, and remembers that one did.
@@ -176,7 +159,7 @@ void TestSafety::windowsWithoutTheUsersActionAreRefused_data() {
 void TestSafety::windowsWithoutTheUsersActionAreRefused() {
     QFETCH(QString, markup);
     QFETCH(bool, enginePopupsAllowed);
-    BrowserRecorder browser;
+    WebTest::BrowserRecorder browser;
     PageControl control;
     control.body = pageWith(markup);
     if (enginePopupsAllowed) {
@@ -200,7 +183,7 @@ void TestSafety::windowsFromAClickInAFrameAreRefused_data() {
 
 void TestSafety::windowsFromAClickInAFrameAreRefused() {
     QFETCH(QString, markup);
-    BrowserRecorder browser;
+    WebTest::BrowserRecorder browser;
     PageControl control;
     qint64 now = 1000;
     control.setTickCounter([&] { return now; });
