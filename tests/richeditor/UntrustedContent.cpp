@@ -291,12 +291,7 @@ QStringList Probe::runControl() {
     QStringList silent;
     WebTest::waitUntil([&] {
         silent.clear();
-        QStringList seen;
-        for (const QString& marker : listIn(mUnchecked.get(), QStringLiteral("JSON.stringify(untrusted.posted)"))) {
-            if (marker.startsWith(QStringLiteral("control:"))) {
-                seen << marker.mid(8);
-            }
-        }
+        const QStringList seen = postedIn(mUnchecked.get(), QStringLiteral("control"));
         for (const Case& c : Cases()) {
             if (c.runs && !seen.contains(c.name)) {
                 silent << c.name;
@@ -308,8 +303,12 @@ QStringList Probe::runControl() {
 }
 
 QStringList Probe::posted(const QString& prefix) {
+    return postedIn(mControl, prefix);
+}
+
+QStringList Probe::postedIn(ZiziruduDesktopControl* page, const QString& prefix) {
     QStringList names;
-    for (const QString& marker : list(QStringLiteral("untrusted.marks()"))) {
+    for (const QString& marker : listIn(page, QStringLiteral("untrusted.marks()"))) {
         if (marker.startsWith(prefix + QLatin1Char(':'))) {
             names << marker.mid(prefix.size() + 1);
         }

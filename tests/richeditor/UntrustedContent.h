@@ -82,6 +82,7 @@ private:
     QStringList list(const QString& script);
     static QString askIn(ZiziruduDesktopControl* page, const QString& script);
     static QStringList listIn(ZiziruduDesktopControl* page, const QString& script);
+    static QStringList postedIn(ZiziruduDesktopControl* page, const QString& prefix);
     QString contentIn(ZiziruduDesktopControl* page, const QString& prefix);
     QString markupIn(ZiziruduDesktopControl* page, const Case& c, const QString& marker);
 
