@@ -8,12 +8,14 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDateTime>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -262,6 +264,10 @@ QString ZiziruduSyntaxEditor::Text() {
     mContent = Texts::ToPlatformLineEnds(*answer);
     setLines(mContent);
     return mContent;
+}
+
+QString ZiziruduSyntaxEditor::KeptText() const {
+    return Texts::ToPlatformLineEnds(mContent);
 }
 
 std::optional<QString> ZiziruduSyntaxEditor::TextFromPage() {
@@ -677,6 +683,15 @@ bool ZiziruduSyntaxEditor::KeyDown(const QString& key) {
 }
 
 bool ZiziruduSyntaxEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Drop && watched == focusProxy()) {
+        mDroppedFile.clear();
+        if (const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData()) {
+            const QList<QUrl> urls = data->urls();
+            if (!urls.isEmpty() && urls.first().isLocalFile()) {
+                mDroppedFile = urls.first().toLocalFile();
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress && watched == focusProxy()) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         // Shift+Tab stays the page's, which outdents.

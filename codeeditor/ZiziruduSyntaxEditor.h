@@ -84,6 +84,9 @@ public:
     // For saving: the page's text with the host's line ends; nothing when the page is ready but gives no answer,
     // so that a stale cached copy is never taken for the page's text; the stored text before the page is ready.
     std::optional<QString> TextFromPage();
+    // The text as last set or reported by the page, with the host's line ends, without asking the page: it lags
+    // behind typing by the page's report delay.
+    QString KeptText() const;
     // Replaces the whole text without raising Change; before the page is ready it is only kept, and sent when
     // the page becomes ready.
     void setText(const QString& value);
@@ -153,6 +156,9 @@ public:
     QString FileDropCaption() const { return mFIleDropCaption; }
     void setFileDropCaption(const QString& value);
     QString FileDropCaptionWorking() const { return mFileDropCaptionWorking; }
+    // The local file that the last drop on the page brought, as the desktop named it (the page reads the first
+    // one); empty when that drop brought none. The owner can read it itself rather than take the page's decoding.
+    QString DroppedFile() const { return mDroppedFile; }
     void setFileDropCaptionWorking(const QString& value);
 
     // ---- Printing ----
@@ -417,4 +423,5 @@ private:
     bool mAllowFileDrop = true;
     QString mFIleDropCaption;
     QString mFileDropCaptionWorking;
+    QString mDroppedFile;
 };

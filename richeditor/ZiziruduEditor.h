@@ -106,6 +106,10 @@ public:
     // short.
     void setPieceLength(qsizetype characters) { mPieceLength = std::max<qsizetype>(characters, 2); }
 
+    // While the code view is shown, its text goes into the editing area as leaving the code view takes it (through
+    // the clean-up), and the code view stays open: what is read or compared next is what the code view shows.
+    void TakeCodeView();
+
     // Queued: inserts the fragment at the caret, unchanged.
     virtual void Insert(const QString& html);
     // Queued: adds the HTML after the content; nothing for empty text.
@@ -241,6 +245,8 @@ private:
     QByteArrayList bodyParts() const;
     void zoomBy(double step);
     void sendInPieces(const QString& html);
+    // The code view's text, numbered by the page, cleaned and sent back into the editing area.
+    void returnCodeView(qint64 serial, const QString& text);
 
     qint64 lastSelLength = 0;
     qint64 lastSelStart = 0;

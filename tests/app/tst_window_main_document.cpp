@@ -57,7 +57,7 @@ private:
         ZiziruduEditor* editor = f.window->ZiziruduEditor1;
         WindowFixture::typeIntoBody(editor, text);
         QTRY_VERIFY_WITH_TIMEOUT(editor->HTML().contains(text), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(f.window->htmlChanged, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->htmlChanged(), 10000);
     }
 };
 
@@ -75,7 +75,7 @@ void TestWindowMainDocument::init() {
     WindowFixture::settle(300);
     f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
     QMetaObject::invokeMethod(f.window->kqButton_Save, "Action");
-    QVERIFY(!f.window->htmlChanged);
+    QVERIFY(!f.window->htmlChanged());
     f.dialogs->asked.clear();
     f.dialogs->menus.clear();
 }
@@ -93,7 +93,7 @@ void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
     f.dialogs->saveFiles = {path};
     w.kqButton_Save->setPressed(true); // a push button's press by code is a click
     QMetaObject::invokeMethod(w.kqButton_Save, "Action");
-    QTRY_VERIFY(!w.htmlChanged);
+    QTRY_VERIFY(!w.htmlChanged());
     const QByteArray saved = readBytes(path);
     QVERIFY(saved.endsWith(("</html>" + PageText::EOL() + PageText::EOL()).toUtf8()));
     QCOMPARE(QString::fromUtf8(saved), w.BuildHTML() + PageText::EOL());
@@ -103,10 +103,13 @@ void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
     QTRY_VERIFY(!w.ZiziruduEditor1->HTML().contains(QStringLiteral("Typed body")));
     QCOMPARE(w.TextField_Title->text(), QStringLiteral("Söme “Title” & <more>"));
     WindowFixture::settle();
-    QVERIFY(!w.htmlChanged);
+    QVERIFY(!w.htmlChanged());
 
     w.TextField_Title->setText(QStringLiteral("other"));
     w.ZiziruduSyntaxEditor_CSS->setText(QStringLiteral("other {}"));
+    // Copied: the page with the other title and style sheet is saved, so opening asks nothing.
+    f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
+    QMetaObject::invokeMethod(w.kqButton_Save, "Action");
     f.dialogs->menuChoices = {QStringLiteral("From File")};
     f.dialogs->openFiles = {path};
     QMetaObject::invokeMethod(w.kqButton_Open, "Action");
@@ -115,7 +118,7 @@ void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
     QTRY_COMPARE(w.ZiziruduEditor1->HTML(), body);
     QCOMPARE(w.LastFile, path);
     WindowFixture::settle();
-    QVERIFY(!w.htmlChanged);
+    QVERIFY(!w.htmlChanged());
     QVERIFY(!f.dialogs->asked.join(QLatin1Char(';')).contains(QStringLiteral("prompt")));
 }
 
@@ -170,7 +173,7 @@ void TestWindowMainDocument::promptsBeforeOpenClearAndClose() {
                  QStringLiteral("prompt: Do you want to save changes to this document ") + message,
              qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
     if (operation != QLatin1String("clear") || !goesOn) {
-        QCOMPARE(w.htmlChanged, modifiedAfter);
+        QCOMPARE(w.htmlChanged(), modifiedAfter);
     }
     // The failure report ends the program without asking.
     editBody(QStringLiteral("failing"));
@@ -186,7 +189,7 @@ void TestWindowMainDocument::aFailedSaveShowsTheErrorAndKeepsThePageModified() {
     writeBytes(plainFile, "x");
     f.dialogs->saveFiles = {plainFile + QStringLiteral("/page.html")};
     w.SaveToFile();
-    QVERIFY(w.htmlChanged);
+    QVERIFY(w.htmlChanged());
     const QString message = f.dialogs->asked.last();
     QVERIFY2(message.startsWith(QStringLiteral("message: There was a problem saving your file.  It may be locked or "
                                                "you do not have permission to save here.") +
@@ -201,17 +204,19 @@ void TestWindowMainDocument::toClipboardMarksThePageClean() {
     editBody(QStringLiteral("to the clipboard"));
     f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
     QMetaObject::invokeMethod(w.kqButton_Save, "Action");
-    QVERIFY(!w.htmlChanged);
+    QVERIFY(!w.htmlChanged());
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY(copied.contains(QStringLiteral("<title>Clip</title>")));
     QVERIFY(copied.contains(QStringLiteral("to the clipboard")));
 
     // And back from the clipboard: the parts are split out again.
     w.TextField_Title->setText(QString());
+    // The emptied title is an unsaved edit, given up.
+    f.dialogs->saveAnswers = {Answer::DontSave};
     f.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
     QMetaObject::invokeMethod(w.kqButton_Open, "Action");
     QCOMPARE(w.TextField_Title->text(), QStringLiteral("Clip"));
-    QVERIFY(w.htmlChanging || !w.htmlChanged);
+    QVERIFY(w.htmlChanging() || !w.htmlChanged());
 }
 
 void TestWindowMainDocument::previewShowsTitleAndStyle() {
@@ -277,11 +282,12 @@ void TestWindowMainDocument::codeViewLocksTheCommands() {
     Window_Main& w = *f.window;
     w.ZiziruduEditor1->setView(ZiziruduEditor::Views::Code);
     QTRY_VERIFY(!w.kqButton_Open->isEnabled());
-    for (kqButton* off :
-         {w.kqButton_Save, w.kqButton_Clear, w.kqButton_Print, w.kqButton_Tab_Page, w.kqButton_Tab_Preview}) {
+    for (kqButton* off : {w.kqButton_Clear, w.kqButton_Print, w.kqButton_Tab_Page, w.kqButton_Tab_Preview}) {
         QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
     }
     QVERIFY(w.kqButton_Help->isEnabled());
+    // What the code view shows can be saved from there.
+    QVERIFY(w.kqButton_Save->isEnabled());
     w.ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
     QTRY_VERIFY(w.kqButton_Open->isEnabled());
     QVERIFY(w.kqButton_Tab_Preview->isEnabled());

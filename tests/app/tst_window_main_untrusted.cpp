@@ -67,11 +67,11 @@ void TestWindowMainUntrusted::aCodeViewEditIsInTheBodyWhenTheCommandsReturn() {
     Window_Main& w = *f.window;
     ZiziruduEditor* editor = w.ZiziruduEditor1;
     editor->setView(ZiziruduEditor::Views::Code);
-    QTRY_VERIFY(!w.kqButton_Save->isEnabled());
+    QTRY_VERIFY(!w.kqButton_Open->isEnabled());
     editor->ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.setValue('<p>edited in code</p>"
                                              "<iframe src=\"data:text/html,x\"></iframe>');"));
     editor->setView(ZiziruduEditor::Views::Visual);
-    QTRY_VERIFY(w.kqButton_Save->isEnabled());
+    QTRY_VERIFY(w.kqButton_Open->isEnabled());
     // Read at once: the cleaned text of the code view reached the page before the window heard of the view.
     QCOMPARE(editor->HTML(), QStringLiteral("<p>edited in code</p>"));
 }
