@@ -487,6 +487,19 @@ void ZiziruduSyntaxEditor::setFileDropCaptionWorking(const QString& value) {
     ExecuteJS(Texts::SetDropCaptionWorking(EscapeString(value)));
 }
 
+void ZiziruduSyntaxEditor::dropEvent(QDropEvent* event) {
+    noteDroppedFile(event->mimeData());
+    ZiziruduDesktopControl::dropEvent(event);
+}
+
+void ZiziruduSyntaxEditor::noteDroppedFile(const QMimeData* data) {
+    mDroppedFile.clear();
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    if (!urls.isEmpty() && urls.first().isLocalFile()) {
+        mDroppedFile = urls.first().toLocalFile();
+    }
+}
+
 void ZiziruduSyntaxEditor::DropZoneDragEntered() {
     if (!dragTimer) {
         dragTimer = new QTimer(this);
@@ -683,14 +696,9 @@ bool ZiziruduSyntaxEditor::KeyDown(const QString& key) {
 }
 
 bool ZiziruduSyntaxEditor::eventFilter(QObject* watched, QEvent* event) {
+    // A drop reaches the view, or the widget inside it that shows the page, as the platform delivers it.
     if (event->type() == QEvent::Drop && watched == focusProxy()) {
-        mDroppedFile.clear();
-        if (const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData()) {
-            const QList<QUrl> urls = data->urls();
-            if (!urls.isEmpty() && urls.first().isLocalFile()) {
-                mDroppedFile = urls.first().toLocalFile();
-            }
-        }
+        noteDroppedFile(static_cast<QDropEvent*>(event)->mimeData());
     }
     if (event->type() == QEvent::KeyPress && watched == focusProxy()) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QMimeData;
 class QTimer;
 
 // The source code editor: a web control whose page runs the Ace editor. The host keeps a cache of the editor's
@@ -344,6 +345,8 @@ protected:
     void onResized() override {}
     // The Tab key in the php and html modes.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Notes the local file a drop brings, which the page then reads and reports.
+    void dropEvent(QDropEvent* event) override;
     // A key pressed in the page, as its text; true consumes it.
     virtual bool KeyDown(const QString& key);
 
@@ -380,6 +383,7 @@ private:
     // Every 100 ms after a drag entered the page: hides the zone once the pointer has left the editor.
     void dragTimer_Action();
     void StopDragTimer();
+    void noteDroppedFile(const QMimeData* data);
 
     // Page messages with their effects.
     void ChangeFoldMessage(const QJsonArray& content);

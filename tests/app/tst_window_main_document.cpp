@@ -6,9 +6,13 @@
 #include "kqButton.h"
 #include "kqToggle.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -47,10 +51,39 @@ private slots:
     void openingKeepsCharactersOfOtherEncodings_data();
     void openingKeepsCharactersOfOtherEncodings();
     void codeViewLocksTheCommands();
+    void aFileDroppedOnTheStyleSheetReplacesIt_data();
+    void aFileDroppedOnTheStyleSheetReplacesIt();
+    void theStyleSheetInvitesNoDropWhileLocked();
 
 private:
     WindowFixture f;
     QTemporaryDir dir;
+
+    // A file dragged from the desktop onto the style-sheet editor, with the pointer over it, and dropped.
+    void dropOnTheStyleSheet(const QString& path) {
+        ZiziruduSyntaxEditor* css = f.window->ZiziruduSyntaxEditor_CSS;
+        QWidget* target = css->focusProxy() ? css->focusProxy() : css;
+        const QPoint at = target->rect().center();
+        QCursor::setPos(target->mapToGlobal(at));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QTest::qWait(100);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QTest::qWait(100);
+        shownZone = dropZone();
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+    QString dropZone() {
+        return f.window->ZiziruduSyntaxEditor_CSS
+            ->ExecuteJavaScriptSyncText(QStringLiteral("window.dropZone.style.display"))
+            .value_or(QString());
+    }
+    // How the zone showed while the file was dragged over it.
+    QString shownZone;
 
     // A real edit in the body, made in the page as typing would.
     void editBody(const QString& text) {
@@ -292,6 +325,71 @@ void TestWindowMainDocument::codeViewLocksTheCommands() {
     QTRY_VERIFY(w.kqButton_Open->isEnabled());
     QVERIFY(w.kqButton_Tab_Preview->isEnabled());
     QVERIFY(!w.kqButton_Print->isEnabled());
+}
+
+void TestWindowMainDocument::aFileDroppedOnTheStyleSheetReplacesIt_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("UTF-8") << QByteArray("h1 { color: #0a0b0c; }\n/* Gr\xC3\xB6\xC3\x9F"
+                                         "e */\n")
+                           << QStringLiteral("h1 { color: #0a0b0c; }\n/* Größe */\n") << QString();
+    // Decoded as an opened page is, not taken as UTF-8.
+    QTest::newRow("Windows-1252") << QByteArray("p::after { content: \"caf\xE9 \x80\"; }")
+                                  << QStringLiteral("p::after { content: \"café €\"; }") << QString();
+    QTest::newRow("not text") << QByteArray("PNG\0\0\x01", 6) << QString()
+                              << QStringLiteral("message: The selected file is not a text file.");
+}
+
+void TestWindowMainDocument::aFileDroppedOnTheStyleSheetReplacesIt() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, styleSheet);
+    QFETCH(QString, message);
+    Window_Main& w = *f.window;
+    ZiziruduSyntaxEditor* css = w.ZiziruduSyntaxEditor_CSS;
+    w.kqButton_Tab_Page->setPressed(true);
+    QTRY_COMPARE(w.PagePanel1->currentIndex(), 1);
+    const QString before = css->Text();
+    const QString path = dir.filePath(QStringLiteral("dropped.css"));
+    writeBytes(path, bytes);
+    dropOnTheStyleSheet(path);
+    QCOMPARE(shownZone, QStringLiteral("block"));
+    QTRY_COMPARE(dropZone(), QStringLiteral("none"));
+    if (!message.isEmpty()) {
+        QTRY_COMPARE(f.dialogs->asked, QStringList{message});
+        QCOMPARE(css->Text(), before);
+        QVERIFY(!w.htmlChanged());
+        return;
+    }
+    QTRY_COMPARE(css->Text(), styleSheet);
+    QVERIFY(f.dialogs->asked.isEmpty());
+    // A change of the page, which one Undo takes back.
+    QTRY_VERIFY(w.htmlChanged());
+    WindowFixture::settle(300);
+    QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
+    QTRY_COMPARE(css->Text(), before);
+    QTRY_VERIFY(!w.htmlChanged());
+}
+
+void TestWindowMainDocument::theStyleSheetInvitesNoDropWhileLocked() {
+    Window_Main& w = *f.window;
+    ZiziruduSyntaxEditor* css = w.ZiziruduSyntaxEditor_CSS;
+    w.kqButton_Tab_Page->setPressed(true);
+    QTRY_COMPARE(w.PagePanel1->currentIndex(), 1);
+    w.kqToggle1->setValue(false);
+    const QString before = css->Text();
+    const QString path = dir.filePath(QStringLiteral("refused.css"));
+    writeBytes(path, "refused { }");
+    dropOnTheStyleSheet(path);
+    QCOMPARE(shownZone, QStringLiteral("none"));
+    WindowFixture::settle(500);
+    QCOMPARE(css->Text(), before);
+    QVERIFY(!w.htmlChanged());
+    // Turned on again, the zone invites drops again.
+    w.kqToggle1->setValue(true);
+    dropOnTheStyleSheet(path);
+    QCOMPARE(shownZone, QStringLiteral("block"));
+    QTRY_COMPARE(css->Text(), QStringLiteral("refused { }"));
 }
 
 int main(int argc, char* argv[]) {
