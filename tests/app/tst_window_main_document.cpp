@@ -6,10 +6,8 @@
 #include "kqButton.h"
 #include "kqToggle.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QCursor>
-#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -62,20 +60,12 @@ private:
     // A file dragged from the desktop onto the style-sheet editor, with the pointer over it, and dropped.
     void dropOnTheStyleSheet(const QString& path) {
         ZiziruduSyntaxEditor* css = f.window->ZiziruduSyntaxEditor_CSS;
-        QWidget* target = css->focusProxy() ? css->focusProxy() : css;
-        const QPoint at = target->rect().center();
-        QCursor::setPos(target->mapToGlobal(at));
+        QCursor::setPos(css->mapToGlobal(css->rect().center()));
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(path)});
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QTest::qWait(100);
-        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        QTest::qWait(100);
+        WebTest::drag(css, mime, WebTest::DragEnd::None);
         shownZone = dropZone();
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
+        WebTest::drag(css, mime, WebTest::DragEnd::Drop);
     }
     QString dropZone() {
         return f.window->ZiziruduSyntaxEditor_CSS
