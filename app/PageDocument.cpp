@@ -16,6 +16,14 @@ PageDocument::PageDocument(QLineEdit* title, ZiziruduSyntaxEditor* styleSheet, Z
     : QObject(parent), mTitle(title), mStyleSheet(styleSheet), mBody(body) {
     // The start state is clean: an empty title and the style sheet the window starts with.
     markTitleAndStyleSheet();
+    // An editor whose page process ended opens again with what it last reported: edits made since are gone, and
+    // what the page held cannot be told, so the part counts as changed until the page is saved.
+    connect(body, &ZiziruduDesktopControl::PageStopped, this, [this] {
+        mBodyNoted = false;
+        mBodyDiffers = true;
+        ++mAsked;
+    });
+    connect(styleSheet, &ZiziruduDesktopControl::PageStopped, this, [this] { mStyleSheetStopped = true; });
 }
 
 bool PageDocument::Modified() const {
@@ -109,11 +117,12 @@ bool PageDocument::titleDiffers() const {
 }
 
 bool PageDocument::styleSheetDiffers() const {
-    return mStyleSheet && mStyleSheet->KeptText() != mStyleSheetMark;
+    return mStyleSheetStopped || (mStyleSheet && mStyleSheet->KeptText() != mStyleSheetMark);
 }
 
 void PageDocument::markTitleAndStyleSheet() {
     mTitleMark = mTitle ? mTitle->text() : QString();
+    mStyleSheetStopped = false;
     if (mStyleSheet) {
         // The text as it now stands: the page's own when it answers.
         if (mStyleSheet->isReady()) {

@@ -51,9 +51,11 @@ private:
     QPointer<ZiziruduEditor> mBody;
     QString mTitleMark;
     QString mStyleSheetMark;
+    // The style-sheet editor's page process ended since the mark was taken.
+    bool mStyleSheetStopped = false;
     // The body's state as last learnt: from the page's answer, or from a change report while the page held no mark.
     bool mBodyDiffers = false;
-    // Set while the body editor's page holds the body's clean mark.
+    // Set while the body editor's page holds the body's clean mark (until its page process ends).
     bool mBodyNoted = false;
     // The page has started once: its first ready body is the clean one, unless an edit came first.
     bool mStarted = false;

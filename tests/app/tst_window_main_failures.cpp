@@ -3,6 +3,7 @@
 #include "PreviewPage.h"
 #include "WindowFixture.h"
 #include "ZiziruduDesktopControl.h"
+#include "kqButton.h"
 #include "kqToggle.h"
 
 #include <QDir>
@@ -24,6 +25,8 @@ class TestWindowMainFailures : public QObject {
 private slots:
     void aStoppedEditorIsReportedAndComesBackWithItsContent_data();
     void aStoppedEditorIsReportedAndComesBackWithItsContent();
+    void editsAreUnsavedAfterTheirEditorStopped_data();
+    void editsAreUnsavedAfterTheirEditorStopped();
     // Last: the failure report ends the application's event loop for good.
     void aPageThatCannotBeWrittenReachesTheFailureReport();
 };
@@ -68,6 +71,46 @@ void TestWindowMainFailures::aStoppedEditorIsReportedAndComesBackWithItsContent(
         return again && again->contains(QStringLiteral("<p>Kept body</p>")) &&
                again->contains(QStringLiteral("p { color: teal; }"));
     }));
+}
+
+void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped_data() {
+    QTest::addColumn<bool>("bodyEditor");
+    QTest::newRow("the body's code view") << true;
+    QTest::newRow("the style sheet") << false;
+}
+
+void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped() {
+    QFETCH(bool, bodyEditor);
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    ZiziruduEditor* editor = w.ZiziruduEditor1;
+    ZiziruduSyntaxEditor* css = w.ZiziruduSyntaxEditor_CSS;
+    // Edits that the page never reported, when its renderer ends.
+    if (bodyEditor) {
+        editor->setView(ZiziruduEditor::Views::Code);
+        QVERIFY(WebTest::waitUntil([&] { return !w.kqButton_Open->isEnabled(); }));
+        editor->ExecuteJavaScript(
+            QStringLiteral("editor.core.options.codeMirrorEditor.setValue('<p>in the code view</p>');"));
+    } else {
+        w.kqToggle1->setValue(true);
+        css->ExecuteJavaScript(QStringLiteral("window.editor.navigateFileEnd(); window.editor.insert('/* new */');"));
+    }
+    ZiziruduDesktopControl* stopped =
+        bodyEditor ? static_cast<ZiziruduDesktopControl*>(editor) : static_cast<ZiziruduDesktopControl*>(css);
+    QVERIFY(WebTest::killRenderer(stopped));
+    QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(QStringLiteral("stopped")).isEmpty(); }));
+    // Asked while the editor is gone, and again once it is back with the content it last reported: what was lost
+    // cannot be told from what was kept, so closing asks.
+    for (int round = 0; round < 2; ++round) {
+        f.dialogs->asked.clear();
+        f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::Cancel};
+        QVERIFY(w.CancelClosing(false));
+        QCOMPARE(f.dialogs->asked,
+                 QStringList{QStringLiteral("prompt: Do you want to save changes to this document before closing "
+                                            "Lumivra?")});
+        QVERIFY(WebTest::waitForReady(stopped, 30000));
+    }
 }
 
 void TestWindowMainFailures::aPageThatCannotBeWrittenReachesTheFailureReport() {
