@@ -69,7 +69,7 @@ private:
     }
     QString dropZone() {
         return f.window->ZiziruduSyntaxEditor_CSS
-            ->ExecuteJavaScriptSyncText(QStringLiteral("window.dropZone.style.display"))
+            ->ExecuteJavaScriptSyncText(QStringLiteral("getComputedStyle(window.dropZone).display"))
             .value_or(QString());
     }
     // How the zone showed while the file was dragged over it.
