@@ -98,7 +98,7 @@ public:
     static QString EditorCSS();
     static QString TemplateOutline();
 
-    // The closing query: true keeps the window open. Asks to save unsaved body edits, whether the window alone
+    // The closing query: true keeps the window open. Asks to save unsaved edits, whether the window alone
     // closes or the application quits; only the failure report (endingOnFailure) closes without asking.
     bool CancelClosing(bool endingOnFailure);
     // The session is ending: asks as closing does when the session allows it; false stops the logout.
