@@ -157,10 +157,10 @@ public:
     QString FileDropCaption() const { return mFIleDropCaption; }
     void setFileDropCaption(const QString& value);
     QString FileDropCaptionWorking() const { return mFileDropCaptionWorking; }
+    void setFileDropCaptionWorking(const QString& value);
     // The local file that the last drop on the page brought, as the desktop named it (the page reads the first
     // one); empty when that drop brought none. The owner can read it itself rather than take the page's decoding.
     QString DroppedFile() const { return mDroppedFile; }
-    void setFileDropCaptionWorking(const QString& value);
 
     // ---- Printing ----
 
