@@ -1,12 +1,10 @@
 #include "Window_Main.h"
 
-#include "App.h"
 #include "EdgeLocks.h"
 #include "FittedText.h"
 #include "MainMenuBar.h"
 #include "MenuCommandRouter.h"
-#include "PageFile.h"
-#include "PageText.h"
+#include "PageDocument.h"
 #include "Pictures.h"
 #include "PreviewPage.h"
 #include "Window_About.h"
@@ -19,13 +17,9 @@
 #include "kqToggle.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QCloseEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QSessionManager>
@@ -36,10 +30,6 @@ namespace {
 
 using L = EdgeLocks;
 
-constexpr int PageReadTimeoutMs = 20000;
-// How long closing, opening and clearing wait for the body editor's page to say what it holds.
-constexpr int BodyCheckTimeoutMs = 5000;
-
 constexpr char BodyFocusScript[] = "editor.core.nativeFocus();";
 
 // Forgets the style sheet editor's undo steps, those Ace has not yet filed included, and tells the host.
@@ -49,17 +39,6 @@ constexpr char StyleSheetHistoryReset[] = R"JS((function() {
 	session.getUndoManager().reset();
 	triggerServerEvent('historystate', window.historyState());
 })();)JS";
-
-// Runs the work off the user-interface thread when the text it works on is large, else at once: splitting,
-// assembling, encoding and decoding a page of megabytes takes longer than a key should wait. Large is what the body
-// editor takes for large.
-void textWork(Window_Main* window, qsizetype length, const std::function<void()>& work) {
-    if (window->ZiziruduEditor1->IsLargeText(length)) {
-        ZiziruduDesktopControl::WaitOffThread(window, work);
-    } else {
-        work();
-    }
-}
 
 QColor rgb(unsigned value) {
     return QColor::fromRgb(QRgb(value));
@@ -171,6 +150,8 @@ Window_Main::Window_Main(QWidget* parent) : QMainWindow(parent), mDialogs(std::m
     ZiziruduSyntaxEditor_CSS->PreparePage();
     ZiziruduEditor1->Open();
     ZiziruduSyntaxEditor_CSS->Open();
+    // The start state, the default style sheet given at opening included, is the clean one.
+    mDocument = new PageDocument(TextField_Title, ZiziruduSyntaxEditor_CSS, ZiziruduEditor1, this);
 }
 
 Window_Main::~Window_Main() = default;
@@ -329,7 +310,6 @@ void Window_Main::CreateControls() {
     ZiziruduEditor1->setRTL(false);
     ZiziruduEditor1->setIsReady(false);
     ZiziruduEditor1->setShowLoaderOnEvents(false);
-    // Reading a page of megabytes back takes seconds; a save must not give up on it.
     ZiziruduEditor1->setSyncTimeout(PageReadTimeoutMs);
     for (const char* command : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"}) {
         // The web view's own handlers answer "not handled"; the menu then lets the view do the command itself.
@@ -456,7 +436,8 @@ void Window_Main::CreateControls() {
     css->setShowInvisibles(false);
     css->setShowPrintMargin(false);
     css->setPrintMarginColumn(80);
-    css->setFileDropAllowed(true);
+    // Drops follow the switch, which starts off (kqToggle1_Action).
+    css->setFileDropAllowed(false);
     css->setFileDropCaption(QStringLiteral("Drop file to load"));
     css->setFileDropCaptionWorking(QStringLiteral("Loading file..."));
     css->setIsReady(false);
@@ -483,6 +464,7 @@ void Window_Main::CreateControls() {
     MenuCommandRouter::Register(css, QStringLiteral("EditUndo"), handled([css] { css->Undo(); }));
     MenuCommandRouter::Register(css, QStringLiteral("EditClear"), [] { return false; });
     connect(css, &ZiziruduSyntaxEditor::Opening, this, &Window_Main::ZiziruduSyntaxEditor_CSS_Opening);
+    connect(css, &ZiziruduSyntaxEditor::FileDropped, this, &Window_Main::ZiziruduSyntaxEditor_CSS_FileDropped);
     // Once ready the editor puts its text into the page again, after this signal; that load is no step to undo.
     connect(css, &ZiziruduDesktopControl::UIReady, this, &Window_Main::clearStyleSheetHistory, Qt::QueuedConnection);
 
@@ -650,39 +632,22 @@ void Window_Main::loadPreview(const QString& html) {
 }
 
 void Window_Main::ZiziruduEditor1_Changed() {
-    // After the window replaced the body, the library reports that replacement, sometimes more than once: while the
-    // body is still what the replacement left, the page stays clean; the first change away from it is an edit. The
-    // page compares, so a body of megabytes crosses to the host for none of these reports.
-    if (mReplacementPending) {
-        htmlChanging = false;
-        const quint64 replacement = mReplacement;
-        QPointer<Window_Main> self(this);
-        ZiziruduEditor1->AskReplacementKept([self, replacement](std::optional<bool> kept) {
-            if (!self || !self->mReplacementPending || self->mReplacement != replacement) {
-                return;
-            }
-            if (kept.value_or(false)) {
-                self->htmlChanged = false;
-                return;
-            }
-            self->mReplacementPending = false;
-            self->htmlChanged = true;
-        });
-        return;
-    }
-    if (htmlChanging) {
-        htmlChanging = false;
-        htmlChanged = false;
-        return;
-    }
-    htmlChanged = true;
+    mDocument->BodyChanged();
+}
+
+bool Window_Main::htmlChanged() const {
+    return mDocument->Modified();
+}
+
+bool Window_Main::htmlChanging() const {
+    return mDocument->ReplacementPending();
 }
 
 void Window_Main::ZiziruduEditor1_ViewChanged() {
+    // Save stays usable in the code view: it saves what the code view shows, so work there is never locked in.
     if (ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
         kqButton_Clear->setEnabled(false);
         kqButton_Open->setEnabled(false);
-        kqButton_Save->setEnabled(false);
         kqButton_Print->setEnabled(false);
         kqButton_Tab_Preview->setEnabled(false);
         kqButton_Tab_Page->setEnabled(false);
@@ -704,12 +669,7 @@ void Window_Main::ZiziruduEditor1_Opening() {
 }
 
 void Window_Main::ZiziruduEditor1_Ready() {
-    // The body the page starts with is the clean state, unless an edit came first; a page loaded again after its
-    // renderer ended has noted nothing, so it counts as changed.
-    if (!mStartNoted && !htmlChanged) {
-        mStartNoted = true;
-        ZiziruduEditor1->NoteReplacement();
-    }
+    mDocument->BodyReady();
     // The focus given at opening reached a view without its page; now the caret can go into the editing area,
     // unless the user has put the focus elsewhere meanwhile.
     const QWidget* focused = focusWidget();
@@ -727,34 +687,6 @@ void Window_Main::focusBody() {
     }
 }
 
-bool Window_Main::bodyChanged() {
-    if (htmlChanged) {
-        return true;
-    }
-    if (!ZiziruduEditor1->isReady()) {
-        // Nothing can have been typed into a page that is not there yet.
-        return false;
-    }
-    // The editor reports an edit a moment after it is made: ask the page whether the body is still the one noted at
-    // the last save or replacement. The page compares, so a large body does not cross to the host.
-    if (!ZiziruduEditor1->ReplacementKept(BodyCheckTimeoutMs).value_or(false)) {
-        htmlChanged = true;
-    }
-    return htmlChanged;
-}
-
-void Window_Main::markSaved() {
-    htmlChanged = false;
-    htmlChanging = false;
-    // Scripts reach the page in order, so it notes the body as it was saved; change reports that arrive while the
-    // body is still that one are no edits.
-    ++mReplacement;
-    mReplacementPending = ZiziruduEditor1->isReady();
-    if (mReplacementPending) {
-        ZiziruduEditor1->NoteReplacement();
-    }
-}
-
 void Window_Main::clearStyleSheetHistory() {
     if (ZiziruduSyntaxEditor_CSS->isReady()) {
         ZiziruduSyntaxEditor_CSS->ExecuteJS(QString::fromLatin1(StyleSheetHistoryReset));
@@ -764,6 +696,9 @@ void Window_Main::clearStyleSheetHistory() {
 void Window_Main::kqToggle1_Action() {
     const bool on = kqToggle1->Value();
     ZiziruduSyntaxEditor_CSS->setEnabled(on);
+    // A file dropped on a style sheet that cannot be edited would go nowhere: the zone invites drops only while
+    // it can.
+    ZiziruduSyntaxEditor_CSS->setFileDropAllowed(on);
     TextField_Title->setEnabled(on);
     ZiziruduSyntaxEditor_CSS->setTheme(on ? ZiziruduSyntaxEditor::Themes(3) : ZiziruduSyntaxEditor::Themes(15));
 }
@@ -828,214 +763,6 @@ void Window_Main::Canvas_SyntaxEditor_CSS_Paint(QPainter& g) {
     outline(g, ZiziruduColors::SystemAware::IsDarkMode() ? rgb(0x3D3134) : rgb(0xD2D2D2));
 }
 
-// ---- Page assembly and splitting ----
-
-QString Window_Main::BuildHTML() {
-    if (!kqToggle1->Value()) {
-        return ZiziruduEditor1->ReadHTML().value_or(QString());
-    }
-    const QString css = ZiziruduSyntaxEditor_CSS->Text();
-    const QString title = TextField_Title->text();
-    const QString body = ZiziruduEditor1->ReadHTML().value_or(QString());
-    QString page;
-    textWork(this, body.size(), [&] { page = PageText::Assemble(title, css, body); });
-    return page;
-}
-
-std::optional<QString> Window_Main::BuildHTMLFromPages() {
-    // Each page first finishes what it was given (taking in a body of megabytes takes it seconds), without holding
-    // the user up; the question right after that is answered at once.
-    const auto finished = [](ZiziruduDesktopControl* editor) {
-        if (editor->isReady()) {
-            editor->AskPage(QStringLiteral("true;"), ZiziruduDesktopControl::WaitInput::SetAside, PageReadTimeoutMs);
-        }
-    };
-    // A body still shown as source is taken into the visual view first, so its edits are in what is saved.
-    finished(ZiziruduEditor1);
-    if (ZiziruduEditor1->isReady() && ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
-        ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
-    }
-    const bool whole = kqToggle1->Value();
-    if (whole) {
-        finished(ZiziruduSyntaxEditor_CSS);
-    }
-    const std::optional<QString> css = whole ? ZiziruduSyntaxEditor_CSS->TextFromPage() : QString();
-    const QString title = TextField_Title->text();
-    const std::optional<QString> body = ZiziruduEditor1->ReadHTML();
-    if (!css || !body) {
-        return std::nullopt;
-    }
-    if (!whole) {
-        return *body;
-    }
-    QString page;
-    textWork(this, body->size(), [&] { page = PageText::Assemble(title, *css, *body); });
-    return page;
-}
-
-PageFile::ReadResult Window_Main::readPageFile(const QString& path) {
-    PageFile::ReadResult read;
-    textWork(this, QFileInfo(path).size(), [&] { read = PageFile::Read(path); });
-    return read;
-}
-
-void Window_Main::DivideHTML(const QString& text) {
-    PageText::Parts parts;
-    textWork(this, text.size(), [&] { parts = PageText::Divide(text); });
-    if (parts.styleSheet) {
-        ZiziruduSyntaxEditor_CSS->setText(*parts.styleSheet);
-        ZiziruduSyntaxEditor_CSS->NavigateStart();
-        // The opened style sheet is where undoing stops, not a step back to the one before.
-        clearStyleSheetHistory();
-    }
-    if (parts.title) {
-        TextField_Title->setText(*parts.title);
-    }
-    // What was opened is what is saved: a page that brings a head is saved with it.
-    if ((parts.title || parts.styleSheet) && !kqToggle1->Value()) {
-        kqToggle1->setValue(true);
-    }
-    replaceBody(parts.body);
-}
-
-void Window_Main::replaceBody(const QString& html) {
-    ZiziruduEditor1->setHTML(html);
-    htmlChanging = true;
-    ++mReplacement;
-    mReplacementPending = ZiziruduEditor1->isReady();
-    if (mReplacementPending) {
-        // Scripts reach the page in order, so the page notes the body as the replacement left it.
-        ZiziruduEditor1->NoteReplacement();
-    }
-}
-
-// ---- Document commands ----
-
-QString Window_Main::popUp(kqButton* button, const QStringList& items) {
-    const QPoint at = button->mapToGlobal(QPoint(0, button->height()));
-    return mDialogs->ChooseFromMenu(this, items, at);
-}
-
-bool Window_Main::promptToSave(const QString& message) {
-    switch (mDialogs->AskToSave(this, message)) {
-    case DocumentDialogs::SaveAnswer::Save:
-        SaveToFile();
-        return !htmlChanged;
-    case DocumentDialogs::SaveAnswer::DontSave:
-        return true;
-    case DocumentDialogs::SaveAnswer::Cancel:
-        break;
-    }
-    return false;
-}
-
-void Window_Main::kqButton_Open_Action() {
-    const QString choice = popUp(kqButton_Open, {QStringLiteral("From File"), QStringLiteral("From Clipboard")});
-    if (choice.isEmpty()) {
-        return;
-    }
-    if (bodyChanged() &&
-        !promptToSave(QStringLiteral("Do you want to save changes to this document before opening a new document?"))) {
-        return;
-    }
-    if (choice.compare(QLatin1String("From File"), Qt::CaseInsensitive) == 0) {
-        const QString path = mDialogs->ChooseFileToOpen(this);
-        if (path.isEmpty()) {
-            return;
-        }
-        const PageFile::ReadResult read = readPageFile(path);
-        if (read.status == PageFile::ReadResult::Status::NotText) {
-            mDialogs->ShowMessage(this, QStringLiteral("The selected file is not a text file."));
-            return;
-        }
-        LastFile = path;
-        if (read.status == PageFile::ReadResult::Status::Failed) {
-            mDialogs->ShowMessage(this, QStringLiteral("The file could not be read: ") + read.error);
-            return;
-        }
-        DivideHTML(read.text);
-    } else if (choice.compare(QLatin1String("From Clipboard"), Qt::CaseInsensitive) == 0) {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        if (data && data->hasText()) {
-            DivideHTML(data->text());
-        }
-    }
-}
-
-void Window_Main::kqButton_Save_Action() {
-    const QString choice = popUp(kqButton_Save, {QStringLiteral("To File"), QStringLiteral("To Clipboard")});
-    if (choice.compare(QLatin1String("To File"), Qt::CaseInsensitive) == 0) {
-        SaveToFile();
-    } else if (choice.compare(QLatin1String("To Clipboard"), Qt::CaseInsensitive) == 0) {
-        const std::optional<QString> page = BuildHTMLFromPages();
-        if (!page) {
-            mDialogs->ShowMessage(this, QStringLiteral("The page could not be read from the editors, so nothing was "
-                                                       "copied. Please try again."));
-            return;
-        }
-        QGuiApplication::clipboard()->setText(*page);
-        markSaved();
-    }
-}
-
-void Window_Main::SaveToFile() {
-    QString folder;
-    QString name;
-    if (!LastFile.isEmpty()) {
-        const QFileInfo last(LastFile);
-        folder = last.absolutePath();
-        name = last.fileName();
-    }
-    const QString path = mDialogs->ChooseFileToSave(this, folder, name);
-    if (path.isEmpty()) {
-        return;
-    }
-    const std::optional<QString> page = BuildHTMLFromPages();
-    if (!page) {
-        mDialogs->ShowMessage(this, QStringLiteral("The page could not be read from the editors, so nothing was "
-                                                   "saved. Please try again."));
-        return;
-    }
-    PageFile::WriteResult written;
-    textWork(this, page->size(), [&] { written = PageFile::Write(path, *page, PageText::EOL()); });
-    if (!written.ok) {
-        showFileProblem(written.errorNumber, written.error);
-        return;
-    }
-    markSaved();
-}
-
-void Window_Main::showFileProblem(int errorNumber, const QString& message) {
-    mDialogs->ShowMessage(this, PageFile::SaveFailureMessage(errorNumber, message, PageText::EOL()));
-}
-
-void Window_Main::Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening) {
-    const QString which =
-        editor == ZiziruduEditor1 ? QStringLiteral("The page editor") : QStringLiteral("The style sheet editor");
-    if (reopening) {
-        mDialogs->ShowMessage(this, which + QStringLiteral(" stopped unexpectedly and is being opened again with the "
-                                                           "content it last reported. Changes made since then may "
-                                                           "be missing: check them before you save."));
-    } else {
-        mDialogs->ShowMessage(this, which + QStringLiteral(" stopped again while it was being opened, so it was not "
-                                                           "opened again. You can still save the content it last "
-                                                           "reported; restart Lumivra to edit again."));
-    }
-}
-
-void Window_Main::kqButton_Clear_Action() {
-    if (bodyChanged() &&
-        !promptToSave(QStringLiteral("Do you want to save changes to this document before clearing document?"))) {
-        return;
-    }
-    replaceBody(QString());
-    focusBody();
-}
-
-void Window_Main::kqButton_Print_Action() {
-    mDialogs->Print(HTMLViewer1);
-}
-
 void Window_Main::kqButton_Help_Action() {
     const QString choice = popUp(kqButton_Help, {QStringLiteral("Help Topics"), QStringLiteral("Check For Update"),
                                                  QStringLiteral("-"), QStringLiteral("About")});
@@ -1060,46 +787,6 @@ void Window_Main::traceStartup() {
             [editorReady, this] { editorReady(ZiziruduEditor1->objectName()); });
     connect(ZiziruduSyntaxEditor_CSS, &ZiziruduDesktopControl::UIReady, this,
             [editorReady, this] { editorReady(ZiziruduSyntaxEditor_CSS->objectName()); });
-}
-
-bool Window_Main::CancelClosing(bool endingOnFailure) {
-    if (endingOnFailure || !bodyChanged()) {
-        return false;
-    }
-    return !promptToSave(ClosingQuestion());
-}
-
-bool Window_Main::CommitData(bool mayAsk) {
-    if (!mayAsk || !bodyChanged()) {
-        return true;
-    }
-    if (!promptToSave(ClosingQuestion())) {
-        return false;
-    }
-    // The session's own close comes later and need not ask again for what was just answered: the body the user
-    // chose not to save counts as the clean state from here on.
-    if (htmlChanged) {
-        markSaved();
-    }
-    return true;
-}
-
-QString Window_Main::ClosingQuestion() {
-    return QStringLiteral("Do you want to save changes to this document before closing Lumivra?");
-}
-
-void Window_Main::Closing() {
-    QCoreApplication::exit(0);
-}
-
-void Window_Main::closeEvent(QCloseEvent* event) {
-    // Closing and quitting ask alike; only the failure report ends the program without a question.
-    if (CancelClosing(App::instance() && App::instance()->EndingOnFailure())) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    Closing();
 }
 
 void Window_Main::showEvent(QShowEvent* event) {

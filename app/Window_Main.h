@@ -11,6 +11,7 @@
 #include <optional>
 
 class EdgeLocks;
+class PageDocument;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -46,10 +47,12 @@ public:
     explicit Window_Main(QWidget* parent = nullptr);
     ~Window_Main() override;
 
-    // The page has unsaved edits of its body.
-    bool htmlChanged = false;
+    // The page has unsaved edits (of its title, style sheet or body), as far as known without asking a page.
+    bool htmlChanged() const;
     // The next Changed of the body editor is the echo of the window's own replacement of the body.
-    bool htmlChanging = false;
+    bool htmlChanging() const;
+    // The page as title, style sheet and body, with the state each was last opened or saved in.
+    PageDocument& Document() { return *mDocument; }
     // The file last opened from disk; it seeds the save dialog.
     QString LastFile;
 
@@ -95,7 +98,7 @@ public:
     static QString EditorCSS();
     static QString TemplateOutline();
 
-    // The closing query: true keeps the window open. Asks to save unsaved body edits, whether the window alone
+    // The closing query: true keeps the window open. Asks to save unsaved edits, whether the window alone
     // closes or the application quits; only the failure report (endingOnFailure) closes without asking.
     bool CancelClosing(bool endingOnFailure);
     // The session is ending: asks as closing does when the session allows it; false stops the logout.
@@ -111,6 +114,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // How long reading a page back may take: a page of megabytes takes seconds, and a save must not give up on it.
+    static constexpr int PageReadTimeoutMs = 20000;
+
     void Layout();
     void CreateControls();
     kqButton* makeButton(QWidget* parent, const QString& name, const QRect& design, int locks, bool flat);
@@ -145,13 +151,15 @@ private:
     void Opening();
     void Resizing();
 
+    // The style-sheet editor's drop zone: a dropped file replaces the style sheet, read as an opened page is.
+    void ZiziruduSyntaxEditor_CSS_FileDropped(const QString& name, const QString& contents);
+
+    // Asks the save prompt when the page has unsaved changes; true when the operation may go on.
+    bool mayReplace(const QString& message);
     // Runs the save prompt; true when the operation may go on.
     bool promptToSave(const QString& message);
     static QString ClosingQuestion();
-    // Whether the body changed since the last save or replacement: the flag, else the body editor's page asked
-    // within a bound (an edit is reported a moment after it is made); a page that gives no answer counts as
-    // changed. Sets the flag when the page tells of a change.
-    bool bodyChanged();
+    // The page just written or copied is the clean state.
     void markSaved();
     // The keyboard focus and the caret into the body's editing area.
     void focusBody();
@@ -173,10 +181,5 @@ private:
     EdgeLocks* mLocks = nullptr;
     QWidget* mContent = nullptr;
     bool mOpened = false;
-    // Set while the page holds the body the window last put in or saved, noted there to tell that replacement's
-    // change report from an edit; the number tells the replacements apart.
-    bool mReplacementPending = false;
-    quint64 mReplacement = 0;
-    // The body the page started with has been noted as the clean state.
-    bool mStartNoted = false;
+    PageDocument* mDocument = nullptr;
 };

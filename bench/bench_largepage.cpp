@@ -16,6 +16,7 @@
 // figures, paste, HTML]
 #include "App.h"
 #include "DocumentDialogs.h"
+#include "PageDocument.h"
 #include "PageText.h"
 #include "PreviewPage.h"
 #include "Window_Main.h"
@@ -396,7 +397,7 @@ void windowFigures(InputProbe& probe, int keys) {
             [&] { return bodyHolds(false)(); });
         printFigures(qPrintable(QStringLiteral("clear after %1").arg(QLatin1String(size.label))), clear);
     }
-    window.htmlChanged = false;
+    window.Document().MarkClean();
 }
 
 // A fresh editor, ready; nothing after a minute.

@@ -8,12 +8,14 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDateTime>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -262,6 +264,10 @@ QString ZiziruduSyntaxEditor::Text() {
     return mContent;
 }
 
+QString ZiziruduSyntaxEditor::KeptText() const {
+    return Texts::ToPlatformLineEnds(mContent);
+}
+
 std::optional<QString> ZiziruduSyntaxEditor::TextFromPage() {
     if (!isReady()) {
         return mContent;
@@ -479,6 +485,19 @@ void ZiziruduSyntaxEditor::setFileDropCaptionWorking(const QString& value) {
     ExecuteJS(Texts::SetDropCaptionWorking(EscapeString(value)));
 }
 
+void ZiziruduSyntaxEditor::dropEvent(QDropEvent* event) {
+    noteDroppedFile(event->mimeData());
+    ZiziruduDesktopControl::dropEvent(event);
+}
+
+void ZiziruduSyntaxEditor::noteDroppedFile(const QMimeData* data) {
+    mDroppedFile.clear();
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    if (!urls.isEmpty() && urls.first().isLocalFile()) {
+        mDroppedFile = urls.first().toLocalFile();
+    }
+}
+
 void ZiziruduSyntaxEditor::DropZoneDragEntered() {
     if (!dragTimer) {
         dragTimer = new QTimer(this);
@@ -675,6 +694,10 @@ bool ZiziruduSyntaxEditor::KeyDown(const QString& key) {
 }
 
 bool ZiziruduSyntaxEditor::eventFilter(QObject* watched, QEvent* event) {
+    // A drop reaches the view, or the widget inside it that shows the page, as the platform delivers it.
+    if (event->type() == QEvent::Drop && watched == focusProxy()) {
+        noteDroppedFile(static_cast<QDropEvent*>(event)->mimeData());
+    }
     if (event->type() == QEvent::KeyPress && watched == focusProxy()) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         // Shift+Tab stays the page's, which outdents.

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QMimeData;
 class QTimer;
 
 // The source code editor: a web control whose page runs the Ace editor. The host keeps a cache of the editor's
@@ -84,6 +85,9 @@ public:
     // For saving: the page's text with the host's line ends; nothing when the page is ready but gives no answer,
     // so that a stale cached copy is never taken for the page's text; the stored text before the page is ready.
     std::optional<QString> TextFromPage();
+    // The text as last set or reported by the page, with the host's line ends, without asking the page: it lags
+    // behind typing by the page's report delay.
+    QString KeptText() const;
     // Replaces the whole text without raising Change; before the page is ready it is only kept, and sent when
     // the page becomes ready.
     void setText(const QString& value);
@@ -154,6 +158,9 @@ public:
     void setFileDropCaption(const QString& value);
     QString FileDropCaptionWorking() const { return mFileDropCaptionWorking; }
     void setFileDropCaptionWorking(const QString& value);
+    // The local file that the last drop on the page brought, as the desktop named it (the page reads the first
+    // one); empty when that drop brought none. The owner can read it itself rather than take the page's decoding.
+    QString DroppedFile() const { return mDroppedFile; }
 
     // ---- Printing ----
 
@@ -341,6 +348,8 @@ protected:
     void onResized() override {}
     // The Tab key in the php and html modes.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Notes the local file a drop brings, which the page then reads and reports.
+    void dropEvent(QDropEvent* event) override;
     // A key pressed in the page, as its text; true consumes it.
     virtual bool KeyDown(const QString& key);
 
@@ -377,6 +386,7 @@ private:
     // Every 100 ms after a drag entered the page: hides the zone once the pointer has left the editor.
     void dragTimer_Action();
     void StopDragTimer();
+    void noteDroppedFile(const QMimeData* data);
 
     // Page messages with their effects.
     void ChangeFoldMessage(const QJsonArray& content);
@@ -420,4 +430,5 @@ private:
     bool mAllowFileDrop = true;
     QString mFIleDropCaption;
     QString mFileDropCaptionWorking;
+    QString mDroppedFile;
 };

@@ -436,14 +436,28 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
     } else if (is(Messages::OnCodeViewHTML)) {
         // The code view's text on its way back into the editing area, which the page left as it was meanwhile.
         if (const auto values = array(2)) {
-            const QString html = pageContent(textOf(values->at(1)));
-            ExecuteJS(Texts::CodeViewReturnedScript(QString::number(integerOf(values->at(0))), EscapeString(html)));
+            returnCodeView(integerOf(values->at(0)), textOf(values->at(1)));
         }
     } else if (is(Messages::OnSave)) {
         // The library's save command also runs for State's reset, whose report is not a press of the button.
         if (Microseconds() - double(mState->lastReset) > 10000.0) {
             emit SaveButtonPressed();
         }
+    }
+}
+
+void ZiziruduEditor::returnCodeView(qint64 serial, const QString& text) {
+    const QString html = pageContent(text);
+    ExecuteJS(Texts::CodeViewReturnedScript(QString::number(serial), EscapeString(html)));
+}
+
+void ZiziruduEditor::TakeCodeView() {
+    if (!isReady()) {
+        return;
+    }
+    const QVariantList taken = ExecuteJavaScriptSync(Texts::TakeCodeViewQuery()).value_or(QVariant()).toList();
+    if (taken.size() == 2) {
+        returnCodeView(taken.at(0).toLongLong(), taken.at(1).toString());
     }
 }
 

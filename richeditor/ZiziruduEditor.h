@@ -113,6 +113,10 @@ public:
     bool IsLargeText(qsizetype characters) const { return characters > mPieceLength; }
     void setPieceLength(qsizetype characters) { mPieceLength = std::max<qsizetype>(characters, 2); }
 
+    // While the code view is shown, its text goes into the editing area as leaving the code view takes it (through
+    // the clean-up), and the code view stays open: what is read or compared next is what the code view shows.
+    void TakeCodeView();
+
     // Queued: the one way outside HTML enters at the caret (a paste, a drop, the owner's own): it goes through the
     // clean-up first, and nothing is sent when only white space is left of text that was not empty.
     virtual void Insert(const QString& html);
@@ -265,6 +269,8 @@ private:
     void quietReadDue();
     // Queued: inserts the fragment at the caret unchecked, for markup the editor made itself.
     void insertFragment(const QString& html);
+    // The code view's text, numbered by the page, cleaned and sent back into the editing area.
+    void returnCodeView(qint64 serial, const QString& text);
 
     qint64 lastSelLength = 0;
     qint64 lastSelStart = 0;

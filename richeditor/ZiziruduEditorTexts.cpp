@@ -215,6 +215,15 @@ QStringList ContentHookLines() {
       toCodeView.call(this);
     }
   };
+  // The code view's text for the host, which sends it back through codeViewReturned; the code view stays open.
+  window.takeCodeView = function() {
+    if (!core._variable.isCodeView) {
+      return null;
+    }
+    serial += 1;
+    codeViewSerial = serial;
+    return [serial, core._getCodeView()];
+  };
   window.codeViewReturned = function(number, html) {
     if (!codeViewSerial || number !== codeViewSerial) {
       return;
@@ -228,6 +237,10 @@ QStringList ContentHookLines() {
   };
 })();
 )")};
+}
+
+QString TakeCodeViewQuery() {
+    return QStringLiteral("window.takeCodeView ? takeCodeView() : null;");
 }
 
 QString CodeViewReturnedScript(const QString& serial, const QString& escapedHtml) {

@@ -115,7 +115,7 @@ void TestWindowMainBehaviour::aFreshPageClosesWithoutAsking() {
     // The starting body, and the reports the editor makes while it sets itself up, are no edits.
     WindowFixture f;
     QVERIFY(f.open());
-    QVERIFY(!f.window->htmlChanged);
+    QVERIFY(!f.window->htmlChanged());
     QVERIFY(!f.window->CancelClosing(false));
     QVERIFY2(f.dialogs->asked.isEmpty(), qPrintable(f.dialogs->asked.join('\n')));
 }

@@ -7,8 +7,10 @@
 #include "kqToggle.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -47,17 +49,38 @@ private slots:
     void openingKeepsCharactersOfOtherEncodings_data();
     void openingKeepsCharactersOfOtherEncodings();
     void codeViewLocksTheCommands();
+    void aFileDroppedOnTheStyleSheetReplacesIt_data();
+    void aFileDroppedOnTheStyleSheetReplacesIt();
+    void theStyleSheetInvitesNoDropWhileLocked();
 
 private:
     WindowFixture f;
     QTemporaryDir dir;
+
+    // A file dragged from the desktop onto the style-sheet editor, with the pointer over it, and dropped.
+    void dropOnTheStyleSheet(const QString& path) {
+        ZiziruduSyntaxEditor* css = f.window->ZiziruduSyntaxEditor_CSS;
+        QCursor::setPos(css->mapToGlobal(css->rect().center()));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        WebTest::drag(css, mime, WebTest::DragEnd::None);
+        shownZone = dropZone();
+        WebTest::drag(css, mime, WebTest::DragEnd::Drop);
+    }
+    QString dropZone() {
+        return f.window->ZiziruduSyntaxEditor_CSS
+            ->ExecuteJavaScriptSyncText(QStringLiteral("getComputedStyle(window.dropZone).display"))
+            .value_or(QString());
+    }
+    // How the zone showed while the file was dragged over it.
+    QString shownZone;
 
     // A real edit in the body, made in the page as typing would.
     void editBody(const QString& text) {
         ZiziruduEditor* editor = f.window->ZiziruduEditor1;
         WindowFixture::typeIntoBody(editor, text);
         QTRY_VERIFY_WITH_TIMEOUT(editor->HTML().contains(text), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(f.window->htmlChanged, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->htmlChanged(), 10000);
     }
 };
 
@@ -75,7 +98,7 @@ void TestWindowMainDocument::init() {
     WindowFixture::settle(300);
     f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
     QMetaObject::invokeMethod(f.window->kqButton_Save, "Action");
-    QVERIFY(!f.window->htmlChanged);
+    QVERIFY(!f.window->htmlChanged());
     f.dialogs->asked.clear();
     f.dialogs->menus.clear();
 }
@@ -93,7 +116,7 @@ void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
     f.dialogs->saveFiles = {path};
     w.kqButton_Save->setPressed(true); // a push button's press by code is a click
     QMetaObject::invokeMethod(w.kqButton_Save, "Action");
-    QTRY_VERIFY(!w.htmlChanged);
+    QTRY_VERIFY(!w.htmlChanged());
     const QByteArray saved = readBytes(path);
     QVERIFY(saved.endsWith(("</html>" + PageText::EOL() + PageText::EOL()).toUtf8()));
     QCOMPARE(QString::fromUtf8(saved), w.BuildHTML() + PageText::EOL());
@@ -103,10 +126,13 @@ void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
     QTRY_VERIFY(!w.ZiziruduEditor1->HTML().contains(QStringLiteral("Typed body")));
     QCOMPARE(w.TextField_Title->text(), QStringLiteral("Söme “Title” & <more>"));
     WindowFixture::settle();
-    QVERIFY(!w.htmlChanged);
+    QVERIFY(!w.htmlChanged());
 
     w.TextField_Title->setText(QStringLiteral("other"));
     w.ZiziruduSyntaxEditor_CSS->setText(QStringLiteral("other {}"));
+    // Copied: the page with the other title and style sheet is saved, so opening asks nothing.
+    f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
+    QMetaObject::invokeMethod(w.kqButton_Save, "Action");
     f.dialogs->menuChoices = {QStringLiteral("From File")};
     f.dialogs->openFiles = {path};
     QMetaObject::invokeMethod(w.kqButton_Open, "Action");
@@ -115,7 +141,7 @@ void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
     QTRY_COMPARE(w.ZiziruduEditor1->HTML(), body);
     QCOMPARE(w.LastFile, path);
     WindowFixture::settle();
-    QVERIFY(!w.htmlChanged);
+    QVERIFY(!w.htmlChanged());
     QVERIFY(!f.dialogs->asked.join(QLatin1Char(';')).contains(QStringLiteral("prompt")));
 }
 
@@ -170,7 +196,7 @@ void TestWindowMainDocument::promptsBeforeOpenClearAndClose() {
                  QStringLiteral("prompt: Do you want to save changes to this document ") + message,
              qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
     if (operation != QLatin1String("clear") || !goesOn) {
-        QCOMPARE(w.htmlChanged, modifiedAfter);
+        QCOMPARE(w.htmlChanged(), modifiedAfter);
     }
     // The failure report ends the program without asking.
     editBody(QStringLiteral("failing"));
@@ -186,7 +212,7 @@ void TestWindowMainDocument::aFailedSaveShowsTheErrorAndKeepsThePageModified() {
     writeBytes(plainFile, "x");
     f.dialogs->saveFiles = {plainFile + QStringLiteral("/page.html")};
     w.SaveToFile();
-    QVERIFY(w.htmlChanged);
+    QVERIFY(w.htmlChanged());
     const QString message = f.dialogs->asked.last();
     QVERIFY2(message.startsWith(QStringLiteral("message: There was a problem saving your file.  It may be locked or "
                                                "you do not have permission to save here.") +
@@ -201,17 +227,19 @@ void TestWindowMainDocument::toClipboardMarksThePageClean() {
     editBody(QStringLiteral("to the clipboard"));
     f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
     QMetaObject::invokeMethod(w.kqButton_Save, "Action");
-    QVERIFY(!w.htmlChanged);
+    QVERIFY(!w.htmlChanged());
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY(copied.contains(QStringLiteral("<title>Clip</title>")));
     QVERIFY(copied.contains(QStringLiteral("to the clipboard")));
 
     // And back from the clipboard: the parts are split out again.
     w.TextField_Title->setText(QString());
+    // The emptied title is an unsaved edit, given up.
+    f.dialogs->saveAnswers = {Answer::DontSave};
     f.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
     QMetaObject::invokeMethod(w.kqButton_Open, "Action");
     QCOMPARE(w.TextField_Title->text(), QStringLiteral("Clip"));
-    QVERIFY(w.htmlChanging || !w.htmlChanged);
+    QVERIFY(w.htmlChanging() || !w.htmlChanged());
 }
 
 void TestWindowMainDocument::previewShowsTitleAndStyle() {
@@ -277,15 +305,81 @@ void TestWindowMainDocument::codeViewLocksTheCommands() {
     Window_Main& w = *f.window;
     w.ZiziruduEditor1->setView(ZiziruduEditor::Views::Code);
     QTRY_VERIFY(!w.kqButton_Open->isEnabled());
-    for (kqButton* off :
-         {w.kqButton_Save, w.kqButton_Clear, w.kqButton_Print, w.kqButton_Tab_Page, w.kqButton_Tab_Preview}) {
+    for (kqButton* off : {w.kqButton_Clear, w.kqButton_Print, w.kqButton_Tab_Page, w.kqButton_Tab_Preview}) {
         QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
     }
     QVERIFY(w.kqButton_Help->isEnabled());
+    // What the code view shows can be saved from there.
+    QVERIFY(w.kqButton_Save->isEnabled());
     w.ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
     QTRY_VERIFY(w.kqButton_Open->isEnabled());
     QVERIFY(w.kqButton_Tab_Preview->isEnabled());
     QVERIFY(!w.kqButton_Print->isEnabled());
+}
+
+void TestWindowMainDocument::aFileDroppedOnTheStyleSheetReplacesIt_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("UTF-8") << QByteArray("h1 { color: #0a0b0c; }\n/* Gr\xC3\xB6\xC3\x9F"
+                                         "e */\n")
+                           << QStringLiteral("h1 { color: #0a0b0c; }\n/* Größe */\n") << QString();
+    // Decoded as an opened page is, not taken as UTF-8.
+    QTest::newRow("Windows-1252") << QByteArray("p::after { content: \"caf\xE9 \x80\"; }")
+                                  << QStringLiteral("p::after { content: \"café €\"; }") << QString();
+    QTest::newRow("not text") << QByteArray("PNG\0\0\x01", 6) << QString()
+                              << QStringLiteral("message: The selected file is not a text file.");
+}
+
+void TestWindowMainDocument::aFileDroppedOnTheStyleSheetReplacesIt() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, styleSheet);
+    QFETCH(QString, message);
+    Window_Main& w = *f.window;
+    ZiziruduSyntaxEditor* css = w.ZiziruduSyntaxEditor_CSS;
+    w.kqButton_Tab_Page->setPressed(true);
+    QTRY_COMPARE(w.PagePanel1->currentIndex(), 1);
+    const QString before = css->Text();
+    const QString path = dir.filePath(QStringLiteral("dropped.css"));
+    writeBytes(path, bytes);
+    dropOnTheStyleSheet(path);
+    QCOMPARE(shownZone, QStringLiteral("block"));
+    QTRY_COMPARE(dropZone(), QStringLiteral("none"));
+    if (!message.isEmpty()) {
+        QTRY_COMPARE(f.dialogs->asked, QStringList{message});
+        QCOMPARE(css->Text(), before);
+        QVERIFY(!w.htmlChanged());
+        return;
+    }
+    QTRY_COMPARE(css->Text(), styleSheet);
+    QVERIFY(f.dialogs->asked.isEmpty());
+    // A change of the page, which one Undo takes back.
+    QTRY_VERIFY(w.htmlChanged());
+    WindowFixture::settle(300);
+    QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
+    QTRY_COMPARE(css->Text(), before);
+    QTRY_VERIFY(!w.htmlChanged());
+}
+
+void TestWindowMainDocument::theStyleSheetInvitesNoDropWhileLocked() {
+    Window_Main& w = *f.window;
+    ZiziruduSyntaxEditor* css = w.ZiziruduSyntaxEditor_CSS;
+    w.kqButton_Tab_Page->setPressed(true);
+    QTRY_COMPARE(w.PagePanel1->currentIndex(), 1);
+    w.kqToggle1->setValue(false);
+    const QString before = css->Text();
+    const QString path = dir.filePath(QStringLiteral("refused.css"));
+    writeBytes(path, "refused { }");
+    dropOnTheStyleSheet(path);
+    QCOMPARE(shownZone, QStringLiteral("none"));
+    WindowFixture::settle(500);
+    QCOMPARE(css->Text(), before);
+    QVERIFY(!w.htmlChanged());
+    // Turned on again, the zone invites drops again.
+    w.kqToggle1->setValue(true);
+    dropOnTheStyleSheet(path);
+    QCOMPARE(shownZone, QStringLiteral("block"));
+    QTRY_COMPARE(css->Text(), QStringLiteral("refused { }"));
 }
 
 int main(int argc, char* argv[]) {

@@ -4,6 +4,7 @@
 #include "PreviewPage.h"
 #include "WindowFixture.h"
 #include "ZiziruduDesktopControl.h"
+#include "kqButton.h"
 #include "kqToggle.h"
 
 #include <QDir>
@@ -31,6 +32,8 @@ private slots:
     void typingShortlyBeforeTheBodyEditorStopsIsKept();
     void aTemporaryLocationWithoutRoomForThePagesEndsTheProgram_data();
     void aTemporaryLocationWithoutRoomForThePagesEndsTheProgram();
+    void editsAreUnsavedAfterTheirEditorStopped_data();
+    void editsAreUnsavedAfterTheirEditorStopped();
     // Last: the failure report ends the application's event loop for good.
     void aPageThatCannotBeWrittenReachesTheFailureReport();
 };
@@ -92,7 +95,7 @@ void TestWindowMainFailures::typingShortlyBeforeTheBodyEditorStopsIsKept() {
         "editor.core._editorRange(); })();"));
     WindowFixture::settle(200);
     QTest::keyClicks(w.ZiziruduEditor1->focusProxy(), QStringLiteral(" hoTyped"));
-    QVERIFY(WebTest::waitUntil([&] { return w.htmlChanged; }));
+    QVERIFY(WebTest::waitUntil([&] { return w.htmlChanged(); }));
     // A few seconds later, with nothing saved or read meanwhile, the body editor's renderer ends.
     QTest::qWait(3500);
     QVERIFY(WebTest::killRenderer(w.ZiziruduEditor1));
@@ -156,6 +159,46 @@ void TestWindowMainFailures::aTemporaryLocationWithoutRoomForThePagesEndsTheProg
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
              location == QLatin1String("missing") ? 0 : 1);
+}
+
+void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped_data() {
+    QTest::addColumn<bool>("bodyEditor");
+    QTest::newRow("the body's code view") << true;
+    QTest::newRow("the style sheet") << false;
+}
+
+void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped() {
+    QFETCH(bool, bodyEditor);
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    ZiziruduEditor* editor = w.ZiziruduEditor1;
+    ZiziruduSyntaxEditor* css = w.ZiziruduSyntaxEditor_CSS;
+    // Edits that the page never reported, when its renderer ends.
+    if (bodyEditor) {
+        editor->setView(ZiziruduEditor::Views::Code);
+        QVERIFY(WebTest::waitUntil([&] { return !w.kqButton_Open->isEnabled(); }));
+        editor->ExecuteJavaScript(
+            QStringLiteral("editor.core.options.codeMirrorEditor.setValue('<p>in the code view</p>');"));
+    } else {
+        w.kqToggle1->setValue(true);
+        css->ExecuteJavaScript(QStringLiteral("window.editor.navigateFileEnd(); window.editor.insert('/* new */');"));
+    }
+    ZiziruduDesktopControl* stopped =
+        bodyEditor ? static_cast<ZiziruduDesktopControl*>(editor) : static_cast<ZiziruduDesktopControl*>(css);
+    QVERIFY(WebTest::killRenderer(stopped));
+    QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(QStringLiteral("stopped")).isEmpty(); }));
+    // Asked while the editor is gone, and again once it is back with the content it last reported: what was lost
+    // cannot be told from what was kept, so closing asks.
+    for (int round = 0; round < 2; ++round) {
+        f.dialogs->asked.clear();
+        f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::Cancel};
+        QVERIFY(w.CancelClosing(false));
+        QCOMPARE(f.dialogs->asked,
+                 QStringList{QStringLiteral("prompt: Do you want to save changes to this document before closing "
+                                            "Lumivra?")});
+        QVERIFY(WebTest::waitForReady(stopped, 30000));
+    }
 }
 
 void TestWindowMainFailures::aPageThatCannotBeWrittenReachesTheFailureReport() {

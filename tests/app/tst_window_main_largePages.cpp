@@ -3,6 +3,7 @@
 // busy page the event loop runs on, and the user's clicks and keys meanwhile are set aside rather than run in the
 // middle of that command.
 #include "App.h"
+#include "PageDocument.h"
 #include "PageText.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
@@ -62,7 +63,7 @@ void TestWindowMainLargePages::init() {
         f.window->kqToggle1->setValue(true);
     }
     WindowFixture::settle(300);
-    f.window->htmlChanged = false;
+    f.window->Document().MarkClean();
 }
 
 void TestWindowMainLargePages::open(const QString& path, const QString& shows) {
@@ -81,7 +82,7 @@ void TestWindowMainLargePages::editBody(const QString& text) {
                        "var selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range); "
                        "document.execCommand('insertText', false, '") +
         text + QStringLiteral("'); })();"));
-    QTRY_VERIFY_WITH_TIMEOUT(f.window->htmlChanged, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.window->htmlChanged(), 10000);
 }
 
 void TestWindowMainLargePages::aPageInPiecesOpensAndSavesExactly() {
@@ -100,12 +101,12 @@ void TestWindowMainLargePages::aPageInPiecesOpensAndSavesExactly() {
     open(path, QStringLiteral("Line 59"));
     QCOMPARE(w.ZiziruduEditor1->HTML(), body);
     QCOMPARE(w.ZiziruduEditor1->ReadHTML(), std::optional<QString>(body));
-    QVERIFY(!w.htmlChanged);
+    QVERIFY(!w.htmlChanged());
 
     const QString saved = dir.filePath(QStringLiteral("saved.html"));
     f.dialogs->saveFiles = {saved};
     w.SaveToFile();
-    QVERIFY(!w.htmlChanged);
+    QVERIFY(!w.htmlChanged());
     QCOMPARE(readBytes(saved), (page + PageText::EOL()).toUtf8());
     QCOMPARE(w.BuildHTML(), page);
 }
@@ -120,9 +121,9 @@ void TestWindowMainLargePages::modifiedFlagFollowsEditsAfterOpeningAndClearing()
     file.close();
 
     open(path, QStringLiteral("opened body"));
-    QVERIFY(!w.htmlChanged);
+    QVERIFY(!w.htmlChanged());
     editBody(QStringLiteral("first edit"));
-    QVERIFY(w.htmlChanged);
+    QVERIFY(w.htmlChanged());
 
     // Clearing asks first on a modified page; the empty body left is clean until the next edit. (The clearing's own
     // change report must not come within a third of a second of the edit's, which it would repeat.)
@@ -131,9 +132,9 @@ void TestWindowMainLargePages::modifiedFlagFollowsEditsAfterOpeningAndClearing()
     QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
     QTRY_VERIFY(!w.ZiziruduEditor1->HTML().contains(QStringLiteral("opened body")));
     WindowFixture::settle();
-    QVERIFY(!w.htmlChanged);
+    QVERIFY(!w.htmlChanged());
     editBody(QStringLiteral("after clearing"));
-    QVERIFY(w.htmlChanged);
+    QVERIFY(w.htmlChanged());
 }
 
 void TestWindowMainLargePages::inputWhileASaveWaitsIsSetAside() {

@@ -97,7 +97,7 @@ void TestWindowMainLayout::opensWithItsControlsAndStartState() {
     QVERIFY(!w.kqToggle1->Value());
     QVERIFY(w.TextField_Title->isEnabled());
     QVERIFY(!w.ZiziruduSyntaxEditor_CSS->Enabled());
-    QVERIFY(!w.htmlChanging);
+    QVERIFY(!w.htmlChanging());
     QCOMPARE(w.LastFile, QString());
     QCOMPARE(w.Label4->text().split(QLatin1Char('\n')).size(), 13);
     // The style sheet starts from the default, the body from the heading.

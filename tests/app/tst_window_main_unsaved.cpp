@@ -1,5 +1,7 @@
-// Unsaved body edits are never lost without a question: closing, opening and clearing right after typing, quitting
-// by every road, the end of the session, and opening a whole page with the template switch off.
+// Unsaved edits are never lost without a question: edits of the body (in the visual or the code view), the title and
+// the style sheet before closing, opening and clearing right after typing, quitting by every road, the end of the
+// session, and opening a whole page with the template switch off; an edit undone is no change; "Save" in the prompt
+// saves what the code view shows.
 #include "App.h"
 #include "MainMenuBar.h"
 #include "PreviewPage.h"
@@ -9,7 +11,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -50,6 +54,9 @@ private slots:
     void init();
     void askingRightAfterTyping_data();
     void askingRightAfterTyping();
+    void anEditUndoneAsksNothing_data();
+    void anEditUndoneAsksNothing();
+    void saveFromThePromptSavesWhatTheCodeViewShows();
     void quittingAsks_data();
     void quittingAsks();
     void endingTheSessionAsksOnce();
@@ -60,61 +67,160 @@ private slots:
 
 private:
     WindowFixture f;
+    QTemporaryDir dir;
 
     void pressSave(const QString& choice) {
         f.dialogs->menuChoices = {choice};
         QMetaObject::invokeMethod(f.window->kqButton_Save, "Action");
     }
+
+    // An edit as the user makes it, returning before any editor has reported it: "body" (typed in the visual
+    // view), "code view" (typed at the end of the body's code view, which stays open), "title" or "style sheet"
+    // (the switch turned on first, as they cannot be edited without it).
+    void edit(const QString& part, const QString& text);
+    // The edit is still where it was made.
+    bool kept(const QString& part, const QString& text);
+    // Undoes the edit as the user would: the editor's own undo, or the typed letters deleted in the title field
+    // (whose undo would take back earlier typing too, as one step).
+    void undo(const QString& part, const QString& text);
+    // Leaves the code view, as the user must before opening or clearing, and waits until the commands return.
+    void leaveTheCodeView();
+    // Runs "close", "open" (from the clipboard) or "clear" as the user starts them; each may ask first.
+    void run(const QString& operation);
 };
+
+void TestWindowMainUnsaved::edit(const QString& part, const QString& text) {
+    Window_Main& w = *f.window;
+    if (part == QLatin1String("body")) {
+        WindowFixture::typeIntoBody(w.ZiziruduEditor1, text);
+    } else if (part == QLatin1String("code view")) {
+        w.ZiziruduEditor1->setView(ZiziruduEditor::Views::Code);
+        QTRY_VERIFY(!w.kqButton_Open->isEnabled());
+        w.ZiziruduEditor1->ExecuteJavaScript(
+            QStringLiteral("(function() { var code = editor.core.options.codeMirrorEditor; var doc = code.getDoc(); "
+                           "doc.replaceRange('\\n<p>") +
+            text + QStringLiteral("</p>', {line: doc.lastLine()}); })();"));
+    } else {
+        w.kqToggle1->setValue(true);
+        if (part == QLatin1String("title")) {
+            QTest::keyClicks(w.TextField_Title, text);
+        } else {
+            w.ZiziruduSyntaxEditor_CSS->ExecuteJavaScript(
+                QStringLiteral("window.editor.navigateFileEnd(); window.editor.insert('/* ") + text +
+                QStringLiteral(" */');"));
+        }
+    }
+}
+
+bool TestWindowMainUnsaved::kept(const QString& part, const QString& text) {
+    Window_Main& w = *f.window;
+    if (part == QLatin1String("title")) {
+        return w.TextField_Title->text().contains(text);
+    }
+    if (part == QLatin1String("style sheet")) {
+        return w.ZiziruduSyntaxEditor_CSS->Text().contains(text);
+    }
+    if (part == QLatin1String("code view") && w.ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
+        return w.ZiziruduEditor1
+            ->ExecuteJavaScriptSyncText(QStringLiteral("editor.core.options.codeMirrorEditor.getValue()"))
+            .value_or(QString())
+            .contains(text);
+    }
+    return w.ZiziruduEditor1->HTML().contains(text);
+}
+
+void TestWindowMainUnsaved::undo(const QString& part, const QString& text) {
+    Window_Main& w = *f.window;
+    if (part == QLatin1String("title")) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            QTest::keyClick(w.TextField_Title, Qt::Key_Backspace);
+        }
+    } else if (part == QLatin1String("style sheet")) {
+        // The editor files a step a moment after the typing.
+        WindowFixture::settle(300);
+        QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
+    } else if (part == QLatin1String("code view")) {
+        w.ZiziruduEditor1->ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.undo();"));
+    } else {
+        WindowFixture::settle(600);
+        w.ZiziruduEditor1->ExecuteJavaScript(QStringLiteral("editor.core.history.undo();"));
+    }
+}
+
+void TestWindowMainUnsaved::leaveTheCodeView() {
+    Window_Main& w = *f.window;
+    if (w.ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
+        w.ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
+        QTRY_VERIFY(w.kqButton_Open->isEnabled());
+    }
+}
+
+void TestWindowMainUnsaved::run(const QString& operation) {
+    Window_Main& w = *f.window;
+    if (operation == QLatin1String("close")) {
+        const bool stays = !w.close();
+        QCOMPARE(w.isVisible(), stays);
+        return;
+    }
+    // Open and Clear are locked while the code view is shown.
+    leaveTheCodeView();
+    if (operation == QLatin1String("open")) {
+        f.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
+        QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    } else {
+        QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
+    }
+}
 
 void TestWindowMainUnsaved::init() {
     // A window that a quit closed is opened again; each case starts from a page just copied to the clipboard.
     if (!f.window || !f.window->isVisible()) {
         QVERIFY(f.open());
     }
+    QVERIFY(dir.isValid());
     *f.dialogs = ScriptedDialogs();
+    leaveTheCodeView();
     f.window->kqToggle1->setValue(false);
     // The reports of the last case's edits arrive before the page is saved.
     WindowFixture::settle(1000);
     pressSave(QStringLiteral("To Clipboard"));
-    QVERIFY(!f.window->htmlChanged);
+    QVERIFY(!f.window->htmlChanged());
     f.dialogs->asked.clear();
     f.dialogs->menus.clear();
 }
 
 void TestWindowMainUnsaved::askingRightAfterTyping_data() {
+    QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("prompt");
-    QTest::newRow("closing") << QStringLiteral("close") << ClosingPrompt;
-    QTest::newRow("opening") << QStringLiteral("open")
-                             << QStringLiteral("prompt: Do you want to save changes to this document before opening "
-                                               "a new document?");
-    QTest::newRow("clearing") << QStringLiteral("clear")
-                              << QStringLiteral("prompt: Do you want to save changes to this document before "
-                                                "clearing document?");
+    const QString opening =
+        QStringLiteral("prompt: Do you want to save changes to this document before opening a new document?");
+    const QString clearing =
+        QStringLiteral("prompt: Do you want to save changes to this document before clearing document?");
+    for (const char* part : {"body", "code view", "title", "style sheet"}) {
+        QTest::addRow("%s, closing", part) << QString::fromLatin1(part) << QStringLiteral("close") << ClosingPrompt;
+        QTest::addRow("%s, opening", part) << QString::fromLatin1(part) << QStringLiteral("open") << opening;
+        QTest::addRow("%s, clearing", part) << QString::fromLatin1(part) << QStringLiteral("clear") << clearing;
+    }
 }
 
 void TestWindowMainUnsaved::askingRightAfterTyping() {
+    QFETCH(QString, part);
     QFETCH(QString, operation);
     QFETCH(QString, prompt);
     Window_Main& w = *f.window;
-    WindowFixture::typeIntoBody(w.ZiziruduEditor1, QStringLiteral("typed just now"));
+    const QString typed = QStringLiteral("typed just now");
+    edit(part, typed);
     // No wait: the editor has not reported the edit yet.
-    QVERIFY(!w.htmlChanged);
-    f.dialogs->saveAnswers = {Answer::Cancel};
-    if (operation == QLatin1String("close")) {
-        QVERIFY(!w.close());
-        QVERIFY(w.isVisible());
-    } else if (operation == QLatin1String("open")) {
-        f.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
-        QMetaObject::invokeMethod(w.kqButton_Open, "Action");
-    } else {
-        QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
+    if (part != QLatin1String("title")) {
+        QVERIFY(!w.htmlChanged());
     }
+    f.dialogs->saveAnswers = {Answer::Cancel};
+    run(operation);
     QCOMPARE(f.dialogs->asked, QStringList{prompt});
     // "Cancel" kept the edit where it was.
-    QVERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("typed just now")));
-    QVERIFY(w.htmlChanged);
+    QVERIFY(kept(part, typed));
+    QVERIFY(w.htmlChanged());
 
     // Once the page is saved, closing asks nothing.
     pressSave(QStringLiteral("To Clipboard"));
@@ -123,28 +229,98 @@ void TestWindowMainUnsaved::askingRightAfterTyping() {
     QVERIFY(f.dialogs->asked.isEmpty());
 }
 
+void TestWindowMainUnsaved::anEditUndoneAsksNothing_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("operation");
+    for (const char* part : {"body", "code view", "title", "style sheet"}) {
+        for (const char* operation : {"close", "open", "clear"}) {
+            QTest::addRow("%s, %s", part, operation) << QString::fromLatin1(part) << QString::fromLatin1(operation);
+        }
+    }
+}
+
+void TestWindowMainUnsaved::anEditUndoneAsksNothing() {
+    QFETCH(QString, part);
+    QFETCH(QString, operation);
+    Window_Main& w = *f.window;
+    const QString typed = QStringLiteral("then undone");
+    edit(part, typed);
+    QTRY_VERIFY(kept(part, typed));
+    undo(part, typed);
+    QTRY_VERIFY(!kept(part, typed));
+    // The reports of the edit and of its undoing have come.
+    WindowFixture::settle();
+    if (operation == QLatin1String("close")) {
+        // A close that goes on would end the test program: the closing query alone.
+        QVERIFY(!w.CancelClosing(false));
+    } else {
+        run(operation);
+    }
+    QVERIFY2(f.dialogs->asked.isEmpty(), qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
+    QVERIFY(!w.htmlChanged());
+}
+
+void TestWindowMainUnsaved::saveFromThePromptSavesWhatTheCodeViewShows() {
+    Window_Main& w = *f.window;
+    ZiziruduEditor* editor = w.ZiziruduEditor1;
+    editor->setView(ZiziruduEditor::Views::Code);
+    QTRY_VERIFY(!w.kqButton_Open->isEnabled());
+    // Typed in the code view, with a frame that runs script, which the clean-up leaves out.
+    editor->ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.setValue('<p>saved from the code "
+                                             "view</p><iframe src=\"data:text/html,x\"></iframe>');"));
+    const QString path = dir.filePath(QStringLiteral("from-code-view.html"));
+    f.dialogs->saveAnswers = {Answer::Save};
+    f.dialogs->saveFiles = {path};
+    // The closing query: a close it allows would end the test program.
+    QVERIFY(!w.CancelClosing(false));
+    QCOMPARE(f.dialogs->asked, (QStringList{ClosingPrompt, QStringLiteral("save dialog")}));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(file.readAll());
+    QVERIFY2(saved.startsWith(QStringLiteral("<p>saved from the code view</p>")), qPrintable(saved));
+    QVERIFY2(!saved.contains(QStringLiteral("data:")), qPrintable(saved));
+    // The code view stays open with what the user typed, and that is the clean state now.
+    QCOMPARE(editor->View(), ZiziruduEditor::Views::Code);
+    QVERIFY(kept(QStringLiteral("code view"), QStringLiteral("saved from the code view")));
+    QVERIFY(!w.htmlChanged());
+    f.dialogs->asked.clear();
+    QVERIFY(!w.CancelClosing(false));
+    QVERIFY(f.dialogs->asked.isEmpty());
+    // Save is the one document command the code view leaves usable.
+    QVERIFY(w.kqButton_Save->isEnabled());
+}
+
 void TestWindowMainUnsaved::quittingAsks_data() {
+    QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("road");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("exitCode");
+    const QString body = QStringLiteral("body");
     for (const char* road : {"File > Quit", "the Quit shortcut", "a quit request from the system"}) {
         QTest::addRow("%s, Cancel keeps the program running", road)
-            << QString::fromLatin1(road) << int(Answer::Cancel) << 42;
+            << body << QString::fromLatin1(road) << int(Answer::Cancel) << 42;
     }
     QTest::newRow("File > Quit, Don't Save ends the program")
-        << QStringLiteral("File > Quit") << int(Answer::DontSave) << 0;
+        << body << QStringLiteral("File > Quit") << int(Answer::DontSave) << 0;
     QTest::newRow("a quit request from the system, Don't Save ends the program")
-        << QStringLiteral("a quit request from the system") << int(Answer::DontSave) << 0;
+        << body << QStringLiteral("a quit request from the system") << int(Answer::DontSave) << 0;
+    for (const char* part : {"code view", "title", "style sheet"}) {
+        QTest::addRow("%s, File > Quit, Cancel keeps the program running", part)
+            << QString::fromLatin1(part) << QStringLiteral("File > Quit") << int(Answer::Cancel) << 42;
+    }
 }
 
 void TestWindowMainUnsaved::quittingAsks() {
+    QFETCH(QString, part);
     QFETCH(QString, road);
     QFETCH(int, answer);
     QFETCH(int, exitCode);
     Window_Main& w = *f.window;
-    WindowFixture::typeIntoBody(w.ZiziruduEditor1, QStringLiteral("unsaved when quitting"));
-    QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("unsaved when quitting")));
-    QVERIFY(w.ZiziruduEditor1->isAncestorOf(QApplication::focusWidget()));
+    edit(part, QStringLiteral("unsaved when quitting"));
+    QTRY_VERIFY(kept(part, QStringLiteral("unsaved when quitting")));
+    if (part == QLatin1String("body")) {
+        QVERIFY(w.ZiziruduEditor1->isAncestorOf(QApplication::focusWidget()));
+    }
     f.dialogs->saveAnswers = {Answer(answer)};
     const int code = runAndQuit(
         [&] {
@@ -237,7 +413,7 @@ void TestWindowMainUnsaved::theFailureReportQuitsWithoutAsking() {
     Window_Main& w = *f.window;
     WindowFixture::typeIntoBody(w.ZiziruduEditor1, QStringLiteral("unsaved at a failure"));
     QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("unsaved at a failure")));
-    QTRY_VERIFY(w.htmlChanged);
+    QTRY_VERIFY(w.htmlChanged());
     QString reported;
     // While the report is shown the window is closed too, as a desktop may do: it asks nothing.
     App::instance()->setMessageSink([&reported, &w](const QString& message) {

@@ -7,7 +7,9 @@
 #include "WindowFixture.h"
 #include "kqButton.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,7 @@ private slots:
     void initTestCase();
     void openingAHostilePageRunsNothing();
     void aCodeViewEditIsInTheBodyWhenTheCommandsReturn();
+    void aHostileCodeViewSavedFromThereIsTheSafePage();
 
 private:
     WindowFixture f;
@@ -79,13 +82,40 @@ void TestWindowMainUntrusted::aCodeViewEditIsInTheBodyWhenTheCommandsReturn() {
     Window_Main& w = *f.window;
     ZiziruduEditor* editor = w.ZiziruduEditor1;
     editor->setView(ZiziruduEditor::Views::Code);
-    QTRY_VERIFY(!w.kqButton_Save->isEnabled());
+    QTRY_VERIFY(!w.kqButton_Open->isEnabled());
     editor->ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.setValue('<p>edited in code</p>"
                                              "<iframe src=\"data:text/html,x\"></iframe>');"));
     editor->setView(ZiziruduEditor::Views::Visual);
-    QTRY_VERIFY(w.kqButton_Save->isEnabled());
+    QTRY_VERIFY(w.kqButton_Open->isEnabled());
     // Read at once: the cleaned text of the code view reached the page before the window heard of the view.
     QCOMPARE(editor->HTML(), QStringLiteral("<p>edited in code</p>"));
+}
+
+void TestWindowMainUntrusted::aHostileCodeViewSavedFromThereIsTheSafePage() {
+    Window_Main& w = *f.window;
+    ZiziruduEditor* editor = w.ZiziruduEditor1;
+    Untrusted::Probe probe(editor);
+    QVERIFY(probe.install());
+    editor->setView(ZiziruduEditor::Views::Code);
+    QTRY_VERIFY(!w.kqButton_Open->isEnabled());
+    editor->ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.setValue('") +
+                              ZiziruduDesktopControl::EscapeString(probe.content(QStringLiteral("typed"))) +
+                              QStringLiteral("');"));
+    // Copied from the code view, which stays open: what the code view shows went into the body, cleaned.
+    f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
+    QMetaObject::invokeMethod(w.kqButton_Save, "Action");
+    QCOMPARE(editor->View(), ZiziruduEditor::Views::Code);
+    QVERIFY(probe.arrived());
+    const QString problems = probe.problems(QStringLiteral("typed"));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    const QString page = QGuiApplication::clipboard()->text();
+    QVERIFY(page.contains(QLatin1String("ordinary link")));
+    for (const char* word :
+         {"onerror", "onmouseover", "onload", "srcdoc", "script:", "data:text/html", "blob:", "<object", "<embed"}) {
+        QVERIFY2(!page.contains(QLatin1String(word), Qt::CaseInsensitive), word);
+    }
+    editor->setView(ZiziruduEditor::Views::Visual);
+    QTRY_VERIFY(w.kqButton_Open->isEnabled());
 }
 
 int main(int argc, char* argv[]) {

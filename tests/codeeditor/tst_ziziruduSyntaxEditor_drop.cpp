@@ -8,8 +8,6 @@
 #include "ZiziruduSyntaxEditor.h"
 #include "ZiziruduSyntaxEditorTexts.h"
 
-#include <QApplication>
-#include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -72,25 +70,8 @@ private slots:
     void dragsAreIgnoredUnlessAllowed();
 
 private:
-    // A drag of the data onto the editor's view: enter and move, and the drop unless told otherwise.
-    enum class End { Drop, Leave, None };
-    void drag(QMimeData& mime, End end) {
-        QWidget* target = mEditor->focusProxy() ? mEditor->focusProxy() : mEditor.get();
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QTest::qWait(100);
-        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        QTest::qWait(100);
-        if (end == End::Drop) {
-            QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &drop);
-        } else if (end == End::Leave) {
-            QDragLeaveEvent leave;
-            QApplication::sendEvent(target, &leave);
-        }
-    }
+    using End = WebTest::DragEnd;
+    void drag(QMimeData& mime, End end) { WebTest::drag(mEditor.get(), mime, end); }
     QString zoneDisplay() { return ask(*mEditor, QStringLiteral("window.dropZone.style.display")); }
     bool zoneHides() {
         return WebTest::waitUntil([&] { return zoneDisplay() == QStringLiteral("none"); }, 3000);

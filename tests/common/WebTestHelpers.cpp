@@ -56,6 +56,24 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
+void drag(ZiziruduDesktopControl* control, QMimeData& mime, DragEnd end) {
+    QWidget* target = control->focusProxy() ? control->focusProxy() : control;
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QTest::qWait(100);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QTest::qWait(100);
+    if (end == DragEnd::Drop) {
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    } else if (end == DragEnd::Leave) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(target, &leave);
+    }
+}
+
 bool waitForReady(ZiziruduDesktopControl* control, int timeoutMs) {
     return waitUntil([control] { return control->isReady(); }, timeoutMs);
 }

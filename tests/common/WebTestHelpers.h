@@ -10,6 +10,9 @@
 
 #include <functional>
 
+class QMimeData;
+class QWidget;
+
 namespace WebTest {
 
 // Waits for the control to finish its handshake; false after timeoutMs.
@@ -37,6 +40,11 @@ private:
 
 // Writes a file with these bytes; false when it cannot.
 bool writeFile(const QString& path, const QByteArray& bytes);
+
+// A drag of the data onto the web control's view, as the desktop delivers one: it enters and moves over the middle,
+// then is dropped, leaves, or stays over it.
+enum class DragEnd { Drop, Leave, None };
+void drag(ZiziruduDesktopControl* control, QMimeData& mime, DragEnd end);
 
 // Records every DebugMessage a control raises.
 class MessageLog : public QObject {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QLineEdit;
+class ZiziruduEditor;
+class ZiziruduSyntaxEditor;
+
+// The page the window edits, held in three controls: the title field, the style-sheet editor and the body editor.
+// Each part has a clean mark, the state it was last opened, saved or copied in (or started in); the page is
+// modified while any part differs from its mark, so an edit undone is no change. The title and the style sheet
+// are compared on the host (the style sheet as the editor last reported it); the body's mark is noted in the body
+// editor's page, which compares, so a body of megabytes never crosses to the host for it.
+class PageDocument : public QObject {
+    Q_OBJECT
+
+public:
+    PageDocument(QLineEdit* title, ZiziruduSyntaxEditor* styleSheet, ZiziruduEditor* body, QObject* parent);
+
+    // Modified as far as the host knows without asking a page: the body as its last change report left it, and the
+    // style sheet as its editor last reported it (both come a moment after an edit).
+    bool Modified() const;
+    // The next change report of the body is the echo of the window's own replacement of it.
+    bool ReplacementPending() const { return mEcho; }
+    // Modified, asking the pages how things stand now, the body's code view included; a page that gives no answer
+    // counts as changed. For the questions before closing, opening and clearing.
+    bool Unsaved();
+
+    // The window put a new body in (opening, clearing): that body is the clean one.
+    void BodyReplaced();
+    // The page as the controls now hold it is the clean state: it was saved, copied, or given up at a logout.
+    void MarkClean();
+    // An opened page: its body was just replaced, and title and style sheet as they now stand are clean too.
+    void Opened();
+
+    // The body editor's reports.
+    void BodyChanged();
+    void BodyReady();
+
+private:
+    bool titleDiffers() const;
+    bool styleSheetDiffers() const;
+    void markTitleAndStyleSheet();
+    // Notes the body the page now holds as the clean one.
+    void noteBody();
+
+    QPointer<QLineEdit> mTitle;
+    QPointer<ZiziruduSyntaxEditor> mStyleSheet;
+    QPointer<ZiziruduEditor> mBody;
+    QString mTitleMark;
+    QString mStyleSheetMark;
+    // The style-sheet editor's page process ended since the mark was taken.
+    bool mStyleSheetStopped = false;
+    // The body's state as last learnt: from the page's answer, or from a change report while the page held no mark.
+    bool mBodyDiffers = false;
+    // Set while the body editor's page holds the body's clean mark (until its page process ends).
+    bool mBodyNoted = false;
+    // The page has started once: its first ready body is the clean one, unless an edit came first.
+    bool mStarted = false;
+    bool mEcho = false;
+    // Numbers the page's answers, so that only the newest counts.
+    quint64 mAsked = 0;
+};

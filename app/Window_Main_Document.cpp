@@ -1,0 +1,309 @@
+// The window's document commands: page assembly and splitting, Open, Save, Clear and Print, the save prompts, the
+// style sheet's file drop, closing, quitting and the end of the session.
+#include "Window_Main.h"
+
+#include "App.h"
+#include "PageDocument.h"
+#include "PageFile.h"
+#include "PageText.h"
+#include "ZiziruduEditor.h"
+#include "ZiziruduSyntaxEditor.h"
+#include "kqButton.h"
+#include "kqToggle.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+
+namespace {
+
+// Runs the work off the user-interface thread when the text it works on is large, else at once: splitting,
+// assembling, encoding and decoding a page of megabytes takes longer than a key should wait. Large is what the body
+// editor takes for large.
+void textWork(Window_Main* window, qsizetype length, const std::function<void()>& work) {
+    if (window->ZiziruduEditor1->IsLargeText(length)) {
+        ZiziruduDesktopControl::WaitOffThread(window, work);
+    } else {
+        work();
+    }
+}
+
+} // namespace
+
+// ---- Page assembly and splitting ----
+
+QString Window_Main::BuildHTML() {
+    if (!kqToggle1->Value()) {
+        return ZiziruduEditor1->ReadHTML().value_or(QString());
+    }
+    const QString css = ZiziruduSyntaxEditor_CSS->Text();
+    const QString title = TextField_Title->text();
+    const QString body = ZiziruduEditor1->ReadHTML().value_or(QString());
+    QString page;
+    textWork(this, body.size(), [&] { page = PageText::Assemble(title, css, body); });
+    return page;
+}
+
+std::optional<QString> Window_Main::BuildHTMLFromPages() {
+    // Each page first finishes what it was given (taking in a body of megabytes takes it seconds), without holding
+    // the user up; the question right after that is answered at once.
+    const auto finished = [](ZiziruduDesktopControl* editor) {
+        if (editor->isReady()) {
+            editor->AskPage(QStringLiteral("true;"), ZiziruduDesktopControl::WaitInput::SetAside, PageReadTimeoutMs);
+        }
+    };
+    // What the code view shows is what is saved; it stays open.
+    finished(ZiziruduEditor1);
+    ZiziruduEditor1->TakeCodeView();
+    const bool whole = kqToggle1->Value();
+    if (whole) {
+        finished(ZiziruduSyntaxEditor_CSS);
+    }
+    const std::optional<QString> css = whole ? ZiziruduSyntaxEditor_CSS->TextFromPage() : QString();
+    const QString title = TextField_Title->text();
+    const std::optional<QString> body = ZiziruduEditor1->ReadHTML();
+    if (!css || !body) {
+        return std::nullopt;
+    }
+    if (!whole) {
+        return *body;
+    }
+    QString page;
+    textWork(this, body->size(), [&] { page = PageText::Assemble(title, *css, *body); });
+    return page;
+}
+
+PageFile::ReadResult Window_Main::readPageFile(const QString& path) {
+    PageFile::ReadResult read;
+    textWork(this, QFileInfo(path).size(), [&] { read = PageFile::Read(path); });
+    return read;
+}
+
+void Window_Main::DivideHTML(const QString& text) {
+    PageText::Parts parts;
+    textWork(this, text.size(), [&] { parts = PageText::Divide(text); });
+    if (parts.styleSheet) {
+        ZiziruduSyntaxEditor_CSS->setText(*parts.styleSheet);
+        ZiziruduSyntaxEditor_CSS->NavigateStart();
+        // The opened style sheet is where undoing stops, not a step back to the one before.
+        clearStyleSheetHistory();
+    }
+    if (parts.title) {
+        TextField_Title->setText(*parts.title);
+    }
+    // What was opened is what is saved: a page that brings a head is saved with it.
+    if ((parts.title || parts.styleSheet) && !kqToggle1->Value()) {
+        kqToggle1->setValue(true);
+    }
+    ZiziruduEditor1->setHTML(parts.body);
+    // The page as opened is the clean state.
+    mDocument->Opened();
+}
+
+void Window_Main::replaceBody(const QString& html) {
+    ZiziruduEditor1->setHTML(html);
+    mDocument->BodyReplaced();
+}
+
+// ---- Document commands ----
+
+QString Window_Main::popUp(kqButton* button, const QStringList& items) {
+    const QPoint at = button->mapToGlobal(QPoint(0, button->height()));
+    return mDialogs->ChooseFromMenu(this, items, at);
+}
+
+bool Window_Main::mayReplace(const QString& message) {
+    return !mDocument->Unsaved() || promptToSave(message);
+}
+
+bool Window_Main::promptToSave(const QString& message) {
+    switch (mDialogs->AskToSave(this, message)) {
+    case DocumentDialogs::SaveAnswer::Save:
+        SaveToFile();
+        return !htmlChanged();
+    case DocumentDialogs::SaveAnswer::DontSave:
+        return true;
+    case DocumentDialogs::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void Window_Main::kqButton_Open_Action() {
+    const QString choice = popUp(kqButton_Open, {QStringLiteral("From File"), QStringLiteral("From Clipboard")});
+    if (choice.isEmpty()) {
+        return;
+    }
+    if (!mayReplace(QStringLiteral("Do you want to save changes to this document before opening a new document?"))) {
+        return;
+    }
+    if (choice.compare(QLatin1String("From File"), Qt::CaseInsensitive) == 0) {
+        const QString path = mDialogs->ChooseFileToOpen(this);
+        if (path.isEmpty()) {
+            return;
+        }
+        const PageFile::ReadResult read = readPageFile(path);
+        if (read.status == PageFile::ReadResult::Status::NotText) {
+            mDialogs->ShowMessage(this, QStringLiteral("The selected file is not a text file."));
+            return;
+        }
+        LastFile = path;
+        if (read.status == PageFile::ReadResult::Status::Failed) {
+            mDialogs->ShowMessage(this, QStringLiteral("The file could not be read: ") + read.error);
+            return;
+        }
+        DivideHTML(read.text);
+    } else if (choice.compare(QLatin1String("From Clipboard"), Qt::CaseInsensitive) == 0) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (data && data->hasText()) {
+            DivideHTML(data->text());
+        }
+    }
+}
+
+void Window_Main::kqButton_Save_Action() {
+    const QString choice = popUp(kqButton_Save, {QStringLiteral("To File"), QStringLiteral("To Clipboard")});
+    if (choice.compare(QLatin1String("To File"), Qt::CaseInsensitive) == 0) {
+        SaveToFile();
+    } else if (choice.compare(QLatin1String("To Clipboard"), Qt::CaseInsensitive) == 0) {
+        const std::optional<QString> page = BuildHTMLFromPages();
+        if (!page) {
+            mDialogs->ShowMessage(this, QStringLiteral("The page could not be read from the editors, so nothing was "
+                                                       "copied. Please try again."));
+            return;
+        }
+        QGuiApplication::clipboard()->setText(*page);
+        markSaved();
+    }
+}
+
+void Window_Main::SaveToFile() {
+    QString folder;
+    QString name;
+    if (!LastFile.isEmpty()) {
+        const QFileInfo last(LastFile);
+        folder = last.absolutePath();
+        name = last.fileName();
+    }
+    const QString path = mDialogs->ChooseFileToSave(this, folder, name);
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::optional<QString> page = BuildHTMLFromPages();
+    if (!page) {
+        mDialogs->ShowMessage(this, QStringLiteral("The page could not be read from the editors, so nothing was "
+                                                   "saved. Please try again."));
+        return;
+    }
+    PageFile::WriteResult written;
+    textWork(this, page->size(), [&] { written = PageFile::Write(path, *page, PageText::EOL()); });
+    if (!written.ok) {
+        showFileProblem(written.errorNumber, written.error);
+        return;
+    }
+    markSaved();
+}
+
+void Window_Main::markSaved() {
+    mDocument->MarkClean();
+}
+
+void Window_Main::ZiziruduSyntaxEditor_CSS_FileDropped(const QString& name, const QString& contents) {
+    ZiziruduSyntaxEditor* css = ZiziruduSyntaxEditor_CSS;
+    if (!css->Enabled()) {
+        return;
+    }
+    // The page decodes every file as UTF-8; the file itself is read as an opened page is, whatever its encoding.
+    QString text = contents;
+    const QString path = css->DroppedFile();
+    if (!path.isEmpty() && QFileInfo(path).fileName() == name) {
+        const PageFile::ReadResult read = readPageFile(path);
+        if (read.status == PageFile::ReadResult::Status::NotText) {
+            mDialogs->ShowMessage(this, QStringLiteral("The selected file is not a text file."));
+            return;
+        }
+        if (read.status == PageFile::ReadResult::Status::Failed) {
+            mDialogs->ShowMessage(this, QStringLiteral("The file could not be read: ") + read.error);
+            return;
+        }
+        text = read.text;
+    }
+    // One step to undo, as "Reset CSS" is.
+    css->setText(text);
+    css->NavigateStart();
+}
+
+void Window_Main::showFileProblem(int errorNumber, const QString& message) {
+    mDialogs->ShowMessage(this, PageFile::SaveFailureMessage(errorNumber, message, PageText::EOL()));
+}
+
+void Window_Main::Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening) {
+    const QString which =
+        editor == ZiziruduEditor1 ? QStringLiteral("The page editor") : QStringLiteral("The style sheet editor");
+    if (reopening) {
+        mDialogs->ShowMessage(this, which + QStringLiteral(" stopped unexpectedly and is being opened again with the "
+                                                           "content it last reported. Changes made since then may "
+                                                           "be missing: check them before you save."));
+    } else {
+        mDialogs->ShowMessage(this, which + QStringLiteral(" stopped again while it was being opened, so it was not "
+                                                           "opened again. You can still save the content it last "
+                                                           "reported; restart Lumivra to edit again."));
+    }
+}
+
+void Window_Main::kqButton_Clear_Action() {
+    if (!mayReplace(QStringLiteral("Do you want to save changes to this document before clearing document?"))) {
+        return;
+    }
+    replaceBody(QString());
+    focusBody();
+}
+
+void Window_Main::kqButton_Print_Action() {
+    mDialogs->Print(HTMLViewer1);
+}
+
+// ---- Closing ----
+
+bool Window_Main::CancelClosing(bool endingOnFailure) {
+    if (endingOnFailure) {
+        return false;
+    }
+    return !mayReplace(ClosingQuestion());
+}
+
+bool Window_Main::CommitData(bool mayAsk) {
+    if (!mayAsk || !mDocument->Unsaved()) {
+        return true;
+    }
+    if (!promptToSave(ClosingQuestion())) {
+        return false;
+    }
+    // The session's own close comes later and need not ask again for what was just answered: the page the user
+    // chose not to save counts as the clean state from here on.
+    if (htmlChanged()) {
+        markSaved();
+    }
+    return true;
+}
+
+QString Window_Main::ClosingQuestion() {
+    return QStringLiteral("Do you want to save changes to this document before closing Lumivra?");
+}
+
+void Window_Main::Closing() {
+    QCoreApplication::exit(0);
+}
+
+void Window_Main::closeEvent(QCloseEvent* event) {
+    // Closing and quitting ask alike; only the failure report ends the program without a question.
+    if (CancelClosing(App::instance() && App::instance()->EndingOnFailure())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Closing();
+}
