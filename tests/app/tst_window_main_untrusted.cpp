@@ -14,6 +14,38 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// What is wrong with a saved page: its ordinary link missing, unsafe words, or handler attributes. Handler words may
+// stay as text inside an attribute value (a quote case's style or title); as attributes of the page read again, none.
+QString unsafeInPage(ZiziruduEditor* reader, const QString& page) {
+    QStringList wrong;
+    if (!page.contains(QLatin1String("ordinary link"))) {
+        wrong << QStringLiteral("ordinary link missing");
+    }
+    for (const char* word : {"srcdoc", "script:", "data:text/html", "blob:", "<object", "<embed"}) {
+        if (page.contains(QLatin1String(word), Qt::CaseInsensitive)) {
+            wrong << QString::fromLatin1(word);
+        }
+    }
+    const QString handlers =
+        reader
+            ->ExecuteJavaScriptSync(
+                QStringLiteral("(function(page) {var found = []; new DOMParser().parseFromString(page, 'text/html')"
+                               ".querySelectorAll('*').forEach(function(e) {Array.prototype.forEach.call(e.attributes,"
+                               " function(a) {if (/^on/i.test(a.name)) found.push(e.localName + ' ' + a.name);});});"
+                               "return found.join(', ');})('") +
+                ZiziruduDesktopControl::EscapeString(page) + QStringLiteral("')"))
+            .value_or(QVariant(QStringLiteral("no answer")))
+            .toString();
+    if (!handlers.isEmpty()) {
+        wrong << handlers;
+    }
+    return wrong.join(QStringLiteral("; "));
+}
+
+} // namespace
+
 class TestWindowMainUntrusted : public QObject {
     Q_OBJECT
 
@@ -58,24 +90,8 @@ void TestWindowMainUntrusted::openingAHostilePageRunsNothing() {
 
     // The page the window would save or preview now is the safe one.
     const QString page = w.BuildHTML();
-    QVERIFY(page.contains(QLatin1String("ordinary link")));
     QVERIFY(page.contains(QLatin1String("https://127.0.0.1:9/embed/video")));
-    for (const char* word : {"srcdoc", "script:", "data:text/html", "blob:", "<object", "<embed"}) {
-        QVERIFY2(!page.contains(QLatin1String(word), Qt::CaseInsensitive), word);
-    }
-    // Handler words may stay as text inside an attribute value (a quote case's style or title); as attributes of the
-    // saved page read again, none.
-    const QString handlers =
-        w.ZiziruduEditor1
-            ->ExecuteJavaScriptSync(
-                QStringLiteral("(function(page) {var found = []; new DOMParser().parseFromString(page, 'text/html')"
-                               ".querySelectorAll('*').forEach(function(e) {Array.prototype.forEach.call(e.attributes,"
-                               " function(a) {if (/^on/i.test(a.name)) found.push(e.localName + ' ' + a.name);});});"
-                               "return found.join(', ');})('") +
-                ZiziruduDesktopControl::EscapeString(page) + QStringLiteral("')"))
-            .value_or(QVariant(QStringLiteral("no answer")))
-            .toString();
-    QVERIFY2(handlers.isEmpty(), qPrintable(handlers));
+    QVERIFY2(unsafeInPage(w.ZiziruduEditor1, page).isEmpty(), qPrintable(unsafeInPage(w.ZiziruduEditor1, page)));
 }
 
 void TestWindowMainUntrusted::aCodeViewEditIsInTheBodyWhenTheCommandsReturn() {
@@ -109,11 +125,7 @@ void TestWindowMainUntrusted::aHostileCodeViewSavedFromThereIsTheSafePage() {
     const QString problems = probe.problems(QStringLiteral("typed"));
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     const QString page = QGuiApplication::clipboard()->text();
-    QVERIFY(page.contains(QLatin1String("ordinary link")));
-    for (const char* word :
-         {"onerror", "onmouseover", "onload", "srcdoc", "script:", "data:text/html", "blob:", "<object", "<embed"}) {
-        QVERIFY2(!page.contains(QLatin1String(word), Qt::CaseInsensitive), word);
-    }
+    QVERIFY2(unsafeInPage(editor, page).isEmpty(), qPrintable(unsafeInPage(editor, page)));
     editor->setView(ZiziruduEditor::Views::Visual);
     QTRY_VERIFY(w.kqButton_Open->isEnabled());
 }
