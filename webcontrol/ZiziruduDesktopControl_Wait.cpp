@@ -117,7 +117,11 @@ private:
         });
     }
 
-    bool holds(QObject* watched) const {
+    // Input can reach an object of the engine's own while it is being destroyed (a renderer that ends takes its
+    // view item down, which hands the focus on with a key event). Its class is private to the engine's library, so
+    // the undefined-behaviour checker cannot tell its type and takes the call for one on an object of no known
+    // type; the object is still whole up to its QObject part, which is all this reads.
+    __attribute__((no_sanitize("vptr"))) bool holds(QObject* watched) const {
         for (auto it = mWindows.cbegin(); it != mWindows.cend(); ++it) {
             QWidget* window = it.key();
             if (watched->isWidgetType()) {
