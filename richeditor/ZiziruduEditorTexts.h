@@ -53,9 +53,9 @@ QStringList ChangeHookLines();
 QStringList ViewHookLines();
 // Pasted and dropped HTML and the code view's text go to the host to be cleaned instead of into the editing area.
 QStringList ContentHookLines();
-// The cleaned text of the code view with the serial of its message; a later text on its way makes it stale.
 // [serial, text] of the code view, which then waits for codeViewReturned; null in the visual view.
 QString TakeCodeViewQuery();
+// The cleaned text of the code view with the serial of its message; a later text on its way makes it stale.
 QString CodeViewReturnedScript(const QString& serial, const QString& escapedHtml);
 // onSelect with its default face and size, then its registration.
 QStringList SelectionHandlerLines(const QString& escapedDefaultFace, const QString& defaultSize);
