@@ -71,6 +71,7 @@ private slots:
     void linkDialogKeepsTheAddressAsTypedOrRefusesIt_data();
     void linkDialogKeepsTheAddressAsTypedOrRefusesIt();
     void linkDialogKeepsTheAddressOfALinkItEdits();
+    void linkDialogRefusesInThePageOpenedAfterTheRendererEnds();
     void pictureDialogRefusesAnAddressItWillNotTake_data();
     void pictureDialogRefusesAnAddressItWillNotTake();
 
@@ -383,6 +384,15 @@ void TestEditorEntry::linkDialogKeepsTheAddressOfALinkItEdits() {
     QCOMPARE(edited, QStringLiteral("about.html"));
     QCOMPARE(ask(e, QStringLiteral("editor.getContext().element.wysiwyg.querySelector('a').getAttribute('href')")),
              QStringLiteral("about.html"));
+}
+
+void TestEditorEntry::linkDialogRefusesInThePageOpenedAfterTheRendererEnds() {
+    QVERIFY(WebTest::killRenderer(mEditor.get()));
+    QVERIFY(WebTest::waitUntil([&] { return !mEditor->isReady(); }));
+    QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
+    const QString before = mEditor->HTML();
+    submitDialog(QStringLiteral("link"), QStringLiteral(".se-input-url"), QStringLiteral("javascript:alert(1)"));
+    checkRefused(ZiziruduEditorEntry::RefusedLinkMessage(), before);
 }
 
 void TestEditorEntry::pictureDialogRefusesAnAddressItWillNotTake_data() {
