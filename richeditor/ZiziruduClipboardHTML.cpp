@@ -6,6 +6,8 @@
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
+
 namespace ZiziruduClipboardHTML {
 
 namespace {
@@ -211,10 +213,15 @@ QString addressStart(const QString& value) {
     return asciiLower(compact);
 }
 
-// An address the page would run rather than load.
-bool isScriptAddress(const QString& value) {
+// The schemes of addresses the page would run rather than load.
+QStringList scriptSchemes() {
+    return {QStringLiteral("javascript"), QStringLiteral("vbscript")};
+}
+
+bool hasScheme(const QString& value, const QStringList& schemes) {
     const QString start = addressStart(value);
-    return start.startsWith(QLatin1String("javascript:")) || start.startsWith(QLatin1String("vbscript:"));
+    return std::any_of(schemes.cbegin(), schemes.cend(),
+                       [&](const QString& scheme) { return start.startsWith(scheme + QLatin1Char(':')); });
 }
 
 // A frame stays only when it shows a page from the web, as the editor's video frames do. Any other address
@@ -237,9 +244,14 @@ bool isKeptFrame(const Tag& tag) {
     return start.startsWith(QLatin1String("http:")) || start.startsWith(QLatin1String("https:"));
 }
 
+// A link's address, in HTML or in a namespace (xlink:href).
+bool isLinkAddress(const QString& name) {
+    return name == QLatin1String("href") || name.endsWith(QLatin1String(":href"));
+}
+
 bool isKeptAttribute(const Attribute& attribute) {
     return isWritableName(attribute.name, true) && !attribute.name.startsWith(QLatin1String("on")) &&
-           !isScriptAddress(attribute.value);
+           !hasScheme(attribute.value, isLinkAddress(attribute.name) ? RefusedLinkSchemes() : scriptSchemes());
 }
 
 QString escapeText(QStringView text) {
@@ -335,6 +347,11 @@ void appendCodePoint(QString& out, quint32 value) {
 }
 
 } // namespace
+
+QStringList RefusedLinkSchemes() {
+    // A data: document runs its own script when the link is followed.
+    return scriptSchemes() << QStringLiteral("data");
+}
 
 QString DecodeReferences(const QString& text) {
     if (!text.contains(u'&')) {

@@ -46,6 +46,16 @@ QString RefusedPictureMessage() {
                           "or a data:image address.");
 }
 
+QString RefusedLinkMessage() {
+    QStringList schemes = ZiziruduClipboardHTML::RefusedLinkSchemes();
+    for (QString& scheme : schemes) {
+        scheme += QLatin1Char(':');
+    }
+    const QString last = schemes.takeLast();
+    return QStringLiteral("This link address cannot be used: a link may not be a %1 or %2 address.")
+        .arg(schemes.join(QStringLiteral(", ")), last);
+}
+
 QStringList PluginLines() {
     QString script = QStringLiteral(R"(options.plugins.push((function() {
   // The library's own whitelists, asked about one name at a time.
@@ -247,6 +257,18 @@ QStringList PluginLines() {
     };
   };
 
+  // The link addresses the host's clean-up drops. An address is read as the clean-up reads it (as the page does):
+  // tabs and line breaks anywhere, blanks and control characters in front and letter case do not hide its scheme.
+  var refusedLinkSchemes = %LINKSCHEMES%;
+  var keptLink = function(address) {
+    var start = address.replace(/[\t\n\r]/g, '').replace(/^[\x00-\x20]+/, '').replace(/[A-Z]/g, function(letter) {
+      return letter.toLowerCase();
+    });
+    return !refusedLinkSchemes.some(function(scheme) {
+      return start.indexOf(scheme + ':') === 0;
+    });
+  };
+
   // A picture address the editor will not show is refused with a message; the body stays as it was.
   var takenPicture = function(address) {
     var scheme = /^\s*([a-z][a-z0-9+.\-]*):/i.exec(address);
@@ -335,12 +357,36 @@ QStringList PluginLines() {
       };
       patchAnchor(core.plugins.anchor);
       patchImage(core.plugins.image);
+      // Links made in the link dialog, and a picture's link, go into the editing area without the host's clean-up,
+      // so a link address it would drop is refused here, with a message, before the dialog's own handler puts the
+      // link in; the body stays as it was.
+      core.context.element.topArea.addEventListener('submit', function(e) {
+        var callers = core.context.anchor ? core.context.anchor.caller : {};
+        var refused = Object.keys(callers).some(function(name) {
+          var typed = callers[name];
+          return e.target.contains(typed.urlInput) && !keptLink(typed.linkValue);
+        });
+        if (!refused) {
+          return;
+        }
+        e.preventDefault();
+        e.stopPropagation();
+        core.plugins.dialog.close.call(core);
+        core.notice.open.call(core, '%LINKREFUSED%');
+      }, true);
     },
     checkFileInfo: function() {},
     resetFileInfo: function() {}
   };
 })());)");
     script.replace(QStringLiteral("%REFUSED%"), ZiziruduDesktopControl::EscapeString(RefusedPictureMessage()));
+    QStringList schemes;
+    for (const QString& scheme : ZiziruduClipboardHTML::RefusedLinkSchemes()) {
+        schemes << QLatin1Char('\'') + ZiziruduDesktopControl::EscapeString(scheme) + QLatin1Char('\'');
+    }
+    script.replace(QStringLiteral("%LINKSCHEMES%"),
+                   QLatin1Char('[') + schemes.join(QLatin1Char(',')) + QLatin1Char(']'));
+    script.replace(QStringLiteral("%LINKREFUSED%"), ZiziruduDesktopControl::EscapeString(RefusedLinkMessage()));
     return {script};
 }
 

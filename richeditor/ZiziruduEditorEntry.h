@@ -9,7 +9,8 @@
 // cleaned. The library rewrites HTML as text with patterns that end an attribute value at a quote inside it, so
 // text of one attribute became attributes of its own, handlers among them; its patterns also dropped the blanks
 // between inline elements and the size attributes of pictures. The page does the same conversions on parsed
-// nodes instead (PluginLines).
+// nodes instead (PluginLines). Those conversions must only run on text that went through Clean: they have no
+// address checks of their own.
 namespace ZiziruduEditorEntry {
 
 // Outside HTML made fit for the editing area: nothing in it can run, and each line end becomes the white space it
@@ -20,10 +21,13 @@ QString Clean(const QString& html);
 // whose set-up, run by the library before it converts the starting content, puts the node-based conversions in
 // place of the library's text ones, appends every element it is given, has the picture plug-in take a picture's
 // size attributes, keeps the link and picture dialogs' addresses as typed and refuses a picture address the editor
-// will not take.
+// will not take and a link address (of a link or a picture) Clean would drop.
 QStringList PluginLines();
 
 // The message shown when the picture dialog is given an address the editor will not take.
 QString RefusedPictureMessage();
+
+// The message shown when the link dialog is given an address Clean would drop from a link.
+QString RefusedLinkMessage();
 
 } // namespace ZiziruduEditorEntry

@@ -1,9 +1,11 @@
 // What the rich text editor's real page and library do to content on its way into the editing area: the blanks
 // between inline elements stay, pictures keep the size the page gave them, the link dialog keeps an address as it
-// was typed, and the picture dialog refuses an address the editor will not take, leaving the body as it was.
+// was typed unless the host's clean-up would drop it from a link, and the picture dialog refuses an address the
+// editor will not take and a link address the link dialog refuses; a refused address leaves the body as it was.
 #include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
+#include "ZiziruduClipboardHTML.h"
 #include "ZiziruduEditorEntry.h"
 #include "ZiziruduEditorSelection.h"
 
@@ -66,9 +68,10 @@ private slots:
     void blanksBetweenInlineElementsStay();
     void picturesKeepTheirSize_data();
     void picturesKeepTheirSize();
-    void linkDialogKeepsTheAddressAsTyped_data();
-    void linkDialogKeepsTheAddressAsTyped();
+    void linkDialogKeepsTheAddressAsTypedOrRefusesIt_data();
+    void linkDialogKeepsTheAddressAsTypedOrRefusesIt();
     void linkDialogKeepsTheAddressOfALinkItEdits();
+    void linkDialogRefusesInThePageOpenedAfterTheRendererEnds();
     void pictureDialogRefusesAnAddressItWillNotTake_data();
     void pictureDialogRefusesAnAddressItWillNotTake();
 
@@ -89,7 +92,28 @@ private:
         return ask(editor, script + QStringLiteral("(") + quoted(editor.HTML()) + QStringLiteral(")"));
     }
     // Opens a dialog of the library's from its toolbar button, types the address and submits it, as the user would.
-    void submitDialog(const QString& command, const QString& inputSelector, const QString& address);
+    // A message left from before goes first. A link address, when given, goes into the dialog's link field.
+    void submitDialog(const QString& command, const QString& inputSelector, const QString& address,
+                      const QString& link = QString());
+    // The editor's message, while it shows.
+    QString shownNotice() {
+        return ask(*mEditor, QStringLiteral("(function() {var n = document.querySelector('.se-notice');"
+                                            "return n && n.offsetParent ? n.textContent : '';})()"));
+    }
+    // An attribute of the first element the selector finds in the saved contents, empty when there is none.
+    QString savedAttribute(const QString& selector, const QString& attribute) {
+        return ask(*mEditor, QStringLiteral("(function() {var d = document.createElement('div');"
+                                            "d.innerHTML = editor.getContents(true); var e = d.querySelector('%1');"
+                                            "return e ? e.getAttribute('%2') : '';})()")
+                                 .arg(selector, attribute));
+    }
+    // A dialog's address was refused: the message shows, and the body stays as it was.
+    void checkRefused(const QString& message, const QString& before) {
+        QVERIFY(WebTest::waitUntil([&] { return !shownNotice().isEmpty(); }));
+        QVERIFY2(shownNotice().contains(message), qPrintable(shownNotice()));
+        QTest::qWait(200);
+        QCOMPARE(mEditor->HTML(), before);
+    }
 
     std::unique_ptr<ReportingEditor> mEditor;
     std::unique_ptr<ReportingEditor> mOpened;
@@ -261,8 +285,10 @@ void TestEditorEntry::picturesKeepTheirSize() {
     }
 }
 
-void TestEditorEntry::submitDialog(const QString& command, const QString& inputSelector, const QString& address) {
+void TestEditorEntry::submitDialog(const QString& command, const QString& inputSelector, const QString& address,
+                                   const QString& link) {
     ZiziruduEditor& e = *mEditor;
+    e.ExecuteJavaScript(QStringLiteral("editor.core.notice.close.call(editor.core);"));
     // A picture inserted before is selected, with its controller shown.
     e.ExecuteJavaScript(QStringLiteral("editor.core.controllersOff();"));
     e.ExecuteJavaScript(PlaceCaret);
@@ -275,13 +301,15 @@ void TestEditorEntry::submitDialog(const QString& command, const QString& inputS
                                    "document.querySelectorAll('%1')).filter(function(i) {return i.offsetParent;})[0];"
                                    "if (!input) return 'no field';"
                                    "input.focus(); input.value = %2; input.dispatchEvent(new Event('input'));"
+                                   "var link = %3; if (link) {var field = editor.core.context.anchor.caller['%4']"
+                                   ".urlInput; field.value = link; field.dispatchEvent(new Event('input'));}"
                                    "input.closest('form').querySelector('button[type=submit]').click();"
                                    "return 'submitted';})()")
-                        .arg(inputSelector, quoted(address))),
+                        .arg(inputSelector, quoted(address), quoted(link), command)),
              QStringLiteral("submitted"));
 }
 
-void TestEditorEntry::linkDialogKeepsTheAddressAsTyped_data() {
+void TestEditorEntry::linkDialogKeepsTheAddressAsTypedOrRefusesIt_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
     QTest::newRow("relative") << "about.html"
@@ -299,18 +327,39 @@ void TestEditorEntry::linkDialogKeepsTheAddressAsTyped_data() {
     // The library's help for a typed host name stays.
     QTest::newRow("host name") << "www.example.com"
                                << "http://www.example.com";
+    QTest::newRow("telephone") << "tel:+15551234"
+                               << "tel:+15551234";
+    QTest::newRow("other scheme") << "ftp://example.com/a.txt"
+                                  << "ftp://example.com/a.txt";
+    // Refused (no saved address): what the host's clean-up drops from a link, read the way it reads an address.
+    QTest::newRow("script") << "javascript:alert(1)" << QString();
+    QTest::newRow("old script") << "vbscript:msgbox(1)" << QString();
+    QTest::newRow("data document") << "data:text/html,<script>alert(1)</script>" << QString();
+    QTest::newRow("data picture") << "data:image/png;base64,iVBORw0KGgo=" << QString();
+    QTest::newRow("letter case") << "JaVaScRiPt:alert(1)" << QString();
+    QTest::newRow("tab inside") << "java\tscript:alert(1)" << QString();
+    QTest::newRow("control character in front") << "\x01javascript:alert(1)" << QString();
+    QTest::newRow("blank and control character in front") << " \x1f DATA:text/html,x" << QString();
 }
 
-void TestEditorEntry::linkDialogKeepsTheAddressAsTyped() {
+void TestEditorEntry::linkDialogKeepsTheAddressAsTypedOrRefusesIt() {
     QFETCH(QString, typed);
     QFETCH(QString, saved);
+    // The dialog and the host's clean-up keep the same link addresses.
+    const QString pasted = ZiziruduClipboardHTML::Sanitize(QStringLiteral("<a href=\"") + typed.toHtmlEscaped() +
+                                                           QStringLiteral("\">x</a>"));
+    QCOMPARE(pasted.contains(QLatin1String("href")), !saved.isNull());
+    const QString before = mEditor->HTML();
     submitDialog(QStringLiteral("link"), QStringLiteral(".se-input-url"), typed);
+    if (saved.isNull()) {
+        checkRefused(ZiziruduEditorEntry::RefusedLinkMessage(), before);
+        QCOMPARE(ask(*mEditor, QStringLiteral("editor.getContext().element.wysiwyg.querySelectorAll('a').length")),
+                 QStringLiteral("0"));
+        return;
+    }
     QString href;
     QVERIFY2(WebTest::waitUntil([&] {
-                 href =
-                     ask(*mEditor, QStringLiteral("(function() {var d = document.createElement('div');"
-                                                  "d.innerHTML = editor.getContents(true); var a = "
-                                                  "d.querySelector('a'); return a ? a.getAttribute('href') : '';})()"));
+                 href = savedAttribute(QStringLiteral("a"), QStringLiteral("href"));
                  return !href.isEmpty();
              }),
              qPrintable(mEditor->HTML()));
@@ -337,41 +386,50 @@ void TestEditorEntry::linkDialogKeepsTheAddressOfALinkItEdits() {
              QStringLiteral("about.html"));
 }
 
+void TestEditorEntry::linkDialogRefusesInThePageOpenedAfterTheRendererEnds() {
+    QVERIFY(WebTest::killRenderer(mEditor.get()));
+    QVERIFY(WebTest::waitUntil([&] { return !mEditor->isReady(); }));
+    QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
+    const QString before = mEditor->HTML();
+    submitDialog(QStringLiteral("link"), QStringLiteral(".se-input-url"), QStringLiteral("javascript:alert(1)"));
+    checkRefused(ZiziruduEditorEntry::RefusedLinkMessage(), before);
+}
+
 void TestEditorEntry::pictureDialogRefusesAnAddressItWillNotTake_data() {
     QTest::addColumn<QString>("address");
-    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("link");
+    // The message of a refusal, none when the picture is taken.
+    QTest::addColumn<QString>("refusal");
+    const QString picture = ZiziruduEditorEntry::RefusedPictureMessage();
+    const QString link = ZiziruduEditorEntry::RefusedLinkMessage();
     QTest::newRow("an HTML data address")
-        << "data:text/html,<p data-file-size=\"0\" onclick=\"x\">attribute text</p>" << false;
-    QTest::newRow("a script address") << "javascript:alert(1)" << false;
-    QTest::newRow("a picture's data address") << smallPicture() << true;
-    QTest::newRow("a web address") << "https://127.0.0.1:9/picture.png" << true;
-    QTest::newRow("a relative address") << "pictures/a.png" << true;
+        << "data:text/html,<p data-file-size=\"0\" onclick=\"x\">attribute text</p>" << QString() << picture;
+    QTest::newRow("a script address") << "javascript:alert(1)" << QString() << picture;
+    QTest::newRow("a picture's data address") << smallPicture() << QString() << QString();
+    QTest::newRow("a web address") << "https://127.0.0.1:9/picture.png" << QString() << QString();
+    QTest::newRow("a relative address") << "pictures/a.png" << QString() << QString();
+    // The picture's link goes by the rule of the link dialog.
+    QTest::newRow("a web link") << smallPicture() << "https://example.com/" << QString();
+    QTest::newRow("a script link") << smallPicture() << " JavaScript:alert(1)" << link;
+    QTest::newRow("a data link") << smallPicture() << "data:text/html,x" << link;
 }
 
 void TestEditorEntry::pictureDialogRefusesAnAddressItWillNotTake() {
     QFETCH(QString, address);
-    QFETCH(bool, taken);
-    // A message of an earlier row goes first.
-    mEditor->ExecuteJavaScript(QStringLiteral("editor.core.notice.close.call(editor.core);"));
+    QFETCH(QString, link);
+    QFETCH(QString, refusal);
     const QString before = mEditor->HTML();
-    submitDialog(QStringLiteral("image"), QStringLiteral("._se_image_url"), address);
-    const QString notice = QStringLiteral("(function() {var n = document.querySelector('.se-notice');"
-                                          "return n && n.offsetParent ? n.textContent : '';})()");
-    if (taken) {
+    submitDialog(QStringLiteral("image"), QStringLiteral("._se_image_url"), address, link);
+    if (refusal.isEmpty()) {
         // Taken as typed.
         QVERIFY2(WebTest::waitUntil([&] { return mEditor->HTML().contains(QLatin1String("<img")); }),
                  qPrintable(mEditor->HTML()));
-        QCOMPARE(ask(*mEditor, notice), QString());
-        QCOMPARE(ask(*mEditor, QStringLiteral("(function() {var d = document.createElement('div');"
-                                              "d.innerHTML = editor.getContents(true);"
-                                              "return d.querySelector('img').getAttribute('src');})()")),
-                 address);
+        QCOMPARE(shownNotice(), QString());
+        QCOMPARE(savedAttribute(QStringLiteral("img"), QStringLiteral("src")), address);
+        QCOMPARE(savedAttribute(QStringLiteral("a"), QStringLiteral("href")), link);
         return;
     }
-    QVERIFY(WebTest::waitUntil([&] { return !ask(*mEditor, notice).isEmpty(); }));
-    QVERIFY(ask(*mEditor, notice).contains(ZiziruduEditorEntry::RefusedPictureMessage()));
-    QTest::qWait(200);
-    QCOMPARE(mEditor->HTML(), before);
+    checkRefused(refusal, before);
 }
 
 LUMIVRA_TEST_MAIN(TestEditorEntry)

@@ -147,6 +147,10 @@ void scriptAddressesRows() {
                                     << "<form><button>b</button></form>";
     QTest::newRow("namespaced link") << R"(<svg><a xlink:href="javascript:x"><text>t</text></a></svg>)"
                                      << "<svg><a><text>t</text></a></svg>";
+    // A data: document runs its own script when its link is followed; a data: picture stays.
+    QTest::newRow("data link addresses") << "<a href=\" \x01 DaTa:text/html,x\">a</a><svg><a xlink:href='data:x'>"
+                                            "</a></svg><img src=\"data:image/png;base64,AA==\">"
+                                         << R"(<a>a</a><svg><a></a></svg><img src="data:image/png;base64,AA==">)";
     // The page would read "&colon;" as ":"; written anew as "&amp;colon;" it reads as the letters themselves.
     QTest::newRow("unknown reference is written as text") << R"(<a href="javascript&colon;x">)"
                                                           << R"(<a href="javascript&amp;colon;x">)";
