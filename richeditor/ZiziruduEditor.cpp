@@ -449,6 +449,9 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
 void ZiziruduEditor::returnCodeView(qint64 serial, const QString& text) {
     const QString html = pageContent(text);
     ExecuteJS(Texts::CodeViewReturnedScript(QString::number(serial), EscapeString(html)));
+    // A new body for the read road: a read begun before keeps nothing, and the host reads this one once quiet.
+    ++mBodyVersion;
+    noteChange();
 }
 
 void ZiziruduEditor::TakeCodeView() {

@@ -299,6 +299,8 @@ private:
     qsizetype mPieceLength = qsizetype(1) << 18;
     // Counts the bodies set: a read that began before one of them does not replace it in mHTML.
     quint64 mBodyVersion = 0;
+    // While a body goes to the page in pieces: no read keeps what the page shows in mHTML.
+    bool mWritingBody = false;
     // The page run of the quiet read under way, if any.
     std::optional<quint64> mQuietReadRun;
     QTimer* mQuietRead = nullptr;

@@ -5,6 +5,7 @@
 #include "ZiziruduEditorContentTexts.h"
 #include "ZiziruduEditorTexts.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace Texts = ZiziruduEditorTexts;
@@ -15,18 +16,6 @@ namespace {
 // the first change report the read comes at the latest while the user goes on typing.
 constexpr int QuietReadAfterMs = 1000;
 constexpr qint64 QuietReadLatestMs = 2000;
-
-// An answer read as text: texts as they are, Booleans as "true"/"false", numbers in the C locale.
-QString textOf(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 17);
-    default:
-        return value.toString();
-    }
-}
 
 } // namespace
 
@@ -72,7 +61,7 @@ private:
         }
         switch (mState) {
         case State::Whole:
-            mText = textOf(*answer);
+            mText = ZiziruduDesktopControl::TextOf(*answer);
             return Step::Done;
         case State::Begin: {
             const QVariantList head = answer->toList();
@@ -174,8 +163,9 @@ std::optional<QString> ZiziruduEditor::finishRead(const ZiziruduEditorBodyRead& 
     if (!read.succeeded()) {
         return std::nullopt;
     }
-    // The last known body, unless a body set since has taken its place.
-    if (samePage && version == mBodyVersion) {
+    // The last known body, unless a body set since has taken its place or one is on its way to the page, which
+    // until its last script still shows the body before.
+    if (samePage && version == mBodyVersion && !mWritingBody) {
         mHTML = read.text();
     }
     return read.text();
@@ -187,6 +177,13 @@ void ZiziruduEditor::setHTML(const QString& html) {
     if (isReady() && IsLargeText(html.size())) {
         // One piece is quick to carry, while one script with a body of megabytes would hold the user-interface
         // thread for a noticeable time.
+        mWritingBody = true;
+        // A read that the page answered before the last script brings the body before, also when its answer comes
+        // after the write.
+        const auto written = qScopeGuard([this] {
+            mWritingBody = false;
+            ++mBodyVersion;
+        });
         sendInPieces(html);
         return;
     }

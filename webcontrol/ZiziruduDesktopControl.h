@@ -112,6 +112,8 @@ public:
     virtual std::optional<QVariant> ExecuteJavaScriptSync(const QString& script);
     // A synchronous answer as text: texts as they are, Booleans as "true"/"false", numbers in the C locale.
     std::optional<QString> ExecuteJavaScriptSyncText(const QString& script);
+    // An answer read as text the same way.
+    static QString TextOf(const QVariant& value);
 
     void setSyncTimeout(int milliseconds) { mSyncTimeoutMs = milliseconds; }
     int syncTimeout() const { return mSyncTimeoutMs; }

@@ -163,11 +163,6 @@ ZiziruduDesktopControl::WaitEnd ZiziruduDesktopControl::wait(QWidget* window, Zi
     if (done()) {
         return WaitEnd::Answered;
     }
-    if (control && !control->mPageLive) {
-        // Nothing could answer: a page not loaded yet, or one whose renderer has ended.
-        control->trace(QStringLiteral("No page to answer the query."));
-        return WaitEnd::PageEnded;
-    }
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<HoldScope> hold;
@@ -248,6 +243,7 @@ ZiziruduDesktopControl::WaitEnd ZiziruduDesktopControl::wait(QWidget* window, Zi
 ZiziruduDesktopControl::PageAnswer ZiziruduDesktopControl::AskPage(const QString& script, WaitInput input,
                                                                    int timeoutMs) {
     if (!mPageLive) {
+        // Nothing could answer: a page not loaded yet, or one whose renderer has ended.
         trace(QStringLiteral("No page to answer the query."));
         return {WaitEnd::PageEnded, std::nullopt};
     }
@@ -279,18 +275,17 @@ std::optional<QVariant> ZiziruduDesktopControl::ExecuteJavaScriptSync(const QStr
 
 std::optional<QString> ZiziruduDesktopControl::ExecuteJavaScriptSyncText(const QString& script) {
     const std::optional<QVariant> value = ExecuteJavaScriptSync(script);
-    if (!value) {
-        return std::nullopt;
-    }
-    switch (value->typeId()) {
+    return value ? std::optional<QString>(TextOf(*value)) : std::nullopt;
+}
+
+QString ZiziruduDesktopControl::TextOf(const QVariant& value) {
+    switch (value.typeId()) {
     case QMetaType::Bool:
-        return value->toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::Double: {
-        const double number = value->toDouble();
-        return QString::number(number, 'g', 17);
-    }
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 17);
     default:
-        return value->toString();
+        return value.toString();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "WebTestHelpers.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -27,13 +28,16 @@ QString paragraphs(const QString& text, int count) {
     return body;
 }
 
-// Makes the page's named body operation hang from its given call on, as a page busy with a body of megabytes would.
-QString hangOnCall(const QString& operation, int call) {
+// Makes each call of the page's named body operation from its given call on take the given time, or for good when
+// it is negative: a page busy with a body of megabytes, or a slow machine.
+QString holdUp(const QString& operation, int fromCall, int milliseconds) {
     return QStringLiteral("(function() { var original = editorContent.%1; var calls = 0; "
-                          "editorContent.%1 = function() { if (++calls >= %2) { while (true) {} } "
+                          "editorContent.%1 = function() { if (++calls >= %2) { var end = Date.now() + %3; "
+                          "while (%3 < 0 || Date.now() < end) {} } "
                           "return original.apply(editorContent, arguments); }; })();")
         .arg(operation)
-        .arg(call);
+        .arg(fromCall)
+        .arg(milliseconds);
 }
 
 using Read = std::function<std::optional<QString>(ZiziruduEditor&)>;
@@ -50,6 +54,8 @@ private slots:
     void cleanup();
     void rendererEndsInTheMiddleOfALargeWrite();
     void aPageBusyBeyondTheBoundStillTakesALargeBodyWhole();
+    void aQuietReadDuringALargeWriteKeepsNoOldBody_data();
+    void aQuietReadDuringALargeWriteKeepsNoOldBody();
     void rendererEndsInTheMiddleOfALargeRead_data();
     void rendererEndsInTheMiddleOfALargeRead();
     void typingIsKeptWhenTheRendererEnds_data();
@@ -99,7 +105,7 @@ void TestEditorRecovery::rendererEndsInTheMiddleOfALargeWrite() {
     QCOMPARE(mEditor->HTML(), QStringLiteral("<p>before</p>"));
     const QString body = paragraphs(QStringLiteral("Sent in pieces"), 100);
     mEditor->setSyncTimeout(Forever);
-    mEditor->ExecuteJavaScript(hangOnCall(QStringLiteral("put"), 3));
+    mEditor->ExecuteJavaScript(holdUp(QStringLiteral("put"), 3, -1));
     killRendererAfter(500);
     QElapsedTimer clock;
     clock.start();
@@ -126,6 +132,35 @@ void TestEditorRecovery::aPageBusyBeyondTheBoundStillTakesALargeBodyWhole() {
     QCOMPARE(mEditor->HTML(), body);
 }
 
+void TestEditorRecovery::aQuietReadDuringALargeWriteKeepsNoOldBody_data() {
+    QTest::addColumn<bool>("endDuringTheWrite");
+    QTest::newRow("renderer ends during the write") << true;
+    QTest::newRow("renderer ends right after the write") << false;
+}
+
+void TestEditorRecovery::aQuietReadDuringALargeWriteKeepsNoOldBody() {
+    QFETCH(bool, endDuringTheWrite);
+    mEditor->setHTML(QStringLiteral("<p>before</p>"));
+    QCOMPARE(mEditor->HTML(), QStringLiteral("<p>before</p>"));
+    placeCaretAtTheEnd();
+    // A change report sets the quiet read going; it comes due while the pieces of the next body go, each slowly.
+    QSignalSpy changed(mEditor.get(), &ZiziruduEditor::Changed);
+    QTest::keyClicks(mEditor->focusProxy(), QStringLiteral(" hoTyped"));
+    QVERIFY(changed.wait(5000));
+    const QString body = paragraphs(QStringLiteral("Sent in pieces"), 100);
+    mEditor->ExecuteJavaScript(holdUp(QStringLiteral("put"), 1, 50));
+    if (endDuringTheWrite) {
+        killRendererAfter(1600);
+    }
+    mEditor->setHTML(body);
+    if (!endDuringTheWrite) {
+        QVERIFY(WebTest::killRenderer(mEditor.get()));
+    }
+    QVERIFY(WebTest::waitUntil([&] { return !mEditor->isReady(); }));
+    QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
+    QCOMPARE(mEditor->HTML(), body);
+}
+
 void TestEditorRecovery::rendererEndsInTheMiddleOfALargeRead_data() {
     QTest::addColumn<Read>("read");
     QTest::newRow("input queued") << Read([](ZiziruduEditor& e) { return e.HTMLFromPage(); });
@@ -138,7 +173,7 @@ void TestEditorRecovery::rendererEndsInTheMiddleOfALargeRead() {
     mEditor->setHTML(body);
     QCOMPARE(read(*mEditor), std::optional<QString>(body));
     mEditor->setSyncTimeout(Forever);
-    mEditor->ExecuteJavaScript(hangOnCall(QStringLiteral("piece"), 3));
+    mEditor->ExecuteJavaScript(holdUp(QStringLiteral("piece"), 3, -1));
     killRendererAfter(500);
     QElapsedTimer clock;
     clock.start();
