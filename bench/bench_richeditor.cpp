@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -155,7 +157,9 @@ int main(int argc, char* argv[]) {
     const int roundTrips = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
 
     std::vector<double> controlReadyMs, bareReadyMs;
-    QString pageFile;
+    // The control removes its page folder with itself: the bare views load a copy of its page.
+    QTemporaryDir pages;
+    const QString pageFile = pages.filePath(QStringLiteral("page.html"));
     QStringList scripts;
     for (int i = 0; i < loads; ++i) {
         {
@@ -168,7 +172,11 @@ int main(int argc, char* argv[]) {
             controlReadyMs.push_back(editor.readyMs);
             // The control hides its loading overlay right after Ready.
             settle(200);
-            pageFile = editor.PageFilePath();
+            QFile::remove(pageFile);
+            if (!QFile::copy(editor.PageFilePath(), pageFile)) {
+                std::fprintf(stderr, "the editor's page could not be copied\n");
+                return 1;
+            }
             scripts = editor.scripts;
         }
         settle(200);
