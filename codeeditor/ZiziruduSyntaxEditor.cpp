@@ -8,14 +8,12 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDateTime>
-#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -485,17 +483,12 @@ void ZiziruduSyntaxEditor::setFileDropCaptionWorking(const QString& value) {
     ExecuteJS(Texts::SetDropCaptionWorking(EscapeString(value)));
 }
 
-void ZiziruduSyntaxEditor::dropEvent(QDropEvent* event) {
-    noteDroppedFile(event->mimeData());
-    ZiziruduDesktopControl::dropEvent(event);
-}
-
-void ZiziruduSyntaxEditor::noteDroppedFile(const QMimeData* data) {
+void ZiziruduSyntaxEditor::noteDrop(const QList<QUrl>& urls) {
     mDroppedFile.clear();
-    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
     if (!urls.isEmpty() && urls.first().isLocalFile()) {
         mDroppedFile = urls.first().toLocalFile();
     }
+    ZiziruduDesktopControl::noteDrop(urls);
 }
 
 void ZiziruduSyntaxEditor::DropZoneDragEntered() {
@@ -694,10 +687,6 @@ bool ZiziruduSyntaxEditor::KeyDown(const QString& key) {
 }
 
 bool ZiziruduSyntaxEditor::eventFilter(QObject* watched, QEvent* event) {
-    // A drop reaches the view, or the widget inside it that shows the page, as the platform delivers it.
-    if (event->type() == QEvent::Drop && watched == focusProxy()) {
-        noteDroppedFile(static_cast<QDropEvent*>(event)->mimeData());
-    }
     if (event->type() == QEvent::KeyPress && watched == focusProxy()) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         // Shift+Tab stays the page's, which outdents.

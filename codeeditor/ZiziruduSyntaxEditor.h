@@ -10,7 +10,6 @@
 
 #include <optional>
 
-class QMimeData;
 class QTimer;
 
 // The source code editor: a web control whose page runs the Ace editor. The host keeps a cache of the editor's
@@ -349,7 +348,7 @@ protected:
     // The Tab key in the php and html modes.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Notes the local file a drop brings, which the page then reads and reports.
-    void dropEvent(QDropEvent* event) override;
+    void noteDrop(const QList<QUrl>& urls) override;
     // A key pressed in the page, as its text; true consumes it.
     virtual bool KeyDown(const QString& key);
 
@@ -386,7 +385,6 @@ private:
     // Every 100 ms after a drag entered the page: hides the zone once the pointer has left the editor.
     void dragTimer_Action();
     void StopDragTimer();
-    void noteDroppedFile(const QMimeData* data);
 
     // Page messages with their effects.
     void ChangeFoldMessage(const QJsonArray& content);

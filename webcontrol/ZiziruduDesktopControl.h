@@ -192,8 +192,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
     // The page's background follows the panel colour, light or dark.
     void changeEvent(QEvent* event) override;
-    // Remembers the local files of a drop, so the navigation to one of them is taken for that drop.
-    void noteDrop(const QList<QUrl>& urls);
+    // Remembers the local files of a drop, so the navigation to one of them is taken for that drop. Every drop on
+    // the view passes here; a subclass that keeps more of a drop extends it.
+    virtual void noteDrop(const QList<QUrl>& urls);
 
     // Page markup that loads a style sheet or a script file by its file URL; the empty text for no file, a
     // missing file or a folder. The page loads such files only when the subclass allows its page local file
