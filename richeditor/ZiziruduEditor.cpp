@@ -153,11 +153,6 @@ std::shared_ptr<Entry> findCustomEntry(const ZiziruduEditorToolbar& toolbar, con
 
 } // namespace
 
-QString ZiziruduEditor::pageContent(const QString& html) {
-    // Content from outside on its way into the editing area goes through the one clean-up.
-    return ZiziruduEditorEntry::Clean(html);
-}
-
 ZiziruduEditor::ZiziruduEditor(QWidget* parent) : ZiziruduDesktopControl(parent) {
     if (objectName().isEmpty()) {
         setObjectName(QStringLiteral("ZiziruduEditor"));
@@ -266,7 +261,7 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     options["showPathLabel"] = false;
     options["imageFileInput"] = false;
     options["rtl"] = mRTL;
-    const QString content = pageContent(mHTML);
+    const QString content = ZiziruduEditorEntry::Clean(mHTML);
     options["value"] = (content.isEmpty() ? QStringLiteral("<p></p>") : content).toStdString();
     options["popupDisplay"] = "local";
     options["defaultStyle"] = defaultStyle.toStdString();
@@ -447,7 +442,7 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
 }
 
 void ZiziruduEditor::returnCodeView(qint64 serial, const QString& text) {
-    const QString html = pageContent(text);
+    const QString html = ZiziruduEditorEntry::Clean(text);
     ExecuteJS(Texts::CodeViewReturnedScript(QString::number(serial), EscapeString(html)));
     // A new body for the read road: a read begun before keeps nothing, and the host reads this one once quiet.
     ++mBodyVersion;
@@ -496,7 +491,7 @@ void ZiziruduEditor::SetFocus() {
 
 void ZiziruduEditor::Insert(const QString& html) {
     // Clean-up that leaves nothing but white space inserts nothing; empty text is sent as it is.
-    const QString fragment = pageContent(html);
+    const QString fragment = ZiziruduEditorEntry::Clean(html);
     if (html.isEmpty() || !fragment.trimmed().isEmpty()) {
         insertFragment(fragment);
     }
@@ -510,7 +505,7 @@ void ZiziruduEditor::Append(const QString& html) {
     if (html.isEmpty()) {
         return;
     }
-    ExecuteJS(Texts::AppendContentsScript(EscapeString(pageContent(html))));
+    ExecuteJS(Texts::AppendContentsScript(EscapeString(ZiziruduEditorEntry::Clean(html))));
 }
 
 void ZiziruduEditor::InsertAudio(const QString& address) {

@@ -256,8 +256,6 @@ private:
     QByteArrayList bodyParts() const;
     void zoomBy(double step);
 
-    // Content from outside on its way into the editing area.
-    static QString pageContent(const QString& html);
     // The two roads of the body.
     std::optional<QString> readBody(WaitInput input);
     void readBodyLater();

@@ -3,6 +3,7 @@
 #include "ZiziruduEditor.h"
 
 #include "ZiziruduEditorContentTexts.h"
+#include "ZiziruduEditorEntry.h"
 #include "ZiziruduEditorTexts.h"
 
 #include <QScopeGuard>
@@ -190,7 +191,7 @@ void ZiziruduEditor::setHTML(const QString& html) {
     // Before the page set-up, that set-up takes the cached content; after it, the queue brings this one once the
     // page is ready.
     if (isReady() || mFrameworkBuilt) {
-        ExecuteJS(Texts::SetContentsScript(EscapeString(pageContent(html))));
+        ExecuteJS(Texts::SetContentsScript(EscapeString(ZiziruduEditorEntry::Clean(html))));
     }
 }
 
@@ -199,7 +200,7 @@ void ZiziruduEditor::sendInPieces(const QString& html) {
     QStringList pieces;
     const qsizetype pieceLength = mPieceLength;
     WaitOffThread(this, [&html, &pieces, pieceLength] {
-        const QString text = pageContent(html);
+        const QString text = ZiziruduEditorEntry::Clean(html);
         for (qsizetype from = 0; from < text.size();) {
             qsizetype length = std::min(pieceLength, text.size() - from);
             if (from + length < text.size() && text.at(from + length - 1).isHighSurrogate()) {
