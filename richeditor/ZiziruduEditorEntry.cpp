@@ -13,7 +13,7 @@ namespace {
 // The script library drops every line end of the HTML it is given, so words on either side of one would run
 // together and a preformatted block would lose its lines. A line end becomes the white space it stands for: a
 // line break inside a preformatted block (where one right after the opening tag stands for nothing), a blank
-// elsewhere.
+// elsewhere, except right after a line break, where it stands for nothing either (the code view writes one there).
 QString keepLineEnds(const QString& html) {
     if (!html.contains(QLatin1Char('\n')) && !html.contains(QLatin1Char('\r'))) {
         return html;
@@ -22,7 +22,11 @@ QString keepLineEnds(const QString& html) {
                                                  QRegularExpression::CaseInsensitiveOption |
                                                      QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    const auto outside = [](QString text) { return text.replace(lineEnd, QStringLiteral(" ")); };
+    static const QRegularExpression afterBreak(QStringLiteral("(<br\\b[^>]*>)(?:\r\n|\r|\n)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const auto outside = [](QString text) {
+        return text.replace(afterBreak, QStringLiteral("\\1")).replace(lineEnd, QStringLiteral(" "));
+    };
     QString result;
     result.reserve(html.size());
     qsizetype position = 0;

@@ -40,6 +40,16 @@ options.plugins.push((function() {
     return /^\d+(\.\d+)?(px|%)$/.test(value) ? value : element.style[side];
   };
 
+  // Inside a preformatted block, where every blank and line end is text.
+  var preformatted = function(node) {
+    for (var parent = node.parentNode; parent && parent.nodeType === 1; parent = parent.parentNode) {
+      if (parent.localName === 'pre') {
+        return true;
+      }
+    }
+    return false;
+  };
+
   // What the library's conversions did with patterns on HTML text, done on parsed nodes: an attribute value can no
   // longer end early, so nothing in one becomes an attribute of its own. Blanks between inline elements stay, and
   // so does the size of a picture. The nodes belong to a document without scripts until they are written out.
@@ -108,21 +118,35 @@ options.plugins.push((function() {
       }
     }
 
-    // Blank text only between two pieces of inline content means anything; between blocks it is layout.
-    var blanks = [];
+    // Blank text only between two pieces of inline content means anything; between blocks it is layout, and so are
+    // the blanks at the side of a text that touches a block (the code view writes a line end and an indent there). In
+    // a preformatted block every blank is text.
+    var texts = [];
     walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_TEXT);
     while (walker.nextNode()) {
-      if (/^[\t\n\f\r ]+$/.test(walker.currentNode.data)) {
-        blanks.push(walker.currentNode);
+      if (!preformatted(walker.currentNode)) {
+        texts.push(walker.currentNode);
       }
     }
     var between = function(node, sibling) {
       var next = node[sibling];
       return next ? isInline(next) : node.parentNode.nodeType === 1 && isInline(node.parentNode);
     };
-    blanks.forEach(function(blank) {
-      if (!between(blank, 'previousSibling') || !between(blank, 'nextSibling')) {
-        blank.parentNode.removeChild(blank);
+    var block = function(node) {
+      return !!node && node.nodeType === 1 && !isInline(node) && node.localName !== 'br';
+    };
+    texts.forEach(function(text) {
+      if (/^[\t\n\f\r ]+$/.test(text.data)) {
+        if (!between(text, 'previousSibling') || !between(text, 'nextSibling')) {
+          text.parentNode.removeChild(text);
+        }
+        return;
+      }
+      if (block(text.previousSibling)) {
+        text.data = text.data.replace(/^[\t\n\f\r ]+/, '');
+      }
+      if (block(text.nextSibling)) {
+        text.data = text.data.replace(/[\t\n\f\r ]+$/, '');
       }
     });
 
@@ -163,6 +187,36 @@ options.plugins.push((function() {
       return '<' + options.defaultTag + '><br></' + options.defaultTag + '>';
     }
     return out;
+  };
+
+  // The library writes a line end after each line break of a preformatted block and indents the elements in it,
+  // and the host reads each line end in one as a line break, so every trip through the code view added to the
+  // block. A block's contents go into the code view as the page has them instead, a line break as a line end.
+  var codeViewText = function(core, write, html) {
+    var source = typeof html === 'string' ? document.createRange().createContextualFragment(html) : html;
+    if (!source.querySelector('pre')) {
+      return write.call(core, html);
+    }
+    var copy = source.cloneNode(true);
+    var mark;
+    do {
+      mark = 'pre' + Math.random().toString(36).slice(2) + 'x';
+    } while (source.textContent.indexOf(mark) >= 0);
+    var blocks = [];
+    Array.prototype.forEach.call(copy.querySelectorAll('pre'), function(block) {
+      if (!copy.contains(block)) {
+        return;
+      }
+      var text = block.cloneNode(true);
+      Array.prototype.forEach.call(text.querySelectorAll('br'), function(lineBreak) {
+        lineBreak.parentNode.replaceChild(document.createTextNode('\n'), lineBreak);
+      });
+      blocks.push(text.innerHTML);
+      block.textContent = mark + (blocks.length - 1) + mark;
+    });
+    return write.call(core, copy).replace(new RegExp(mark + '(\\d+)' + mark, 'g'), function(found, index) {
+      return blocks[index];
+    });
   };
 
   // A link keeps the address typed into the dialog; the library makes one that is not a web, mail or anchor address
@@ -289,6 +343,10 @@ options.plugins.push((function() {
           area.appendChild(held.firstElementChild);
         }
         core.history.push(false);
+      };
+      var codeView = core.convertHTMLForCodeView;
+      core.convertHTMLForCodeView = function(html) {
+        return codeViewText(this, codeView, html);
       };
       var addModule = core.addModule;
       core.addModule = function() {
