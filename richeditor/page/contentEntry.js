@@ -49,6 +49,44 @@ options.plugins.push((function() {
     }
     return false;
   };
+  // A picture, frame or video, or a link around one, which the library sets apart in a wrapper of its own.
+  var isMedia = function(util, node) {
+    return util.isMedia(node) || (util.isAnchor(node) && util.isMedia(node.firstElementChild));
+  };
+  // Text and inline elements that stand together at the top go into one paragraph, as a browser shows them: the
+  // library would make a paragraph of each piece and drop the blanks between them. A picture among them stays
+  // where it is, between the paragraphs before and after it.
+  var gatherLines = function(util, fragment, tag) {
+    var run = [];
+    var close = function() {
+      var words = run.some(function(node) {
+        return node.nodeType !== 3 || /[^\t\n\f\r ]/.test(node.data);
+      });
+      if (words) {
+        var line = fragment.ownerDocument.createElement(tag);
+        fragment.insertBefore(line, run[0]);
+        run.forEach(function(node) {
+          line.appendChild(node);
+        });
+        if (line.firstChild.nodeType === 3) {
+          line.firstChild.data = line.firstChild.data.replace(/^[\t\n\f\r ]+/, '');
+        }
+        if (line.lastChild.nodeType === 3) {
+          line.lastChild.data = line.lastChild.data.replace(/[\t\n\f\r ]+$/, '');
+        }
+      }
+      run = [];
+    };
+    for (var node = fragment.firstChild, next; node; node = next) {
+      next = node.nextSibling;
+      if ((isInline(node) || util.isBreak(node)) && !isMedia(util, node)) {
+        run.push(node);
+      } else {
+        close();
+      }
+    }
+    close();
+  };
 
   // What the library's conversions did with patterns on HTML text, done on parsed nodes: an attribute value can no
   // longer end early, so nothing in one becomes an attribute of its own. Blanks between inline elements stay, and
@@ -177,6 +215,9 @@ options.plugins.push((function() {
           !util._disallowedTags(element)) {
         requireFormat = true;
       }
+    }
+    if (requireFormat) {
+      gatherLines(util, fragment, options.defaultTag);
     }
     var out = '';
     for (var n = 0; n < top.length; n++) {

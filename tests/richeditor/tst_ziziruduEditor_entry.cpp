@@ -488,6 +488,11 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
     QTest::newRow("markup characters and references in a preformatted block")
         << "<pre>if (a &lt; b &amp;&amp; c &gt; d)\n\t&nbsp;x = '\"';\n</pre>"
         << QStringLiteral("PRE:if (a < b && c > d)\n\t\u00a0x = '\"';\n");
+    QTest::newRow("loose text with inline elements") << "one <code>two</code> three <b>four</b> five"
+                                                     << "P:one two three four five";
+    QTest::newRow("loose text between blocks")
+        << "<h1>T</h1>\nlead <i>in</i> text\n<p>para</p>\ntail <a href=\"#x\">link</a> end<br>next line"
+        << "H1:T|P:lead in text|P:para|P:tail link end\nnext line";
 }
 
 // Each body, set into the editor, comes back from the code view unchanged, three times, and set again from what the
