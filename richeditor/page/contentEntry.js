@@ -314,6 +314,30 @@ options.plugins.push((function() {
     var name = scheme[1].toLowerCase();
     return name === 'http' || name === 'https' || name === 'file' || (name === 'data' && /^\s*data:image\//i.test(address));
   };
+  // The library puts a picture of a paragraph in its wrapper ahead of the whole paragraph, so the words before it
+  // would follow it. The paragraph is parted at the picture (or the link around it) first, which then stands between
+  // the words before and after it where the library wraps it in place.
+  var standApart = function(util, area, picture) {
+    var moved = util.isAnchor(picture.parentNode) ? picture.parentNode : picture;
+    var line = util.getFormatElement(moved, null);
+    if (!line || line.parentNode !== area || moved === line) {
+      return;
+    }
+    var after = document.createRange();
+    after.setStartAfter(moved);
+    after.setEnd(line, line.childNodes.length);
+    var rest = line.cloneNode(false);
+    rest.removeAttribute('id');
+    rest.appendChild(after.extractContents());
+    moved.parentNode.removeChild(moved);
+    area.insertBefore(moved, line.nextSibling);
+    area.insertBefore(rest, moved.nextSibling);
+    [line, rest].forEach(function(part) {
+      if (!/[^\t\n\f\r ]/.test(part.textContent) && !part.querySelector('img, iframe, video, audio, canvas')) {
+        area.removeChild(part);
+      }
+    });
+  };
   var patchImage = function(image) {
     if (!image || image.contentEntry) {
       return;
@@ -323,7 +347,8 @@ options.plugins.push((function() {
     // gave in attributes goes into the style first, on every road in.
     var check = image.checkFileInfo;
     image.checkFileInfo = function() {
-      var pictures = this.context.element.wysiwyg.querySelectorAll('img:not([data-index])');
+      var area = this.context.element.wysiwyg;
+      var pictures = area.querySelectorAll('img:not([data-index])');
       for (var i = 0; i < pictures.length; i++) {
         var element = pictures[i];
         ['width', 'height'].forEach(function(side) {
@@ -332,6 +357,7 @@ options.plugins.push((function() {
             element.style[side] = size;
           }
         });
+        standApart(this.util, area, element);
       }
       return check.apply(this, arguments);
     };

@@ -247,8 +247,9 @@ void TestEditorEntry::blanksBetweenInlineElementsStay_data() {
     QTest::newRow("at the ends of lines") << "<p><b>a</b> <i>b</i></p>\n<p><u>c</u> <sub>d</sub></p>"
                                           << "a b\n\nc d";
     QTest::newRow("a non-breaking space") << "<p><b>a</b>&nbsp;<i>b</i></p>" << QStringLiteral("a\u00a0b");
+    // The library sets a picture apart in a block of its own, between the words before and after it.
     QTest::newRow("a picture beside text") << "<p><b>a</b> <img src=\"" + smallPicture() + "\"> <i>b</i></p>"
-                                           << "a b";
+                                           << "a\n\nb";
 }
 
 void TestEditorEntry::blanksBetweenInlineElementsStay() {
@@ -473,6 +474,7 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
     QTest::addColumn<QString>("html");
     // The blocks of the body the editor made of it (BlockShape), before the closing paragraph "end".
     QTest::addColumn<QString>("shape");
+    const QString picture = QStringLiteral("<img src=\"") + smallPicture() + QStringLiteral("\" alt=\"p\">");
     QTest::newRow("line ends in a preformatted block") << "<pre>a\nb\n\nc\r\nd</pre>"
                                                        << "PRE:a\nb\n\nc\nd";
     QTest::newRow("indented lines that begin with inline elements")
@@ -493,6 +495,16 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
     QTest::newRow("loose text between blocks")
         << "<h1>T</h1>\nlead <i>in</i> text\n<p>para</p>\ntail <a href=\"#x\">link</a> end<br>next line"
         << "H1:T|P:lead in text|P:para|P:tail link end\nnext line";
+    QTest::newRow("a picture between words") << "<p>before " + picture + " after</p>"
+                                             << "P:before|DIV:[img]|P:after";
+    QTest::newRow("two pictures in one paragraph") << "<p>one " + picture + " two " + picture + " three</p>"
+                                                   << "P:one|DIV:[img]|P:two|DIV:[img]|P:three";
+    QTest::newRow("a picture inside bold text") << "<p><b>bold " + picture + " still</b> plain</p>"
+                                                << "P:bold|DIV:[img]|P:still plain";
+    QTest::newRow("a picture first and last") << "<p>" + picture + " middle " + picture + "</p>"
+                                              << "DIV:[img]|P:middle|DIV:[img]";
+    QTest::newRow("a picture in loose text") << "before " + picture + " after"
+                                             << "P:before|DIV:[img]|P:after";
 }
 
 // Each body, set into the editor, comes back from the code view unchanged, three times, and set again from what the
