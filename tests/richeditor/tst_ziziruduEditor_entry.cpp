@@ -490,6 +490,10 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
     QTest::newRow("markup characters and references in a preformatted block")
         << "<pre>if (a &lt; b &amp;&amp; c &gt; d)\n\t&nbsp;x = '\"';\n</pre>"
         << QStringLiteral("PRE:if (a < b && c > d)\n\t\u00a0x = '\"';\n");
+    QTest::newRow("replacement patterns in a preformatted block") << "<pre>$& $1 $$ $`\n  $'</pre>"
+                                                                  << "PRE:$& $1 $$ $`\n  $'";
+    QTest::newRow("a preformatted block between loose text") << "before\n<pre>  a\n  b</pre>\nafter"
+                                                             << "P:before|PRE:  a\n  b|P:after";
     QTest::newRow("loose text with inline elements") << "one <code>two</code> three <b>four</b> five"
                                                      << "P:one two three four five";
     QTest::newRow("loose text between blocks")
