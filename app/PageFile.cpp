@@ -149,6 +149,10 @@ ReadResult Read(const QString& path) {
 }
 
 WriteResult Write(const QString& path, const QString& text, const QString& lineEnd) {
+    return WriteBytes(path, (text + lineEnd).toUtf8());
+}
+
+WriteResult WriteBytes(const QString& path, const QByteArray& bytes) {
     WriteResult result;
     // QSaveFile turns a folder down with a text of its own and no system error; the system has one for it.
     if (QFileInfo(path).isDir()) {
@@ -156,8 +160,9 @@ WriteResult Write(const QString& path, const QString& text, const QString& lineE
         result.error = systemMessage(EISDIR);
         return result;
     }
+    // No direct-write fallback: writing over the target in place would leave it cut short when the write fails
+    // half-way (a full disk), and the old file must stay whole whatever happens to the new one.
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
     auto fail = [&]() {
         // The system's error number and text where the failing call set one; Qt's own error codes mean nothing
         // to the user, so a failure without a system error shows its text alone.
@@ -169,9 +174,16 @@ WriteResult Write(const QString& path, const QString& text, const QString& lineE
     };
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        return fail();
+        const int systemError = errno;
+        fail();
+        const QFileInfo target(path);
+        if ((systemError == EACCES || systemError == EPERM) && target.isFile() && target.isWritable()) {
+            // The file itself could be written, so the user would not otherwise see why the save was refused.
+            result.error += QStringLiteral(" (the folder does not allow a new file in it, and the old file is "
+                                           "replaced only by a complete new one, so it was left unchanged)");
+        }
+        return result;
     }
-    const QByteArray bytes = (text + lineEnd).toUtf8();
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
         return fail();

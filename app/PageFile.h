@@ -24,10 +24,12 @@ struct WriteResult {
     QString error;       // the system's text for that number, else the failure's own text
 };
 
-// Writes the text as UTF-8 followed by one line end; the old file stays whole until the new one is complete.
-// Where no temporary file can be made beside the target (a folder the user may not write to), a writable file is
-// written in place instead; a failure then can leave it cut short, and is reported like any other.
+// Writes the text as UTF-8 followed by one line end, through WriteBytes.
 WriteResult Write(const QString& path, const QString& text, const QString& lineEnd);
+// Writes the bytes to a new file beside the target that replaces it only once complete, so a failed write never
+// changes the old file. Where no such file can be made (a folder the user may not write to), nothing is written
+// and the failure says why, even when the old file itself could be written over.
+WriteResult WriteBytes(const QString& path, const QByteArray& bytes);
 
 // The message that tells the user a save failed, its lines ended with lineEnd: "Error (number) text" when the
 // failure has a system error number, else "Error: text".
