@@ -51,6 +51,16 @@ QByteArray declaredCharset(const QByteArray& bytes) {
     return match.hasMatch() ? match.captured(1).toLatin1().toLower() : QByteArray();
 }
 
+// A UTF-16 or UTF-32 charset, by the names browsers know. Such a declaration in bytes that hold no NUL (and no
+// byte-order mark) cannot be true, and browsers read the page as UTF-8 instead; so does the decoding here.
+bool declaresWideUnicode(const QByteArray& charset) {
+    static const QByteArrayList names{"utf-16",    "utf-16le",    "utf-16be",    "utf-32",
+                                      "utf-32le",  "utf-32be",    "utf16",       "utf32",
+                                      "unicode",   "ucs-2",       "ucs-4",       "iso-10646-ucs-2",
+                                      "csunicode", "unicodefeff", "unicodefffe", "unicode-1-1-utf-16"};
+    return names.contains(charset);
+}
+
 QString systemMessage(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
@@ -109,7 +119,7 @@ QString Decode(const QByteArray& bytes, bool* isText) {
         // Browsers read all of these as Windows-1252.
         return decodeWindows1252(bytes);
     }
-    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
+    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8" && !declaresWideUnicode(charset)) {
         QStringDecoder named(charset.constData(), QStringConverter::Flag::Stateless);
         if (named.isValid()) {
             const QString text = named.decode(bytes);

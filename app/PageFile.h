@@ -13,8 +13,9 @@ struct ReadResult {
 };
 
 // Decodes by the byte-order mark, else the charset the page declares, else UTF-8 when the bytes are valid
-// UTF-8, else Windows-1252. Bytes with NUL in them (without a UTF-16 or UTF-32 mark) are not text. Only a regular
-// file (or a link to one) is read: a FIFO, a device or a folder is not text and is never waited on.
+// UTF-8, else Windows-1252. A declared UTF-16 or UTF-32 counts as UTF-8, as in browsers: a page really in either
+// has a byte-order mark, or NUL bytes. Bytes with NUL in them (without a UTF-16 or UTF-32 mark) are not text. Only
+// a regular file (or a link to one) is read: a FIFO, a device or a folder is not text and is never waited on.
 ReadResult Read(const QString& path);
 QString Decode(const QByteArray& bytes, bool* isText = nullptr);
 

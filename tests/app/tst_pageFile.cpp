@@ -57,6 +57,30 @@ void TestPageFile::decode_data() {
     QTest::newRow("declared utf-8 in http-equiv")
         << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\xC3\xA9")
         << QString::fromUtf8("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">é") << true;
+    // A declared UTF-16 or UTF-32 is read as UTF-8, as browsers do; a byte-order mark still decides.
+    const QByteArray body = QByteArray(">") + word.toUtf8();
+    for (const char* charset : {"utf-16", "UTF-16LE", "utf-16be", "utf-32", "UTF-32BE", "unicode", "ucs-2"}) {
+        const QByteArray meta = QByteArray("<meta charset=\"") + charset + '"';
+        QTest::newRow(QByteArray("declared ") + charset + " without a mark: utf-8")
+            << meta + body << QString::fromLatin1(meta) + ">" + word << true;
+        QTest::newRow(QByteArray("declared ") + charset + " with a utf-8 mark: utf-8")
+            << QByteArray("\xEF\xBB\xBF") + meta + body << QString::fromLatin1(meta) + ">" + word << true;
+    }
+    const QByteArray httpEquiv("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-16\">");
+    QTest::newRow("declared utf-16 in http-equiv: utf-8")
+        << httpEquiv + word.toUtf8() << QString::fromLatin1(httpEquiv) + word << true;
+    QTest::newRow("declared utf-16 over bytes that are not utf-8: windows-1252, as for a declared utf-8")
+        << QByteArray("<meta charset=utf-16>Gr\xFC\xDF\x65") << QString::fromUtf8("<meta charset=utf-16>Grüße") << true;
+    const QString declaredPage = QStringLiteral("<meta charset=\"utf-16\">") + word;
+    QByteArray declaredLE("\xFF\xFE", 2);
+    QByteArray declaredBE("\xFE\xFF", 2);
+    for (QChar c : declaredPage) {
+        declaredLE.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        declaredBE.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("utf-16 LE with its mark and its declaration") << declaredLE << declaredPage << true;
+    QTest::newRow("utf-16 BE with its mark and its declaration") << declaredBE << declaredPage << true;
+    QTest::newRow("utf-16 declared, NUL bytes, no mark: not text") << declaredLE.sliced(2) << QString() << false;
     QTest::newRow("NUL bytes without a mark are not text") << QByteArray("ab\0cd", 5) << QString() << false;
     QTest::newRow("empty file is empty text") << QByteArray() << QString() << true;
 }
