@@ -61,6 +61,12 @@ bool declaresWideUnicode(const QByteArray& charset) {
     return names.contains(charset);
 }
 
+// "Error (number) text" when the failure has a system error number, else "Error: text".
+QString failureCause(int errorNumber, const QString& error) {
+    return errorNumber != 0 ? QStringLiteral("Error (") + QString::number(errorNumber) + QStringLiteral(") ") + error
+                            : QStringLiteral("Error: ") + error;
+}
+
 QString systemMessage(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
@@ -207,12 +213,14 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes) {
 }
 
 QString SaveFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
-    const QString cause = errorNumber != 0
-                              ? QStringLiteral("Error (") + QString::number(errorNumber) + QStringLiteral(") ") + error
-                              : QStringLiteral("Error: ") + error;
     return QStringLiteral("There was a problem saving your file.  It may be locked or you do not have permission to "
                           "save here.") +
-           lineEnd + cause;
+           lineEnd + failureCause(errorNumber, error);
+}
+
+QString PrintFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
+    return QStringLiteral("There was a problem printing to your PDF file, so it was not written.") + lineEnd +
+           failureCause(errorNumber, error);
 }
 
 } // namespace PageFile

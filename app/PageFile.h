@@ -35,5 +35,7 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes);
 // The message that tells the user a save failed, its lines ended with lineEnd: "Error (number) text" when the
 // failure has a system error number, else "Error: text".
 QString SaveFailureMessage(int errorNumber, const QString& error, const QString& lineEnd);
+// The same for a PDF file that printing could not write.
+QString PrintFailureMessage(int errorNumber, const QString& error, const QString& lineEnd);
 
 } // namespace PageFile
