@@ -1,9 +1,11 @@
 #include "DocumentDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -78,14 +80,37 @@ bool DocumentDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-void DocumentDialogs::Print(QWebEngineView* view) {
+void DocumentDialogs::Print(QWebEngineView* view, std::function<void(const PageFile::WriteResult&)> pdfWritten) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!ChoosePrinter(view, *printer)) {
         return;
     }
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         // Painting through a QPrinter would turn each page into a picture; the engine's own PDF keeps the text.
-        view->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
+        // The engine writing the file itself would only say that it failed, never why, and could leave an old
+        // file cut short; so it hands the document over and the file is written as a saved page is.
+        const QString path = printer->outputFileName();
+        view->printToPdf(
+            [view = QPointer<QWebEngineView>(view), path, pdfWritten = std::move(pdfWritten)](const QByteArray& pdf) {
+                // The engine also answers, with nothing, when the view is being destroyed; from the event loop a
+                // view that went away is seen as gone.
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [view, path, pdfWritten, pdf] {
+                        if (!view) {
+                            return;
+                        }
+                        if (pdf.isEmpty()) {
+                            PageFile::WriteResult nothing;
+                            nothing.error = QStringLiteral("The preview did not produce the document.");
+                            pdfWritten(nothing);
+                            return;
+                        }
+                        pdfWritten(PageFile::WriteBytes(path, pdf));
+                    },
+                    Qt::QueuedConnection);
+            },
+            printer->pageLayout(), printer->pageRanges());
         return;
     }
     // Printing is asynchronous: the printer must live until the view has finished with it.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "PageFile.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QPrinter;
 class QWidget;
@@ -25,9 +29,10 @@ public:
     virtual void ShowMessage(QWidget* parent, const QString& message);
     // The chosen item's text, or an empty text when the menu was dismissed. "-" is a separator.
     virtual QString ChooseFromMenu(QWidget* parent, const QStringList& items, const QPoint& globalPosition);
-    // Prints what the view shows through the web engine, so text stays text: a PDF file as the target is written
-    // by the engine itself, a printer gets the engine's pages. Returns at once; printing ends later.
-    virtual void Print(QWebEngineView* view);
+    // Prints what the view shows through the web engine, so text stays text: a printer gets the engine's pages; for
+    // a PDF file as the target the engine makes the document and it is written as a page is saved, and pdfWritten
+    // hears how that write ended (not when the view went away first). Returns at once; printing ends later.
+    virtual void Print(QWebEngineView* view, std::function<void(const PageFile::WriteResult&)> pdfWritten);
     // The print dialog; false when cancelled.
     virtual bool ChoosePrinter(QWidget* parent, QPrinter& printer);
 

@@ -51,6 +51,22 @@ QByteArray declaredCharset(const QByteArray& bytes) {
     return match.hasMatch() ? match.captured(1).toLatin1().toLower() : QByteArray();
 }
 
+// A UTF-16 or UTF-32 charset, by the names browsers know. Such a declaration in bytes that hold no NUL (and no
+// byte-order mark) cannot be true, and browsers read the page as UTF-8 instead; so does the decoding here.
+bool declaresWideUnicode(const QByteArray& charset) {
+    static const QByteArrayList names{"utf-16",    "utf-16le",    "utf-16be",    "utf-32",
+                                      "utf-32le",  "utf-32be",    "utf16",       "utf32",
+                                      "unicode",   "ucs-2",       "ucs-4",       "iso-10646-ucs-2",
+                                      "csunicode", "unicodefeff", "unicodefffe", "unicode-1-1-utf-16"};
+    return names.contains(charset);
+}
+
+// "Error (number) text" when the failure has a system error number, else "Error: text".
+QString failureCause(int errorNumber, const QString& error) {
+    return errorNumber != 0 ? QStringLiteral("Error (") + QString::number(errorNumber) + QStringLiteral(") ") + error
+                            : QStringLiteral("Error: ") + error;
+}
+
 QString systemMessage(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
@@ -109,7 +125,7 @@ QString Decode(const QByteArray& bytes, bool* isText) {
         // Browsers read all of these as Windows-1252.
         return decodeWindows1252(bytes);
     }
-    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
+    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8" && !declaresWideUnicode(charset)) {
         QStringDecoder named(charset.constData(), QStringConverter::Flag::Stateless);
         if (named.isValid()) {
             const QString text = named.decode(bytes);
@@ -149,6 +165,10 @@ ReadResult Read(const QString& path) {
 }
 
 WriteResult Write(const QString& path, const QString& text, const QString& lineEnd) {
+    return WriteBytes(path, (text + lineEnd).toUtf8());
+}
+
+WriteResult WriteBytes(const QString& path, const QByteArray& bytes) {
     WriteResult result;
     // QSaveFile turns a folder down with a text of its own and no system error; the system has one for it.
     if (QFileInfo(path).isDir()) {
@@ -156,8 +176,9 @@ WriteResult Write(const QString& path, const QString& text, const QString& lineE
         result.error = systemMessage(EISDIR);
         return result;
     }
+    // No direct-write fallback: writing over the target in place would leave it cut short when the write fails
+    // half-way (a full disk), and the old file must stay whole whatever happens to the new one.
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
     auto fail = [&]() {
         // The system's error number and text where the failing call set one; Qt's own error codes mean nothing
         // to the user, so a failure without a system error shows its text alone.
@@ -169,9 +190,16 @@ WriteResult Write(const QString& path, const QString& text, const QString& lineE
     };
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        return fail();
+        const int systemError = errno;
+        fail();
+        const QFileInfo target(path);
+        if ((systemError == EACCES || systemError == EPERM) && target.isFile() && target.isWritable()) {
+            // The file itself could be written, so the user would not otherwise see why the save was refused.
+            result.error += QStringLiteral(" (the folder does not allow a new file in it, and the old file is "
+                                           "replaced only by a complete new one, so it was left unchanged)");
+        }
+        return result;
     }
-    const QByteArray bytes = (text + lineEnd).toUtf8();
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
         return fail();
@@ -185,12 +213,14 @@ WriteResult Write(const QString& path, const QString& text, const QString& lineE
 }
 
 QString SaveFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
-    const QString cause = errorNumber != 0
-                              ? QStringLiteral("Error (") + QString::number(errorNumber) + QStringLiteral(") ") + error
-                              : QStringLiteral("Error: ") + error;
     return QStringLiteral("There was a problem saving your file.  It may be locked or you do not have permission to "
                           "save here.") +
-           lineEnd + cause;
+           lineEnd + failureCause(errorNumber, error);
+}
+
+QString PrintFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
+    return QStringLiteral("There was a problem printing to your PDF file, so it was not written.") + lineEnd +
+           failureCause(errorNumber, error);
 }
 
 } // namespace PageFile

@@ -13,8 +13,9 @@ struct ReadResult {
 };
 
 // Decodes by the byte-order mark, else the charset the page declares, else UTF-8 when the bytes are valid
-// UTF-8, else Windows-1252. Bytes with NUL in them (without a UTF-16 or UTF-32 mark) are not text. Only a regular
-// file (or a link to one) is read: a FIFO, a device or a folder is not text and is never waited on.
+// UTF-8, else Windows-1252. A declared UTF-16 or UTF-32 counts as UTF-8, as in browsers: a page really in either
+// has a byte-order mark, or NUL bytes. Bytes with NUL in them (without a UTF-16 or UTF-32 mark) are not text. Only
+// a regular file (or a link to one) is read: a FIFO, a device or a folder is not text and is never waited on.
 ReadResult Read(const QString& path);
 QString Decode(const QByteArray& bytes, bool* isText = nullptr);
 
@@ -24,13 +25,17 @@ struct WriteResult {
     QString error;       // the system's text for that number, else the failure's own text
 };
 
-// Writes the text as UTF-8 followed by one line end; the old file stays whole until the new one is complete.
-// Where no temporary file can be made beside the target (a folder the user may not write to), a writable file is
-// written in place instead; a failure then can leave it cut short, and is reported like any other.
+// Writes the text as UTF-8 followed by one line end, through WriteBytes.
 WriteResult Write(const QString& path, const QString& text, const QString& lineEnd);
+// Writes the bytes to a new file beside the target that replaces it only once complete, so a failed write never
+// changes the old file. Where no such file can be made (a folder the user may not write to), nothing is written
+// and the failure says why, even when the old file itself could be written over.
+WriteResult WriteBytes(const QString& path, const QByteArray& bytes);
 
 // The message that tells the user a save failed, its lines ended with lineEnd: "Error (number) text" when the
 // failure has a system error number, else "Error: text".
 QString SaveFailureMessage(int errorNumber, const QString& error, const QString& lineEnd);
+// The same for a PDF file that printing could not write.
+QString PrintFailureMessage(int errorNumber, const QString& error, const QString& lineEnd);
 
 } // namespace PageFile

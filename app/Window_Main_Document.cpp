@@ -263,7 +263,13 @@ void Window_Main::kqButton_Clear_Action() {
 }
 
 void Window_Main::kqButton_Print_Action() {
-    mDialogs->Print(HTMLViewer1);
+    // The view belongs to the window, so the window is there whenever the view still is.
+    mDialogs->Print(HTMLViewer1, [this](const PageFile::WriteResult& written) {
+        if (!written.ok) {
+            mDialogs->ShowMessage(this,
+                                  PageFile::PrintFailureMessage(written.errorNumber, written.error, PageText::EOL()));
+        }
+    });
 }
 
 // ---- Closing ----

@@ -11,6 +11,7 @@ fi
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
       -DLUMIVRA_SANITIZE=ON -DLUMIVRA_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
+LUMIVRA_SANITIZE_OFFSCREEN=1
 source tools/sanitizer-env.sh
 # Every test runs offscreen, where the strict string check is safe (see tools/sanitizer-env.sh).
 ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=1"

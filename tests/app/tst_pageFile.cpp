@@ -1,5 +1,5 @@
 // Page files: decoding without corrupting characters, reading only regular files, and writes that leave the old
-// file whole on failure or, where only that is possible, write it in place.
+// file whole on failure, refusing where it could not be kept whole.
 #include "PageFile.h"
 
 #include <QDir>
@@ -8,11 +8,13 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <thread>
 
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -29,6 +31,8 @@ private slots:
     void onlyRegularFilesAreRead();
     void writeWhereNoTemporaryFileCanBeMade_data();
     void writeWhereNoTemporaryFileCanBeMade();
+    void writeThatFailsHalfWayKeepsTheOldFile_data();
+    void writeThatFailsHalfWayKeepsTheOldFile();
     void saveFailureMessage_data();
     void saveFailureMessage();
 };
@@ -53,6 +57,30 @@ void TestPageFile::decode_data() {
     QTest::newRow("declared utf-8 in http-equiv")
         << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\xC3\xA9")
         << QString::fromUtf8("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">é") << true;
+    // A declared UTF-16 or UTF-32 is read as UTF-8, as browsers do; a byte-order mark still decides.
+    const QByteArray body = QByteArray(">") + word.toUtf8();
+    for (const char* charset : {"utf-16", "UTF-16LE", "utf-16be", "utf-32", "UTF-32BE", "unicode", "ucs-2"}) {
+        const QByteArray meta = QByteArray("<meta charset=\"") + charset + '"';
+        QTest::newRow(QByteArray("declared ") + charset + " without a mark: utf-8")
+            << meta + body << QString::fromLatin1(meta) + ">" + word << true;
+        QTest::newRow(QByteArray("declared ") + charset + " with a utf-8 mark: utf-8")
+            << QByteArray("\xEF\xBB\xBF") + meta + body << QString::fromLatin1(meta) + ">" + word << true;
+    }
+    const QByteArray httpEquiv("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-16\">");
+    QTest::newRow("declared utf-16 in http-equiv: utf-8")
+        << httpEquiv + word.toUtf8() << QString::fromLatin1(httpEquiv) + word << true;
+    QTest::newRow("declared utf-16 over bytes that are not utf-8: windows-1252, as for a declared utf-8")
+        << QByteArray("<meta charset=utf-16>Gr\xFC\xDF\x65") << QString::fromUtf8("<meta charset=utf-16>Grüße") << true;
+    const QString declaredPage = QStringLiteral("<meta charset=\"utf-16\">") + word;
+    QByteArray declaredLE("\xFF\xFE", 2);
+    QByteArray declaredBE("\xFE\xFF", 2);
+    for (QChar c : declaredPage) {
+        declaredLE.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        declaredBE.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("utf-16 LE with its mark and its declaration") << declaredLE << declaredPage << true;
+    QTest::newRow("utf-16 BE with its mark and its declaration") << declaredBE << declaredPage << true;
+    QTest::newRow("utf-16 declared, NUL bytes, no mark: not text") << declaredLE.sliced(2) << QString() << false;
     QTest::newRow("NUL bytes without a mark are not text") << QByteArray("ab\0cd", 5) << QString() << false;
     QTest::newRow("empty file is empty text") << QByteArray() << QString() << true;
 }
@@ -191,20 +219,21 @@ void TestPageFile::writeWhereNoTemporaryFileCanBeMade_data() {
     QTest::addColumn<bool>("saved");
     QTest::addColumn<int>("errorNumber");
     QTest::addColumn<QByteArray>("contentAfter");
-    QTest::newRow("writable file in a read-only folder: written in place")
-        << "locked/page.html" << true << true << 0 << QByteArray("new\n");
+    QTest::addColumn<bool>("folderBlamed");
+    QTest::newRow("writable file in a read-only folder: refused, kept")
+        << "locked/page.html" << true << false << EACCES << QByteArray("old page") << true;
     QTest::newRow("read-only file in a read-only folder: kept")
-        << "locked/page.html" << false << false << EACCES << QByteArray("old page");
+        << "locked/page.html" << false << false << EACCES << QByteArray("old page") << false;
     QTest::newRow("new file in a read-only folder: not made")
-        << "locked/new.html" << true << false << EACCES << QByteArray("(missing)");
+        << "locked/new.html" << true << false << EACCES << QByteArray("(missing)") << false;
     QTest::newRow("writable file in a writable folder: replaced")
-        << "open/page.html" << true << true << 0 << QByteArray("new\n");
+        << "open/page.html" << true << true << 0 << QByteArray("new\n") << false;
     QTest::newRow("read-only file in a writable folder: kept")
-        << "open/page.html" << false << false << EACCES << QByteArray("old page");
+        << "open/page.html" << false << false << EACCES << QByteArray("old page") << false;
     QTest::newRow("folder chosen as the file: the system's number")
-        << "open" << true << false << EISDIR << QByteArray("(missing)");
+        << "open" << true << false << EISDIR << QByteArray("(missing)") << false;
     QTest::newRow("folder that is a file: the system's number")
-        << "open/page.html/inner.html" << true << false << ENOTDIR << QByteArray("(missing)");
+        << "open/page.html/inner.html" << true << false << ENOTDIR << QByteArray("(missing)") << false;
 }
 
 void TestPageFile::writeWhereNoTemporaryFileCanBeMade() {
@@ -213,6 +242,7 @@ void TestPageFile::writeWhereNoTemporaryFileCanBeMade() {
     QFETCH(bool, saved);
     QFETCH(int, errorNumber);
     QFETCH(QByteArray, contentAfter);
+    QFETCH(bool, folderBlamed);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
@@ -233,12 +263,72 @@ void TestPageFile::writeWhereNoTemporaryFileCanBeMade() {
 
     QCOMPARE(written.ok, saved);
     QCOMPARE(written.errorNumber, errorNumber);
-    QCOMPARE(written.error, saved ? QString() : QString::fromLocal8Bit(std::strerror(errorNumber)));
+    const QString systemText = saved ? QString() : QString::fromLocal8Bit(std::strerror(errorNumber));
+    if (folderBlamed) {
+        // The file could be written, so the message says why it was not.
+        QVERIFY2(written.error.startsWith(systemText + QStringLiteral(" (the folder does not allow")),
+                 qPrintable(written.error));
+    } else {
+        QCOMPARE(written.error, systemText);
+    }
     QCOMPARE(readFile(path), contentAfter);
     // Nothing is left beside the target.
     QStringList left = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
     left.removeAll(QStringLiteral("page.html"));
     QCOMPARE(left, QStringList());
+}
+
+void TestPageFile::writeThatFailsHalfWayKeepsTheOldFile_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("errorNumber");
+    // The write fails in a writable folder; a folder that refuses new files refuses before anything is written,
+    // where writing over the old file in place would have cut it short.
+    QTest::newRow("writable folder") << "open" << EFBIG;
+    QTest::newRow("folder that refuses new files") << "locked" << EACCES;
+}
+
+// A write that really fails after its file was opened: the process may not make any file larger than 64 KiB (the
+// limit binds root as well), so writing a 256 KiB page stops with EFBIG a quarter of the way in.
+void TestPageFile::writeThatFailsHalfWayKeepsTheOldFile() {
+    QFETCH(QString, folder);
+    QFETCH(int, errorNumber);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(folder));
+    const QString path = dir.filePath(folder + QStringLiteral("/page.html"));
+    QByteArray old;
+    for (int line = 0; old.size() < 20000; ++line) {
+        old += "<p>old line " + QByteArray::number(line) + "</p>\n";
+    }
+    writeFile(path, old);
+    const QFile::Permissions folderMode = QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner;
+    if (folder == QLatin1String("locked")) {
+        QVERIFY(QFile::setPermissions(dir.filePath(folder), folderMode & ~QFile::WriteOwner));
+    }
+    const QString page = QString(256 * 1024, QLatin1Char('n'));
+
+    rlimit before{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &before) == 0);
+    if (before.rlim_max != RLIM_INFINITY && before.rlim_max < 64 * 1024) {
+        QSKIP("The file size limit is already below what the test sets.");
+    }
+    // Past the limit the write gets EFBIG instead of the signal that would end the process.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 64 * 1024;
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    PageFile::WriteResult written;
+    const bool ran = withoutPermissionOverride([&] { written = PageFile::Write(path, page, "\n"); });
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(QFile::setPermissions(dir.filePath(folder), folderMode));
+    QVERIFY(ran);
+
+    QVERIFY(!written.ok);
+    QCOMPARE(written.errorNumber, errorNumber);
+    QVERIFY2(written.error.startsWith(QString::fromLocal8Bit(std::strerror(errorNumber))), qPrintable(written.error));
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(QDir(dir.filePath(folder)).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
 }
 
 void TestPageFile::saveFailureMessage_data() {

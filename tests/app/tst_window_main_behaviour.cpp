@@ -1,8 +1,9 @@
 // What a new user meets in the main window: the caret in the body at start, style sheet loads that Undo does not
 // take back, tool tips in the platform's key names, page files saved with their extension, and printed text that
-// stays text.
+// stays text, or a file it could not be written to named with the reason.
 #include "App.h"
 #include "MainMenuBar.h"
+#include "PageText.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
 #include "kqButton.h"
@@ -21,6 +22,9 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <QtEndian>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -89,6 +93,8 @@ private slots:
     void aNameWithoutExtensionIsSavedAsHtml_data();
     void aNameWithoutExtensionIsSavedAsHtml();
     void printingToAFileKeepsTheText();
+    void printingToAFileThatCannotBeWrittenSaysWhy_data();
+    void printingToAFileThatCannotBeWrittenSaysWhy();
 
 private:
     QTemporaryDir dir;
@@ -202,10 +208,10 @@ void TestWindowMainBehaviour::aNameWithoutExtensionIsSavedAsHtml() {
     QCOMPARE(dialogs.ChooseFileToSave(nullptr, in, QString()), dir.filePath(saved));
 }
 
-void TestWindowMainBehaviour::printingToAFileKeepsTheText() {
-    WindowFixture f;
-    QVERIFY(f.open());
-    Window_Main& w = *f.window;
+namespace {
+
+// Fills the page and shows it in the preview, the view that prints.
+void showPageToPrint(Window_Main& w) {
     w.kqToggle1->setValue(true);
     w.TextField_Title->setText(QStringLiteral("Printed Page"));
     w.ZiziruduEditor1->setHTML(QStringLiteral("<h1>Printed Heading</h1><p>Second line of text.</p>"));
@@ -213,16 +219,23 @@ void TestWindowMainBehaviour::printingToAFileKeepsTheText() {
     QSignalSpy loaded(w.HTMLViewer1, &QWebEngineView::loadFinished);
     w.kqButton_Tab_Preview->setPressed(true);
     QVERIFY(loaded.wait(20000));
+}
+
+} // namespace
+
+void TestWindowMainBehaviour::printingToAFileKeepsTheText() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    showPageToPrint(w);
+    QVERIFY(!QTest::currentTestFailed());
 
     const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
     f.dialogs->printFile = pdf;
-    // The engine reports a file it wrote itself, or the end of printing through the printer.
-    QSignalSpy written(w.HTMLViewer1, &QWebEngineView::pdfPrintingFinished);
-    QSignalSpy printed(w.HTMLViewer1, &QWebEngineView::printFinished);
+    // The file appears whole or not at all.
     QMetaObject::invokeMethod(w.kqButton_Print, "Action");
-    QTRY_VERIFY_WITH_TIMEOUT(written.count() + printed.count() > 0, 30000);
-    QVERIFY(written.isEmpty() || written.first().at(1).toBool());
-    QVERIFY(printed.isEmpty() || printed.first().at(0).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pdf), 30000);
+    QCOMPARE(f.dialogs->asked, QStringList());
 
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -246,6 +259,44 @@ void TestWindowMainBehaviour::printingToAFileKeepsTheText() {
         QVERIFY2(text.contains(QStringLiteral("Printed Heading")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Second line of text.")), qPrintable(text));
     }
+}
+
+void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("errorNumber");
+    QTest::newRow("in a folder that does not exist") << "missing/printed.pdf" << ENOENT;
+    QTest::newRow("a folder chosen as the file") << "folder.pdf" << EISDIR;
+    QTest::newRow("inside a file taken for a folder") << "plain.pdf/printed.pdf" << ENOTDIR;
+}
+
+void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy() {
+    QFETCH(QString, target);
+    QFETCH(int, errorNumber);
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder.pdf")));
+    QFile plain(here.filePath(QStringLiteral("plain.pdf")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    showPageToPrint(w);
+    QVERIFY(!QTest::currentTestFailed());
+
+    f.dialogs->printFile = here.filePath(target);
+    QMetaObject::invokeMethod(w.kqButton_Print, "Action");
+    QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs->asked.isEmpty(), 30000);
+    // Said once, with the system's reason, as a failed save says it.
+    QCOMPARE(f.dialogs->asked,
+             QStringList{QStringLiteral("message: There was a problem printing to your PDF file, so it was not "
+                                        "written.") +
+                         PageText::EOL() + QStringLiteral("Error (") + QString::number(errorNumber) +
+                         QStringLiteral(") ") + QString::fromLocal8Bit(std::strerror(errorNumber))});
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"folder.pdf", "plain.pdf"}));
+    QCOMPARE(QDir(here.filePath(QStringLiteral("folder.pdf"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 int main(int argc, char* argv[]) {
