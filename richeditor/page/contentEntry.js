@@ -305,14 +305,15 @@ options.plugins.push((function() {
     });
   };
 
-  // A picture address the editor will not show is refused with a message; the body stays as it was.
+  // A picture address the editor will not show is refused with a message; the body stays as it was. The editor's
+  // page reads no local files (nor does the preview), so a file address is among them.
   var takenPicture = function(address) {
     var scheme = /^\s*([a-z][a-z0-9+.\-]*):/i.exec(address);
     if (!scheme) {
       return true;
     }
     var name = scheme[1].toLowerCase();
-    return name === 'http' || name === 'https' || name === 'file' || (name === 'data' && /^\s*data:image\//i.test(address));
+    return name === 'http' || name === 'https' || (name === 'data' && /^\s*data:image\//i.test(address));
   };
   // The library puts a picture of a paragraph in its wrapper ahead of the whole paragraph, so the words before it
   // would follow it. The paragraph is parted at the picture (or the link around it) first, which then stands between
