@@ -437,7 +437,7 @@ QString FocusScript() {
 // ---- Content ----
 
 QString GetContentsQuery() {
-    return QStringLiteral("editor.getContents(true);");
+    return QStringLiteral("editorContent.saved();");
 }
 
 QString SetContentsScript(const QString& escapedHtml) {

@@ -284,6 +284,18 @@ options.plugins.push((function() {
         anchor.setLinkPreview.call(this, context, href);
       }
     };
+    // The library writes the link's text (or its address) into an "alt" of the link, which a link does not have:
+    // the link keeps the one it had, or none.
+    var updateAnchor = anchor.updateAnchor;
+    anchor.updateAnchor = function(element) {
+      var alt = element.getAttribute('alt');
+      updateAnchor.apply(this, arguments);
+      if (alt === null) {
+        element.removeAttribute('alt');
+      } else {
+        element.setAttribute('alt', alt);
+      }
+    };
     var setCtx = anchor.setCtx;
     anchor.setCtx = function(element, context) {
       setCtx.apply(this, arguments);
@@ -370,6 +382,28 @@ options.plugins.push((function() {
       if (!protocol && value.indexOf('://') === -1) {
         context._linkValue = this.textContent = value;
       }
+    };
+    // A linked picture the library puts in its place as it came in makes its link again from the link dialog's
+    // state, which belongs to the last dialog shown: the link keeps every attribute it had. The library's mark of
+    // a picture's link stays for the library (see the content road).
+    var update = image.update_image;
+    image.update_image = function(init) {
+      var context = this.context.image;
+      var before = init && context._linkElement ? Array.prototype.map.call(context._linkElement.attributes,
+        function(attribute) { return [attribute.name, attribute.value]; }) : null;
+      var result = update.apply(this, arguments);
+      var link = context._linkElement;
+      if (before && link) {
+        Array.prototype.slice.call(link.attributes).forEach(function(attribute) {
+          if (attribute.name !== 'data-image-link') {
+            link.removeAttribute(attribute.name);
+          }
+        });
+        before.forEach(function(attribute) {
+          link.setAttribute(attribute[0], attribute[1]);
+        });
+      }
+      return result;
     };
     var render = image.onRender_imgUrl;
     image.onRender_imgUrl = function() {
