@@ -166,6 +166,17 @@ options.plugins.push((function() {
         texts.push(walker.currentNode);
       }
     }
+    // The code view puts a picture on a line of its own, also inside the link around it: the link of a picture in
+    // the library's figure holds the picture alone.
+    texts = texts.filter(function(text) {
+      var link = text.parentNode;
+      if (/^[\t\n\f\r ]+$/.test(text.data) && link.localName === 'a' && link.parentNode &&
+          link.parentNode.localName === 'figure') {
+        link.removeChild(text);
+        return false;
+      }
+      return true;
+    });
     var between = function(node, sibling) {
       var next = node[sibling];
       return next ? isInline(next) : node.parentNode.nodeType === 1 && isInline(node.parentNode);

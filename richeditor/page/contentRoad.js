@@ -101,8 +101,9 @@ window.editorContent = (function() {
     var placeholders = new Set();
     var selected = new Set();
     var pictureLinks = new Set();
+    // Read for every change of a text, which may be long: the first character settles most.
     var onlyZeroWidth = function(text) {
-      return text.length > 0 && text.split(zeroWidth).join('') === '';
+      return text.charAt(0) === zeroWidth && text.split(zeroWidth).join('') === '';
     };
     // Besides the text nodes it makes with one, the library splits a text at its end and fills the empty half
     // with one, or sets a line's or a text's content to one; the page's own come in inside the elements they
@@ -167,11 +168,32 @@ window.editorContent = (function() {
         return result;
       };
     }
+    // The library's own records on a picture: its place in the library's list and the sides of a turn, which
+    // nothing that comes in keeps (the library's attribute list has no place for them), and the picture's natural
+    // size, which the library writes only once the picture has loaded. Written out, they would make the page differ
+    // after every opening and every trip through the code view. A natural size the picture came with stays.
+    var pictureRecords = ['data-index', 'data-rotatex', 'data-rotatey'];
+    var cameWithSize = new WeakMap();
+    var pictureMarks = function(picture) {
+      var names = pictureRecords.filter(function(name) {
+        return picture.hasAttribute(name);
+      });
+      if (picture.hasAttribute('origin-size') && cameWithSize.get(picture) === false) {
+        names.push('origin-size');
+      }
+      return names;
+    };
     // A picture's link that comes back from the code view or an undo step is marked again for the library, which
     // tells a picture's link from a link of text by it.
     if (image && image.checkFileInfo) {
       var checkPictures = image.checkFileInfo;
       image.checkFileInfo = function() {
+        var seen = area().getElementsByTagName('img');
+        for (var p = 0; p < seen.length; p++) {
+          if (!cameWithSize.has(seen[p])) {
+            cameWithSize.set(seen[p], seen[p].hasAttribute('origin-size'));
+          }
+        }
         var result = checkPictures.apply(this, arguments);
         var links = area().querySelectorAll('a:not([data-image-link]) > img');
         for (var i = 0; i < links.length; i++) {
@@ -249,10 +271,17 @@ window.editorContent = (function() {
       // A copy of the element without the marks, or the element itself when it holds none.
       without: function(root) {
         var found = current(root);
-        if (!found.length) {
+        var pictures = Array.prototype.map.call(root.getElementsByTagName('img'), pictureMarks);
+        if (!found.length && !pictures.some(function(names) { return names.length > 0; })) {
           return root;
         }
         var copy = root.cloneNode(true);
+        var copied = copy.getElementsByTagName('img');
+        pictures.forEach(function(names, index) {
+          names.forEach(function(name) {
+            copied[index].removeAttribute(name);
+          });
+        });
         found.map(function(mark) {
           return {node: counterpart(root, copy, mark.node), set: mark.set};
         }).forEach(function(mark) {

@@ -175,6 +175,12 @@ void TestEditorSaved::aLinkedPictureKeepsItsLinkAsItCame() {
         QVERIFY2(!saved.contains(folder) && !saved.contains(QLatin1String("data-image-link")), qPrintable(saved));
         QCOMPARE(attributesIn(saved, QStringLiteral("a")), expected);
         QVERIFY2(attributesIn(saved, QStringLiteral("img")).contains(QLatin1String("alt=pic")), qPrintable(saved));
+        // The link holds the picture alone, also after the code view laid it out on lines of its own.
+        QCOMPARE(ask(QStringLiteral("(function() {var d = document.createElement('div'); d.innerHTML = %1;"
+                                    "var a = d.querySelector('a'); return a.childNodes.length + ' ' +"
+                                    "a.firstChild.nodeName;})()")
+                         .arg(quoted(saved))),
+                 QStringLiteral("1 IMG"));
         QVERIFY(!codeViewText().contains(QLatin1String("data-image-link")));
         codeViewTrip();
     }
