@@ -159,6 +159,8 @@ void TestEditorSaved::aLinkedPictureKeepsItsLinkAsItCame_data() {
     QTest::newRow("a web address in a new window") << "<a href=\"https://example.com/a?b=1&amp;c=2\" target=\"_blank\" "
                                                       "rel=\"noopener\">";
     QTest::newRow("with its own alt") << "<a href=\"#z\" alt=\"own\">";
+    // A page made with the library may carry its attribute: the page had it, so it stays.
+    QTest::newRow("with the library's attribute of its own") << "<a href=\"#z\" data-image-link=\"image\">";
 }
 
 void TestEditorSaved::aLinkedPictureKeepsItsLinkAsItCame() {
@@ -172,16 +174,18 @@ void TestEditorSaved::aLinkedPictureKeepsItsLinkAsItCame() {
     const QString expected = attributesIn(html, QStringLiteral("a"));
     for (int trip = 0; trip <= 3; ++trip) {
         const QString saved = mEditor->HTML();
-        QVERIFY2(!saved.contains(folder) && !saved.contains(QLatin1String("data-image-link")), qPrintable(saved));
+        QVERIFY2(!saved.contains(folder), qPrintable(saved));
         QCOMPARE(attributesIn(saved, QStringLiteral("a")), expected);
-        QVERIFY2(attributesIn(saved, QStringLiteral("img")).contains(QLatin1String("alt=pic")), qPrintable(saved));
+        const QString picture = attributesIn(saved, QStringLiteral("img"));
+        QVERIFY2(picture.contains(QLatin1String("alt=pic")) && !picture.contains(QLatin1String("data-image-link")),
+                 qPrintable(saved));
         // The link holds the picture alone, also after the code view laid it out on lines of its own.
         QCOMPARE(ask(QStringLiteral("(function() {var d = document.createElement('div'); d.innerHTML = %1;"
                                     "var a = d.querySelector('a'); return a.childNodes.length + ' ' +"
                                     "a.firstChild.nodeName;})()")
                          .arg(quoted(saved))),
                  QStringLiteral("1 IMG"));
-        QVERIFY(!codeViewText().contains(QLatin1String("data-image-link")));
+        QCOMPARE(attributesIn(codeViewText(), QStringLiteral("a")), expected);
         codeViewTrip();
     }
     // The library still knows the link for a picture's: the caret in the picture shows no link controller.
@@ -261,6 +265,8 @@ void TestEditorSaved::thePagesOwnZeroWidthSpacesStay_data() {
     QTest::addColumn<QString>("html");
     QTest::newRow("between words") << QStringLiteral("<p>long\u200Bword</p>");
     QTest::newRow("alone in a line") << QStringLiteral("<p>\u200B</p><p>next</p>");
+    QTest::newRow("several, in a heading and a cell")
+        << QStringLiteral("<h2>\u200B\u200B</h2><table><tbody><tr><td>\u200B</td></tr></tbody></table>");
     QTest::newRow("in a link") << QStringLiteral("<p><a href=\"#x\">\u200Bx</a></p>");
 }
 
