@@ -69,9 +69,10 @@ window.editorContent = (function() {
     return current;
   };
   var body = function() {
-    refresh();
+    var current = refresh();
     if (kept === null) {
       kept = serialise.call(core, true);
+      marks.written(kept, current);
     }
     return kept;
   };
@@ -266,8 +267,63 @@ window.editorContent = (function() {
         }
       }
     };
+    // An undo step brings a body back as the library wrote it, placeholders and all, in nodes made afresh. Where
+    // the placeholders of each body written stood is kept with it (as the body's text would be read again: a run of
+    // texts is one), and they are marked again when it comes back.
+    var placesIn = new Map();
+    var placeIndex = function(node) {
+      var index = -1;
+      var afterText = false;
+      for (var sibling = node.parentNode.firstChild; sibling; sibling = sibling.nextSibling) {
+        var text = sibling.nodeType === 3;
+        if (text && !sibling.data.length && sibling !== node) {
+          continue;
+        }
+        if (!text || !afterText) {
+          index++;
+        }
+        afterText = text;
+        if (sibling === node) {
+          break;
+        }
+      }
+      return index;
+    };
+    var written = function(text, root) {
+      var places = [];
+      placeholders.forEach(function(node) {
+        if (root.contains(node) && node.data.indexOf(zeroWidth) >= 0) {
+          var path = [];
+          for (var at = node; at !== root; at = at.parentNode) {
+            path.unshift(placeIndex(at));
+          }
+          places.push(path);
+        }
+      });
+      if (places.length) {
+        placesIn.delete(text);
+        placesIn.set(text, places);
+        // The library keeps a bounded number of undo steps; so does this.
+        if (placesIn.size > 200) {
+          placesIn.delete(placesIn.keys().next().value);
+        }
+      }
+    };
+    var restored = function(text, root) {
+      (placesIn.get(text) || []).forEach(function(path) {
+        var node = root;
+        for (var i = 0; node && i < path.length; i++) {
+          node = node.childNodes[path[i]];
+        }
+        if (node && node.nodeType === 3 && node.data.indexOf(zeroWidth) >= 0) {
+          placeholders.add(node);
+        }
+      });
+    };
     return {
       note: note,
+      written: written,
+      restored: restored,
       // A copy of the element without the marks, or the element itself when it holds none.
       without: function(root) {
         var found = current(root);
@@ -313,6 +369,28 @@ window.editorContent = (function() {
   };
   // Watching from the start, so that no placeholder is missed.
   refresh();
+  // The library makes its history again when its options change.
+  var steps = function(history) {
+    if (history && !history.contentMarks) {
+      history.contentMarks = true;
+      ['undo', 'redo', 'go'].forEach(function(name) {
+        var step = history[name];
+        history[name] = function() {
+          var result = step.apply(this, arguments);
+          marks.restored(body(), area());
+          return result;
+        };
+      });
+    }
+    return history;
+  };
+  var history = steps(core.history);
+  Object.defineProperty(core, 'history', {
+    configurable: true,
+    enumerable: true,
+    get: function() { return history; },
+    set: function(made) { history = steps(made); }
+  });
   var forCodeView = core.convertHTMLForCodeView;
   core.convertHTMLForCodeView = function(html) {
     var args = Array.prototype.slice.call(arguments);

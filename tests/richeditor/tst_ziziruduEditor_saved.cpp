@@ -244,21 +244,37 @@ void TestEditorSaved::theLibrarysPlaceholdersAreNotSaved() {
     QVERIFY2(WebTest::waitUntil([&] { return mEditor->HTML().contains(QLatin1String("<table")); }),
              qPrintable(mEditor->HTML()));
     // The library's own copy has it; what the host reads has not.
-    QVERIFY(ask(QStringLiteral("editor.getContents(true)")).contains(QChar(0x200B)));
-    const QString saved = mEditor->HTML();
-    QVERIFY2(!saved.contains(QChar(0x200B)), qPrintable(saved));
-    QVERIFY2(saved.contains(QLatin1String("Title")) && saved.contains(QLatin1String("<td")), qPrintable(saved));
-    QVERIFY(!codeViewText().contains(QChar(0x200B)));
+    const auto libraryHasIt = [&] { return ask(QStringLiteral("editor.getContents(true)")).contains(QChar(0x200B)); };
+    QVERIFY(libraryHasIt());
+    const QString pasted = mEditor->HTML();
+    QVERIFY2(!pasted.contains(QChar(0x200B)), qPrintable(pasted));
+    QVERIFY2(pasted.contains(QLatin1String("Title")) && pasted.contains(QLatin1String("<td")), qPrintable(pasted));
+
     // Typing where the caret was held: the text goes there, the placeholder does not.
     mEditor->ExecuteJavaScript(QStringLiteral("document.execCommand('insertText', false, 'typed');"));
     QVERIFY(WebTest::waitUntil([&] { return mEditor->HTML().contains(QLatin1String("typed")); }));
     QVERIFY2(!mEditor->HTML().contains(QChar(0x200B)), qPrintable(mEditor->HTML()));
-    // Three trips through the code view and the body is the same.
-    const QString before = mEditor->HTML();
+    const QString typed = mEditor->HTML();
+    // The typing as an undo step of its own, as the library takes a user's. Undo brings back the body with the
+    // placeholder, as the library wrote it: it is still the library's.
+    ask(QStringLiteral("editor.core.history.push(false); 1"));
+    ask(QStringLiteral("editor.core.history.undo(); 1"));
+    QVERIFY(WebTest::waitUntil([&] { return !mEditor->HTML().contains(QLatin1String("typed")); }));
+    QVERIFY(libraryHasIt());
+    QCOMPARE(mEditor->HTML(), pasted);
+    ask(QStringLiteral("editor.core.history.redo(); 1"));
+    QVERIFY(WebTest::waitUntil([&] { return mEditor->HTML().contains(QLatin1String("typed")); }));
+    QCOMPARE(mEditor->HTML(), typed);
+
+    // Undone again, and through the code view: the code view shows no placeholder, and three trips leave the body
+    // as it was.
+    ask(QStringLiteral("editor.core.history.undo(); 1"));
+    QVERIFY(WebTest::waitUntil([&] { return !mEditor->HTML().contains(QLatin1String("typed")); }));
+    QVERIFY(!codeViewText().contains(QChar(0x200B)));
     for (int trip = 0; trip < 3; ++trip) {
         codeViewTrip();
     }
-    QCOMPARE(mEditor->HTML(), before);
+    QCOMPARE(mEditor->HTML(), pasted);
 }
 
 void TestEditorSaved::thePagesOwnZeroWidthSpacesStay_data() {
