@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QTimer>
+#include <QWebEngineSettings>
 
 #include <nlohmann/json.hpp>
 
@@ -158,6 +159,11 @@ ZiziruduEditor::ZiziruduEditor(QWidget* parent) : ZiziruduDesktopControl(parent)
         setObjectName(QStringLiteral("ZiziruduEditor"));
     }
     AddDocumentStartScript(QStringLiteral("hiddenTextArea"), Texts::HiddenTextAreaScript());
+    // The body shows the pictures and media of web addresses that the preview shows. Its page is a local file, which
+    // the engine keeps from the web unless allowed; the allowance also lets the page's scripts read any web address,
+    // which the page's policy takes back (no script runs but the page's own, and none of them may fetch). Local
+    // files stay closed.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     // The first call comes at once, before there is a page to tell; the page-ready step tells it then.
     ZiziruduColors::MacOS::AppearanceListenerAdd(this, [this] {
         if (IsOpened()) {
@@ -211,9 +217,10 @@ QByteArrayList ZiziruduEditor::SetupHTMLParts() {
 }
 
 QByteArrayList ZiziruduEditor::headerParts() const {
-    // The content policy first, ahead of every script it covers. Then the faces the page and the library name,
+    // The content policies first, ahead of every script they cover. Then the faces the page and the library name,
     // mapped to installed ones first: no serif fallback in between.
     return {ContentPolicyElement().toUtf8(),
+            Texts::NoFetchPolicyElement(),
             QByteArrayLiteral("<style>"),
             ZiziruduAppearanceFonts::FaceRules().toUtf8(),
             Texts::LibraryEditorStyles(),

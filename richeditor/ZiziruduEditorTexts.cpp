@@ -53,6 +53,10 @@ LIBRARY_FILE(LanguagePacks, "langs.js")
 
 // ---- Page pieces ----
 
+QByteArray NoFetchPolicyElement() {
+    return QByteArrayLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"connect-src 'none'\">");
+}
+
 QString DarkModeRules() {
     return QStringLiteral(R"(
 .dark-mode .se-toolbar.sun-editor-common, .dark-mode .se-dialog-content, .dark-mode .sun-editor .se-toolbar-more-layer, .dark-mode .sun-editor .se-list-layer, .dark-mode .sun-editor .se-selector-table, .dark-mode .se-controller {background-color: #222 !important}
@@ -433,7 +437,7 @@ QString FocusScript() {
 // ---- Content ----
 
 QString GetContentsQuery() {
-    return QStringLiteral("editor.getContents(true);");
+    return QStringLiteral("editorContent.saved();");
 }
 
 QString SetContentsScript(const QString& escapedHtml) {

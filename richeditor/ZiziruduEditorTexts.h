@@ -28,6 +28,10 @@ QByteArray LanguagePacks();
 
 // ---- Page pieces ----
 
+// A second content policy of the body editor's page, which may load pictures and media from the web: none of its
+// scripts fetches anything.
+QByteArray NoFetchPolicyElement();
+
 // The rules in force while the page body carries the class "dark-mode".
 QString DarkModeRules();
 QString ToolbarRules();

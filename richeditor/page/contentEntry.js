@@ -166,6 +166,17 @@ options.plugins.push((function() {
         texts.push(walker.currentNode);
       }
     }
+    // The code view puts a picture on a line of its own, also inside the link around it: the link of a picture in
+    // the library's figure holds the picture alone.
+    texts = texts.filter(function(text) {
+      var link = text.parentNode;
+      if (/^[\t\n\f\r ]+$/.test(text.data) && link.localName === 'a' && link.parentNode &&
+          link.parentNode.localName === 'figure') {
+        link.removeChild(text);
+        return false;
+      }
+      return true;
+    });
     var between = function(node, sibling) {
       var next = node[sibling];
       return next ? isInline(next) : node.parentNode.nodeType === 1 && isInline(node.parentNode);
@@ -284,6 +295,18 @@ options.plugins.push((function() {
         anchor.setLinkPreview.call(this, context, href);
       }
     };
+    // The library writes the link's text (or its address) into an "alt" of the link, which a link does not have:
+    // the link keeps the one it had, or none.
+    var updateAnchor = anchor.updateAnchor;
+    anchor.updateAnchor = function(element) {
+      var alt = element.getAttribute('alt');
+      updateAnchor.apply(this, arguments);
+      if (alt === null) {
+        element.removeAttribute('alt');
+      } else {
+        element.setAttribute('alt', alt);
+      }
+    };
     var setCtx = anchor.setCtx;
     anchor.setCtx = function(element, context) {
       setCtx.apply(this, arguments);
@@ -305,14 +328,15 @@ options.plugins.push((function() {
     });
   };
 
-  // A picture address the editor will not show is refused with a message; the body stays as it was.
+  // A picture address the editor will not show is refused with a message; the body stays as it was. The editor's
+  // page reads no local files (nor does the preview), so a file address is among them.
   var takenPicture = function(address) {
     var scheme = /^\s*([a-z][a-z0-9+.\-]*):/i.exec(address);
     if (!scheme) {
       return true;
     }
     var name = scheme[1].toLowerCase();
-    return name === 'http' || name === 'https' || name === 'file' || (name === 'data' && /^\s*data:image\//i.test(address));
+    return name === 'http' || name === 'https' || (name === 'data' && /^\s*data:image\//i.test(address));
   };
   // The library puts a picture of a paragraph in its wrapper ahead of the whole paragraph, so the words before it
   // would follow it. The paragraph is parted at the picture (or the link around it) first, which then stands between
@@ -369,6 +393,28 @@ options.plugins.push((function() {
       if (!protocol && value.indexOf('://') === -1) {
         context._linkValue = this.textContent = value;
       }
+    };
+    // A linked picture the library puts in its place as it came in makes its link again from the link dialog's
+    // state, which belongs to the last dialog shown: the link keeps every attribute it had. The library's mark of
+    // a picture's link stays for the library (see the content road).
+    var update = image.update_image;
+    image.update_image = function(init) {
+      var context = this.context.image;
+      var before = init && context._linkElement ? Array.prototype.map.call(context._linkElement.attributes,
+        function(attribute) { return [attribute.name, attribute.value]; }) : null;
+      var result = update.apply(this, arguments);
+      var link = context._linkElement;
+      if (before && link) {
+        Array.prototype.slice.call(link.attributes).forEach(function(attribute) {
+          if (attribute.name !== 'data-image-link') {
+            link.removeAttribute(attribute.name);
+          }
+        });
+        before.forEach(function(attribute) {
+          link.setAttribute(attribute[0], attribute[1]);
+        });
+      }
+      return result;
     };
     var render = image.onRender_imgUrl;
     image.onRender_imgUrl = function() {

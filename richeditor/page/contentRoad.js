@@ -37,9 +37,11 @@ window.editorContent = (function() {
   var watched = null;
   var watcher = null;
   var kept = null;
+  var keptSaved = null;
   var keptLength = null;
   var forget = function() {
     kept = null;
+    keptSaved = null;
     keptLength = null;
   };
   var refresh = function() {
@@ -48,19 +50,29 @@ window.editorContent = (function() {
       if (watcher) {
         watcher.disconnect();
       }
-      watcher = new MutationObserver(forget);
-      watcher.observe(current, {childList: true, subtree: true, characterData: true, attributes: true});
+      watcher = new MutationObserver(function(records) {
+        marks.note(records);
+        forget();
+      });
+      watcher.observe(current,
+                      {childList: true, subtree: true, characterData: true, characterDataOldValue: true,
+                       attributes: true});
       watched = current;
       forget();
-    } else if (watcher.takeRecords().length > 0) {
-      forget();
+    } else {
+      var records = watcher.takeRecords();
+      if (records.length > 0) {
+        marks.note(records);
+        forget();
+      }
     }
     return current;
   };
   var body = function() {
-    refresh();
+    var current = refresh();
     if (kept === null) {
       kept = serialise.call(core, true);
+      marks.written(kept, current);
     }
     return kept;
   };
@@ -76,6 +88,316 @@ window.editorContent = (function() {
   };
   core.getContents = function(onlyContents) {
     return !onlyContents && core.options.fullPage ? serialise.apply(core, arguments) : body();
+  };
+
+  // The library's marks of the moment: the selection class it gives the link whose controller shows, its own
+  // attribute on the link of a picture, and the zero-width spaces it puts in as places for the caret. They are the
+  // editor's, not the page's: what the host reads and what the code view shows leave them out, while the library
+  // (its undo steps keep the caret's place by them) goes on seeing them. Only what the library itself put there is
+  // taken out: a class, an attribute or a character the page had stays.
+  var marks = (function() {
+    var zeroWidth = util.zeroWidthSpace;
+    // Text nodes the library made holding a zero-width space, links it gave its selection class, and links it
+    // gave its picture attribute.
+    var placeholders = new Set();
+    var selected = new Set();
+    var pictureLinks = new Set();
+    // Read for every change of a text, which may be long: the first character settles most.
+    var onlyZeroWidth = function(text) {
+      return text.charAt(0) === zeroWidth && text.split(zeroWidth).join('') === '';
+    };
+    // Besides the text nodes it makes with one, the library splits a text at its end and fills the empty half
+    // with one, or sets a line's or a text's content to one; the page's own come in inside the elements they
+    // belong to.
+    var note = function(records) {
+      records.forEach(function(record) {
+        if (record.type === 'characterData') {
+          if (onlyZeroWidth(record.target.data) && (record.oldValue || '').indexOf(zeroWidth) < 0) {
+            placeholders.add(record.target);
+          }
+        } else if (record.type === 'childList') {
+          for (var i = 0; i < record.addedNodes.length; i++) {
+            var added = record.addedNodes[i];
+            if (added.nodeType === 3 && onlyZeroWidth(added.data)) {
+              placeholders.add(added);
+            }
+          }
+        }
+      });
+    };
+    var createTextNode = util.createTextNode;
+    util.createTextNode = function(text) {
+      var node = createTextNode.apply(this, arguments);
+      if (typeof text === 'string' && text.indexOf(zeroWidth) >= 0) {
+        placeholders.add(node);
+      }
+      return node;
+    };
+    var link = core.plugins.link;
+    if (link && link.call_controller) {
+      var callController = link.call_controller;
+      link.call_controller = function(anchor) {
+        var own = util.hasClass(anchor, 'on');
+        callController.apply(this, arguments);
+        if (own) {
+          // The library takes the class off again when the controller closes: the page's own class stays.
+          this.controllerArray = this.controllerArray.map(function(item) {
+            return typeof item === 'function' ? function() {} : item;
+          });
+        } else {
+          selected.add(anchor);
+        }
+      };
+    }
+    var image = core.plugins.image;
+    if (image && image.onRender_link) {
+      var renderLink = image.onRender_link;
+      image.onRender_link = function(picture, anchor) {
+        var ownOnLink = anchor ? anchor.getAttribute('data-image-link') : null;
+        var ownOnPicture = picture.getAttribute('data-image-link');
+        var result = renderLink.apply(this, arguments);
+        if (anchor && ownOnLink === null) {
+          pictureLinks.add(anchor);
+        }
+        // The picture's copy of the link's address (the absolute one, within the editor's own page) is read by
+        // nothing.
+        if (ownOnPicture === null) {
+          picture.removeAttribute('data-image-link');
+        } else {
+          picture.setAttribute('data-image-link', ownOnPicture);
+        }
+        return result;
+      };
+    }
+    // The library's own records on a picture: its place in the library's list and the sides of a turn, which
+    // nothing that comes in keeps (the library's attribute list has no place for them), and the picture's natural
+    // size, which the library writes only once the picture has loaded. Written out, they would make the page differ
+    // after every opening and every trip through the code view. A natural size the picture came with stays.
+    var pictureRecords = ['data-index', 'data-rotatex', 'data-rotatey'];
+    var cameWithSize = new WeakMap();
+    var pictureMarks = function(picture) {
+      var names = pictureRecords.filter(function(name) {
+        return picture.hasAttribute(name);
+      });
+      if (picture.hasAttribute('origin-size') && cameWithSize.get(picture) === false) {
+        names.push('origin-size');
+      }
+      return names;
+    };
+    // A picture's link that comes back from the code view or an undo step is marked again for the library, which
+    // tells a picture's link from a link of text by it.
+    if (image && image.checkFileInfo) {
+      var checkPictures = image.checkFileInfo;
+      image.checkFileInfo = function() {
+        var seen = area().getElementsByTagName('img');
+        for (var p = 0; p < seen.length; p++) {
+          if (!cameWithSize.has(seen[p])) {
+            cameWithSize.set(seen[p], seen[p].hasAttribute('origin-size'));
+          }
+        }
+        var result = checkPictures.apply(this, arguments);
+        var links = area().querySelectorAll('a:not([data-image-link]) > img');
+        for (var i = 0; i < links.length; i++) {
+          links[i].parentNode.setAttribute('data-image-link', 'image');
+          pictureLinks.add(links[i].parentNode);
+        }
+        return result;
+      };
+    }
+    // The marks that are in the element now; the ones gone from it are forgotten.
+    var current = function(root) {
+      var found = [];
+      var take = function(set, test) {
+        set.forEach(function(node) {
+          if (!root.contains(node)) {
+            set.delete(node);
+          } else if (test(node)) {
+            found.push({node: node, set: set});
+          }
+        });
+      };
+      take(placeholders, function(node) { return node.data.indexOf(zeroWidth) >= 0; });
+      take(selected, function(node) { return util.hasClass(node, 'on'); });
+      take(pictureLinks, function(node) { return node.hasAttribute('data-image-link'); });
+      return found;
+    };
+    var childIndex = function(node) {
+      var index = 0;
+      for (var sibling = node.previousSibling; sibling; sibling = sibling.previousSibling) {
+        index++;
+      }
+      return index;
+    };
+    // The copy's node at the place of the element's node.
+    var counterpart = function(root, copy, node) {
+      var path = [];
+      for (var at = node; at !== root; at = at.parentNode) {
+        path.push(childIndex(at));
+      }
+      var found = copy;
+      for (var i = path.length - 1; i >= 0; i--) {
+        found = found.childNodes[path[i]];
+      }
+      return found;
+    };
+    var drop = function(node, set) {
+      if (set === selected) {
+        node.classList.remove('on');
+        if (!node.classList.length) {
+          node.removeAttribute('class');
+        }
+      } else if (set === pictureLinks) {
+        node.removeAttribute('data-image-link');
+      } else {
+        node.data = node.data.split(zeroWidth).join('');
+        // A place held for the caret alone goes, with the empty inline elements around it; the line it leaves
+        // empty is written as the library writes an empty line.
+        var parent = node.parentNode;
+        if (!node.data.length) {
+          parent.removeChild(node);
+          while (!parent.firstChild && !util.isFormatElement(parent) && parent.parentNode &&
+                 util.isTextStyleElement(parent)) {
+            var empty = parent;
+            parent = parent.parentNode;
+            parent.removeChild(empty);
+          }
+          if (!parent.firstChild && util.isFormatElement(parent)) {
+            parent.appendChild(document.createElement('br'));
+          }
+        }
+      }
+    };
+    // An undo step brings a body back as the library wrote it, placeholders and all, in nodes made afresh. Where
+    // the placeholders of each body written stood is kept with it (as the body's text would be read again: a run of
+    // texts is one), and they are marked again when it comes back.
+    var placesIn = new Map();
+    var placeIndex = function(node) {
+      var index = -1;
+      var afterText = false;
+      for (var sibling = node.parentNode.firstChild; sibling; sibling = sibling.nextSibling) {
+        var text = sibling.nodeType === 3;
+        if (text && !sibling.data.length && sibling !== node) {
+          continue;
+        }
+        if (!text || !afterText) {
+          index++;
+        }
+        afterText = text;
+        if (sibling === node) {
+          break;
+        }
+      }
+      return index;
+    };
+    var written = function(text, root) {
+      var places = [];
+      placeholders.forEach(function(node) {
+        if (root.contains(node) && node.data.indexOf(zeroWidth) >= 0) {
+          var path = [];
+          for (var at = node; at !== root; at = at.parentNode) {
+            path.unshift(placeIndex(at));
+          }
+          places.push(path);
+        }
+      });
+      if (places.length) {
+        placesIn.delete(text);
+        placesIn.set(text, places);
+        // The library keeps a bounded number of undo steps; so does this.
+        if (placesIn.size > 200) {
+          placesIn.delete(placesIn.keys().next().value);
+        }
+      }
+    };
+    var restored = function(text, root) {
+      (placesIn.get(text) || []).forEach(function(path) {
+        var node = root;
+        for (var i = 0; node && i < path.length; i++) {
+          node = node.childNodes[path[i]];
+        }
+        if (node && node.nodeType === 3 && node.data.indexOf(zeroWidth) >= 0) {
+          placeholders.add(node);
+        }
+      });
+    };
+    return {
+      note: note,
+      written: written,
+      restored: restored,
+      // A copy of the element without the marks, or the element itself when it holds none.
+      without: function(root) {
+        var found = current(root);
+        var pictures = Array.prototype.map.call(root.getElementsByTagName('img'), pictureMarks);
+        if (!found.length && !pictures.some(function(names) { return names.length > 0; })) {
+          return root;
+        }
+        var copy = root.cloneNode(true);
+        var copied = copy.getElementsByTagName('img');
+        pictures.forEach(function(names, index) {
+          names.forEach(function(name) {
+            copied[index].removeAttribute(name);
+          });
+        });
+        found.map(function(mark) {
+          return {node: counterpart(root, copy, mark.node), set: mark.set};
+        }).forEach(function(mark) {
+          drop(mark.node, mark.set);
+        });
+        return copy;
+      }
+    };
+  })();
+  // The body as the library writes it, without the marks.
+  var saved = function() {
+    var current = refresh();
+    if (keptSaved === null) {
+      var copy = marks.without(current);
+      if (copy === current) {
+        keptSaved = body();
+      } else {
+        // The library's own writing, of the copy.
+        var element = core.context.element;
+        element.wysiwyg = copy;
+        try {
+          keptSaved = serialise.call(core, true);
+        } finally {
+          element.wysiwyg = current;
+        }
+      }
+    }
+    return keptSaved;
+  };
+  // Watching from the start, so that no placeholder is missed.
+  refresh();
+  // The library makes its history again when its options change.
+  var steps = function(history) {
+    if (history && !history.contentMarks) {
+      history.contentMarks = true;
+      ['undo', 'redo', 'go'].forEach(function(name) {
+        var step = history[name];
+        history[name] = function() {
+          var result = step.apply(this, arguments);
+          marks.restored(body(), area());
+          return result;
+        };
+      });
+    }
+    return history;
+  };
+  var history = steps(core.history);
+  Object.defineProperty(core, 'history', {
+    configurable: true,
+    enumerable: true,
+    get: function() { return history; },
+    set: function(made) { history = steps(made); }
+  });
+  var forCodeView = core.convertHTMLForCodeView;
+  core.convertHTMLForCodeView = function(html) {
+    var args = Array.prototype.slice.call(arguments);
+    if (html === area()) {
+      args[0] = marks.without(html);
+    }
+    return forCodeView.apply(this, args);
   };
 
   // Inserting many nodes at once. The library places each node of an insert on its own and moves the document
@@ -262,8 +584,9 @@ window.editorContent = (function() {
   var writes = {};
   var replaced = null;
   return {
+    saved: saved,
     begin: function(pieceLength) {
-      var text = body();
+      var text = saved();
       if (text.length <= pieceLength) {
         return [0, text.length, text];
       }
@@ -300,11 +623,11 @@ window.editorContent = (function() {
       return pieces.join('');
     },
     noteReplacement: function() {
-      replaced = body();
+      replaced = saved();
       return true;
     },
     replacementKept: function() {
-      return replaced !== null && body() === replaced;
+      return replaced !== null && saved() === replaced;
     },
     textLength: function(element) {
       if (element !== refresh()) {

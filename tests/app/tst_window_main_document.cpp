@@ -49,6 +49,7 @@ private slots:
     void openingKeepsCharactersOfOtherEncodings_data();
     void openingKeepsCharactersOfOtherEncodings();
     void codeViewLocksTheCommands();
+    void aSavedPageHoldsNothingOfTheEditorsOwn();
     void aFileDroppedOnTheStyleSheetReplacesIt_data();
     void aFileDroppedOnTheStyleSheetReplacesIt();
     void theStyleSheetInvitesNoDropWhileLocked();
@@ -299,6 +300,72 @@ void TestWindowMainDocument::openingKeepsCharactersOfOtherEncodings() {
     const QString saved = QString::fromUtf8(readBytes(out));
     QVERIFY(saved.contains(QStringLiteral("<title>café</title>")));
     QVERIFY(saved.contains(QStringLiteral("café “q” €")));
+}
+
+void TestWindowMainDocument::aSavedPageHoldsNothingOfTheEditorsOwn() {
+    Window_Main& w = *f.window;
+    ZiziruduEditor* editor = w.ZiziruduEditor1;
+    // A linked picture, a link the user clicks and one of the page's with the class the library gives a clicked link.
+    const QByteArray page = "<html><head><title>marks</title></head><body><p>see <a href=\"about.html\">about</a> "
+                            "and <a href=\"#z\" class=\"on\">own</a></p><a href=\"#z\"><img src=\"data:image/gif;"
+                            "base64,R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==\" alt=\"dot\"></a>"
+                            "<h2 id=\"z\">z</h2></body></html>";
+    const QString in = dir.filePath(QStringLiteral("marks.html"));
+    writeBytes(in, page);
+    const auto open = [&](const QString& path) {
+        f.dialogs->menuChoices = {QStringLiteral("From File")};
+        f.dialogs->openFiles = {path};
+        QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+        QTRY_VERIFY_WITH_TIMEOUT(editor->HTML().contains(QStringLiteral("id=\"z\"")), 10000);
+        WindowFixture::settle();
+    };
+    const auto save = [&](const QString& name) {
+        const QString out = dir.filePath(name);
+        f.dialogs->saveFiles = {out};
+        w.SaveToFile();
+        return QString::fromUtf8(readBytes(out));
+    };
+    // The caret put in a link of the first paragraph, as a click there does: the library shows its controller.
+    const auto click = [&](int link) {
+        editor->ExecuteJavaScriptSync(
+            QStringLiteral("(function() {var core = editor.core; var a = core.context.element.wysiwyg"
+                           ".querySelectorAll('p a')[%1]; var range = document.createRange();"
+                           "range.setStart(a.firstChild, 1); range.collapse(true); var s = window.getSelection();"
+                           "s.removeAllRanges(); s.addRange(range); core._editorRange(); core.focus(); return 1;})()")
+                .arg(link));
+        WindowFixture::settle(300);
+    };
+    open(in);
+    const QString opened = editor->HTML();
+    for (const int link : {0, 1}) {
+        click(link);
+        QCOMPARE(editor->HTML(), opened);
+    }
+    QVERIFY(!w.htmlChanged());
+    const QString saved = save(QStringLiteral("marks-out.html"));
+    const QString editorFolder = editor->url().adjusted(QUrl::RemoveFilename).toString();
+    QVERIFY2(!saved.contains(editorFolder) && !saved.contains(QLatin1String("data-image-link")) &&
+                 !saved.contains(QLatin1String("alt=\"#z\"")) && saved.count(QLatin1String("class=\"on\"")) == 1,
+             qPrintable(saved));
+    QVERIFY2(saved.contains(QLatin1String("<a href=\"about.html\">about</a>")), qPrintable(saved));
+    // Opened again and saved: the same body.
+    open(dir.filePath(QStringLiteral("marks-out.html")));
+    const QString again = save(QStringLiteral("marks-again.html"));
+    QCOMPARE(again.mid(again.indexOf(QLatin1String("<body>"))), saved.mid(saved.indexOf(QLatin1String("<body>"))));
+    // Nor does the code view give the library's marks to the page: three trips leave the body as it was.
+    const QString reopened = editor->HTML();
+    click(0);
+    for (int trip = 0; trip < 3; ++trip) {
+        editor->setView(ZiziruduEditor::Views::Code);
+        editor->setView(ZiziruduEditor::Views::Visual);
+    }
+    WindowFixture::settle();
+    QCOMPARE(editor->HTML(), reopened);
+    QVERIFY(!w.htmlChanged());
+    const QString tripped = save(QStringLiteral("marks-tripped.html"));
+    QVERIFY2(!tripped.contains(QLatin1String("data-image-link")) && !tripped.contains(QLatin1String("alt=\"#z\"")) &&
+                 tripped.count(QLatin1String("class=\"on\"")) == 1,
+             qPrintable(tripped));
 }
 
 void TestWindowMainDocument::codeViewLocksTheCommands() {

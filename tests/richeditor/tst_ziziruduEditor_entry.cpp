@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
@@ -446,6 +447,10 @@ void TestEditorEntry::pictureDialogRefusesAnAddressItWillNotTake_data() {
     QTest::newRow("a picture's data address") << smallPicture() << QString() << QString();
     QTest::newRow("a web address") << "https://127.0.0.1:9/picture.png" << QString() << QString();
     QTest::newRow("a relative address") << "pictures/a.png" << QString() << QString();
+    // The editor's page reads no local file, so it could not show the picture.
+    QTest::newRow("a file address") << QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("a.png"))).toString()
+                                    << QString() << picture;
+    QTest::newRow("a file address in capitals") << " FILE:///tmp/a.png" << QString() << picture;
     // The picture's link goes by the rule of the link dialog.
     QTest::newRow("a web link") << smallPicture() << "https://example.com/" << QString();
     QTest::newRow("a script link") << smallPicture() << " JavaScript:alert(1)" << link;

@@ -388,7 +388,7 @@ void TestEditorScripts::contentBeforeAndAfterReady() {
     e.clearAll();
     e.syncAnswer = QVariant(QStringLiteral("<p>from the page</p>"));
     QCOMPARE(e.HTML(), QStringLiteral("<p>from the page</p>"));
-    QCOMPARE(e.syncQueries, QStringList{"editor.getContents(true);"});
+    QCOMPARE(e.syncQueries, QStringList{"editorContent.saved();"});
     e.syncAnswer = QVariant(QString());
     QCOMPARE(e.HTMLFromPage(), std::optional<QString>(QString()));
     // No answer from a ready page: the getter reads empty text, the page question says so.

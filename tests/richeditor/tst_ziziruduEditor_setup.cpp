@@ -115,8 +115,10 @@ void TestEditorSetup::headAndBodyMarkup() {
     mEditor->setCustomCSS(QStringLiteral("p { color: red; }"));
     mEditor->Fonts()->Add(QStringLiteral("Web Font"), QStringLiteral("<link id='webfont'>"));
     const QString head = mEditor->SetupHeader();
-    // The page's content policy first, ahead of every script.
-    QVERIFY(head.startsWith(mEditor->ContentPolicyElement() + QStringLiteral("<style>")));
+    // The page's content policies first, ahead of every script: the control's, and one that lets no script fetch.
+    QVERIFY(head.startsWith(mEditor->ContentPolicyElement() +
+                            QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"connect-src "
+                                           "'none'\"><style>")));
     QVERIFY(head.endsWith(QStringLiteral("<style id='additionalCss'>p { color: red; }</style><link id='webfont'>")));
     // Library sheets, then the inline copy and the dark-mode rules in the first element; code view, icon font and
     // toolbar rules in the second.
