@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 using Answer = DocumentDialogs::SaveAnswer;
@@ -255,6 +256,7 @@ void TestWindowMainDocument::previewShowsTitleAndStyle() {
     QTRY_COMPARE(w.HTMLViewer1->title(), QStringLiteral("Preview Title"));
     QString colour;
     w.HTMLViewer1->page()->runJavaScript(QStringLiteral("getComputedStyle(document.querySelector('h1')).color"),
+                                         QWebEngineScript::ApplicationWorld,
                                          [&colour](const QVariant& value) { colour = value.toString(); });
     QTRY_COMPARE(colour, QStringLiteral("rgb(1, 2, 3)"));
     QVERIFY(w.kqButton_Print->isEnabled());
