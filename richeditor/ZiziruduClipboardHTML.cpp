@@ -23,17 +23,6 @@ bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// Names compare as the page's parser compares them: ASCII letters without regard to case, nothing else folded.
-QString asciiLower(const QString& text) {
-    QString result = text;
-    for (QChar& c : result) {
-        if (c >= u'A' && c <= u'Z') {
-            c = QChar(c.unicode() + (u'a' - u'A'));
-        }
-    }
-    return result;
-}
-
 // A name we are willing to write back: plain letters, digits and the few marks that tag and attribute names
 // use (namespaced SVG and Office names among them).
 bool isWritableName(const QString& name, bool attribute) {
@@ -96,7 +85,7 @@ QString addressStart(const QString& value) {
             break;
         }
     }
-    return asciiLower(compact);
+    return ZiziruduHTMLExporter::AsciiLower(compact);
 }
 
 // The schemes of addresses the page would run rather than load.

@@ -175,17 +175,6 @@ bool isTagSpace(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-// Names compare as the page's parser compares them: ASCII letters without regard to case, nothing else folded.
-QString asciiLower(const QString& text) {
-    QString result = text;
-    for (QChar& c : result) {
-        if (c >= u'A' && c <= u'Z') {
-            c = QChar(c.unicode() + (u'a' - u'A'));
-        }
-    }
-    return result;
-}
-
 // The escaped form of the "s" of "</style": its code as a CSS hex escape, which a letter ends.
 QString styleLetterCode(QChar letter) {
     return letter == u's' ? QStringLiteral("73") : QStringLiteral("53");
@@ -381,6 +370,16 @@ QString DecodeReferences(const QString& text) {
     return out;
 }
 
+QString AsciiLower(const QString& text) {
+    QString result = text;
+    for (QChar& c : result) {
+        if (c >= u'A' && c <= u'Z') {
+            c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+    }
+    return result;
+}
+
 const QSet<QString>& RawTextElements() {
     static const QSet<QString> names{
         QStringLiteral("script"),  QStringLiteral("style"),     QStringLiteral("xmp"),      QStringLiteral("iframe"),
@@ -398,7 +397,7 @@ qsizetype ReadTag(const QString& in, qsizetype p, Tag& tag) {
     while (p < n && !isTagSpace(in.at(p)) && in.at(p) != u'/' && in.at(p) != u'>') {
         ++p;
     }
-    tag.name = asciiLower(in.mid(nameStart, p - nameStart));
+    tag.name = AsciiLower(in.mid(nameStart, p - nameStart));
     for (;;) {
         while (p < n && (isTagSpace(in.at(p)) || in.at(p) == u'/')) {
             tag.selfClosing = in.at(p) == u'/' && p + 1 < n && in.at(p + 1) == u'>';
@@ -416,7 +415,7 @@ qsizetype ReadTag(const QString& in, qsizetype p, Tag& tag) {
         while (p < n && !isTagSpace(in.at(p)) && in.at(p) != u'/' && in.at(p) != u'>' && in.at(p) != u'=') {
             ++p;
         }
-        TagAttribute attribute{asciiLower(in.mid(attributeStart, p - attributeStart)), QString()};
+        TagAttribute attribute{AsciiLower(in.mid(attributeStart, p - attributeStart)), QString()};
         while (p < n && isTagSpace(in.at(p))) {
             ++p;
         }

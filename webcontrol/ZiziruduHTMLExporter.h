@@ -32,6 +32,10 @@ QString Escape(const QString& text);
 // range: U+FFFD), and the named ones of the entity table with ";". Anything else stays as written.
 QString DecodeReferences(const QString& text);
 
+// Names (of tags, attributes, schemes) as the page's parser compares them: ASCII letters in lower case, nothing else
+// folded.
+QString AsciiLower(const QString& text);
+
 // An attribute of a tag: its name in lower case and its value with its references decoded.
 struct TagAttribute {
     QString name;
