@@ -1,7 +1,8 @@
 #include "PageText.h"
 
+#include "ZiziruduHTMLExporter.h"
+
 #include <QStringList>
-#include <QStringMatcher>
 
 namespace PageText {
 
@@ -14,13 +15,16 @@ QString EOL() {
 }
 
 QString Assemble(const QString& title, const QString& styleSheet, const QString& body) {
+    // The title's characters as references and the style sheet with no end tag of its element in it: neither can
+    // end its element early, and opening gives back exactly what was written.
     const QStringList lines = {QStringLiteral("<!DOCTYPE html>"),
                                QStringLiteral("<html lang=\"en\">"),
                                QStringLiteral("<head>"),
                                QStringLiteral("<meta charset=\"utf-8\">"),
-                               QStringLiteral("<title>") + title + QStringLiteral("</title>"),
+                               QStringLiteral("<title>") + ZiziruduHTMLExporter::Escape(title) +
+                                   QStringLiteral("</title>"),
                                QStringLiteral("<style type=\"text/css\">"),
-                               styleSheet,
+                               ZiziruduHTMLExporter::StyleElementText(styleSheet),
                                QStringLiteral("</style>"),
                                QStringLiteral("</head>"),
                                QStringLiteral("<body>"),
@@ -53,38 +57,141 @@ QString Trim(const QString& text) {
 
 namespace {
 
-// The text from start up to end; empty when the end marker comes before the start.
-QString piece(const QString& text, qsizetype start, qsizetype end) {
-    if (start < 0 || end <= start || start > text.size()) {
-        return QString();
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// An element's content: from the end of its start tag to the start of its end tag.
+struct Span {
+    qsizetype start = -1;
+    qsizetype end = -1;
+};
+
+struct Found {
+    Span title;
+    Span style;
+    qsizetype bodyStart = -1; // after the body's start tag
+};
+
+// Reads the text as the page's parser reads its tags, comments and text elements, for the first title and style
+// element and the first body start tag; nothing inside a comment, an attribute value or an element's text counts.
+Found findParts(const QString& text) {
+    Found found;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (found.title.start < 0 || found.style.start < 0 || found.bodyStart < 0) {
+        i = text.indexOf(u'<', i);
+        if (i < 0 || i + 1 >= n) {
+            break;
+        }
+        const QChar next = text.at(i + 1);
+        if (QStringView(text).mid(i, 4) == QLatin1String("<!--")) {
+            // "<!-->" and "<!--->" are whole comments; others end at "-->" (or "--!>").
+            if (QStringView(text).mid(i + 4, 1) == QLatin1String(">")) {
+                i += 5;
+                continue;
+            }
+            if (QStringView(text).mid(i + 4, 2) == QLatin1String("->")) {
+                i += 6;
+                continue;
+            }
+            qsizetype close = text.indexOf(QLatin1String("-->"), i + 4);
+            const qsizetype bang = text.indexOf(QLatin1String("--!>"), i + 4);
+            if (bang >= 0 && (close < 0 || bang < close)) {
+                close = bang + 1;
+            }
+            if (close < 0) {
+                break;
+            }
+            i = close + 3;
+            continue;
+        }
+        if (next == u'!' || next == u'?' ||
+            (next == u'/' && i + 2 < n && !isAsciiLetter(text.at(i + 2)) && text.at(i + 2) != u'>')) {
+            // A document type, a processing instruction or another bogus comment: up to the next ">".
+            const qsizetype close = text.indexOf(u'>', i + 2);
+            if (close < 0) {
+                break;
+            }
+            i = close + 1;
+            continue;
+        }
+        if (!isAsciiLetter(next) && !(next == u'/' && i + 2 < n && isAsciiLetter(text.at(i + 2)))) {
+            ++i; // a "<" that starts no tag is text
+            continue;
+        }
+        ZiziruduHTMLExporter::Tag tag;
+        i = ZiziruduHTMLExporter::ReadTag(text, i, tag);
+        if (i < 0) {
+            break; // the text ends inside the tag
+        }
+        if (tag.end) {
+            continue;
+        }
+        if (tag.name == QLatin1String("body")) {
+            if (found.bodyStart < 0) {
+                found.bodyStart = i;
+            }
+            continue;
+        }
+        if (tag.name == QLatin1String("plaintext")) {
+            break; // the rest of the text is text
+        }
+        if (!ZiziruduHTMLExporter::RawTextElements().contains(tag.name)) {
+            continue;
+        }
+        const qsizetype close = ZiziruduHTMLExporter::RawTextEnd(text, i, tag.name);
+        if (close < 0) {
+            break; // the rest of the text is the element's
+        }
+        Span* span = tag.name == QLatin1String("title")   ? &found.title
+                     : tag.name == QLatin1String("style") ? &found.style
+                                                          : nullptr;
+        if (span && span->start < 0) {
+            *span = {i, close};
+        }
+        ZiziruduHTMLExporter::Tag closing;
+        i = ZiziruduHTMLExporter::ReadTag(text, close, closing);
+        if (i < 0) {
+            break;
+        }
     }
-    return Trim(text.mid(start, end - start));
+    return found;
+}
+
+// Where the last body end tag starts at or after the position, -1 when there is none: the page's parser puts
+// what follows a first "</body>" into the body as well, and this way any body written between the tags comes back.
+qsizetype lastBodyEnd(const QString& text, qsizetype from) {
+    for (qsizetype at = text.lastIndexOf(QLatin1String("</body"), -1, Qt::CaseInsensitive); at >= from;
+         at = at > 0 ? text.lastIndexOf(QLatin1String("</body"), at - 1, Qt::CaseInsensitive) : -1) {
+        const QChar after = at + 6 < text.size() ? text.at(at + 6) : QChar();
+        if (after == u' ' || after == u'\t' || after == u'\n' || after == u'\r' || after == u'\f' || after == u'/' ||
+            after == u'>') {
+            return at;
+        }
+    }
+    return -1;
+}
+
+QString piece(const QString& text, const Span& span) {
+    return Trim(text.mid(span.start, span.end - span.start));
 }
 
 } // namespace
 
 Parts Divide(const QString& text) {
-    // Boyer-Moore matching: a plain case-insensitive search is slow over pages of megabytes.
-    auto find = [&text](const char* marker) {
-        return QStringMatcher(QString::fromLatin1(marker), Qt::CaseInsensitive).indexIn(text);
-    };
-    const qsizetype titleStart = find("<title>");
-    const qsizetype titleEnd = find("</title>");
-    const qsizetype styleStart = find("<style");
-    const qsizetype styleEnd = find("</style>");
-    const qsizetype bodyStart = find("<body>");
-    const qsizetype bodyEnd = find("</body>");
-
+    const Found found = findParts(text);
     Parts parts;
-    if (styleStart >= 0 && styleEnd >= 0) {
-        const qsizetype tagEnd = text.indexOf(QLatin1Char('>'), styleStart);
-        parts.styleSheet = tagEnd >= 0 ? piece(text, tagEnd + 1, styleEnd) : QString();
+    if (found.style.start >= 0) {
+        parts.styleSheet = ZiziruduHTMLExporter::StyleElementSource(piece(text, found.style));
     }
-    if (titleStart >= 0 && titleEnd >= 0) {
-        parts.title = piece(text, titleStart + 7, titleEnd);
+    if (found.title.start >= 0) {
+        // The title's references are its characters, as the page's parser reads them.
+        parts.title = Trim(ZiziruduHTMLExporter::DecodeReferences(piece(text, found.title)));
     }
-    if (bodyStart >= 0 && bodyEnd >= 0) {
-        parts.body = piece(text, bodyStart + 6, bodyEnd);
+    const qsizetype bodyEnd = found.bodyStart >= 0 ? lastBodyEnd(text, found.bodyStart) : -1;
+    if (bodyEnd >= 0) {
+        parts.body = piece(text, {found.bodyStart, bodyEnd});
     } else {
         parts.body = text;
     }

@@ -11,16 +11,19 @@ namespace PageText {
 // The platform's line end, which ends every line of an assembled page.
 QString EOL();
 
-// The thirteen-line document with the parts put in as they are.
+// The thirteen-line document: the title with its markup characters as references, the style sheet with every
+// "</style" in it written as CSS reads the same ("</\73tyle"), the body as it is. Divide gives all three back.
 QString Assemble(const QString& title, const QString& styleSheet, const QString& body);
 
 struct Parts {
-    std::optional<QString> title;      // none when the title markers are missing
-    std::optional<QString> styleSheet; // none when the style markers are missing
-    QString body;                      // the whole text when the body markers are missing
+    std::optional<QString> title;      // none when there is no title element with its end tag
+    std::optional<QString> styleSheet; // none when there is no style element with its end tag
+    QString body;                      // the whole text when there is no body start tag with an end tag after it
 };
 
-// Finds the first of each marker, in any letter case, and takes the pieces between them, trimmed.
+// Reads the text's tags as the page's parser does and takes the first title element (its references decoded),
+// the first style element (its end tags as Assemble wrote them given back) and what lies between the first body
+// start tag and the last body end tag, each trimmed.
 Parts Divide(const QString& text);
 
 // Removes spaces, tabs and line ends from both ends (not the no-break space, which is content).

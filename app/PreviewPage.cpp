@@ -65,6 +65,10 @@ void Prepare(QWebEngineView* view) {
     QWebEngineSettings* settings = view->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    // A page here has no script of its own (the page keeps no head script, the body's clean-up removes them), so
+    // none runs at all: whatever reached the page's text by another way stays text. The host's own scripts run in
+    // a world of their own, which this does not touch.
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     // Pages name faces a Linux desktop seldom has: map them to installed ones before the page's text is read, in
     // a world of its own, so the page shows as it will elsewhere and its own scripts see nothing of it.
     QWebEngineScript fonts;

@@ -10,7 +10,8 @@ namespace PreviewPage {
 // Registers the scheme that serves pages too large for setHtml; call before the application object exists.
 void RegisterScheme();
 
-// Gives the view its own page with local file access switched off, and the page faces mapped to installed ones.
+// Gives the view its own page with local file access and the page's scripts switched off, and the page faces
+// mapped to installed ones.
 void Prepare(QWebEngineView* view);
 
 // Loads the page text into the view.

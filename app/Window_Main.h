@@ -84,10 +84,11 @@ public:
     kqButton* kqButton_Tab_Page = nullptr;
     kqButton* kqButton_Tab_HTML = nullptr;
 
-    // The assembled page: the body alone with the template switch off, else the whole document. Each editor
-    // answers from its page, or with the value it keeps.
+    // The assembled page, as BuildHTMLFromPages gives it; "" when an editor's page is ready and gives no answer.
     QString BuildHTML();
-    // The same, but none when an editor's page is ready and gives no answer: what is saved is never a stale copy.
+    // The assembled page: the body alone with the template switch off, else the whole document. Each editor
+    // answers from its page once it has finished what it was given (from the value it keeps when there is no
+    // page); none when an editor's page is ready and gives no answer: what is saved is never a stale copy.
     std::optional<QString> BuildHTMLFromPages();
     // Puts the title, style sheet and body found in the text into their controls.
     void DivideHTML(const QString& text);

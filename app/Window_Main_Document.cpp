@@ -36,15 +36,8 @@ void textWork(Window_Main* window, qsizetype length, const std::function<void()>
 // ---- Page assembly and splitting ----
 
 QString Window_Main::BuildHTML() {
-    if (!kqToggle1->Value()) {
-        return ZiziruduEditor1->ReadHTML().value_or(QString());
-    }
-    const QString css = ZiziruduSyntaxEditor_CSS->Text();
-    const QString title = TextField_Title->text();
-    const QString body = ZiziruduEditor1->ReadHTML().value_or(QString());
-    QString page;
-    textWork(this, body.size(), [&] { page = PageText::Assemble(title, css, body); });
-    return page;
+    // The one road that reads the parts; a page that gives no answer shows as no page.
+    return BuildHTMLFromPages().value_or(QString());
 }
 
 std::optional<QString> Window_Main::BuildHTMLFromPages() {

@@ -12,9 +12,8 @@ namespace ZiziruduClipboardHTML {
 
 namespace {
 
-bool isSpace(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
+using Attribute = ZiziruduHTMLExporter::TagAttribute;
+using Tag = ZiziruduHTMLExporter::Tag;
 
 bool isAsciiLetter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -22,30 +21,6 @@ bool isAsciiLetter(QChar c) {
 
 bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
-}
-
-int hexValue(QChar c) {
-    if (isAsciiDigit(c)) {
-        return c.unicode() - u'0';
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c.unicode() - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c.unicode() - u'A' + 10;
-    }
-    return -1;
-}
-
-// Names compare as the page's parser compares them: ASCII letters without regard to case, nothing else folded.
-QString asciiLower(const QString& text) {
-    QString result = text;
-    for (QChar& c : result) {
-        if (c >= u'A' && c <= u'Z') {
-            c = QChar(c.unicode() + (u'a' - u'A'));
-        }
-    }
-    return result;
 }
 
 // A name we are willing to write back: plain letters, digits and the few marks that tag and attribute names
@@ -64,16 +39,6 @@ bool isWritableName(const QString& name, bool attribute) {
         }
     }
     return true;
-}
-
-// Elements the page reads as text up to their own end tag; none of them belongs in the content.
-const QSet<QString>& rawTextElements() {
-    static const QSet<QString> names{
-        QStringLiteral("script"),  QStringLiteral("style"),     QStringLiteral("xmp"),      QStringLiteral("iframe"),
-        QStringLiteral("noembed"), QStringLiteral("noframes"),  QStringLiteral("noscript"), QStringLiteral("textarea"),
-        QStringLiteral("title"),   QStringLiteral("plaintext"),
-    };
-    return names;
 }
 
 // Elements that go with everything inside them: embedded documents and programs, inert templates, and the SVG
@@ -104,96 +69,6 @@ const QSet<QString>& droppedTags() {
     return names;
 }
 
-struct Attribute {
-    QString name;
-    QString value; // references decoded
-};
-
-struct Tag {
-    QString name;
-    bool end = false;
-    bool selfClosing = false;
-    QList<Attribute> attributes;
-};
-
-// Reads the tag whose "<" stands at the position, the way the page's parser splits a tag into name and
-// attributes. Answers the position after its ">", or -1 when the text ends inside the tag.
-qsizetype readTag(const QString& in, qsizetype p, Tag& tag) {
-    const qsizetype n = in.size();
-    tag.end = in.at(p + 1) == u'/';
-    p += tag.end ? 2 : 1;
-    const qsizetype nameStart = p;
-    while (p < n && !isSpace(in.at(p)) && in.at(p) != u'/' && in.at(p) != u'>') {
-        ++p;
-    }
-    tag.name = asciiLower(in.mid(nameStart, p - nameStart));
-    for (;;) {
-        while (p < n && (isSpace(in.at(p)) || in.at(p) == u'/')) {
-            tag.selfClosing = in.at(p) == u'/' && p + 1 < n && in.at(p + 1) == u'>';
-            ++p;
-        }
-        if (p >= n) {
-            return -1;
-        }
-        if (in.at(p) == u'>') {
-            return p + 1;
-        }
-        tag.selfClosing = false;
-        const qsizetype attributeStart = p;
-        ++p; // a first "=" belongs to the name
-        while (p < n && !isSpace(in.at(p)) && in.at(p) != u'/' && in.at(p) != u'>' && in.at(p) != u'=') {
-            ++p;
-        }
-        Attribute attribute{asciiLower(in.mid(attributeStart, p - attributeStart)), QString()};
-        while (p < n && isSpace(in.at(p))) {
-            ++p;
-        }
-        if (p < n && in.at(p) == u'=') {
-            ++p;
-            while (p < n && isSpace(in.at(p))) {
-                ++p;
-            }
-            if (p >= n) {
-                return -1;
-            }
-            const QChar quote = in.at(p);
-            qsizetype valueStart = p;
-            if (quote == u'"' || quote == u'\'') {
-                valueStart = p + 1;
-                p = in.indexOf(quote, valueStart);
-                if (p < 0) {
-                    return -1;
-                }
-                attribute.value = in.mid(valueStart, p - valueStart);
-                ++p;
-            } else {
-                while (p < n && !isSpace(in.at(p)) && in.at(p) != u'>') {
-                    ++p;
-                }
-                attribute.value = in.mid(valueStart, p - valueStart);
-            }
-            attribute.value = DecodeReferences(attribute.value);
-        }
-        tag.attributes.append(attribute);
-    }
-}
-
-// Where the text of a raw-text element ends: the start of its end tag, or the end of the text.
-qsizetype rawTextEnd(const QString& in, qsizetype p, const QString& name) {
-    const QString closing = QStringLiteral("</") + name;
-    for (;;) {
-        p = in.indexOf(closing, p, Qt::CaseInsensitive);
-        if (p < 0) {
-            return in.size();
-        }
-        const qsizetype after = p + closing.size();
-        if (after >= in.size() || isSpace(in.at(after)) || in.at(after) == u'/' || in.at(after) == u'>') {
-            return p;
-        }
-        p = after;
-    }
-}
-
 // The start of an address as the page's address parser reads it: tabs and line breaks dropped anywhere, control
 // characters and spaces in front dropped, letters in lower case (a scheme is read without regard to case).
 QString addressStart(const QString& value) {
@@ -210,7 +85,7 @@ QString addressStart(const QString& value) {
             break;
         }
     }
-    return asciiLower(compact);
+    return ZiziruduHTMLExporter::AsciiLower(compact);
 }
 
 // The schemes of addresses the page would run rather than load.
@@ -271,33 +146,9 @@ QString escapeText(QStringView text) {
 
 // Line breaks as references, so that the paste's line-break handling leaves attribute values alone.
 QString escapeAttribute(const QString& value) {
-    QString result;
-    result.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'&':
-            result += QLatin1String("&amp;");
-            break;
-        case u'"':
-            result += QLatin1String("&quot;");
-            break;
-        case u'<':
-            result += QLatin1String("&lt;");
-            break;
-        case u'>':
-            result += QLatin1String("&gt;");
-            break;
-        case u'\n':
-            result += QLatin1String("&#10;");
-            break;
-        case u'\r':
-            result += QLatin1String("&#13;");
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
+    return ZiziruduHTMLExporter::Escape(value)
+        .replace(u'\n', QLatin1String("&#10;"))
+        .replace(u'\r', QLatin1String("&#13;"));
 }
 
 QString writeTag(const Tag& tag) {
@@ -321,87 +172,11 @@ QString writeTag(const Tag& tag) {
     return result + (tag.selfClosing ? QStringLiteral(" />") : QStringLiteral(">"));
 }
 
-const QHash<QString, QString>& namedReferences() {
-    static const QHash<QString, QString> table = [] {
-        QHash<QString, QString> result;
-        for (const ZiziruduHTMLExporter::EntityPair& pair : ZiziruduHTMLExporter::EntityPairs()) {
-            const QString name = pair.Entity.mid(1, pair.Entity.size() - 2);
-            if (!result.contains(name)) {
-                result.insert(name, pair.Character);
-            }
-        }
-        // The table writes the encoder's double-space rule; as a reference it is the non-breaking space.
-        result.insert(QStringLiteral("nbsp"), QString(QChar(0x00A0)));
-        return result;
-    }();
-    return table;
-}
-
-void appendCodePoint(QString& out, quint32 value) {
-    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        out += QChar(0xFFFD);
-        return;
-    }
-    const char32_t c = value;
-    out += QString::fromUcs4(&c, 1);
-}
-
 } // namespace
 
 QStringList RefusedLinkSchemes() {
     // A data: document runs its own script when the link is followed.
     return scriptSchemes() << QStringLiteral("data");
-}
-
-QString DecodeReferences(const QString& text) {
-    if (!text.contains(u'&')) {
-        return text;
-    }
-    const qsizetype n = text.size();
-    QString out;
-    out.reserve(n);
-    qsizetype i = 0;
-    while (i < n) {
-        if (text.at(i) != u'&') {
-            out += text.at(i++);
-            continue;
-        }
-        if (i + 1 < n && text.at(i + 1) == u'#') {
-            qsizetype j = i + 2;
-            const bool hex = j < n && (text.at(j) == u'x' || text.at(j) == u'X');
-            j += hex ? 1 : 0;
-            const qsizetype digits = j;
-            quint32 value = 0;
-            while (j < n && (hex ? hexValue(text.at(j)) >= 0 : isAsciiDigit(text.at(j)))) {
-                const int digit = hex ? hexValue(text.at(j)) : text.at(j).unicode() - u'0';
-                value = qMin<quint32>(value * (hex ? 16 : 10) + digit, 0x110000);
-                ++j;
-            }
-            if (j > digits) {
-                if (j < n && text.at(j) == u';') {
-                    ++j;
-                }
-                appendCodePoint(out, value);
-                i = j;
-                continue;
-            }
-        } else {
-            qsizetype j = i + 1;
-            while (j < n && (isAsciiLetter(text.at(j)) || isAsciiDigit(text.at(j)))) {
-                ++j;
-            }
-            if (j < n && j > i + 1 && text.at(j) == u';') {
-                const auto found = namedReferences().constFind(text.mid(i + 1, j - i - 1));
-                if (found != namedReferences().constEnd()) {
-                    out += *found;
-                    i = j + 1;
-                    continue;
-                }
-            }
-        }
-        out += text.at(i++);
-    }
-    return out;
 }
 
 QString Sanitize(const QString& html) {
@@ -442,14 +217,15 @@ QString Sanitize(const QString& html) {
             continue;
         }
         Tag tag;
-        const qsizetype tagEnd = readTag(html, i, tag);
+        const qsizetype tagEnd = ZiziruduHTMLExporter::ReadTag(html, i, tag);
         if (tagEnd < 0) {
             break; // the text ends inside a tag, which the page would drop as well
         }
         i = tagEnd;
-        if (rawTextElements().contains(tag.name)) {
+        if (ZiziruduHTMLExporter::RawTextElements().contains(tag.name)) {
             if (!tag.end) {
-                i = rawTextEnd(html, i, tag.name);
+                const qsizetype textEnd = ZiziruduHTMLExporter::RawTextEnd(html, i, tag.name);
+                i = textEnd < 0 ? n : textEnd;
                 // What a frame holds is never shown; the frame itself is closed right away.
                 if (tag.name == QLatin1String("iframe") && dropDepth == 0 && isKeptFrame(tag)) {
                     tag.selfClosing = false;
@@ -480,7 +256,7 @@ QString Sanitize(const QString& html) {
 }
 
 QString PlainText(const QString& html) {
-    QString text = DecodeReferences(ZiziruduHTMLExporter::StripTags(html));
+    QString text = ZiziruduHTMLExporter::DecodeReferences(ZiziruduHTMLExporter::StripTags(html));
     text.replace(QChar(0x00A0), QLatin1Char(' '));
     return text;
 }

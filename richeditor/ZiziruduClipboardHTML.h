@@ -26,8 +26,4 @@ QStringList RefusedLinkSchemes();
 // ones, ...) turned back into their characters, non-breaking spaces as spaces.
 QString PlainText(const QString& html);
 
-// The character references of a text replaced by their characters: numeric ones, with or without ";", and the
-// named ones of the entity table with ";". Anything else stays as written.
-QString DecodeReferences(const QString& text);
-
 } // namespace ZiziruduClipboardHTML

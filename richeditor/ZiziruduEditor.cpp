@@ -20,6 +20,7 @@
 #include "ZiziruduEditorToolbarButton.h"
 #include "ZiziruduEditorToolbarCustomEntry.h"
 #include "ZiziruduEditorToolbarMenu.h"
+#include "ZiziruduHTMLExporter.h"
 #include "ZiziruduScriptValues.h"
 #include "ZiziruduUtf8.h"
 
@@ -37,34 +38,6 @@ using ordered_json = nlohmann::ordered_json;
 namespace Texts = ZiziruduEditorTexts;
 
 namespace {
-
-// Caller text inside markup: as element text or inside a quoted attribute, it stays text.
-QString escapeHtml(const QString& text) {
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            result += QLatin1String("&amp;");
-            break;
-        case '<':
-            result += QLatin1String("&lt;");
-            break;
-        case '>':
-            result += QLatin1String("&gt;");
-            break;
-        case '"':
-            result += QLatin1String("&quot;");
-            break;
-        case '\'':
-            result += QLatin1String("&#39;");
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
 
 // An element of page message content read as text; IDs and entries arrive as strings.
 QString textOf(const QJsonValue& value) {
@@ -519,7 +492,7 @@ void ZiziruduEditor::InsertAudio(const QString& address) {
     if (address.isEmpty()) {
         return;
     }
-    insertFragment(Texts::AudioElement(escapeHtml(address)));
+    insertFragment(Texts::AudioElement(ZiziruduHTMLExporter::Escape(address)));
 }
 
 void ZiziruduEditor::InsertHorizontalRule(HorizontalRuleStyles style) {
@@ -557,11 +530,13 @@ void ZiziruduEditor::InsertImage(const QString& address, const QString& alternat
     if (address.isEmpty()) {
         return;
     }
-    insertFragment(Texts::ImageElement(escapeHtml(address), width, height, escapeHtml(alternativeText)));
+    insertFragment(Texts::ImageElement(ZiziruduHTMLExporter::Escape(address), width, height,
+                                       ZiziruduHTMLExporter::Escape(alternativeText)));
 }
 
 void ZiziruduEditor::InsertLink(const QString& address, const QString& text, bool newWindow, const QString& rel) {
-    insertFragment(Texts::LinkElement(escapeHtml(address), escapeHtml(text), newWindow, escapeHtml(rel)));
+    insertFragment(Texts::LinkElement(ZiziruduHTMLExporter::Escape(address), ZiziruduHTMLExporter::Escape(text),
+                                      newWindow, ZiziruduHTMLExporter::Escape(rel)));
 }
 
 void ZiziruduEditor::InsertTable(qint64 rows, qint64 columns, bool headerRow) {
@@ -575,11 +550,11 @@ void ZiziruduEditor::InsertVideo(const QString& address) {
     try {
         QString fragment;
         if (findAfterStart(address, QStringLiteral("youtu")) >= 0) {
-            fragment = Texts::YouTubeFrame(escapeHtml(youTubeId(address)));
+            fragment = Texts::YouTubeFrame(ZiziruduHTMLExporter::Escape(youTubeId(address)));
         } else if (findAfterStart(address, QStringLiteral("vimeo")) >= 0) {
-            fragment = Texts::VimeoFrame(escapeHtml(vimeoId(address)));
+            fragment = Texts::VimeoFrame(ZiziruduHTMLExporter::Escape(vimeoId(address)));
         } else {
-            fragment = Texts::VideoElement(escapeHtml(address));
+            fragment = Texts::VideoElement(ZiziruduHTMLExporter::Escape(address));
         }
         insertFragment(fragment);
     } catch (...) {

@@ -7,7 +7,6 @@
 #include "ZiziruduHTMLExporter.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace ZiziruduEditorExport {
 
@@ -24,12 +23,6 @@ QString HTMLInline(ZiziruduEditor& editor) {
     return editor.ExecuteJavaScriptSyncText(ZiziruduEditorCompanionTexts::InlineHTMLQuery()).value_or(QString());
 }
 
-QString StyleElementText(const QString& css) {
-    static const QRegularExpression styleEnd(QStringLiteral("</(style)"), QRegularExpression::CaseInsensitiveOption);
-    QString result = css;
-    return result.replace(styleEnd, QStringLiteral("<\\/\\1"));
-}
-
 QString Page(const PagePieces& pieces) {
     QString page = QStringLiteral("<!DOCTYPE html>") + QStringLiteral("<html>") + QStringLiteral("  <head>") +
                    QStringLiteral("    <title> ") + ZiziruduHTMLExporter::HTMLEntityEncode(pieces.title) +
@@ -37,11 +30,11 @@ QString Page(const PagePieces& pieces) {
     if (pieces.includeStylesheet) {
         page += Stylesheet();
     }
-    page += StyleElementText(pieces.customCSS);
+    page += ZiziruduHTMLExporter::StyleElementText(pieces.customCSS);
     if (!pieces.extraCSS.isEmpty()) {
-        page += StyleElementText(pieces.extraCSS);
+        page += ZiziruduHTMLExporter::StyleElementText(pieces.extraCSS);
     }
-    page += StyleElementText(pieces.styleCSS);
+    page += ZiziruduHTMLExporter::StyleElementText(pieces.styleCSS);
     return page + QStringLiteral("    </style>") + QStringLiteral("  </head>") + QStringLiteral("  <body>") +
            QStringLiteral("    <div class='sun-editor-editable'>") +
            ZiziruduHTMLExporter::HTMLEntityEncodeSkipTags(pieces.html) + QStringLiteral("    </div>") +

@@ -38,8 +38,4 @@ QString Page(const PagePieces& pieces);
 // extra CSS given.
 QString ToPage(ZiziruduEditor& editor, const QString& title, bool includeStylesheet, const QString& extraCSS);
 
-// CSS fit to stand inside a <style> element: an end tag of the element in it (in any letter case) is written
-// "<\/style", which CSS reads as the same characters and the page's parser does not take for the end.
-QString StyleElementText(const QString& css);
-
 } // namespace ZiziruduEditorExport

@@ -4,6 +4,7 @@
 #include "ZiziruduEditor.h"
 #include "ZiziruduEditorCompanionTexts.h"
 #include "ZiziruduEditorErrors.h"
+#include "ZiziruduHTMLExporter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -127,7 +128,7 @@ void ZiziruduEditorSelection::Paste() {
         return;
     }
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    const QString text = data->text().toHtmlEscaped().replace(lineEnd, QStringLiteral("<br>"));
+    const QString text = ZiziruduHTMLExporter::Escape(data->text()).replace(lineEnd, QStringLiteral("<br>"));
     if (!text.trimmed().isEmpty()) {
         editor->Insert(text);
     }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace ZiziruduHTMLExporter {
 
@@ -115,6 +116,92 @@ const QRegularExpression& tagExpression() {
     return expression;
 }
 
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+int hexValue(QChar c) {
+    if (isAsciiDigit(c)) {
+        return c.unicode() - u'0';
+    }
+    if (c >= u'a' && c <= u'f') {
+        return c.unicode() - u'a' + 10;
+    }
+    if (c >= u'A' && c <= u'F') {
+        return c.unicode() - u'A' + 10;
+    }
+    return -1;
+}
+
+const QHash<QString, QString>& namedReferences() {
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> result;
+        for (const EntityPair& pair : EntityPairs()) {
+            const QString name = pair.Entity.mid(1, pair.Entity.size() - 2);
+            if (!result.contains(name)) {
+                result.insert(name, pair.Character);
+            }
+        }
+        // The table writes the encoder's double-space rule; as a reference it is the non-breaking space.
+        result.insert(QStringLiteral("nbsp"), QString(QChar(0x00A0)));
+        return result;
+    }();
+    return table;
+}
+
+void appendCodePoint(QString& out, quint32 value) {
+    // Numeric references in this range name Windows-1252's characters, as pages written in it meant them.
+    static constexpr char16_t windows1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        out += QChar(0xFFFD);
+        return;
+    }
+    if (value >= 0x80 && value <= 0x9F) {
+        out += QChar(windows1252[value - 0x80]);
+        return;
+    }
+    const char32_t c = value;
+    out += QString::fromUcs4(&c, 1);
+}
+
+bool isTagSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// The escaped form of the "s" of "</style": its code as a CSS hex escape, which a letter ends.
+QString styleLetterCode(QChar letter) {
+    return letter == u's' ? QStringLiteral("73") : QStringLiteral("53");
+}
+
+bool isStyleTail(const QString& text, qsizetype at) {
+    return QStringView(text).mid(at, 4).compare(QLatin1String("tyle"), Qt::CaseInsensitive) == 0;
+}
+
+// At "</" + "\" + zeros + "73" or "53" + "tyle": the number of zeros; -1 elsewhere.
+qsizetype escapedStyleZeros(const QString& text, qsizetype at) {
+    qsizetype i = at + 2;
+    if (i >= text.size() || text.at(i) != u'\\') {
+        return -1;
+    }
+    ++i;
+    const qsizetype zeros = i;
+    while (i < text.size() && text.at(i) == u'0') {
+        ++i;
+    }
+    const QStringView code = QStringView(text).mid(i, 2);
+    if ((code == QLatin1String("73") || code == QLatin1String("53")) && isStyleTail(text, i + 2)) {
+        return i - zeros;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString TagPattern() {
@@ -203,6 +290,218 @@ QString StripTags(const QString& text) {
         }
         current = std::move(next);
     }
+}
+
+QString Escape(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            result += QLatin1String("&amp;");
+            break;
+        case u'<':
+            result += QLatin1String("&lt;");
+            break;
+        case u'>':
+            result += QLatin1String("&gt;");
+            break;
+        case u'"':
+            result += QLatin1String("&quot;");
+            break;
+        case u'\'':
+            result += QLatin1String("&#39;");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString DecodeReferences(const QString& text) {
+    if (!text.contains(u'&')) {
+        return text;
+    }
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n);
+    qsizetype i = 0;
+    while (i < n) {
+        if (text.at(i) != u'&') {
+            out += text.at(i++);
+            continue;
+        }
+        if (i + 1 < n && text.at(i + 1) == u'#') {
+            qsizetype j = i + 2;
+            const bool hex = j < n && (text.at(j) == u'x' || text.at(j) == u'X');
+            j += hex ? 1 : 0;
+            const qsizetype digits = j;
+            quint32 value = 0;
+            while (j < n && (hex ? hexValue(text.at(j)) >= 0 : isAsciiDigit(text.at(j)))) {
+                const int digit = hex ? hexValue(text.at(j)) : text.at(j).unicode() - u'0';
+                value = qMin<quint32>(value * (hex ? 16 : 10) + digit, 0x110000);
+                ++j;
+            }
+            if (j > digits) {
+                if (j < n && text.at(j) == u';') {
+                    ++j;
+                }
+                appendCodePoint(out, value);
+                i = j;
+                continue;
+            }
+        } else {
+            qsizetype j = i + 1;
+            while (j < n && (isAsciiLetter(text.at(j)) || isAsciiDigit(text.at(j)))) {
+                ++j;
+            }
+            if (j < n && j > i + 1 && text.at(j) == u';') {
+                const auto found = namedReferences().constFind(text.mid(i + 1, j - i - 1));
+                if (found != namedReferences().constEnd()) {
+                    out += *found;
+                    i = j + 1;
+                    continue;
+                }
+            }
+        }
+        out += text.at(i++);
+    }
+    return out;
+}
+
+QString AsciiLower(const QString& text) {
+    QString result = text;
+    for (QChar& c : result) {
+        if (c >= u'A' && c <= u'Z') {
+            c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+    }
+    return result;
+}
+
+const QSet<QString>& RawTextElements() {
+    static const QSet<QString> names{
+        QStringLiteral("script"),  QStringLiteral("style"),     QStringLiteral("xmp"),      QStringLiteral("iframe"),
+        QStringLiteral("noembed"), QStringLiteral("noframes"),  QStringLiteral("noscript"), QStringLiteral("textarea"),
+        QStringLiteral("title"),   QStringLiteral("plaintext"),
+    };
+    return names;
+}
+
+qsizetype ReadTag(const QString& in, qsizetype p, Tag& tag) {
+    const qsizetype n = in.size();
+    tag.end = in.at(p + 1) == u'/';
+    p += tag.end ? 2 : 1;
+    const qsizetype nameStart = p;
+    while (p < n && !isTagSpace(in.at(p)) && in.at(p) != u'/' && in.at(p) != u'>') {
+        ++p;
+    }
+    tag.name = AsciiLower(in.mid(nameStart, p - nameStart));
+    for (;;) {
+        while (p < n && (isTagSpace(in.at(p)) || in.at(p) == u'/')) {
+            tag.selfClosing = in.at(p) == u'/' && p + 1 < n && in.at(p + 1) == u'>';
+            ++p;
+        }
+        if (p >= n) {
+            return -1;
+        }
+        if (in.at(p) == u'>') {
+            return p + 1;
+        }
+        tag.selfClosing = false;
+        const qsizetype attributeStart = p;
+        ++p; // a first "=" belongs to the name
+        while (p < n && !isTagSpace(in.at(p)) && in.at(p) != u'/' && in.at(p) != u'>' && in.at(p) != u'=') {
+            ++p;
+        }
+        TagAttribute attribute{AsciiLower(in.mid(attributeStart, p - attributeStart)), QString()};
+        while (p < n && isTagSpace(in.at(p))) {
+            ++p;
+        }
+        if (p < n && in.at(p) == u'=') {
+            ++p;
+            while (p < n && isTagSpace(in.at(p))) {
+                ++p;
+            }
+            if (p >= n) {
+                return -1;
+            }
+            const QChar quote = in.at(p);
+            qsizetype valueStart = p;
+            if (quote == u'"' || quote == u'\'') {
+                valueStart = p + 1;
+                p = in.indexOf(quote, valueStart);
+                if (p < 0) {
+                    return -1;
+                }
+                attribute.value = in.mid(valueStart, p - valueStart);
+                ++p;
+            } else {
+                while (p < n && !isTagSpace(in.at(p)) && in.at(p) != u'>') {
+                    ++p;
+                }
+                attribute.value = in.mid(valueStart, p - valueStart);
+            }
+            attribute.value = DecodeReferences(attribute.value);
+        }
+        tag.attributes.append(attribute);
+    }
+}
+
+qsizetype RawTextEnd(const QString& in, qsizetype p, const QString& name) {
+    const QString closing = QStringLiteral("</") + name;
+    for (;;) {
+        p = in.indexOf(closing, p, Qt::CaseInsensitive);
+        if (p < 0) {
+            return -1;
+        }
+        const qsizetype after = p + closing.size();
+        if (after < in.size() && (isTagSpace(in.at(after)) || in.at(after) == u'/' || in.at(after) == u'>')) {
+            return p;
+        }
+        p = after;
+    }
+}
+
+QString StyleElementText(const QString& css) {
+    QString result;
+    result.reserve(css.size());
+    qsizetype position = 0;
+    for (qsizetype at = css.indexOf(QLatin1String("</")); at >= 0; at = css.indexOf(QLatin1String("</"), at + 2)) {
+        const QChar letter = at + 2 < css.size() ? css.at(at + 2) : QChar();
+        if ((letter == u's' || letter == u'S') && isStyleTail(css, at + 3)) {
+            result += QStringView(css).mid(position, at - position);
+            result += QLatin1String("</\\") + styleLetterCode(letter);
+            position = at + 3;
+        } else if (const qsizetype zeros = escapedStyleZeros(css, at); zeros >= 0) {
+            result += QStringView(css).mid(position, at + 3 - position);
+            result += QLatin1Char('0');
+            position = at + 3;
+        }
+    }
+    result += QStringView(css).mid(position);
+    return result;
+}
+
+QString StyleElementSource(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    qsizetype position = 0;
+    for (qsizetype at = text.indexOf(QLatin1String("</")); at >= 0; at = text.indexOf(QLatin1String("</"), at + 2)) {
+        const qsizetype zeros = escapedStyleZeros(text, at);
+        if (zeros == 0) {
+            const bool lower = text.at(at + 3) == u'7';
+            result += QStringView(text).mid(position, at + 2 - position);
+            result += QLatin1Char(lower ? 's' : 'S');
+            position = at + 5;
+        } else if (zeros > 0) {
+            result += QStringView(text).mid(position, at + 3 - position);
+            position = at + 4;
+        }
+    }
+    result += QStringView(text).mid(position);
+    return result;
 }
 
 } // namespace ZiziruduHTMLExporter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // Makes text safe to place in an HTML page, and turns markup back into plain text.
@@ -22,6 +23,49 @@ QString HTMLEntityEncode(const QString& text);
 QString HTMLEntityEncodeSkipTags(const QString& text);
 // The text without its tags, removed until none is left; references are not decoded.
 QString StripTags(const QString& text);
+
+// Text written into a page as text or inside a quoted attribute value: "&", "<", ">", '"' and "'" as references,
+// so that the page reads back exactly the text.
+QString Escape(const QString& text);
+// The character references of a text replaced by their characters, as the page's parser reads them in text:
+// numeric ones, with or without ";" (U+0080 to U+009F as Windows-1252 reads them, none of zero, surrogate or out of
+// range: U+FFFD), and the named ones of the entity table with ";". Anything else stays as written.
+QString DecodeReferences(const QString& text);
+
+// Names (of tags, attributes, schemes) as the page's parser compares them: ASCII letters in lower case, nothing else
+// folded.
+QString AsciiLower(const QString& text);
+
+// An attribute of a tag: its name in lower case and its value with its references decoded.
+struct TagAttribute {
+    QString name;
+    QString value;
+};
+
+// A tag of page text, split into name (in lower case) and attributes as the page's parser splits it.
+struct Tag {
+    QString name;
+    bool end = false;
+    bool selfClosing = false;
+    QList<TagAttribute> attributes;
+};
+
+// Reads the tag (start or end) whose "<" stands at the position, followed by a letter or "/" and a letter. Answers
+// the position after its ">" (a ">" inside a quoted value does not end it), or -1 when the text ends inside the tag.
+qsizetype ReadTag(const QString& text, qsizetype at, Tag& tag);
+// The elements (lower-case names) whose content the page's parser reads as text up to their own end tag.
+const QSet<QString>& RawTextElements();
+// Where the text of such an element, from the position on, ends: the start of its end tag, "</" and the name in
+// any letter case followed by a blank, "/" or ">"; -1 when the text ends first.
+qsizetype RawTextEnd(const QString& text, qsizetype from, const QString& name);
+
+// A style sheet fit to stand inside a <style> element: every "</style" (in any letter case), which would end the
+// element there, is written with its "s" as a CSS escape ("</\73tyle"), which CSS reads as the same characters; an
+// escape of that form already in the text gets one more leading zero, so that StyleElementSource gives back
+// exactly the text.
+QString StyleElementText(const QString& css);
+// The style sheet that StyleElementText was given, from its result.
+QString StyleElementSource(const QString& text);
 
 // What a tag is, for everything that looks for tags in page text.
 QString TagPattern();

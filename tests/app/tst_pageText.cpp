@@ -28,18 +28,25 @@ void TestPageText::assemble_data() {
                                  << ""
                                  << (head + QStringList{"<title></title>", "<style type=\"text/css\">", "", "</style>",
                                                         "</head>", "<body>", "", "</body>", "</html>", ""});
-    QTest::newRow("markup in the title goes in unchanged")
-        << "A & <b>B</b>"
+    QTest::newRow("the title's markup characters as references")
+        << "A & <b>\"B\"</b> 'C'"
         << "p { color: red; }"
         << "<p>x</p>"
-        << (head + QStringList{"<title>A & <b>B</b></title>", "<style type=\"text/css\">", "p { color: red; }",
-                               "</style>", "</head>", "<body>", "<p>x</p>", "</body>", "</html>", ""});
-    QTest::newRow("a style sheet holding </style> is not altered")
+        << (head + QStringList{"<title>A &amp; &lt;b&gt;&quot;B&quot;&lt;/b&gt; &#39;C&#39;</title>",
+                               "<style type=\"text/css\">", "p { color: red; }", "</style>", "</head>", "<body>",
+                               "<p>x</p>", "</body>", "</html>", ""});
+    QTest::newRow("a style sheet's </style> with its s as a CSS escape")
         << "t"
-        << "a{}</style>b{}"
+        << "a{}</style>b{}/* </STYLE > */"
         << "body"
-        << (head + QStringList{"<title>t</title>", "<style type=\"text/css\">", "a{}</style>b{}", "</style>", "</head>",
-                               "<body>", "body", "</body>", "</html>", ""});
+        << (head + QStringList{"<title>t</title>", "<style type=\"text/css\">", "a{}</\\73tyle>b{}/* </\\53TYLE > */",
+                               "</style>", "</head>", "<body>", "body", "</body>", "</html>", ""});
+    QTest::newRow("the body goes in as it is")
+        << "t"
+        << ""
+        << "<p title=\"</body>\">a &amp; b</p>"
+        << (head + QStringList{"<title>t</title>", "<style type=\"text/css\">", "", "</style>", "</head>", "<body>",
+                               "<p title=\"</body>\">a &amp; b</p>", "</body>", "</html>", ""});
 }
 
 void TestPageText::assemble() {
@@ -59,22 +66,74 @@ void TestPageText::divide_data() {
     QTest::newRow("empty text") << "" << untouched << untouched << "";
     QTest::newRow("upper-case body markers only")
         << "junk<BODY>\n  <p>Hi</p>\n</BODY>tail" << untouched << untouched << "<p>Hi</p>";
-    QTest::newRow("body with attributes is not a body marker")
-        << "<html><title> T </title><style>x{}</style><body class='a'> b </body></html>" << QVariant("T")
-        << QVariant("x{}") << "<html><title> T </title><style>x{}</style><body class='a'> b </body></html>";
+    QTest::newRow("body with attributes")
+        << "<html><title> T </title><style>x{}</style><body class='a' onload=\"go()\"> b </body></html>"
+        << QVariant("T") << QVariant("x{}") << "b";
     QTest::newRow("style tag with attributes")
         << "<style media=\"screen\" type=\"text/css\">\n a{} \n</style>" << untouched << QVariant("a{}")
         << "<style media=\"screen\" type=\"text/css\">\n a{} \n</style>";
     QTest::newRow("two style blocks: the first one")
         << "<style>one{}</style><style>two{}</style><body>b</body>" << untouched << QVariant("one{}") << "b";
-    QTest::newRow("markers out of order give empty pieces")
-        << "</title><title></style><style></body><body>" << QVariant("") << QVariant("") << "";
     QTest::newRow("only an opening title keeps the title") << "<title>lost" << untouched << untouched << "<title>lost";
     QTest::newRow("no-break space is content, not trimmed")
         << QString::fromUtf8("<title>\u00a0T\u00a0 </title>") << QVariant(QString::fromUtf8("\u00a0T\u00a0"))
         << untouched << QString::fromUtf8("<title>\u00a0T\u00a0 </title>");
-    QTest::newRow("style without a closing > of its tag")
-        << "<style</style>" << untouched << QVariant("") << "<style</style>";
+
+    // Tags as pages write them.
+    QTest::newRow("tags ended on the next line (DocBook)")
+        << "<html\n><head\n><title\n>Guide</title\n><style\ntype=\"text/css\"\n>h1{}</style\n></head\n><body\n><p>b</p"
+           "\n></body\n></html\n>"
+        << QVariant("Guide") << QVariant("h1{}") << "<p>b</p\n>";
+    QTest::newRow("upper case and attributes everywhere")
+        << "<HTML><HEAD><TITLE LANG=en>T</TITLE><STYLE TYPE=\"text/css\" MEDIA=all>A{}</STYLE></HEAD>"
+           "<BODY BGCOLOR=white>B</BODY></HTML>"
+        << QVariant("T") << QVariant("A{}") << "B";
+    QTest::newRow("end tags with blanks, a slash or attributes")
+        << "<title>T</title foo=\"x\"><style>s{}</style ><body>b</body >" << QVariant("T") << QVariant("s{}") << "b";
+    QTest::newRow("</style/> ends the style sheet")
+        << "<style>s{}</style/><body>b</body/>" << untouched << QVariant("s{}") << "b";
+    QTest::newRow("a > inside a quoted attribute does not end the tag")
+        << "<body data-x=\"a>b\" title='c>d'>B</body>" << untouched << untouched << "B";
+    QTest::newRow("</styles> and </style at the end are no end tags")
+        << "<style>a{}</styles>b{}</style" << untouched << untouched << "<style>a{}</styles>b{}</style";
+    QTest::newRow("the style sheet ends at its first end tag")
+        << "<style>p{}</style ><script>alert(1)</script></style><body>b</body>" << untouched << QVariant("p{}") << "b";
+
+    // Text is text: what lies in a title, a style sheet, a script, a comment or an attribute value is no tag.
+    QTest::newRow("a title holding <body> as text")
+        << "<title><body>x</body></title><p>rest</p>" << QVariant("<body>x</body>") << untouched
+        << "<title><body>x</body></title><p>rest</p>";
+    QTest::newRow("a style sheet holding <title> and <body>")
+        << "<style>/* <title>no</title> <body> */ a{}</style><title>yes</title><body>b</body>" << QVariant("yes")
+        << QVariant("/* <title>no</title> <body> */ a{}") << "b";
+    QTest::newRow("a commented-out head")
+        << "<!-- <title>old</title><style>old{}</style><body> --><title>new</title><style>new{}</style><body>b</body>"
+        << QVariant("new") << QVariant("new{}") << "b";
+    QTest::newRow("a script writing tags")
+        << "<script>document.write('<title>no</title><body>');</script><title>yes</title><body>b</body>"
+        << QVariant("yes") << untouched << "b";
+    QTest::newRow("tags inside attribute values")
+        << "<meta content=\"<title>no</title>\"><title>yes</title><body>b</body>" << QVariant("yes") << untouched
+        << "b";
+    QTest::newRow("a title's references are its characters")
+        << "<title>A &amp; B &lt;C&gt; &#233;&#xE9;&eacute; &#150; &unknown; &</title>"
+        << QVariant(QString::fromUtf8("A & B <C> \u00e9\u00e9\u00e9 \u2013 &unknown; &")) << untouched
+        << "<title>A &amp; B &lt;C&gt; &#233;&#xE9;&eacute; &#150; &unknown; &</title>";
+    QTest::newRow("a title's end tag as text")
+        << "<title>&lt;/title&gt;</title>" << QVariant("</title>") << untouched << "<title>&lt;/title&gt;</title>";
+    QTest::newRow("a style sheet's escaped end tag comes back")
+        << "<style>/* </\\73tyle> </\\073tyle> */</style>" << untouched << QVariant("/* </style> </\\73tyle> */")
+        << "<style>/* </\\73tyle> </\\073tyle> */</style>";
+
+    // The body is what lies between its tags, up to the last end tag.
+    QTest::newRow("a second </body> stays in the body")
+        << "<body><p>a</p></body><p>b</p></body>" << untouched << untouched << "<p>a</p></body><p>b</p>";
+    QTest::newRow("an end tag before the start tag is none")
+        << "</body><body>b" << untouched << untouched << "</body><body>b";
+    QTest::newRow("markers out of order find nothing") << "</title><title></style><style></body><body>" << untouched
+                                                       << untouched << "</title><title></style><style></body><body>";
+    QTest::newRow("a style tag without its > is no style tag")
+        << "<style</style>" << untouched << untouched << "<style</style>";
 }
 
 void TestPageText::divide() {
@@ -108,6 +167,30 @@ void TestPageText::roundTrip_data() {
     QTest::newRow("empty") << ""
                            << ""
                            << "";
+    QTest::newRow("markup characters in the title") << "Tom & Jerry <b>&amp; </title><body>\"'"
+                                                    << "p{}"
+                                                    << "<p>b</p>";
+    QTest::newRow("references written in the title stay written") << "&lt; &#60; &amp &nbsp;"
+                                                                  << ""
+                                                                  << "";
+    QTest::newRow("end tags in style sheet comments and strings")
+        << "t"
+        << "/* </style> </STYLE > </style/> */ a::after { content: \"</style><script>x()</script>\"; }"
+        << "b";
+    QTest::newRow("escapes of the escaped form in the style sheet")
+        << "t"
+        << "/* </\\73tyle> </\\53TYLE> </\\0073tyle> <\\/style> </\\73 tyle> */"
+        << "b";
+    QTest::newRow("comment and tag openers in the head") << "<!-- <title>"
+                                                         << "<!-- p{} --> <body> </head>"
+                                                         << "<p>b</p>";
+    QTest::newRow("end tags of the body inside the body")
+        << "t"
+        << ""
+        << "<p title=\"</body>\">a</p><!-- </body> --><pre>&lt;/body&gt;</pre></body>";
+    QTest::newRow("an unclosed comment in the body") << "t"
+                                                     << ""
+                                                     << "<p>a</p><!-- open";
 }
 
 void TestPageText::roundTrip() {

@@ -316,9 +316,11 @@ void TestWindowMainLayout::pagesShowASansFaceForHelvetica() {
 		sans: width('"Liberation Sans"'), serif: width('serif')});
 })())");
     const auto check = [&](QWebEnginePage* page, const QString& selector) {
-        const QJsonObject m =
-            QJsonDocument::fromJson(AppearanceChecks::Evaluate(page, measure.arg(selector)).toString().toUtf8())
-                .object();
+        const QJsonObject m = QJsonDocument::fromJson(AppearanceChecks::Evaluate(page, measure.arg(selector), 10000,
+                                                                                 QWebEngineScript::ApplicationWorld)
+                                                          .toString()
+                                                          .toUtf8())
+                                  .object();
         QVERIFY2(!m.isEmpty(), qPrintable(selector));
         // The page text still names Helvetica; what shows is the sans face, not serif.
         QVERIFY2(m.value("family").toString().contains(QStringLiteral("Helvetica")),
@@ -342,10 +344,11 @@ void TestWindowMainLayout::pagesShowASansFaceForHelvetica() {
     QTRY_VERIFY(!loaded.isEmpty());
     check(w.HTMLViewer1->page(), QStringLiteral("h1"));
     // Nothing of ours went into the page itself.
-    QCOMPARE(
-        AppearanceChecks::Evaluate(w.HTMLViewer1->page(), QStringLiteral("document.querySelectorAll('style').length"))
-            .toInt(),
-        1);
+    QCOMPARE(AppearanceChecks::Evaluate(w.HTMLViewer1->page(),
+                                        QStringLiteral("document.querySelectorAll('style').length"), 10000,
+                                        QWebEngineScript::ApplicationWorld)
+                 .toInt(),
+             1);
 }
 
 void TestWindowMainLayout::everyTabFollowsOneAppearance_data() {

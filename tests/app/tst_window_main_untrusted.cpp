@@ -6,13 +6,17 @@
 #include "UntrustedContent.h"
 #include "WindowFixture.h"
 #include "kqButton.h"
+#include "kqToggle.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 namespace {
 
@@ -44,6 +48,31 @@ QString unsafeInPage(ZiziruduEditor* reader, const QString& page) {
     return wrong.join(QStringLiteral("; "));
 }
 
+// What a script of the page does when it runs: marks the document and renames it.
+const QString Mark = QStringLiteral("document.documentElement.dataset.ran='1';document.title='ran'");
+
+// Loads the page text into the view and answers whether anything of it ran: the mark read from a world of the host's
+// own, which runs whether the page's scripts do or not.
+bool ranIn(QWebEngineView* view, const QString& html, bool asPreview) {
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    if (asPreview) {
+        PreviewPage::Load(view, html);
+    } else {
+        view->setHtml(html);
+    }
+    if (!loaded.wait(20000)) {
+        return true;
+    }
+    QTest::qWait(500); // a picture's error event, a frame's own page
+    std::optional<QVariant> mark;
+    view->page()->runJavaScript(QStringLiteral("document.documentElement.dataset.ran || ''"),
+                                QWebEngineScript::ApplicationWorld, [&mark](const QVariant& value) { mark = value; });
+    if (!QTest::qWaitFor([&] { return mark.has_value(); }, 10000)) {
+        return true;
+    }
+    return !mark->toString().isEmpty() || view->title() == QLatin1String("ran");
+}
+
 } // namespace
 
 class TestWindowMainUntrusted : public QObject {
@@ -54,6 +83,8 @@ private slots:
     void openingAHostilePageRunsNothing();
     void aCodeViewEditIsInTheBodyWhenTheCommandsReturn();
     void aHostileCodeViewSavedFromThereIsTheSafePage();
+    void thePreviewRunsNoScript_data();
+    void thePreviewRunsNoScript();
 
 private:
     WindowFixture f;
@@ -128,6 +159,68 @@ void TestWindowMainUntrusted::aHostileCodeViewSavedFromThereIsTheSafePage() {
     QVERIFY2(unsafeInPage(editor, page).isEmpty(), qPrintable(unsafeInPage(editor, page)));
     editor->setView(ZiziruduEditor::Views::Visual);
     QTRY_VERIFY(w.kqButton_Open->isEnabled());
+}
+
+void TestWindowMainUntrusted::thePreviewRunsNoScript_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("runsElsewhere"); // whether it runs where scripts run, or is text there too
+    const QString script = QStringLiteral("<script>") + Mark + QStringLiteral("</script>");
+    const QString handler = QStringLiteral("\"") + Mark + QStringLiteral("\"");
+    QTest::newRow("a style sheet ended early by a blank")
+        << "<html><head><title>T</title><style>p{}</style >" + script + "</style></head><body><p>b</p></body></html>"
+        << true;
+    QTest::newRow("a style sheet ended by </style/>")
+        << "<html><head><style>p{}</style/>" + script + "</style></head><body><p>b</p></body></html>" << true;
+    QTest::newRow("script text in a style sheet comment")
+        << "<html><head><style>/* </style>" + script + " */</style></head><body><p>b</p></body></html>" << true;
+    QTest::newRow("script text in the title")
+        << "<html><head><title>&lt;/title&gt;&lt;script&gt;" + Mark.toHtmlEscaped() +
+               "&lt;/script&gt;</title></head><body><p>b</p></body></html>"
+        << false;
+    QTest::newRow("script after the title's end")
+        << "<html><head><title>T</title >" + script + "</title></head><body><p>b</p></body></html>" << true;
+    QTest::newRow("event handlers in the body")
+        << "<html><body onload=" + handler + "><img src=\"nowhere:x\" onerror=" + handler + "><svg onload=" + handler +
+               "></svg></body></html>"
+        << true;
+    QTest::newRow("a script in the body") << "<html><body><p>b</p>" + script + "</body></html>" << true;
+    QTest::newRow("a frame of its own page")
+        << "<html><body><iframe srcdoc=\"<script>parent.document.documentElement.dataset.ran='1'</script>\"></iframe>"
+           "</body></html>"
+        << true;
+}
+
+// A hostile page opened in the window and shown in the preview runs nothing; and the preview itself runs none of a
+// page's script even when the script stands in the page text, which the same page in a view that runs scripts does.
+void TestWindowMainUntrusted::thePreviewRunsNoScript() {
+    QFETCH(QString, page);
+    QFETCH(bool, runsElsewhere);
+    Window_Main& w = *f.window;
+    w.kqToggle1->setValue(true);
+    const QString path = dir.filePath(QStringLiteral("hostile-preview.html"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(page.toUtf8());
+    }
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {path};
+    f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QTRY_VERIFY(w.LastFile == path);
+    f.dialogs->saveAnswers.clear();
+    QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(QLatin1String("<p>b</p>")) ||
+                !page.contains(QLatin1String("<p>b</p>")));
+    WindowFixture::settle(500);
+
+    // Through the window: the page as it would be saved, shown in the preview.
+    QVERIFY(!ranIn(w.HTMLViewer1, w.BuildHTML(), true));
+    // The preview given the hostile text itself.
+    QVERIFY(!ranIn(w.HTMLViewer1, page, true));
+    // The same text where scripts run: the mark shows, so its absence above means nothing ran. (A title's text
+    // is text there too; opening decodes it, and the page above must not have turned it into markup.)
+    QWebEngineView control;
+    QCOMPARE(ranIn(&control, page, false), runsElsewhere);
 }
 
 int main(int argc, char* argv[]) {

@@ -2,6 +2,7 @@
 // frames stay, and the decoding of character references for copied text.
 #include "TestMain.h"
 #include "ZiziruduClipboardHTML.h"
+#include "ZiziruduHTMLExporter.h"
 
 #include <QTest>
 
@@ -227,6 +228,8 @@ void TestClipboardHTML::decodeReferences_data() {
                                << "&#;&#x;";
     QTest::newRow("outside Unicode") << "&#0;&#xD800;&#x110000;&#99999999999999;"
                                      << "\ufffd\ufffd\ufffd\ufffd";
+    QTest::newRow("the C1 range as Windows-1252 reads it") << "&#150;&#x80;&#x81;&#159;"
+                                                           << "\u2013\u20ac\u0081\u0178";
     QTest::newRow("astral") << "&#x1F600;"
                             << "\U0001F600";
     QTest::newRow("unknown or unfinished names stay") << "&unknown; &copy &amp"
@@ -238,7 +241,7 @@ void TestClipboardHTML::decodeReferences_data() {
 void TestClipboardHTML::decodeReferences() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(ZiziruduClipboardHTML::DecodeReferences(text), expected);
+    QCOMPARE(ZiziruduHTMLExporter::DecodeReferences(text), expected);
 }
 
 void TestClipboardHTML::plainText_data() {

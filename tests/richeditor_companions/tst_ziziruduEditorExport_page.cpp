@@ -2,6 +2,7 @@
 // the encoding of title and content, and style texts that try to end the style element.
 #include "TestMain.h"
 #include "ZiziruduEditorExport.h"
+#include "ZiziruduHTMLExporter.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -120,11 +121,11 @@ void TestExportPage::styleTextCannotEndTheStyleElement_data() {
     QTest::newRow("plain CSS") << "p { color: red }"
                                << "p { color: red }";
     QTest::newRow("end tag") << "p{}</style><script>alert(1)</script>"
-                             << "p{}<\\/style><script>alert(1)</script>";
+                             << "p{}</\\73tyle><script>alert(1)</script>";
     QTest::newRow("end tag in upper case") << "</STYLE >"
-                                           << "<\\/STYLE >";
+                                           << "</\\53TYLE >";
     QTest::newRow("inside a string") << ".a::after{content:'</style>'}"
-                                     << ".a::after{content:'<\\/style>'}";
+                                     << ".a::after{content:'</\\73tyle>'}";
     QTest::newRow("other end tags stay") << "/* </div> */"
                                          << "/* </div> */";
 }
@@ -132,7 +133,7 @@ void TestExportPage::styleTextCannotEndTheStyleElement_data() {
 void TestExportPage::styleTextCannotEndTheStyleElement() {
     QFETCH(QString, css);
     QFETCH(QString, written);
-    QCOMPARE(ZiziruduEditorExport::StyleElementText(css), written);
+    QCOMPARE(ZiziruduHTMLExporter::StyleElementText(css), written);
 
     Pieces pieces;
     pieces.customCSS = css;

@@ -358,8 +358,8 @@ void TestSelectionScripts::pasteText_data() {
                                             << "a<br>b<br>c<br>d";
     QTest::newRow("markup characters stay text") << "a < b & <i onmouseover=\"x\">c</i>"
                                                  << "a &lt; b &amp; &lt;i onmouseover=&quot;x&quot;&gt;c&lt;/i&gt;";
-    QTest::newRow("quotes for the script literal") << "it's \\ here"
-                                                   << "it's \\ here";
+    QTest::newRow("a quote as a reference, a backslash for the script literal") << "it's \\ here"
+                                                                                << "it&#39;s \\ here";
     QTest::newRow("white space only") << " \t " << QString();
     QTest::newRow("empty") << "" << QString();
 }
