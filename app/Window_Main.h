@@ -163,8 +163,11 @@ private:
     void markSaved();
     // The keyboard focus and the caret into the body's editing area.
     void focusBody();
-    // The style sheet just loaded becomes where undoing stops.
+    // The body or the style sheet just opened becomes where undoing stops.
+    void clearBodyHistory();
     void clearStyleSheetHistory();
+    // Undo or Redo in the body's view as it is shown.
+    void bodyHistoryStep(bool redo);
     // The chosen entry of a pop-up menu under the button, or an empty text.
     QString popUp(kqButton* button, const QStringList& items);
     void replaceBody(const QString& html);

@@ -99,6 +99,9 @@ void Window_Main::DivideHTML(const QString& text) {
         kqToggle1->setValue(true);
     }
     ZiziruduEditor1->setHTML(parts.body);
+    // The opened body starts its history: no undo brings back the page before under this one's title and style
+    // sheet. A page not yet ready starts its history with the body it is set up with.
+    clearBodyHistory();
     // The page as opened is the clean state.
     mDocument->Opened();
 }
