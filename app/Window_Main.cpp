@@ -684,6 +684,10 @@ void Window_Main::ZiziruduEditor1_Opening() {
 
 void Window_Main::ZiziruduEditor1_Ready() {
     mDocument->BodyReady();
+    // A page opened again after its renderer ended shows the visual view: what the code view locked is usable again.
+    if (!kqButton_Tab_Page->isEnabled()) {
+        ZiziruduEditor1_ViewChanged();
+    }
     // The focus given at opening reached a view without its page; now the caret can go into the editing area,
     // unless the user has put the focus elsewhere meanwhile.
     const QWidget* focused = focusWidget();

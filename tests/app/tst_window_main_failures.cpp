@@ -199,6 +199,8 @@ void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped() {
                                             "Lumivra?")});
         QVERIFY(WebTest::waitForReady(stopped, 30000));
     }
+    // The page opened again shows the visual view: what the code view locked is usable again.
+    QTRY_VERIFY(w.kqButton_Open->isEnabled() && w.kqButton_Tab_Page->isEnabled());
 }
 
 void TestWindowMainFailures::aPageThatCannotBeWrittenReachesTheFailureReport() {
