@@ -333,6 +333,9 @@ void Window_Main::CreateControls() {
     connect(ZiziruduEditor1, &ZiziruduDesktopControl::Opening, this, &Window_Main::ZiziruduEditor1_Opening);
     connect(ZiziruduEditor1, &ZiziruduEditor::Changed, this, &Window_Main::ZiziruduEditor1_Changed);
     connect(ZiziruduEditor1, &ZiziruduEditor::Ready, this, &Window_Main::ZiziruduEditor1_Ready);
+    // Queued, as the page's own notices: the message waits for the user.
+    connect(
+        ZiziruduEditor1, &ZiziruduEditor::Ready, this, [this] { Editor_Ready(ZiziruduEditor1); }, Qt::QueuedConnection);
     connect(ZiziruduEditor1, &ZiziruduDesktopControl::PageStopped, this,
             [this](bool reopening) { Editor_PageStopped(ZiziruduEditor1, reopening); });
 
@@ -481,6 +484,8 @@ void Window_Main::CreateControls() {
     connect(css, &ZiziruduSyntaxEditor::FileDropped, this, &Window_Main::ZiziruduSyntaxEditor_CSS_FileDropped);
     // Once ready the editor puts its text into the page again, after this signal; that load is no step to undo.
     connect(css, &ZiziruduDesktopControl::UIReady, this, &Window_Main::clearStyleSheetHistory, Qt::QueuedConnection);
+    connect(
+        css, &ZiziruduDesktopControl::UIReady, this, [this, css] { Editor_Ready(css); }, Qt::QueuedConnection);
 
     // 17 to 22: the toolbar strip and its buttons.
     Canvas_TabPanel = new WindowCanvas(mContent);

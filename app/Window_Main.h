@@ -175,8 +175,12 @@ private:
     PageFile::ReadResult readPageFile(const QString& path);
     void loadPreview(const QString& html);
     void showFileProblem(int errorNumber, const QString& message);
-    // An editor's page process ended: says so, and what the user can do.
+    // An editor's page process ended. Once it is known whether the page came back, says so once, and what the user
+    // can do.
     void Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening);
+    void Editor_Ready(ZiziruduDesktopControl* editor);
+    // "The page editor" or "The style sheet editor", as the messages name it.
+    QString editorName(const ZiziruduDesktopControl* editor) const;
     // Start-up trace lines for the window and its editors' readiness.
     void traceStartup();
 
@@ -185,4 +189,6 @@ private:
     QWidget* mContent = nullptr;
     bool mOpened = false;
     PageDocument* mDocument = nullptr;
+    // The editors whose page ended and is being opened again, not yet told.
+    QList<const ZiziruduDesktopControl*> mReopening;
 };
