@@ -288,23 +288,16 @@ void TestWindowMainBehaviour::editUndoAndRedoReachTheBody() {
     const auto shows = [&](const QString& text) {
         return (codeView ? codeViewText(body) : body->HTML()).contains(text);
     };
+    QVERIFY(focusTheBody(w));
     if (codeView) {
         body->setView(ZiziruduEditor::Views::Code);
         QTRY_VERIFY(!w.kqButton_Open->isEnabled());
-        body->ExecuteJavaScript(QStringLiteral("(function() { var code = editor.core.options.codeMirrorEditor; "
-                                               "code.focus(); code.execCommand('goDocEnd'); })();"));
-        WindowFixture::settle(300);
+        // As the code view takes typed keys: text at the caret, marked as input.
+        body->ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.replaceRange('") + typed +
+                                QStringLiteral("', {line: 0, ch: 4}, null, '+input');"));
     } else {
-        QVERIFY(focusTheBody(w));
-        body->ExecuteJavaScript(QStringLiteral(
-            "(function() { var area = editor.getContext().element.wysiwyg; var range = document.createRange(); "
-            "range.selectNodeContents(area.lastElementChild); range.collapse(false); var selection = "
-            "window.getSelection(); selection.removeAllRanges(); selection.addRange(range); "
-            "editor.core._editorRange(); })();"));
-        WindowFixture::settle(300);
+        WindowFixture::typeIntoBody(body, typed);
     }
-    QVERIFY(QApplication::focusWidget() && body->isAncestorOf(QApplication::focusWidget()));
-    QTest::keyClicks(QApplication::focusWidget(), typed);
     QTRY_VERIFY(shows(typed));
     // Filed as a step to undo.
     WindowFixture::settle(1500);

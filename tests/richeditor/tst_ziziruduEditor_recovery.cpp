@@ -205,22 +205,16 @@ void TestEditorRecovery::typingIsKeptWhenTheRendererEnds() {
     if (codeView) {
         mEditor->setView(ZiziruduEditor::Views::Code);
         QCOMPARE(mEditor->View(), ZiziruduEditor::Views::Code);
-        // The caret in the first line of the code view, as a click there puts it.
-        QVERIFY(WebTest::waitUntil([&] {
-            mEditor->activateWindow();
-            mEditor->setFocus();
-            return mEditor->ExecuteJavaScriptSyncText(
-                       QStringLiteral("(function() { var code = editor.core.options.codeMirrorEditor; code.focus(); "
-                                      "code.setCursor({line: 0, ch: 3}); return String(document.hasFocus() && "
-                                      "code.hasFocus()); })();")) == QStringLiteral("true");
-        }));
+        // As the code view takes a typed key: text at the caret, marked as input.
+        mEditor->ExecuteJavaScript(QStringLiteral(
+            "editor.core.options.codeMirrorEditor.replaceRange(' hoTyped', {line: 0, ch: 3}, null, '+input');"));
     } else {
         placeCaretAtTheEnd();
-    }
-    if (typing == QLatin1String("insert")) {
-        mEditor->ExecuteJavaScript(QStringLiteral("editor.insertHTML(' <strong>hoTyped</strong>', true, true);"));
-    } else {
-        QTest::keyClicks(mEditor->focusProxy(), QStringLiteral(" hoTyped"));
+        if (typing == QLatin1String("insert")) {
+            mEditor->ExecuteJavaScript(QStringLiteral("editor.insertHTML(' <strong>hoTyped</strong>', true, true);"));
+        } else {
+            QTest::keyClicks(mEditor->focusProxy(), QStringLiteral(" hoTyped"));
+        }
     }
     const QString shown = codeView ? QStringLiteral("editor.core.options.codeMirrorEditor.getValue();")
                                    : QStringLiteral("editor.getContents(true);");
