@@ -1,5 +1,6 @@
 #include "ZiziruduSyntaxEditorTexts.h"
 
+#include "ZiziruduPageTexts.h"
 #include "ZiziruduUtf8.h"
 
 #include <QResource>
@@ -149,128 +150,7 @@ QString UnbindSettingsMenuKeys() {
 }
 
 QString PageHooks() {
-    return QStringLiteral(R"JS(
-window.historyState = function() {
-	var undoManager = window.editor.getSession().getUndoManager();
-	return [undoManager.hasUndo(), undoManager.hasRedo()];
-};
-window.toBase64 = function(text) {
-	return btoa(unescape(encodeURIComponent(text)));
-};
-window.editor.on('blur', function() {
-	triggerServerEvent('blur', []);
-	triggerServerEvent('historystate', window.historyState());
-});
-window.editor.on('focus', function() {
-	var range = window.editor.getSelectionRange();
-	triggerServerEvent('cursorPos', [range.start.row, range.start.column]);
-	triggerServerEvent('focus', []);
-	triggerServerEvent('historystate', window.historyState());
-});
-window.editor.on('change', function() {
-	if (window.settingValue !== true) {
-		triggerServerEvent('isDirty', [true]);
-	}
-	triggerServerEvent('historystate', window.historyState());
-	// Ace hands a change to its undo history only after this hook has run: report the history again then, or
-	// the host would take the first edit for one that cannot be undone.
-	setTimeout(function() {
-		triggerServerEvent('historystate', window.historyState());
-	}, 0);
-	if (window.changeTimer) {
-		clearTimeout(window.changeTimer);
-		window.changeTimer = null;
-	}
-	if (window.settingValue !== true) {
-		window.changeTimer = setTimeout(function() {
-			try {
-				triggerServerEvent('change', [window.toBase64(window.editor.getValue())]);
-			} catch (e) {
-				console.log('Error sending data: ' + e.message);
-			}
-			window.changeTimer = null;
-		}, 1000);
-	}
-});
-editor.session.on('changeFold', function(e) {
-	triggerServerEvent('changeFold', [e.action, JSON.stringify(e.data.range)]);
-});
-window.editor.on('paste', function() {
-	triggerServerEvent('historystate', window.historyState());
-});
-window.selectionHook = function() {
-	if (window.selectionTimer) {
-		clearTimeout(window.selectionTimer);
-	}
-	window.selectionTimer = setTimeout(function() {
-		var range = window.editor.getSelectionRange();
-		triggerServerEvent('cursorPos', [range.start.row, range.start.column]);
-		triggerServerEvent('selectionstate', window.rangeToCharPos(range));
-		triggerServerEvent('seltextchange', [window.toBase64(window.editor.getSelectedText())]);
-	}, 100);
-};
-window.editor.on('changeSelection', window.selectionHook);
-window.editor.on('changeCursor', window.selectionHook);
-window.editor.on('guttermousedown', function(e) {
-	if (e.getButton() > 1) {
-		return;
-	}
-	var cell = e.domEvent.target;
-	if (String(cell.className).indexOf('ace_gutter-cell') == -1) {
-		return;
-	}
-	if (!e.editor.isFocused()) {
-		return;
-	}
-	if (e.clientX > cell.getBoundingClientRect().left + 25) {
-		return;
-	}
-	var row = e.getDocumentPosition().row;
-	if (typeof e.editor.session.getBreakpoints(row, 0)[row] === typeof undefined) {
-		e.editor.session.setBreakpoint(row);
-		triggerServerEvent('addBreakpoint', [row]);
-	} else {
-		e.editor.session.clearBreakpoint(row);
-		triggerServerEvent('clearBreakpoint', [row]);
-	}
-	e.stop();
-});
-$('#editor').keyup(function(e) {
-	var modeId = window.editor.getSession().getMode().$id;
-	var mode = modeId.substring(modeId.lastIndexOf('/') + 1);
-	if ((mode == 'php' || mode == 'html') && e.keyCode == 9 && !e.shiftKey) {
-		e.preventDefault();
-		e.stopImmediatePropagation();
-		window.editor.indent();
-	}
-});
-window.rangeToCharPos = function(range) {
-	var selection = window.editor.getSelectionRange();
-	var doc = window.editor.getSession().getDocument();
-	return [doc.positionToIndex(selection.start), doc.positionToIndex(selection.end)];
-};
-window.isSearchField = function(element) {
-	return !!element && element.getAttribute && element.getAttribute('class') === 'ace_search_field';
-};
-$('*').focus(function() {
-	triggerServerEvent('focusShift', [window.isSearchField(this)]);
-});
-window.copyFocusedElement = function() {
-	var field = document.activeElement;
-	if (window.isSearchField(field)) {
-		triggerServerEvent('forCopy', [field.value.substr(field.selectionStart, field.selectionEnd - field.selectionStart)]);
-	}
-};
-window.cutFocusedElement = function() {
-	var field = document.activeElement;
-	if (window.isSearchField(field)) {
-		var start = field.selectionStart;
-		var end = field.selectionEnd;
-		window.copyFocusedElement();
-		field.value = field.value.substring(0, start) + field.value.substring(end);
-	}
-};
-)JS");
+    return QLatin1Char('\n') + ZiziruduPageTexts::ResourceText(QStringLiteral(":/codeeditor/page/pageHooks.js"));
 }
 
 // ---- Option scripts ----
@@ -564,64 +444,7 @@ QString DropZoneMarkup(const QString& escapedCaption) {
 }
 
 QString DropZoneScript() {
-    return QStringLiteral(R"JS(
-window.dropZone = document.getElementById('dropzone');
-window.dropZoneOverlay = document.getElementById('dropzone-overlay');
-window.dropZoneLabel = document.getElementById('dropzone-caption');
-window.fdCaption = 'Drop file here to load';
-window.fdWorking = 'Loading file...';
-window.showDropZone = function() {
-	window.dropZoneLabel.innerHTML = window.fdCaption;
-	window.dropZone.style.display = 'block';
-};
-window.hideDropZone = function() {
-	window.dropZone.style.display = 'none';
-};
-window.allowDrag = function(e) {
-	if (window.allowFileDrop) {
-		e.dataTransfer.dropEffect = 'copy';
-		e.preventDefault();
-	}
-};
-// A drop that brings no readable file must not leave the zone up: hide it and let the host clear its state.
-window.dropFailed = function() {
-	window.hideDropZone();
-	triggerServerEvent('fileDropFailed', []);
-};
-window.handleDrop = function(e) {
-	e.preventDefault();
-	triggerServerEvent('loadingfile', []);
-	window.dropZoneLabel.innerHTML = window.fdWorking;
-	var file = e.dataTransfer && e.dataTransfer.files.length > 0 ? e.dataTransfer.files[0] : null;
-	if (!file) {
-		window.dropFailed();
-		throw new Error('Failed to load file');
-	}
-	var reader = new FileReader();
-	reader.onload = function() {
-		triggerServerEvent('fileDrop', [file.name, reader.result]);
-	};
-	reader.onerror = window.dropFailed;
-	reader.onabort = window.dropFailed;
-	reader.readAsText(file);
-};
-window.addEventListener('dragenter', function() {
-	if (window.allowFileDrop) {
-		triggerServerEvent('dragenter', []);
-		window.showDropZone();
-	}
-});
-window.dropZone.addEventListener('dragenter', window.allowDrag);
-window.dropZone.addEventListener('dragover', window.allowDrag);
-window.dropZoneOverlay.addEventListener('dragleave', function(e) {
-	var to = e.relatedTarget;
-	if (!to || to === window.dropZone || !window.dropZone.contains(to)) {
-		window.hideDropZone();
-	}
-});
-window.dropZoneOverlay.addEventListener('drop', window.handleDrop);
-window.dropZoneLabel.addEventListener('drop', window.handleDrop);
-)JS");
+    return QLatin1Char('\n') + ZiziruduPageTexts::ResourceText(QStringLiteral(":/codeeditor/page/dropZone.js"));
 }
 
 QString SetAllowFileDrop(bool allowed) {

@@ -2,6 +2,7 @@
 
 #include "ZiziruduClipboardHTML.h"
 #include "ZiziruduDesktopControl.h"
+#include "ZiziruduPageTexts.h"
 
 #include <QRegularExpression>
 
@@ -12,7 +13,7 @@ namespace {
 // The script library drops every line end of the HTML it is given, so words on either side of one would run
 // together and a preformatted block would lose its lines. A line end becomes the white space it stands for: a
 // line break inside a preformatted block (where one right after the opening tag stands for nothing), a blank
-// elsewhere.
+// elsewhere, except right after a line break, where it stands for nothing either (the code view writes one there).
 QString keepLineEnds(const QString& html) {
     if (!html.contains(QLatin1Char('\n')) && !html.contains(QLatin1Char('\r'))) {
         return html;
@@ -21,7 +22,11 @@ QString keepLineEnds(const QString& html) {
                                                  QRegularExpression::CaseInsensitiveOption |
                                                      QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    const auto outside = [](QString text) { return text.replace(lineEnd, QStringLiteral(" ")); };
+    static const QRegularExpression afterBreak(QStringLiteral("(<br\\b[^>]*>)(?:\r\n|\r|\n)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const auto outside = [](QString text) {
+        return text.replace(afterBreak, QStringLiteral("\\1")).replace(lineEnd, QStringLiteral(" "));
+    };
     QString result;
     result.reserve(html.size());
     qsizetype position = 0;
@@ -57,335 +62,15 @@ QString RefusedLinkMessage() {
 }
 
 QStringList PluginLines() {
-    QString script = QStringLiteral(R"(options.plugins.push((function() {
-  // The library's own whitelists, asked about one name at a time.
-  var allows = function(pattern, name) {
-    var probe = name + '=""';
-    pattern.lastIndex = 0;
-    var found = probe.match(pattern);
-    return !!found && found.indexOf(probe) >= 0;
-  };
-  var dropsTag = function(pattern, name) {
-    pattern.lastIndex = 0;
-    return ('<' + name + '>').replace(pattern, '') === '';
-  };
-  var inline = /^(a|abbr|b|bdi|bdo|cite|code|data|del|dfn|em|font|i|img|ins|kbd|label|mark|q|s|samp|small|span|strike|strong|sub|sup|time|u|var|wbr)$/;
-  var isInline = function(node) {
-    return !!node && (node.nodeType === 3 || (node.nodeType === 1 && inline.test(node.localName)));
-  };
-  var unwrap = function(element) {
-    var parent = element.parentNode;
-    while (element.firstChild) {
-      parent.insertBefore(element.firstChild, element);
-    }
-    parent.removeChild(element);
-  };
-  var rename = function(element, name) {
-    var renamed = element.ownerDocument.createElement(name);
-    for (var i = 0; i < element.attributes.length; i++) {
-      renamed.setAttribute(element.attributes[i].name, element.attributes[i].value);
-    }
-    while (element.firstChild) {
-      renamed.appendChild(element.firstChild);
-    }
-    element.parentNode.replaceChild(renamed, element);
-  };
-  // A size the page gave a picture, as an attribute (pixels or percent) or in its style.
-  var pictureSize = function(element, side) {
-    var value = (element.getAttribute(side) || '').trim();
-    if (/^\d+(\.\d+)?$/.test(value)) {
-      value += 'px';
-    }
-    return /^\d+(\.\d+)?(px|%)$/.test(value) ? value : element.style[side];
-  };
-
-  // What the library's conversions did with patterns on HTML text, done on parsed nodes: an attribute value can no
-  // longer end early, so nothing in one becomes an attribute of its own. Blanks between inline elements stay, and
-  // so does the size of a picture. The nodes belong to a document without scripts until they are written out.
-  var convert = function(core, html, lowLevel, whitelist) {
-    var options = core.options;
-    var util = core.util;
-    var tags = core._htmlCheckWhitelistRegExp;
-    var textTags = options._textTagsMap;
-    var comments = options._editorTagsWhitelist.indexOf('//') > -1;
-    var body = core._parser.parseFromString(html, 'text/html').body;
-    var fragment = body.ownerDocument.createDocumentFragment();
-    while (body.firstChild) {
-      fragment.appendChild(body.firstChild);
-    }
-    var dropped = !whitelist ? null : typeof whitelist === 'string' ? util.createTagsWhitelist(whitelist) : whitelist;
-
-    var walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_COMMENT);
-    var nodes = [];
-    while (walker.nextNode()) {
-      nodes.push(walker.currentNode);
-    }
-    // Inner nodes first, so an element unwrapped or renamed holds nodes already done.
-    for (var i = nodes.length - 1; i >= 0; i--) {
-      var node = nodes[i];
-      if (node.nodeType === 8) {
-        if (!comments) {
-          node.parentNode.removeChild(node);
-        }
-        continue;
-      }
-      var name = node.localName;
-      if (/^(script|style|meta|link)$/.test(name) || (name.indexOf(':') > 0 && !node.firstElementChild)) {
-        node.parentNode.removeChild(node);
-        continue;
-      }
-      if (!tags.test(name) || (dropped && dropsTag(dropped, name))) {
-        unwrap(node);
-        continue;
-      }
-      // The picture's size stays in its attributes for the picture plug-in (see patchImage).
-      var picture = name === 'img';
-      if (picture) {
-        ['width', 'height'].forEach(function(side) {
-          var size = pictureSize(node, side);
-          if (size) {
-            node.setAttribute(side, size);
-          }
-        });
-      }
-      var pattern = core._attributesTagsWhitelist[name] || core._attributesWhitelistRegExp;
-      var attributes = Array.prototype.slice.call(node.attributes);
-      for (var a = 0; a < attributes.length; a++) {
-        var attribute = attributes[a].name;
-        var keep = allows(pattern, attribute) || (attribute === 'id' && (!lowLevel || name === 'a')) ||
-          (attribute === 'style' && (!lowLevel || name === 'span')) ||
-          (picture && (attribute === 'width' || attribute === 'height'));
-        if (keep && lowLevel && attribute === 'class' && !/^(__se__|se-|katex)/.test(attributes[a].value)) {
-          keep = false;
-        }
-        if (!keep) {
-          node.removeAttribute(attribute);
-        }
-      }
-      if (typeof textTags[name] === 'string' && textTags[name] !== name) {
-        rename(node, textTags[name]);
-      }
-    }
-
-    // Blank text only between two pieces of inline content means anything; between blocks it is layout.
-    var blanks = [];
-    walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_TEXT);
-    while (walker.nextNode()) {
-      if (/^[\t\n\f\r ]+$/.test(walker.currentNode.data)) {
-        blanks.push(walker.currentNode);
-      }
-    }
-    var between = function(node, sibling) {
-      var next = node[sibling];
-      return next ? isInline(next) : node.parentNode.nodeType === 1 && isInline(node.parentNode);
-    };
-    blanks.forEach(function(blank) {
-      if (!between(blank, 'previousSibling') || !between(blank, 'nextSibling')) {
-        blank.parentNode.removeChild(blank);
-      }
-    });
-
-    try {
-      util._consistencyCheckOfHTML(fragment, core._htmlCheckWhitelistRegExp, lowLevel);
-    } catch (error) {
-      console.warn('[content entry] consistency check: ' + error);
-    }
-    if (core.managedTagsInfo && core.managedTagsInfo.query) {
-      var managed = fragment.querySelectorAll(core.managedTagsInfo.query);
-      for (var m = 0; m < managed.length; m++) {
-        var classes = [].slice.call(managed[m].classList);
-        for (var c = 0; c < classes.length; c++) {
-          var init = core.managedTagsInfo.map[classes[c]];
-          if (init) {
-            init(managed[m]);
-            break;
-          }
-        }
-      }
-    }
-
-    var top = fragment.childNodes;
-    var requireFormat = !lowLevel;
-    for (var t = 0; lowLevel && t < top.length; t++) {
-      var element = top[t];
-      if (element.nodeType === 1 && !util.isTextStyleElement(element) && !util.isBreak(element) &&
-          !util._disallowedTags(element)) {
-        requireFormat = true;
-      }
-    }
-    var out = '';
-    for (var n = 0; n < top.length; n++) {
-      out += core._makeLine(top[n], requireFormat);
-    }
-    out = out.trim();
-    if (!out && !lowLevel) {
-      return '<' + options.defaultTag + '><br></' + options.defaultTag + '>';
-    }
-    return out;
-  };
-
-  // A link keeps the address typed into the dialog; the library makes one that is not a web, mail or anchor address
-  // absolute against the editor's own page file.
-  var patchAnchor = function(anchor) {
-    if (!anchor || anchor.contentEntry) {
-      return;
-    }
-    anchor.contentEntry = true;
-    var preview = anchor.setLinkPreview;
-    anchor.setLinkPreview = function(context, value) {
-      preview.apply(this, arguments);
-      var own = this.context.anchor.host + '/';
-      if (value && context.linkValue.indexOf(own) === 0 && value.indexOf(own) !== 0) {
-        context.linkValue = context.preview.textContent = value;
-      }
-    };
-    var on = anchor.on;
-    anchor.on = function(context, update) {
-      on.apply(this, arguments);
-      if (update && context.linkAnchor) {
-        var href = context.linkAnchor.getAttribute('href') || '';
-        context.urlInput.value = href;
-        anchor.setLinkPreview.call(this, context, href);
-      }
-    };
-    var setCtx = anchor.setCtx;
-    anchor.setCtx = function(element, context) {
-      setCtx.apply(this, arguments);
-      if (element) {
-        context.linkValue = element.getAttribute('href') || '';
-      }
-    };
-  };
-
-  // The link addresses the host's clean-up drops. An address is read as the clean-up reads it (as the page does):
-  // tabs and line breaks anywhere, blanks and control characters in front and letter case do not hide its scheme.
-  var refusedLinkSchemes = %LINKSCHEMES%;
-  var keptLink = function(address) {
-    var start = address.replace(/[\t\n\r]/g, '').replace(/^[\x00-\x20]+/, '').replace(/[A-Z]/g, function(letter) {
-      return letter.toLowerCase();
-    });
-    return !refusedLinkSchemes.some(function(scheme) {
-      return start.indexOf(scheme + ':') === 0;
-    });
-  };
-
-  // A picture address the editor will not show is refused with a message; the body stays as it was.
-  var takenPicture = function(address) {
-    var scheme = /^\s*([a-z][a-z0-9+.\-]*):/i.exec(address);
-    if (!scheme) {
-      return true;
-    }
-    var name = scheme[1].toLowerCase();
-    return name === 'http' || name === 'https' || name === 'file' || (name === 'data' && /^\s*data:image\//i.test(address));
-  };
-  var patchImage = function(image) {
-    if (!image || image.contentEntry) {
-      return;
-    }
-    image.contentEntry = true;
-    // The plug-in sizes a picture new to the editing area from its own data and its style only: a size the page
-    // gave in attributes goes into the style first, on every road in.
-    var check = image.checkFileInfo;
-    image.checkFileInfo = function() {
-      var pictures = this.context.element.wysiwyg.querySelectorAll('img:not([data-index])');
-      for (var i = 0; i < pictures.length; i++) {
-        var element = pictures[i];
-        ['width', 'height'].forEach(function(side) {
-          var size = pictureSize(element, side);
-          if (size) {
-            element.style[side] = size;
-          }
-        });
-      }
-      return check.apply(this, arguments);
-    };
-    // The address as typed, as for links: the library writes a "/" before one without "://" (a data: one too).
-    var preview = image._onLinkPreview;
-    image._onLinkPreview = function(context, protocol, e) {
-      preview.apply(this, arguments);
-      var value = e.target.value.trim();
-      if (!protocol && value.indexOf('://') === -1) {
-        context._linkValue = this.textContent = value;
-      }
-    };
-    var render = image.onRender_imgUrl;
-    image.onRender_imgUrl = function() {
-      var address = this.context.image._v_src._linkValue;
-      if (address && !takenPicture(address)) {
-        this.closeLoading();
-        this.notice.open.call(this, '%REFUSED%');
-        return false;
-      }
-      return render.apply(this, arguments);
-    };
-  };
-
-  return {
-    name: 'contentEntry',
-    // Run by the library's set-up for a plug-in that checks file information, before the starting content goes in.
-    add: function(core) {
-      if (core.contentEntry) {
-        return;
-      }
-      core.contentEntry = true;
-      core.convertContentsForEditor = function(contents) {
-        return convert(this, contents, false, null);
-      };
-      core.cleanHTML = function(html, whitelist) {
-        return convert(this, html, true, whitelist);
-      };
-      // The library's append walks the live list of the converted elements while it moves them, so it takes
-      // every other one.
-      var append = core.functions.appendContents;
-      core.functions.appendContents = function(contents) {
-        if (core._variable.isCodeView) {
-          return append.apply(this, arguments);
-        }
-        var held = document.createElement('div');
-        held.innerHTML = core.convertContentsForEditor(contents);
-        var area = core.context.element.wysiwyg;
-        while (held.firstElementChild) {
-          area.appendChild(held.firstElementChild);
-        }
-        core.history.push(false);
-      };
-      var addModule = core.addModule;
-      core.addModule = function() {
-        var result = addModule.apply(this, arguments);
-        patchAnchor(this.plugins.anchor);
-        return result;
-      };
-      patchAnchor(core.plugins.anchor);
-      patchImage(core.plugins.image);
-      // Links made in the link dialog, and a picture's link, go into the editing area without the host's clean-up,
-      // so a link address it would drop is refused here, with a message, before the dialog's own handler puts the
-      // link in; the body stays as it was.
-      core.context.element.topArea.addEventListener('submit', function(e) {
-        var callers = core.context.anchor ? core.context.anchor.caller : {};
-        var refused = Object.keys(callers).some(function(name) {
-          var typed = callers[name];
-          return e.target.contains(typed.urlInput) && !keptLink(typed.linkValue);
-        });
-        if (!refused) {
-          return;
-        }
-        e.preventDefault();
-        e.stopPropagation();
-        core.plugins.dialog.close.call(core);
-        core.notice.open.call(core, '%LINKREFUSED%');
-      }, true);
-    },
-    checkFileInfo: function() {},
-    resetFileInfo: function() {}
-  };
-})());)");
+    QString script = ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/contentEntry.js"));
+    // The file's closing line end is not part of the plug-in's line.
+    script.chop(1);
     script.replace(QStringLiteral("%REFUSED%"), ZiziruduDesktopControl::EscapeString(RefusedPictureMessage()));
     QStringList schemes;
     for (const QString& scheme : ZiziruduClipboardHTML::RefusedLinkSchemes()) {
         schemes << QLatin1Char('\'') + ZiziruduDesktopControl::EscapeString(scheme) + QLatin1Char('\'');
     }
-    script.replace(QStringLiteral("%LINKSCHEMES%"),
-                   QLatin1Char('[') + schemes.join(QLatin1Char(',')) + QLatin1Char(']'));
+    script.replace(QStringLiteral("/*%LINKSCHEMES%*/"), schemes.join(QLatin1Char(',')));
     script.replace(QStringLiteral("%LINKREFUSED%"), ZiziruduDesktopControl::EscapeString(RefusedLinkMessage()));
     return {script};
 }

@@ -14,14 +14,17 @@
 namespace ZiziruduEditorEntry {
 
 // Outside HTML made fit for the editing area: nothing in it can run, and each line end becomes the white space it
-// stands for (a line break inside a preformatted block, a blank elsewhere), since the editing area keeps none.
+// stands for (a line break inside a preformatted block, nothing right after a line break, a blank elsewhere), since
+// the editing area keeps none.
 QString Clean(const QString& html);
 
 // Framework script lines that go after the plug-in list and before the editor is created: they add the plug-in
 // whose set-up, run by the library before it converts the starting content, puts the node-based conversions in
-// place of the library's text ones, appends every element it is given, has the picture plug-in take a picture's
-// size attributes, keeps the link and picture dialogs' addresses as typed and refuses a picture address the editor
-// will not take and a link address (of a link or a picture) Clean would drop.
+// place of the library's text ones (which keep every blank of a preformatted block and put loose inline content
+// together in one paragraph), appends every element it is given, has the picture plug-in take a picture's size
+// attributes and leave it between the words around it, writes a preformatted block into the code view as the page
+// has it, keeps the link and picture dialogs' addresses as typed and refuses a picture address the editor will not
+// take and a link address (of a link or a picture) Clean would drop.
 QStringList PluginLines();
 
 // The message shown when the picture dialog is given an address the editor will not take.

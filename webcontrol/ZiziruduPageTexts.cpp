@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QStringList>
 
-namespace {
+namespace ZiziruduPageTexts {
 
-QString readResource(const QString& path) {
+QString ResourceText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qFatal("Missing built-in resource %s", qPrintable(path));
@@ -14,9 +14,13 @@ QString readResource(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
+} // namespace ZiziruduPageTexts
+
+namespace {
+
 // jQuery's four-line minified form, without the line end after its last line.
 QString jQueryElement() {
-    QString library = readResource(QStringLiteral(":/webcontrol/jquery.min.js"));
+    QString library = ZiziruduPageTexts::ResourceText(QStringLiteral(":/webcontrol/jquery.min.js"));
     while (library.endsWith(QLatin1Char('\n'))) {
         library.chop(1);
     }
@@ -203,7 +207,7 @@ QString UserInputInFrameQuery(const QList<QPointF>& clicks) {
 QString HostCallbackShim() {
     // Runs at document creation, before any page script. The channel's transport appears only later, so calls
     // made before then wait in order and are sent once the channel is up.
-    static const QString text = readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral(R"(
+    static const QString text = ResourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral(R"(
 ;(function() {
 	var pending = [];
 	var bridge = null;

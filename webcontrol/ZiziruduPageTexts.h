@@ -7,6 +7,10 @@
 // Every text that crosses between a web control and its hosting page, in one place.
 namespace ZiziruduPageTexts {
 
+// The UTF-8 text of a resource built into the program (a page library or one of the page programs kept as script
+// files); a missing one is a fault of the build and ends the program.
+QString ResourceText(const QString& path);
+
 // The hosting page template with its two placeholders.
 QString PageTemplate();
 inline constexpr char HeadPlaceholder[] = "#HEAD#";

@@ -52,6 +52,16 @@ const QString ShownPictureSize = QStringLiteral(
     "var shown = img && img.complete ? img.getBoundingClientRect() : null; if (box !== area) box.remove();"
     "return shown ? Math.round(shown.width) + 'x' + Math.round(shown.height) + 'x' + Math.round(reference) : '';})");
 
+// The blocks of the HTML, each as its name and its text, a line break as a line end and a picture as "[img]"; the
+// text of a block other than a preformatted one without the blanks at its ends, which a reader does not see.
+const QString BlockShape = QStringLiteral(
+    "(function(html) {var d = document.createElement('div'); d.innerHTML = html;"
+    "var text = function(n) {if (n.nodeType === 3) return n.data; if (n.nodeName === 'BR') return '\\n';"
+    "  if (n.nodeName === 'IMG') return '[img]'; var s = ''; for (var c = n.firstChild; c; c = c.nextSibling)"
+    "  s += text(c); return s;};"
+    "return Array.prototype.map.call(d.children, function(e) {var t = text(e);"
+    "  return e.nodeName + ':' + (e.nodeName === 'PRE' ? t : t.replace(/^[ \\n]+|[ \\n]+$/g, ''));}).join('|');})");
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -74,6 +84,8 @@ private slots:
     void linkDialogRefusesInThePageOpenedAfterTheRendererEnds();
     void pictureDialogRefusesAnAddressItWillNotTake_data();
     void pictureDialogRefusesAnAddressItWillNotTake();
+    void bodyComesBackFromTheCodeViewAsItWent_data();
+    void bodyComesBackFromTheCodeViewAsItWent();
 
 private:
     QString ask(ZiziruduEditor& editor, const QString& script) {
@@ -90,6 +102,31 @@ private:
     }
     QString shownSaved(ZiziruduEditor& editor, const QString& script) {
         return ask(editor, script + QStringLiteral("(") + quoted(editor.HTML()) + QStringLiteral(")"));
+    }
+    // The body once the page has dealt with it: the marker that ends it has arrived and every picture is the
+    // library's.
+    QString settledBody(const QString& marker) {
+        const bool settled = WebTest::waitUntil([&] {
+            return mEditor->HTML().contains(marker) &&
+                   ask(*mEditor, QStringLiteral("String(editor.getContext().element.wysiwyg"
+                                                ".querySelectorAll('img:not([data-index])').length)")) == "0";
+        });
+        return settled ? mEditor->HTML() : QStringLiteral("(not settled)");
+    }
+    // Opens the code view and leaves it without an edit; answers the body once the code view's text is back.
+    QString codeViewTrip() {
+        mEditor->setView(Views::Code);
+        if (!WebTest::waitUntil([&] { return mEditor->View() == Views::Code; })) {
+            return QStringLiteral("(no code view)");
+        }
+        mEditor->ExecuteJavaScript(
+            QStringLiteral("window.beforeTrip = editor.getContext().element.wysiwyg.firstChild;"));
+        mEditor->setView(Views::Visual);
+        const bool back = WebTest::waitUntil([&] {
+            return ask(*mEditor, QStringLiteral("String(editor.getContext().element.wysiwyg.firstChild !== "
+                                                "window.beforeTrip)")) == "true";
+        });
+        return back ? mEditor->HTML() : QStringLiteral("(not back)");
     }
     // Opens a dialog of the library's from its toolbar button, types the address and submits it, as the user would.
     // A message left from before goes first. A link address, when given, goes into the dialog's link field.
@@ -210,8 +247,9 @@ void TestEditorEntry::blanksBetweenInlineElementsStay_data() {
     QTest::newRow("at the ends of lines") << "<p><b>a</b> <i>b</i></p>\n<p><u>c</u> <sub>d</sub></p>"
                                           << "a b\n\nc d";
     QTest::newRow("a non-breaking space") << "<p><b>a</b>&nbsp;<i>b</i></p>" << QStringLiteral("a\u00a0b");
+    // The library sets a picture apart in a block of its own, between the words before and after it.
     QTest::newRow("a picture beside text") << "<p><b>a</b> <img src=\"" + smallPicture() + "\"> <i>b</i></p>"
-                                           << "a b";
+                                           << "a\n\nb";
 }
 
 void TestEditorEntry::blanksBetweenInlineElementsStay() {
@@ -430,6 +468,79 @@ void TestEditorEntry::pictureDialogRefusesAnAddressItWillNotTake() {
         return;
     }
     checkRefused(refusal, before);
+}
+
+void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
+    QTest::addColumn<QString>("html");
+    // The blocks of the body the editor made of it (BlockShape), before the closing paragraph "end".
+    QTest::addColumn<QString>("shape");
+    const QString picture = QStringLiteral("<img src=\"") + smallPicture() + QStringLiteral("\" alt=\"p\">");
+    QTest::newRow("line ends in a preformatted block") << "<pre>a\nb\n\nc\r\nd</pre>"
+                                                       << "PRE:a\nb\n\nc\nd";
+    QTest::newRow("indented lines that begin with inline elements")
+        << "<pre>a\n    <span>b</span>\n\t<b>c</b> d\n  <code>e</code>  <i>f</i></pre>"
+        << "PRE:a\n    b\n\tc d\n  e  f";
+    QTest::newRow("a preformatted block that begins with a line end") << "<p>x</p><pre>\nfirst\n  second\n</pre>"
+                                                                      << "P:x|PRE:first\n  second\n";
+    QTest::newRow("line breaks written as elements in a preformatted block") << "<pre>one<br>  two<br><br>three</pre>"
+                                                                             << "PRE:one\n  two\n\nthree";
+    QTest::newRow("a preformatted block in a quotation")
+        << "<blockquote><pre>a\n  b</pre></blockquote><ul><li>c<pre>d\n\te</pre></li></ul>"
+        << "BLOCKQUOTE:a\n  b|UL:cd\n\te";
+    QTest::newRow("markup characters and references in a preformatted block")
+        << "<pre>if (a &lt; b &amp;&amp; c &gt; d)\n\t&nbsp;x = '\"';\n</pre>"
+        << QStringLiteral("PRE:if (a < b && c > d)\n\t\u00a0x = '\"';\n");
+    QTest::newRow("replacement patterns in a preformatted block") << "<pre>$& $1 $$ $`\n  $'</pre>"
+                                                                  << "PRE:$& $1 $$ $`\n  $'";
+    QTest::newRow("a preformatted block between loose text") << "before\n<pre>  a\n  b</pre>\nafter"
+                                                             << "P:before|PRE:  a\n  b|P:after";
+    QTest::newRow("loose text with inline elements") << "one <code>two</code> three <b>four</b> five"
+                                                     << "P:one two three four five";
+    QTest::newRow("loose text between blocks")
+        << "<h1>T</h1>\nlead <i>in</i> text\n<p>para</p>\ntail <a href=\"#x\">link</a> end<br>next line"
+        << "H1:T|P:lead in text|P:para|P:tail link end\nnext line";
+    QTest::newRow("a picture between words") << "<p>before " + picture + " after</p>"
+                                             << "P:before|DIV:[img]|P:after";
+    QTest::newRow("two pictures in one paragraph") << "<p>one " + picture + " two " + picture + " three</p>"
+                                                   << "P:one|DIV:[img]|P:two|DIV:[img]|P:three";
+    QTest::newRow("a picture inside bold text") << "<p><b>bold " + picture + " still</b> plain</p>"
+                                                << "P:bold|DIV:[img]|P:still plain";
+    QTest::newRow("a picture first and last") << "<p>" + picture + " middle " + picture + "</p>"
+                                              << "DIV:[img]|P:middle|DIV:[img]";
+    QTest::newRow("a picture in loose text") << "before " + picture + " after"
+                                             << "P:before|DIV:[img]|P:after";
+}
+
+// Each body, set into the editor, comes back from the code view unchanged, three times, and set again from what the
+// editor made of it gives the same body. A picture is the exception in part: the library sets a picture up again
+// each time its body is set, notes the picture's own size once it has loaded and writes its own attributes in the
+// order it set them, so a body with one keeps its blocks on every trip and its text from the second trip on.
+void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent() {
+    QFETCH(QString, html);
+    QFETCH(QString, shape);
+    const QString marker = QStringLiteral("<p>end</p>");
+    const auto shapeOf = [&](const QString& body) {
+        return ask(*mEditor, BlockShape + QStringLiteral("(") + quoted(body) + QStringLiteral(")"));
+    };
+    const bool picture = html.contains(QLatin1String("<img"));
+    mEditor->setHTML(html + marker);
+    const QString first = settledBody(marker);
+    QCOMPARE(shapeOf(first), shape + QStringLiteral("|P:end"));
+    QString expected = first;
+    for (int trip = 1; trip <= 3; ++trip) {
+        const QString body = codeViewTrip();
+        QCOMPARE(shapeOf(body), shapeOf(first));
+        if (picture && trip <= 2) {
+            expected = body;
+        }
+        QCOMPARE(body, expected);
+    }
+    mEditor->setHTML(expected);
+    QCOMPARE(settledBody(marker), expected);
+    if (!picture) {
+        mEditor->setHTML(html + marker);
+        QCOMPARE(settledBody(marker), first);
+    }
 }
 
 LUMIVRA_TEST_MAIN(TestEditorEntry)

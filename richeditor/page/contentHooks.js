@@ -1,0 +1,63 @@
+(function() {
+  var serial = 0;
+  var codeViewSerial = 0;
+  var toHost = function(name, html) {
+    serial += 1;
+    triggerServerEvent(name, [serial, html]);
+    return serial;
+  };
+  // The library's own test: beside the HTML of an office program it pastes the HTML, not the picture it comes with.
+  var officeHTML = function(html) {
+    return /class=["']*Mso(Normal|List)/i.test(html) || /content=["']*Word.Document/i.test(html) ||
+      /content=["']*OneNote.File/i.test(html) || /content=["']*Excel.Sheet/i.test(html);
+  };
+  var transfer = function(data, cleanData, maxCharCount, core) {
+    if (core.isReadOnly || core.isDisabled) {
+      return false;
+    }
+    if (!data || Array.prototype.indexOf.call(data.types || [], 'text/html') < 0 ||
+        (data.files && data.files.length > 0 && !officeHTML(data.getData('text/html')))) {
+      return true;
+    }
+    if (maxCharCount) {
+      toHost('onPasteHTML', cleanData);
+    }
+    return false;
+  };
+  editor.onPaste = function(e, cleanData, maxCharCount, core) {
+    return transfer(e.clipboardData, cleanData, maxCharCount, core);
+  };
+  editor.onDrop = function(e, cleanData, maxCharCount, core) {
+    return transfer(e.dataTransfer, cleanData, maxCharCount, core);
+  };
+  var core = editor.core;
+  var toCodeView = core._setEditorDataToCodeView;
+  core._setCodeDataToEditor = function() {
+    codeViewSerial = toHost('onCodeViewHTML', this._getCodeView());
+  };
+  core._setEditorDataToCodeView = function() {
+    if (!codeViewSerial) {
+      toCodeView.call(this);
+    }
+  };
+  // The code view's text for the host, which sends it back through codeViewReturned; the code view stays open.
+  window.takeCodeView = function() {
+    if (!core._variable.isCodeView) {
+      return null;
+    }
+    serial += 1;
+    codeViewSerial = serial;
+    return [serial, core._getCodeView()];
+  };
+  window.codeViewReturned = function(number, html) {
+    if (!codeViewSerial || number !== codeViewSerial) {
+      return;
+    }
+    codeViewSerial = 0;
+    if (core._variable.isCodeView) {
+      editor.getContext().element.wysiwyg.innerHTML = core.convertContentsForEditor(html);
+    } else {
+      editor.setContents(html);
+    }
+  };
+})();
