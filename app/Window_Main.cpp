@@ -11,6 +11,7 @@
 #include "ZiziruduColors.h"
 #include "ZiziruduEditor.h"
 #include "ZiziruduEditorFonts.h"
+#include "ZiziruduEditorHistory.h"
 #include "ZiziruduStartupTrace.h"
 #include "ZiziruduSyntaxEditor.h"
 #include "kqButton.h"
@@ -31,6 +32,10 @@ namespace {
 using L = EdgeLocks;
 
 constexpr char BodyFocusScript[] = "editor.core.nativeFocus();";
+
+// The code view's own undo history, which its keys use; the editing area's is the library's (the editor's History).
+constexpr char CodeViewUndoScript[] = "editor.core.options.codeMirrorEditor.undo();";
+constexpr char CodeViewRedoScript[] = "editor.core.options.codeMirrorEditor.redo();";
 
 // Forgets the style sheet editor's undo steps, those Ace has not yet filed included, and tells the host.
 constexpr char StyleSheetHistoryReset[] = R"JS((function() {
@@ -315,10 +320,22 @@ void Window_Main::CreateControls() {
         // The web view's own handlers answer "not handled"; the menu then lets the view do the command itself.
         MenuCommandRouter::Register(ZiziruduEditor1, QString::fromLatin1(command), [] { return false; });
     }
+    // The view's own undo would bypass the page's editors and their histories: the menu undoes as the keys do.
+    MenuCommandRouter::Register(ZiziruduEditor1, QStringLiteral("EditUndo"), [this] {
+        bodyHistoryStep(false);
+        return true;
+    });
+    MenuCommandRouter::Register(ZiziruduEditor1, QStringLiteral("EditRedo"), [this] {
+        bodyHistoryStep(true);
+        return true;
+    });
     connect(ZiziruduEditor1, &ZiziruduEditor::ViewChanged, this, &Window_Main::ZiziruduEditor1_ViewChanged);
     connect(ZiziruduEditor1, &ZiziruduDesktopControl::Opening, this, &Window_Main::ZiziruduEditor1_Opening);
     connect(ZiziruduEditor1, &ZiziruduEditor::Changed, this, &Window_Main::ZiziruduEditor1_Changed);
     connect(ZiziruduEditor1, &ZiziruduEditor::Ready, this, &Window_Main::ZiziruduEditor1_Ready);
+    // Queued, as the page's own notices: the message waits for the user.
+    connect(
+        ZiziruduEditor1, &ZiziruduEditor::Ready, this, [this] { Editor_Ready(ZiziruduEditor1); }, Qt::QueuedConnection);
     connect(ZiziruduEditor1, &ZiziruduDesktopControl::PageStopped, this,
             [this](bool reopening) { Editor_PageStopped(ZiziruduEditor1, reopening); });
 
@@ -467,6 +484,8 @@ void Window_Main::CreateControls() {
     connect(css, &ZiziruduSyntaxEditor::FileDropped, this, &Window_Main::ZiziruduSyntaxEditor_CSS_FileDropped);
     // Once ready the editor puts its text into the page again, after this signal; that load is no step to undo.
     connect(css, &ZiziruduDesktopControl::UIReady, this, &Window_Main::clearStyleSheetHistory, Qt::QueuedConnection);
+    connect(
+        css, &ZiziruduDesktopControl::UIReady, this, [this, css] { Editor_Ready(css); }, Qt::QueuedConnection);
 
     // 17 to 22: the toolbar strip and its buttons.
     Canvas_TabPanel = new WindowCanvas(mContent);
@@ -670,6 +689,10 @@ void Window_Main::ZiziruduEditor1_Opening() {
 
 void Window_Main::ZiziruduEditor1_Ready() {
     mDocument->BodyReady();
+    // A page opened again after its renderer ended shows the visual view: what the code view locked is usable again.
+    if (!kqButton_Tab_Page->isEnabled()) {
+        ZiziruduEditor1_ViewChanged();
+    }
     // The focus given at opening reached a view without its page; now the caret can go into the editing area,
     // unless the user has put the focus elsewhere meanwhile.
     const QWidget* focused = focusWidget();
@@ -684,6 +707,23 @@ void Window_Main::focusBody() {
         // The editor's focus script places the selection but leaves the page's focus on the document, where
         // typing goes nowhere: the editing area itself takes it, keeping that selection.
         ZiziruduEditor1->ExecuteJavaScript(QString::fromLatin1(BodyFocusScript));
+    }
+}
+
+void Window_Main::bodyHistoryStep(bool redo) {
+    ZiziruduEditor* body = ZiziruduEditor1;
+    if (body->View() == ZiziruduEditor::Views::Code) {
+        body->ExecuteJavaScript(QString::fromLatin1(redo ? CodeViewRedoScript : CodeViewUndoScript));
+    } else if (redo) {
+        body->History()->Redo();
+    } else {
+        body->History()->Undo();
+    }
+}
+
+void Window_Main::clearBodyHistory() {
+    if (ZiziruduEditor1->isReady()) {
+        ZiziruduEditor1->History()->Reset();
     }
 }
 

@@ -164,8 +164,11 @@ private:
     void markSaved();
     // The keyboard focus and the caret into the body's editing area.
     void focusBody();
-    // The style sheet just loaded becomes where undoing stops.
+    // The body or the style sheet just opened becomes where undoing stops.
+    void clearBodyHistory();
     void clearStyleSheetHistory();
+    // Undo or Redo in the body's view as it is shown.
+    void bodyHistoryStep(bool redo);
     // The chosen entry of a pop-up menu under the button, or an empty text.
     QString popUp(kqButton* button, const QStringList& items);
     void replaceBody(const QString& html);
@@ -173,8 +176,12 @@ private:
     PageFile::ReadResult readPageFile(const QString& path);
     void loadPreview(const QString& html);
     void showFileProblem(int errorNumber, const QString& message);
-    // An editor's page process ended: says so, and what the user can do.
+    // An editor's page process ended. Once it is known whether the page came back, says so once, and what the user
+    // can do.
     void Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening);
+    void Editor_Ready(ZiziruduDesktopControl* editor);
+    // "The page editor" or "The style sheet editor", as the messages name it.
+    QString editorName(const ZiziruduDesktopControl* editor) const;
     // Start-up trace lines for the window and its editors' readiness.
     void traceStartup();
 
@@ -183,4 +190,6 @@ private:
     QWidget* mContent = nullptr;
     bool mOpened = false;
     PageDocument* mDocument = nullptr;
+    // The editors whose page ended and is being opened again, not yet told.
+    QList<const ZiziruduDesktopControl*> mReopening;
 };

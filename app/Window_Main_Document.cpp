@@ -92,6 +92,9 @@ void Window_Main::DivideHTML(const QString& text) {
         kqToggle1->setValue(true);
     }
     ZiziruduEditor1->setHTML(parts.body);
+    // The opened body starts its history: no undo brings back the page before under this one's title and style
+    // sheet. A page not yet ready starts its history with the body it is set up with.
+    clearBodyHistory();
     // The page as opened is the clean state.
     mDocument->Opened();
 }
@@ -233,18 +236,32 @@ void Window_Main::showFileProblem(int errorNumber, const QString& message) {
     mDialogs->ShowMessage(this, PageFile::SaveFailureMessage(errorNumber, message, PageText::EOL()));
 }
 
+QString Window_Main::editorName(const ZiziruduDesktopControl* editor) const {
+    return editor == ZiziruduEditor1 ? QStringLiteral("The page editor") : QStringLiteral("The style sheet editor");
+}
+
 void Window_Main::Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening) {
-    const QString which =
-        editor == ZiziruduEditor1 ? QStringLiteral("The page editor") : QStringLiteral("The style sheet editor");
+    // One message for the event, once its outcome is known: whether the page came back, or ended again while it was
+    // being opened (as when the engine cannot start it any more) and was given up.
+    mReopening.removeAll(editor);
     if (reopening) {
-        mDialogs->ShowMessage(this, which + QStringLiteral(" stopped unexpectedly and is being opened again with the "
-                                                           "content it last reported. Changes made since then may "
-                                                           "be missing: check them before you save."));
-    } else {
-        mDialogs->ShowMessage(this, which + QStringLiteral(" stopped again while it was being opened, so it was not "
-                                                           "opened again. You can still save the content it last "
-                                                           "reported; restart Lumivra to edit again."));
+        mReopening.append(editor);
+        return;
     }
+    mDialogs->ShowMessage(this, editorName(editor) +
+                                    QStringLiteral(" stopped unexpectedly and could not be opened again. You can "
+                                                   "still save the content it last reported; restart Lumivra to "
+                                                   "edit again."));
+}
+
+void Window_Main::Editor_Ready(ZiziruduDesktopControl* editor) {
+    if (mReopening.removeAll(editor) == 0) {
+        return;
+    }
+    mDialogs->ShowMessage(this, editorName(editor) +
+                                    QStringLiteral(" stopped unexpectedly and was opened again with the content it "
+                                                   "last reported. Changes made since then may be missing: check "
+                                                   "them before you save."));
 }
 
 void Window_Main::kqButton_Clear_Action() {

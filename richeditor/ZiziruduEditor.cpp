@@ -270,6 +270,7 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     lines << ZiziruduEditorEntry::PluginLines();
     lines << Texts::LanguageLine(localeToString(mLocale));
     lines << Texts::SaveCallbackLines();
+    lines << Texts::CodeViewChangeHookLines();
     lines << Texts::CreateEditorLines(name);
     lines << Texts::SpellCheckLines(mSpellCheck, EscapeString(mSpellCheckLanguage));
     lines << Texts::ToolbarVisibleLine(mToolbar->Visible());
@@ -389,6 +390,10 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
     } else if (is(Messages::OnChange)) {
         noteChange();
         emit Changed();
+    } else if (is(Messages::OnCodeViewChange)) {
+        // Typing in the code view is kept as the editing area's is: the quiet read takes it into the body first.
+        mCodeViewChanged = true;
+        noteChange();
     } else if (is(Messages::OnViewChange)) {
         if (array(1)) {
             emit ViewChanged();
@@ -422,11 +427,16 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
 }
 
 void ZiziruduEditor::returnCodeView(qint64 serial, const QString& text) {
+    putCodeViewInBody(serial, text);
+    // The host reads this body once quiet.
+    noteChange();
+}
+
+void ZiziruduEditor::putCodeViewInBody(qint64 serial, const QString& text) {
     const QString html = ZiziruduEditorEntry::Clean(text);
     ExecuteJS(Texts::CodeViewReturnedScript(QString::number(serial), EscapeString(html)));
-    // A new body for the read road: a read begun before keeps nothing, and the host reads this one once quiet.
+    // A new body for the read road: a read begun before keeps nothing.
     ++mBodyVersion;
-    noteChange();
 }
 
 void ZiziruduEditor::TakeCodeView() {

@@ -267,8 +267,10 @@ private:
     void quietReadDue();
     // Queued: inserts the fragment at the caret unchecked, for markup the editor made itself.
     void insertFragment(const QString& html);
-    // The code view's text, numbered by the page, cleaned and sent back into the editing area.
+    // The code view's text, numbered by the page, cleaned and sent back into the editing area; returnCodeView then
+    // has the host read the body once quiet.
     void returnCodeView(qint64 serial, const QString& text);
+    void putCodeViewInBody(qint64 serial, const QString& text);
 
     qint64 lastSelLength = 0;
     qint64 lastSelStart = 0;
@@ -304,6 +306,8 @@ private:
     QTimer* mQuietRead = nullptr;
     // Since the first change report that no read has followed yet.
     QElapsedTimer mUnreadSince;
+    // The code view reported typing that no quiet read has taken into the body yet.
+    bool mCodeViewChanged = false;
     MicrosecondClock mMicroseconds;
 };
 

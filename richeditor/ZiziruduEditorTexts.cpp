@@ -167,6 +167,19 @@ QStringList ChangeHookLines() {
             QStringLiteral("  triggerServerEvent('onChange', []);"), QStringLiteral("};")};
 }
 
+QStringList CodeViewChangeHookLines() {
+    // The library makes a new code view whenever its options change, so the hook goes on every one it makes. Its own
+    // filling of the code view is no edit.
+    return {QStringLiteral(R"(CodeMirror.defineInitHook(function(code) {
+  code.on('change', function(instance, change) {
+    if (change.origin !== 'setValue') {
+      triggerServerEvent('onCodeViewChange', []);
+    }
+  });
+});
+)")};
+}
+
 QStringList ViewHookLines() {
     return {QStringLiteral("editor.toggleCodeView = function(isCodeView, core) {"),
             QStringLiteral("  triggerServerEvent('onViewChange', [isCodeView]);"), QStringLiteral("};")};

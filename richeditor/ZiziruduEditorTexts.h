@@ -54,6 +54,8 @@ QStringList CreateEditorLines(const QString& controlName);
 QStringList SpellCheckLines(bool spellCheck, const QString& escapedLanguage);
 QString ToolbarVisibleLine(bool visible);
 QStringList ChangeHookLines();
+// Before the editor is made: every code view the library makes reports typing in it.
+QStringList CodeViewChangeHookLines();
 QStringList ViewHookLines();
 // Pasted and dropped HTML and the code view's text go to the host to be cleaned instead of into the editing area.
 QStringList ContentHookLines();
@@ -123,6 +125,7 @@ inline constexpr char OnSave[] = "onSave";
 // [serial, html]: the serial keeps two equal pastes in a row apart.
 inline constexpr char OnPasteHTML[] = "onPasteHTML";
 inline constexpr char OnCodeViewHTML[] = "onCodeViewHTML";
+inline constexpr char OnCodeViewChange[] = "onCodeViewChange";
 } // namespace Messages
 
 // ---- Option updates ----

@@ -9,6 +9,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <utility>
+
 namespace Texts = ZiziruduEditorTexts;
 
 namespace {
@@ -136,9 +138,29 @@ void ZiziruduEditor::readBodyLater() {
     if (!isReady() || mQuietReadRun == PageRun()) {
         return;
     }
-    mQuietReadRun = PageRun();
-    askBodyLater(std::make_shared<ZiziruduEditorBodyRead>(IsLargeText(mHTML.size()), mPieceLength), mBodyVersion,
-                 PageRun());
+    const quint64 run = PageRun();
+    mQuietReadRun = run;
+    const auto read = [this, run] {
+        askBodyLater(std::make_shared<ZiziruduEditorBodyRead>(IsLargeText(mHTML.size()), mPieceLength), mBodyVersion,
+                     run);
+    };
+    if (!std::exchange(mCodeViewChanged, false)) {
+        read();
+        return;
+    }
+    // What was typed in the code view goes into the body first, as leaving the code view takes it (through the
+    // clean-up), and the code view stays open; the read then keeps it. A page that left its code view meanwhile
+    // answers nothing, and its body is read as it is.
+    AskPageLater(Texts::TakeCodeViewQuery(), [this, run, read](std::optional<QVariant> answer) {
+        if (PageRun() != run) {
+            return;
+        }
+        const QVariantList taken = answer.value_or(QVariant()).toList();
+        if (taken.size() == 2) {
+            putCodeViewInBody(taken.at(0).toLongLong(), taken.at(1).toString());
+        }
+        read();
+    });
 }
 
 void ZiziruduEditor::askBodyLater(const std::shared_ptr<ZiziruduEditorBodyRead>& read, quint64 version, quint64 run) {

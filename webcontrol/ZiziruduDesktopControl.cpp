@@ -255,6 +255,7 @@ void ZiziruduDesktopControl::setIsReady(bool value) {
     misReady = value;
     if (becomesReady) {
         mReopenAllowed = true;
+        mGivenUp = false;
         onUIReady();
     }
 }
@@ -401,11 +402,18 @@ void ZiziruduDesktopControl::pageProcessEnded(int status, int exitCode) {
     mIncoming.clear();
     const bool reopen = mReopenAllowed && !mPageUrl.isEmpty();
     mReopenAllowed = false;
+    // When the engine cannot start renderers any more (its helper processes ended), it may end the page given up
+    // again by itself: that is the same event, told once.
+    const bool told = mGivenUp;
+    mGivenUp = !reopen;
     debugMessage(MessageLevels::Error, [&] {
         return QStringLiteral("The page's renderer ended (status %1, exit code %2); ").arg(status).arg(exitCode) +
                (reopen ? QStringLiteral("opening the page again.")
                        : QStringLiteral("it ended before the page was ready, so the page is not opened again."));
     });
+    if (told) {
+        return;
+    }
     // Not from inside the engine's notice: the owner may show a message and wait for the user.
     QTimer::singleShot(0, this, [this, reopen] {
         if (reopen) {

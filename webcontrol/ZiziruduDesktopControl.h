@@ -136,7 +136,8 @@ signals:
     void FocusReceived();
     void Opening();
     // The page's renderer ended (it crashed or was killed); the control is no longer ready. When reopening is
-    // true the page is being loaded again from the host's state, else it ended again before it was ready.
+    // true the page is being loaded again from the host's state, else it ended again before it was ready and the
+    // control gives it up: further ends of its renderer (the engine may try it by itself) are not reported again.
     void PageStopped(bool reopening);
     void Resized();
     void UIReady();
@@ -286,4 +287,6 @@ private:
     quint64 mPageRun = 0;
     // A page that ends before it was ready is not opened again, so a page that cannot live does not loop.
     bool mReopenAllowed = true;
+    // The page ended before it was ready and was given up; reported once.
+    bool mGivenUp = false;
 };

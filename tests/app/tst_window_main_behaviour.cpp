@@ -1,11 +1,13 @@
-// What a new user meets in the main window: the caret in the body at start, style sheet loads that Undo does not
-// take back, tool tips in the platform's key names, page files saved with their extension, and printed text that
-// stays text, or a file it could not be written to named with the reason.
+// What a new user meets in the main window: the caret in the body at start, style sheet loads and opened bodies that
+// Undo does not take back, the Edit menu in the body, tool tips in the platform's key names, page files saved with
+// their extension, and printed text that stays text, or a file it could not be written to named with the reason.
 #include "App.h"
 #include "MainMenuBar.h"
+#include "MenuCommandRouter.h"
 #include "PageText.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
+#include "ZiziruduEditorHistory.h"
 #include "kqButton.h"
 #include "kqToggle.h"
 
@@ -89,6 +91,12 @@ private slots:
     void aFreshPageClosesWithoutAsking();
     void styleSheetLoadsAreNoStepsToUndo();
     void resetCSSCanBeUndone();
+    void undoStopsAtTheOpenedBody_data();
+    void undoStopsAtTheOpenedBody();
+    void editUndoAndRedoReachTheBody_data();
+    void editUndoAndRedoReachTheBody();
+    void editCommandsReachTheBody_data();
+    void editCommandsReachTheBody();
     void toolTipsNameTheKeysAsTheMenusDo();
     void aNameWithoutExtensionIsSavedAsHtml_data();
     void aNameWithoutExtensionIsSavedAsHtml();
@@ -98,6 +106,38 @@ private slots:
 
 private:
     QTemporaryDir dir;
+
+    // The keyboard focus in the body's editing area, as a click there puts it.
+    static bool focusTheBody(Window_Main& w) {
+        ZiziruduEditor* body = w.ZiziruduEditor1;
+        w.activateWindow();
+        body->SetFocus();
+        body->ExecuteJavaScript(QStringLiteral("editor.core.nativeFocus();"));
+        return WebTest::waitUntil([&] {
+            const QWidget* focused = QApplication::focusWidget();
+            return focused && body->isAncestorOf(focused) &&
+                   body->ExecuteJavaScriptSyncText(QStringLiteral("String(document.hasFocus())")) ==
+                       QStringLiteral("true");
+        });
+    }
+    // Opens the page through the Open button, from a file or the clipboard, giving up the page before unsaved.
+    void openPage(WindowFixture& f, bool fromFile, const QString& page) {
+        f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+        if (fromFile) {
+            const QString path = dir.filePath(QStringLiteral("opened.html"));
+            QVERIFY(WebTest::writeFile(path, page.toUtf8()));
+            f.dialogs->menuChoices = {QStringLiteral("From File")};
+            f.dialogs->openFiles = {path};
+        } else {
+            QGuiApplication::clipboard()->setText(page);
+            f.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
+        }
+        QMetaObject::invokeMethod(f.window->kqButton_Open, "Action");
+    }
+    static QString codeViewText(ZiziruduEditor* body) {
+        return body->ExecuteJavaScriptSyncText(QStringLiteral("editor.core.options.codeMirrorEditor.getValue();"))
+            .value_or(QString());
+    }
 };
 
 void TestWindowMainBehaviour::initTestCase() {
@@ -169,6 +209,176 @@ void TestWindowMainBehaviour::resetCSSCanBeUndone() {
     WindowFixture::settle(300);
     QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
     QTRY_VERIFY(css->Text().endsWith(QStringLiteral("/* mine */")));
+}
+
+void TestWindowMainBehaviour::undoStopsAtTheOpenedBody_data() {
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("undo");
+    for (const char* undo : {"Ctrl+Z", "the toolbar's undo", "Edit > Undo"}) {
+        QTest::addRow("opened from a file, %s", undo) << "file" << undo;
+    }
+    QTest::newRow("opened from the clipboard, Ctrl+Z") << "clipboard"
+                                                       << "Ctrl+Z";
+    // Clear is a step like an edit: undoing it brings the body back.
+    QTest::newRow("cleared, Ctrl+Z") << "clear"
+                                     << "Ctrl+Z";
+}
+
+void TestWindowMainBehaviour::undoStopsAtTheOpenedBody() {
+    QFETCH(QString, next);
+    QFETCH(QString, undo);
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    ZiziruduEditor* body = w.ZiziruduEditor1;
+    openPage(f, next == QLatin1String("file"),
+             QStringLiteral("<html><head><title>First</title><style>p { color: red; }</style></head>"
+                            "<body><p>first page</p></body></html>"));
+    QTRY_VERIFY(body->HTML().contains(QStringLiteral("first page")));
+    QVERIFY(focusTheBody(w));
+    WindowFixture::typeIntoBody(body, QStringLiteral(" typed there"));
+    QTRY_VERIFY(body->HTML().contains(QStringLiteral("typed there")));
+    // The library files typing as a step to undo a moment (400 ms) after it.
+    WindowFixture::settle(1000);
+    QVERIFY(body->History()->CanUndo());
+
+    if (next == QLatin1String("clear")) {
+        f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+        QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
+        QTRY_VERIFY(!body->HTML().contains(QStringLiteral("first page")));
+    } else {
+        openPage(f, next == QLatin1String("file"),
+                 QStringLiteral("<html><head><title>Second</title><style>p { color: blue; }</style></head>"
+                                "<body><p>second page</p></body></html>"));
+        QTRY_VERIFY(body->HTML().contains(QStringLiteral("second page")));
+        QCOMPARE(w.TextField_Title->text(), QStringLiteral("Second"));
+    }
+    WindowFixture::settle(500);
+    const QString shown = body->HTML();
+
+    QVERIFY(focusTheBody(w));
+    if (undo == QLatin1String("Ctrl+Z")) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    } else if (undo == QLatin1String("Edit > Undo")) {
+        MainMenuBar::instance()->item(QStringLiteral("EditUndo"))->trigger();
+    } else {
+        body->ExecuteJavaScript(QStringLiteral("editor.getContext().tool.undo.click();"));
+    }
+    WindowFixture::settle(500);
+    if (next == QLatin1String("clear")) {
+        QTRY_VERIFY(body->HTML().contains(QStringLiteral("first page typed there")));
+        return;
+    }
+    QCOMPARE(body->HTML(), shown);
+    QVERIFY(!body->History()->CanUndo());
+    // Saved now, the page is the second one whole.
+    const std::optional<QString> page = w.BuildHTMLFromPages();
+    QVERIFY(page);
+    QVERIFY2(page->contains(QStringLiteral("second page")) && !page->contains(QStringLiteral("first page")),
+             qPrintable(*page));
+}
+
+void TestWindowMainBehaviour::editUndoAndRedoReachTheBody_data() {
+    QTest::addColumn<bool>("codeView");
+    QTest::newRow("visual view") << false;
+    QTest::newRow("code view") << true;
+}
+
+void TestWindowMainBehaviour::editUndoAndRedoReachTheBody() {
+    QFETCH(bool, codeView);
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    ZiziruduEditor* body = w.ZiziruduEditor1;
+    const QString typed = QStringLiteral("typed then undone");
+    const auto shows = [&](const QString& text) {
+        return (codeView ? codeViewText(body) : body->HTML()).contains(text);
+    };
+    QVERIFY(focusTheBody(w));
+    if (codeView) {
+        body->setView(ZiziruduEditor::Views::Code);
+        QTRY_VERIFY(!w.kqButton_Open->isEnabled());
+        // As the code view takes typed keys: text at the caret, marked as input.
+        body->ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.replaceRange('") + typed +
+                                QStringLiteral("', {line: 0, ch: 4}, null, '+input');"));
+    } else {
+        WindowFixture::typeIntoBody(body, typed);
+    }
+    QTRY_VERIFY(shows(typed));
+    // Filed as a step to undo.
+    WindowFixture::settle(1500);
+
+    MainMenuBar::instance()->item(QStringLiteral("EditUndo"))->trigger();
+    QTRY_VERIFY(!shows(typed));
+    QVERIFY(shows(QStringLiteral("Untitled")));
+    // No menu item sends Redo; the command goes to the focused editor as the style sheet's does.
+    QVERIFY(MenuCommandRouter::Dispatch(QStringLiteral("EditRedo")));
+    QTRY_VERIFY(shows(typed));
+}
+
+void TestWindowMainBehaviour::editCommandsReachTheBody_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("clipboard"); // what the clipboard holds afterwards
+    QTest::addColumn<QString>("body");      // the text of the body afterwards
+    QTest::addColumn<QString>("selected");  // the text selected in the page afterwards
+    // Before each, the body reads "alpha beta" with "beta" selected, and the clipboard holds "gamma".
+    QTest::newRow("Copy") << "EditCopy"
+                          << "beta"
+                          << "alpha beta"
+                          << "beta";
+    QTest::newRow("Cut") << "EditCut"
+                         << "beta"
+                         << "alpha "
+                         << "";
+    QTest::newRow("Paste") << "EditPaste"
+                           << "gamma"
+                           << "alpha gamma"
+                           << "";
+    QTest::newRow("Delete") << "EditClear"
+                            << "gamma"
+                            << "alpha "
+                            << "";
+    QTest::newRow("Select All") << "EditSelectAll"
+                                << "gamma"
+                                << "alpha beta"
+                                << "alpha beta";
+}
+
+void TestWindowMainBehaviour::editCommandsReachTheBody() {
+    QFETCH(QString, command);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, body);
+    QFETCH(QString, selected);
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    ZiziruduEditor* editor = w.ZiziruduEditor1;
+    editor->setHTML(QStringLiteral("<p>alpha beta</p>"));
+    QTRY_VERIFY(editor->HTML().contains(QStringLiteral("alpha beta")));
+    QVERIFY(focusTheBody(w));
+    editor->ExecuteJavaScript(
+        QStringLiteral("(function() { var text = editor.getContext().element.wysiwyg.firstElementChild.firstChild; "
+                       "var range = document.createRange(); range.setStart(text, 6); range.setEnd(text, 10); "
+                       "var selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range); "
+                       "editor.core._editorRange(); })();"));
+    const auto pageSelection = [&] {
+        return editor->ExecuteJavaScriptSyncText(QStringLiteral("window.getSelection().toString();"))
+            .value_or(QStringLiteral("(no answer)"));
+    };
+    QTRY_COMPARE(pageSelection(), QStringLiteral("beta"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("gamma"));
+
+    QVERIFY(QApplication::focusWidget() && editor->isAncestorOf(QApplication::focusWidget()));
+    MainMenuBar::instance()->item(command)->trigger();
+    const auto bodyText = [&] {
+        return editor
+            ->ExecuteJavaScriptSyncText(
+                QStringLiteral("editor.getContext().element.wysiwyg.textContent.replace(/\\u00a0/g, ' ');"))
+            .value_or(QString());
+    };
+    QTRY_COMPARE(bodyText(), body);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QTRY_COMPARE(pageSelection(), selected);
 }
 
 void TestWindowMainBehaviour::toolTipsNameTheKeysAsTheMenusDo() {

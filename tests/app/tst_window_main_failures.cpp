@@ -8,18 +8,62 @@
 #include "kqToggle.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
 
 // Far beyond the test's own time limit: a read that waited for an answer would fail the test.
 constexpr int Forever = 24 * 60 * 60 * 1000;
+
+// Ends every helper process of the engine that this program started, at once, as the system would end them all.
+int killHelperProcesses() {
+    // Each process's parent, from /proc: the helpers are children of the program, or of a helper.
+    QHash<qint64, qint64> parents;
+    QHash<qint64, QString> names;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const QString line = QString::fromUtf8(stat.readAll());
+        const qsizetype open = line.indexOf(QLatin1Char('('));
+        const qsizetype close = line.lastIndexOf(QLatin1Char(')'));
+        const QStringList rest = line.mid(close + 2).split(QLatin1Char(' '));
+        if (open < 0 || close < open || rest.size() < 2) {
+            continue;
+        }
+        names.insert(pid, line.mid(open + 1, close - open - 1));
+        parents.insert(pid, rest.at(1).toLongLong());
+    }
+    QList<pid_t> helpers;
+    for (auto it = parents.constBegin(); it != parents.constEnd(); ++it) {
+        bool ours = false;
+        for (qint64 up = it.value(); up > 1 && !ours; up = parents.value(up, 0)) {
+            ours = up == qint64(::getpid());
+        }
+        if (ours && names.value(it.key()).startsWith(QLatin1String("QtWebEngine"))) {
+            helpers << pid_t(it.key());
+        }
+    }
+    for (const pid_t pid : std::as_const(helpers)) {
+        ::kill(pid, SIGKILL);
+    }
+    return int(helpers.size());
+}
 
 } // namespace
 
@@ -34,6 +78,8 @@ private slots:
     void aTemporaryLocationWithoutRoomForThePagesEndsTheProgram();
     void editsAreUnsavedAfterTheirEditorStopped_data();
     void editsAreUnsavedAfterTheirEditorStopped();
+    // The engine of this program starts no page after this one.
+    void theEnginesHelpersEndingIsToldOncePerEditor();
     // Last: the failure report ends the application's event loop for good.
     void aPageThatCannotBeWrittenReachesTheFailureReport();
 };
@@ -60,8 +106,7 @@ void TestWindowMainFailures::aStoppedEditorIsReportedAndComesBackWithItsContent(
     ZiziruduDesktopControl* stopped = bodyEditor ? static_cast<ZiziruduDesktopControl*>(w.ZiziruduEditor1)
                                                  : static_cast<ZiziruduDesktopControl*>(w.ZiziruduSyntaxEditor_CSS);
     QVERIFY(WebTest::killRenderer(stopped));
-    QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(message).isEmpty(); }));
-    QCOMPARE(f.dialogs->asked.filter(QStringLiteral("stopped")).size(), 1);
+    QVERIFY(WebTest::waitUntil([&] { return !stopped->isReady(); }));
 
     // Saving now answers from what the editors last reported, without waiting for the page that is gone.
     w.ZiziruduEditor1->setSyncTimeout(Forever);
@@ -71,8 +116,12 @@ void TestWindowMainFailures::aStoppedEditorIsReportedAndComesBackWithItsContent(
     QVERIFY(page->contains(QStringLiteral("<p>Kept body</p>")));
     QVERIFY(page->contains(QStringLiteral("p { color: teal; }")));
 
-    // The editor opens again with that content.
+    // The editor opens again with that content, and says so once.
     QVERIFY(WebTest::waitForReady(stopped, 30000));
+    QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(message).isEmpty(); }));
+    QCOMPARE(f.dialogs->asked.filter(QStringLiteral("stopped")).size(), 1);
+    QVERIFY2(f.dialogs->asked.constFirst().contains(QStringLiteral("was opened again")),
+             qPrintable(f.dialogs->asked.constFirst()));
     QVERIFY(WebTest::waitUntil([&] {
         const std::optional<QString> again = w.BuildHTMLFromPages();
         return again && again->contains(QStringLiteral("<p>Kept body</p>")) &&
@@ -187,18 +236,70 @@ void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped() {
     ZiziruduDesktopControl* stopped =
         bodyEditor ? static_cast<ZiziruduDesktopControl*>(editor) : static_cast<ZiziruduDesktopControl*>(css);
     QVERIFY(WebTest::killRenderer(stopped));
-    QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(QStringLiteral("stopped")).isEmpty(); }));
+    QVERIFY(WebTest::waitUntil([&] { return !stopped->isReady(); }));
     // Asked while the editor is gone, and again once it is back with the content it last reported: what was lost
-    // cannot be told from what was kept, so closing asks.
+    // cannot be told from what was kept, so closing asks. The message that the editor is back may come meanwhile.
     for (int round = 0; round < 2; ++round) {
         f.dialogs->asked.clear();
         f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::Cancel};
         QVERIFY(w.CancelClosing(false));
-        QCOMPARE(f.dialogs->asked,
+        QCOMPARE(f.dialogs->asked.filter(QStringLiteral("prompt: ")),
                  QStringList{QStringLiteral("prompt: Do you want to save changes to this document before closing "
                                             "Lumivra?")});
         QVERIFY(WebTest::waitForReady(stopped, 30000));
     }
+    // The page opened again shows the visual view: what the code view locked is usable again.
+    QTRY_VERIFY(w.kqButton_Open->isEnabled() && w.kqButton_Tab_Page->isEnabled());
+}
+
+void TestWindowMainFailures::theEnginesHelpersEndingIsToldOncePerEditor() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    ZiziruduEditor* body = w.ZiziruduEditor1;
+    ZiziruduSyntaxEditor* css = w.ZiziruduSyntaxEditor_CSS;
+    w.kqToggle1->setValue(true);
+    w.DivideHTML(QStringLiteral("<html><head><title>Kept</title><style>p { color: teal; }</style></head>"
+                                "<body><p>Kept body</p></body></html>"));
+    QVERIFY(WebTest::waitUntil([&] { return w.BuildHTML().contains(QStringLiteral("Kept body")); }));
+    WindowFixture::typeIntoBody(body, QStringLiteral(" and typed"));
+    // Read by the host, as the quiet read after typing does.
+    QVERIFY(WebTest::waitUntil([&] { return body->HTML().contains(QStringLiteral("Kept body and typed")); }));
+
+    // Both editors' page processes end at once, and the engine can start no page any more.
+    QVERIFY(killHelperProcesses() >= 2);
+    const auto told = [&](const char* which) { return f.dialogs->asked.filter(QLatin1String(which)).size(); };
+    QVERIFY(
+        WebTest::waitUntil([&] { return told("The page editor") > 0 && told("The style sheet editor") > 0; }, 60000));
+    // Anything more the engine does with the pages it cannot start has come by now.
+    WindowFixture::settle(5000);
+    QVERIFY2(told("The page editor") == 1 && told("The style sheet editor") == 1,
+             qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
+    QCOMPARE(f.dialogs->asked.size(), 2);
+    QVERIFY(!body->isReady() && !css->isReady());
+    for (const QString& message : std::as_const(f.dialogs->asked)) {
+        QVERIFY2(message.contains(QStringLiteral("could not be opened again")), qPrintable(message));
+    }
+
+    // The window stays usable: the title can still be changed, and saving writes what the host last knew.
+    w.ZiziruduEditor1->setSyncTimeout(Forever);
+    w.ZiziruduSyntaxEditor_CSS->setSyncTimeout(Forever);
+    w.TextField_Title->setText(QStringLiteral("Changed after"));
+    f.dialogs->asked.clear();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("kept.html"));
+    f.dialogs->menuChoices = {QStringLiteral("To File")};
+    f.dialogs->saveFiles = {path};
+    QMetaObject::invokeMethod(w.kqButton_Save, "Action");
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY2(bytes.contains("<title>Changed after</title>") && bytes.contains("<p>Kept body and typed</p>") &&
+                 bytes.contains("p { color: teal; }"),
+             bytes.constData());
+    // Saved without another word.
+    QCOMPARE(f.dialogs->asked, QStringList{QStringLiteral("save dialog")});
+    QVERIFY(!w.htmlChanged());
 }
 
 void TestWindowMainFailures::aPageThatCannotBeWrittenReachesTheFailureReport() {

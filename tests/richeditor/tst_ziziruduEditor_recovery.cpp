@@ -1,6 +1,7 @@
 // The rich text editor when its page's renderer ends, against the real page: in the middle of a large body sent or
 // read in pieces the road stops at once and the editor opened again holds the body; and what was typed a few
-// seconds before the renderer ended is back in it, since the host reads the body once the page has been quiet.
+// seconds before the renderer ended, in the visual or the code view, is back in it, since the host reads the body
+// once the page has been quiet.
 #include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
@@ -184,34 +185,47 @@ void TestEditorRecovery::rendererEndsInTheMiddleOfALargeRead() {
 }
 
 void TestEditorRecovery::typingIsKeptWhenTheRendererEnds_data() {
-    QTest::addColumn<bool>("keys");
+    QTest::addColumn<QString>("typing");
     QTest::addColumn<int>("paragraphCount");
-    QTest::newRow("typed, short body") << true << 1;
-    QTest::newRow("typed, body in pieces") << true << 100;
-    QTest::newRow("the library's insert, body in pieces") << false << 100;
+    QTest::newRow("typed, short body") << "keys" << 1;
+    QTest::newRow("typed, body in pieces") << "keys" << 100;
+    QTest::newRow("the library's insert, body in pieces") << "insert" << 100;
+    QTest::newRow("typed in the code view, short body") << "code view" << 1;
+    QTest::newRow("typed in the code view, body in pieces") << "code view" << 100;
 }
 
 void TestEditorRecovery::typingIsKeptWhenTheRendererEnds() {
-    QFETCH(bool, keys);
+    QFETCH(QString, typing);
     QFETCH(int, paragraphCount);
+    const bool codeView = typing == QLatin1String("code view");
     mEditor->setHTML(paragraphs(QStringLiteral("Untitled"), paragraphCount));
     QVERIFY(WebTest::waitUntil([&] { return mEditor->HTML().contains(QStringLiteral("Untitled 0")); }));
     // The replacement's own change report goes by first.
     QTest::qWait(300);
-    placeCaretAtTheEnd();
-    if (keys) {
-        QTest::keyClicks(mEditor->focusProxy(), QStringLiteral(" hoTyped"));
+    if (codeView) {
+        mEditor->setView(ZiziruduEditor::Views::Code);
+        QCOMPARE(mEditor->View(), ZiziruduEditor::Views::Code);
+        // As the code view takes a typed key: text at the caret, marked as input.
+        mEditor->ExecuteJavaScript(QStringLiteral(
+            "editor.core.options.codeMirrorEditor.replaceRange(' hoTyped', {line: 0, ch: 3}, null, '+input');"));
     } else {
-        mEditor->ExecuteJavaScript(QStringLiteral("editor.insertHTML(' <strong>hoTyped</strong>', true, true);"));
+        placeCaretAtTheEnd();
+        if (typing == QLatin1String("insert")) {
+            mEditor->ExecuteJavaScript(QStringLiteral("editor.insertHTML(' <strong>hoTyped</strong>', true, true);"));
+        } else {
+            QTest::keyClicks(mEditor->focusProxy(), QStringLiteral(" hoTyped"));
+        }
     }
+    const QString shown = codeView ? QStringLiteral("editor.core.options.codeMirrorEditor.getValue();")
+                                   : QStringLiteral("editor.getContents(true);");
     QVERIFY(WebTest::waitUntil([&] {
-        return mEditor->ExecuteJavaScriptSync(QStringLiteral("editor.getContents(true);"))
+        return mEditor->ExecuteJavaScriptSync(shown)
             .value_or(QVariant())
             .toString()
             .contains(QStringLiteral("hoTyped"));
     }));
     // A few seconds later, with nothing read by anyone meanwhile, the renderer ends.
-    QTest::qWait(3500);
+    QTest::qWait(3000);
     QVERIFY(WebTest::killRenderer(mEditor.get()));
     QVERIFY(WebTest::waitUntil([&] { return !mEditor->isReady(); }));
     QVERIFY(mEditor->HTML().contains(QStringLiteral("hoTyped")));
@@ -219,6 +233,8 @@ void TestEditorRecovery::typingIsKeptWhenTheRendererEnds() {
     const QString reopened = mEditor->HTML();
     QVERIFY2(reopened.contains(QStringLiteral("hoTyped")), qPrintable(reopened.right(200)));
     QVERIFY(reopened.contains(QStringLiteral("Untitled %1").arg(paragraphCount - 1)));
+    // The page opened again shows what was typed in the code view as the body, in the visual view.
+    QCOMPARE(mEditor->View(), ZiziruduEditor::Views::Visual);
 }
 
 LUMIVRA_TEST_MAIN(TestEditorRecovery)

@@ -152,6 +152,20 @@ void TestLifecycle::aPageThatEndsAgainBeforeItIsReadyIsLeftClosed() {
     QVERIFY(hasMessageStartingWith(log, Levels::Error, QStringLiteral("The page's renderer ended")));
     QCOMPARE(control.ExecuteJavaScriptSyncText(QStringLiteral("1 + 1")), std::nullopt);
     QCOMPARE(control.frameworks, 2);
+
+    // A renderer the engine starts for the page given up, which ends too, belongs to the same event: logged, not
+    // reported again.
+    const auto ends = [&] {
+        return log.messages(Levels::Error).filter(QStringLiteral("The page's renderer ended")).size();
+    };
+    const qsizetype endsBefore = ends();
+    control.load(QUrl(QStringLiteral("about:blank")));
+    QVERIFY(WebTest::waitUntil([&] { return control.page()->renderProcessPid() > 0; }));
+    QVERIFY(WebTest::killRenderer(&control));
+    QVERIFY(WebTest::waitUntil([&] { return ends() > endsBefore; }));
+    QTest::qWait(200);
+    QCOMPARE(stopped.size(), 2);
+    QCOMPARE(control.frameworks, 2);
 }
 
 void TestLifecycle::queriesWithoutALivePageAnswerAtOnce() {
