@@ -152,7 +152,7 @@ public:
         menuChoices.pop_front();
         return choice;
     }
-    void Print(QWebEngineView*) override {}
+    void Print(QWebEngineView*, std::function<void(const PageFile::WriteResult&)>) override {}
 };
 
 // A page's answer to a script, waited for without holding anything back; nothing after the bound.
