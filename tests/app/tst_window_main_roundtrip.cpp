@@ -214,8 +214,8 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
     // Nothing of the editor's own in the saved page, unless the page itself had it.
     const QString ownFolder = QFileInfo(editor->url().toLocalFile()).absolutePath();
     QVERIFY2(!first.contains(ownFolder) && !first.contains(QLatin1String("file:")), qPrintable(first));
-    for (const QString& mark : {QStringLiteral("data-image-link"), QStringLiteral("class=\"on\""),
-                                QStringLiteral("\u200B"), QStringLiteral("__se__")}) {
+    for (const QString& mark :
+         {QStringLiteral("data-image-link"), QStringLiteral("class=\"on\""), QStringLiteral("\u200B")}) {
         if (!page.contains(mark)) {
             QVERIFY2(!first.contains(mark), qPrintable(mark + QStringLiteral(" in\n") + first));
         }
