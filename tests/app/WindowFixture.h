@@ -32,6 +32,15 @@ struct WindowFixture {
         return true;
     }
 
+    // What a browser's parser makes of a page text: the expression's value over the parsed document.
+    QString parsed(const QString& page, const QString& expression) const {
+        return window->ZiziruduSyntaxEditor_CSS
+            ->ExecuteJavaScriptSyncText(QStringLiteral("(function(document) { return String(") + expression +
+                                        QStringLiteral("); })(new DOMParser().parseFromString('") +
+                                        ZiziruduDesktopControl::EscapeString(page) + QStringLiteral("', 'text/html'))"))
+            .value_or(QStringLiteral("no answer"));
+    }
+
     // Types the text at the end of the body, in the page as typing does; returns before the page reports it.
     static void typeIntoBody(ZiziruduEditor* editor, const QString& text) {
         editor->ExecuteJavaScript(QStringLiteral("(function() { var area = editor.getContext().element.wysiwyg; "

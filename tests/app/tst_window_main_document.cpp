@@ -3,7 +3,6 @@
 #include "PageText.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
-#include "ZiziruduHTMLExporter.h"
 #include "kqButton.h"
 #include "kqToggle.h"
 
@@ -55,8 +54,6 @@ private slots:
     void aFileDroppedOnTheStyleSheetReplacesIt_data();
     void aFileDroppedOnTheStyleSheetReplacesIt();
     void theStyleSheetInvitesNoDropWhileLocked();
-    void aSavedPageOpensWithTheSameParts_data();
-    void aSavedPageOpensWithTheSameParts();
 
 private:
     WindowFixture f;
@@ -79,15 +76,6 @@ private:
     }
     // How the zone showed while the file was dragged over it.
     QString shownZone;
-
-    // What a browser's parser makes of a page text: the expression's value over the parsed document.
-    QString parsed(const QString& page, const QString& expression) {
-        return f.window->ZiziruduSyntaxEditor_CSS
-            ->ExecuteJavaScriptSyncText(QStringLiteral("(function(document) { return String(") + expression +
-                                        QStringLiteral("); })(new DOMParser().parseFromString('") +
-                                        ZiziruduDesktopControl::EscapeString(page) + QStringLiteral("', 'text/html'))"))
-            .value_or(QStringLiteral("no answer"));
-    }
 
     // A real edit in the body, made in the page as typing would.
     void editBody(const QString& text) {
@@ -441,8 +429,8 @@ void TestWindowMainDocument::aFileDroppedOnTheStyleSheetReplacesIt() {
     // The page as saved: a browser finds one style element holding the same style sheet, and no script.
     const std::optional<QString> page = w.BuildHTMLFromPages();
     QVERIFY(page);
-    QCOMPARE(parsed(*page, QStringLiteral("document.querySelectorAll('script').length + ' ' + "
-                                          "document.querySelectorAll('style').length")),
+    QCOMPARE(f.parsed(*page, QStringLiteral("document.querySelectorAll('script').length + ' ' + "
+                                            "document.querySelectorAll('style').length")),
              QStringLiteral("0 1"));
     QCOMPARE(PageText::Divide(*page).styleSheet.value_or(QString()), PageText::Trim(styleSheet));
     // A change of the page, which one Undo takes back.
@@ -472,88 +460,6 @@ void TestWindowMainDocument::theStyleSheetInvitesNoDropWhileLocked() {
     dropOnTheStyleSheet(path);
     QCOMPARE(shownZone, QStringLiteral("block"));
     QTRY_COMPARE(css->Text(), QStringLiteral("refused { }"));
-}
-
-void TestWindowMainDocument::aSavedPageOpensWithTheSameParts_data() {
-    QTest::addColumn<QString>("file"); // empty: the parts are typed and saved first
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("styleSheet");
-    QTest::addColumn<QString>("body"); // a word the body shows
-    QTest::newRow("DocBook-style tags")
-        << "<HTML\n><HEAD\n><TITLE\n>Guide</TITLE\n><STYLE\nTYPE=\"text/css\"\n>h1 { color: teal; }</STYLE\n></HEAD\n>"
-           "<BODY\nCLASS=\"book\"\n><P\n>Chapter</P\n></BODY\n></HTML\n>"
-        << "Guide"
-        << "h1 { color: teal; }"
-        << "Chapter";
-    QTest::newRow("a body tag with attributes")
-        << "<html><head><title>Attr</title><style>p{}</style></head><body class=\"x\" id=\"top\"><p>Plain</p></body>"
-           "</html>"
-        << "Attr"
-        << "p{}"
-        << "Plain";
-    QTest::newRow("a title with references and markup")
-        << "<html><head><title>Tom &amp; Jerry &lt;/title&gt; &lt;b&gt; &#233;</title><style>b{}</style></head>"
-           "<body><p>Cartoon</p></body></html>"
-        << QString::fromUtf8("Tom & Jerry </title> <b> \u00e9") << "b{}"
-        << "Cartoon";
-    QTest::newRow("end tags of the style sheet in its comment and a string")
-        << ""
-        << "S </title> & <b>"
-        << "/* </style> comes </STYLE > here */ p::after { content: \"</style><script>x()</script>\"; }"
-        << "Styled";
-    QTest::newRow("end tags written by another program")
-        << "<html><head><title>E</title ><style>p { color: red; }</style/><script>x()</script></style></head>"
-           "<body><p>Ended</p></body ></html>"
-        << "E"
-        << "p { color: red; }"
-        << "Ended";
-}
-
-// A page opened from a file shows its title and style sheet; saved and opened again, it shows the same, and the
-// second save writes the same text as the first.
-void TestWindowMainDocument::aSavedPageOpensWithTheSameParts() {
-    QFETCH(QString, file);
-    QFETCH(QString, title);
-    QFETCH(QString, styleSheet);
-    QFETCH(QString, body);
-    Window_Main& w = *f.window;
-    const auto openFile = [&](const QString& path) {
-        f.dialogs->menuChoices = {QStringLiteral("From File")};
-        f.dialogs->openFiles = {path};
-        QMetaObject::invokeMethod(w.kqButton_Open, "Action");
-        QTRY_COMPARE(w.TextField_Title->text(), title);
-        QTRY_COMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), styleSheet);
-        QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(body));
-        // Nothing of the head went into the body.
-        QVERIFY2(ZiziruduHTMLExporter::StripTags(w.ZiziruduEditor1->HTML()).trimmed().startsWith(body),
-                 qPrintable(w.ZiziruduEditor1->HTML()));
-    };
-    const auto saveFile = [&](const QString& path) {
-        f.dialogs->menuChoices = {QStringLiteral("To File")};
-        f.dialogs->saveFiles = {path};
-        QMetaObject::invokeMethod(w.kqButton_Save, "Action");
-        QTRY_VERIFY(!w.htmlChanged());
-    };
-    const QString opened = dir.filePath(QStringLiteral("opened.html"));
-    if (file.isEmpty()) {
-        w.TextField_Title->setText(title);
-        w.ZiziruduSyntaxEditor_CSS->setText(styleSheet);
-        w.ZiziruduEditor1->setHTML(QStringLiteral("<p>") + body + QStringLiteral("</p>"));
-        QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(body));
-        QTRY_VERIFY(w.htmlChanged());
-        saveFile(opened);
-    } else {
-        writeBytes(opened, file.toUtf8());
-    }
-    openFile(opened);
-    saveFile(dir.filePath(QStringLiteral("first.html")));
-    const QString first = QString::fromUtf8(readBytes(dir.filePath(QStringLiteral("first.html"))));
-    // A browser reads the saved page's title and style sheet as the user has them.
-    QCOMPARE(parsed(first, QStringLiteral("document.title")), title);
-    QCOMPARE(parsed(first, QStringLiteral("document.querySelectorAll('style, script').length")), QStringLiteral("1"));
-    openFile(dir.filePath(QStringLiteral("first.html")));
-    saveFile(dir.filePath(QStringLiteral("second.html")));
-    QCOMPARE(QString::fromUtf8(readBytes(dir.filePath(QStringLiteral("second.html")))), first);
 }
 
 int main(int argc, char* argv[]) {

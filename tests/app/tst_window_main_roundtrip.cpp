@@ -102,8 +102,9 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
     QTest::addColumn<QString>("title");      // typed after opening, when not empty
     QTest::addColumn<QString>("styleSheet"); // typed after opening, when not empty
     QTest::addColumn<bool>("clickALink");
-    QTest::addColumn<QStringList>("kept"); // texts the first save holds, in this order
-    QTest::addColumn<QString>("opened");   // the body the first opening makes, when not empty
+    QTest::addColumn<QStringList>("kept");  // texts the first save holds, in this order
+    QTest::addColumn<QString>("opened");    // the body the first opening makes, when not empty
+    QTest::addColumn<QStringList>("shown"); // the title and the style sheet the first opening shows, when given
 
     const auto page = [](const QString& head, const QString& body) {
         return QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n") + head +
@@ -113,46 +114,71 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
     QTest::newRow("preformatted line breaks")
         << page(head, QStringLiteral("<pre>first\nsecond\n\nfourth</pre>")) << QString() << QString() << false
         << QStringList{QStringLiteral("first<br>second<br><br>fourth")}
-        << QStringLiteral("<pre>first<br>second<br><br>fourth</pre>");
+        << QStringLiteral("<pre>first<br>second<br><br>fourth</pre>") << QStringList();
     QTest::newRow("preformatted lines starting with inline elements")
         << page(head, QStringLiteral("<pre>a\n    <span>b</span>\n\t<code>c</code> d</pre>")) << QString() << QString()
-        << false << QStringList{QStringLiteral("    <span>b</span>"), QStringLiteral("\t<code>c</code> d")}
-        << QString();
+        << false << QStringList{QStringLiteral("    <span>b</span>"), QStringLiteral("\t<code>c</code> d")} << QString()
+        << QStringList();
     QTest::newRow("loose body text") << page(head, QStringLiteral("one <code>two</code> three <b>four</b> five"))
                                      << QString() << QString() << false
                                      << QStringList{QStringLiteral(
                                             "one <code>two</code> three <strong>four</strong> five")}
-                                     << QStringLiteral("<p>one <code>two</code> three <strong>four</strong> five</p>");
+                                     << QStringLiteral("<p>one <code>two</code> three <strong>four</strong> five</p>")
+                                     << QStringList();
     QTest::newRow("picture between words")
         << page(head, QStringLiteral("<p>before <img src=\"https://example.org/a.png\" alt=\"a\"> after</p>"))
         << QString() << QString() << false
-        << QStringList{QStringLiteral("before"), QStringLiteral("<img"), QStringLiteral("after")} << QString();
+        << QStringList{QStringLiteral("before"), QStringLiteral("<img"), QStringLiteral("after")} << QString()
+        << QStringList();
     QTest::newRow("linked picture")
         << page(head, QStringLiteral("<p><a href=\"#z\"><img src=\"https://example.org/a.png\" alt=\"z\"></a></p>"))
-        << QString() << QString() << false << QStringList{QStringLiteral("href=\"#z\"")} << QString();
+        << QString() << QString() << false << QStringList{QStringLiteral("href=\"#z\"")} << QString() << QStringList();
     QTest::newRow("clicked link") << page(head, QStringLiteral("<p>go <a href=\"next.html\">on</a> now</p>"))
                                   << QString() << QString() << true
-                                  << QStringList{QStringLiteral("<a href=\"next.html\">on</a>")} << QString();
+                                  << QStringList{QStringLiteral("<a href=\"next.html\">on</a>")} << QString()
+                                  << QStringList();
     QTest::newRow("title with & < </title>")
         << page(head, QStringLiteral("<p>body</p>")) << QStringLiteral("Fish & chips < </title> & more") << QString()
-        << false << QStringList() << QString();
+        << false << QStringList() << QString() << QStringList();
     QTest::newRow("style sheet with </style> in a comment")
         << page(head, QStringLiteral("<p>body</p>")) << QString()
-        << QStringLiteral("/* ends with </style> here */\np { color: red; }") << false << QStringList() << QString();
-    QTest::newRow("DocBook-style tags") << pageFile("docbook.html") << QString() << QString() << false
-                                        << QStringList{QStringLiteral("<title>Chapter 2. Installing the tools</title>"),
-                                                       QStringLiteral(".programlisting { background: #eee; }")}
-                                        << QString();
+        << QStringLiteral("/* ends with </style> here */\np { color: red; }") << false << QStringList() << QString()
+        << QStringList();
+    QTest::newRow("DocBook-style tags, real")
+        << pageFile("docbook.html") << QString() << QString() << false
+        << QStringList{QStringLiteral("<title>Chapter 2. Installing the tools</title>"),
+                       QStringLiteral(".programlisting { background: #eee; }")}
+        << QString() << QStringList();
     QTest::newRow("body tag with attributes")
         << QStringLiteral("<html><head><title>Styled</title></head><body class=\"home\" id=\"top\">\n<p>Hello</p>\n"
                           "</body></html>")
         << QString() << QString() << false << QStringList{QStringLiteral("<title>Styled</title>")}
-        << QStringLiteral("<p>Hello</p>");
+        << QStringLiteral("<p>Hello</p>") << QStringList();
     QTest::newRow("tutorial page") << pageFile("tutorial.html") << QString() << QString() << false
-                                   << QStringList{QStringLiteral("        std::cout &lt;&lt; line")} << QString();
+                                   << QStringList{QStringLiteral("        std::cout &lt;&lt; line")} << QString()
+                                   << QStringList();
     QTest::newRow("notes written straight into the body")
         << pageFile("notes.html") << QString() << QString() << true
-        << QStringList{QStringLiteral("<title>Notes &amp; links</title>")} << QString();
+        << QStringList{QStringLiteral("<title>Notes &amp; links</title>")} << QString() << QStringList();
+    QTest::newRow("DocBook-style tags, short")
+        << QStringLiteral("<HTML\n><HEAD\n><TITLE\n>Guide</TITLE\n><STYLE\nTYPE=\"text/css\"\n>h1 { color: teal; }"
+                          "</STYLE\n></HEAD\n><BODY\nCLASS=\"book\"\n><P\n>Chapter</P\n></BODY\n></HTML\n>")
+        << QString() << QString() << false << QStringList() << QStringLiteral("<p>Chapter</p>")
+        << QStringList{QStringLiteral("Guide"), QStringLiteral("h1 { color: teal; }")};
+    QTest::newRow("title with references and markup")
+        << QStringLiteral("<html><head><title>Tom &amp; Jerry &lt;/title&gt; &lt;b&gt; &#233;</title><style>b{}</style>"
+                          "</head><body><p>Cartoon</p></body></html>")
+        << QString() << QString() << false << QStringList() << QStringLiteral("<p>Cartoon</p>")
+        << QStringList{QString::fromUtf8("Tom & Jerry </title> <b> \u00e9"), QStringLiteral("b{}")};
+    QTest::newRow("end tags of the style sheet in its comment and a string")
+        << page(head, QStringLiteral("<p>Styled</p>")) << QStringLiteral("S </title> & <b>")
+        << QStringLiteral("/* </style> comes </STYLE > here */ p::after { content: \"</style><script>x()</script>\"; }")
+        << false << QStringList() << QString() << QStringList();
+    QTest::newRow("end tags written by another program")
+        << QStringLiteral("<html><head><title>E</title ><style>p { color: red; }</style/><script>x()</script></style>"
+                          "</head><body><p>Ended</p></body ></html>")
+        << QString() << QString() << false << QStringList() << QStringLiteral("<p>Ended</p>")
+        << QStringList{QStringLiteral("E"), QStringLiteral("p { color: red; }")};
 }
 
 void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
@@ -162,6 +188,7 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
     QFETCH(bool, clickALink);
     QFETCH(QStringList, kept);
     QFETCH(QString, opened);
+    QFETCH(QStringList, shown);
     QVERIFY(!page.isEmpty());
     Window_Main& w = *f.window;
     ZiziruduEditor* editor = w.ZiziruduEditor1;
@@ -190,6 +217,10 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
     if (!opened.isEmpty()) {
         QCOMPARE(body, opened);
     }
+    if (!shown.isEmpty()) {
+        QCOMPARE(openedTitle, shown.at(0));
+        QCOMPARE(openedStyleSheet, shown.at(1));
+    }
 
     for (int trip = 1; trip <= 3; ++trip) {
         editor->setView(ZiziruduEditor::Views::Code);
@@ -211,6 +242,9 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
         from = first.indexOf(text, from);
         QVERIFY2(from >= 0, qPrintable(text + QStringLiteral(" is not in its place in\n") + first));
     }
+    // A browser reads the saved page's title as the user has it, and one style element and no script in it.
+    QCOMPARE(f.parsed(first, QStringLiteral("document.title")), openedTitle);
+    QCOMPARE(f.parsed(first, QStringLiteral("document.querySelectorAll('style, script').length")), QStringLiteral("1"));
     // Nothing of the editor's own in the saved page, unless the page itself had it.
     const QString ownFolder = QFileInfo(editor->url().toLocalFile()).absolutePath();
     QVERIFY2(!first.contains(ownFolder) && !first.contains(QLatin1String("file:")), qPrintable(first));
