@@ -1,0 +1,239 @@
+// A page goes through the window and comes back as it went in: opened, shown in the code view and back three times
+// without an edit, saved, opened again and saved again. The body after each step is the body the first opening
+// made, the title and the style sheet come back, and both saves are the same text. Nothing of the editor's own (its
+// page's address, its marks of the moment, its placeholder characters) reaches a saved page.
+#include "App.h"
+#include "PageText.h"
+#include "PreviewPage.h"
+#include "WindowFixture.h"
+#include "kqButton.h"
+#include "kqToggle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString readText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString pageFile(const char* name) {
+    return readText(QStringLiteral(LUMIVRA_TEST_PAGES "/") + QLatin1String(name));
+}
+
+} // namespace
+
+class TestWindowMainRoundTrip : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void aPageComesBackAsItWentIn_data();
+    void aPageComesBackAsItWentIn();
+
+private:
+    void open(const QString& path);
+    QString save(const QString& name);
+    void clickFirstLink();
+
+    WindowFixture f;
+    QTemporaryDir dir;
+};
+
+void TestWindowMainRoundTrip::initTestCase() {
+    QVERIFY(dir.isValid());
+    QVERIFY(f.open());
+}
+
+void TestWindowMainRoundTrip::init() {
+    // A case that failed half-way leaves no question behind for the next one.
+    *f.dialogs = ScriptedDialogs();
+    f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+    if (f.window->ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
+        f.window->ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
+        QTRY_VERIFY(f.window->kqButton_Open->isEnabled());
+    }
+}
+
+void TestWindowMainRoundTrip::open(const QString& path) {
+    Window_Main& w = *f.window;
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {path};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QCOMPARE(w.LastFile, path);
+    WindowFixture::settle();
+}
+
+QString TestWindowMainRoundTrip::save(const QString& name) {
+    Window_Main& w = *f.window;
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    f.dialogs->menuChoices = {QStringLiteral("To File")};
+    f.dialogs->saveFiles = {path};
+    w.kqButton_Save->setPressed(true); // a push button's press by code is a click
+    QMetaObject::invokeMethod(w.kqButton_Save, "Action");
+    return readText(path);
+}
+
+// The user clicks the body's first link, as a person does before editing it: the library marks it for the moment.
+void TestWindowMainRoundTrip::clickFirstLink() {
+    ZiziruduEditor* editor = f.window->ZiziruduEditor1;
+    const QVariantList rect = editor
+                                  ->ExecuteJavaScriptSync(QStringLiteral(
+                                      "(function() { var a = editor.getContext().element.wysiwyg.querySelector('a');"
+                                      " a.scrollIntoView(); var r = a.getBoundingClientRect(); return [r.left + 2, "
+                                      "r.top + r.height / 2]; })()"))
+                                  .value_or(QVariant())
+                                  .toList();
+    QCOMPARE(rect.size(), 2);
+    QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(int(rect[0].toDouble()), int(rect[1].toDouble())));
+    WindowFixture::settle(800);
+}
+
+void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("title");      // typed after opening, when not empty
+    QTest::addColumn<QString>("styleSheet"); // typed after opening, when not empty
+    QTest::addColumn<bool>("clickALink");
+    QTest::addColumn<QStringList>("kept"); // texts the first save holds, in this order
+    QTest::addColumn<QString>("opened");   // the body the first opening makes, when not empty
+
+    const auto page = [](const QString& head, const QString& body) {
+        return QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n") + head +
+               QStringLiteral("\n</head>\n<body>\n") + body + QStringLiteral("\n</body>\n</html>\n");
+    };
+    const QString head = QStringLiteral("<title>Case</title>\n<style>p { margin: 0; }</style>");
+    QTest::newRow("preformatted line breaks")
+        << page(head, QStringLiteral("<pre>first\nsecond\n\nfourth</pre>")) << QString() << QString() << false
+        << QStringList{QStringLiteral("first<br>second<br><br>fourth")}
+        << QStringLiteral("<pre>first<br>second<br><br>fourth</pre>");
+    QTest::newRow("preformatted lines starting with inline elements")
+        << page(head, QStringLiteral("<pre>a\n    <span>b</span>\n\t<code>c</code> d</pre>")) << QString() << QString()
+        << false << QStringList{QStringLiteral("    <span>b</span>"), QStringLiteral("\t<code>c</code> d")}
+        << QString();
+    QTest::newRow("loose body text") << page(head, QStringLiteral("one <code>two</code> three <b>four</b> five"))
+                                     << QString() << QString() << false
+                                     << QStringList{QStringLiteral(
+                                            "one <code>two</code> three <strong>four</strong> five")}
+                                     << QStringLiteral("<p>one <code>two</code> three <strong>four</strong> five</p>");
+    QTest::newRow("picture between words")
+        << page(head, QStringLiteral("<p>before <img src=\"https://example.org/a.png\" alt=\"a\"> after</p>"))
+        << QString() << QString() << false
+        << QStringList{QStringLiteral("before"), QStringLiteral("<img"), QStringLiteral("after")} << QString();
+    QTest::newRow("linked picture")
+        << page(head, QStringLiteral("<p><a href=\"#z\"><img src=\"https://example.org/a.png\" alt=\"z\"></a></p>"))
+        << QString() << QString() << false << QStringList{QStringLiteral("href=\"#z\"")} << QString();
+    QTest::newRow("clicked link") << page(head, QStringLiteral("<p>go <a href=\"next.html\">on</a> now</p>"))
+                                  << QString() << QString() << true
+                                  << QStringList{QStringLiteral("<a href=\"next.html\">on</a>")} << QString();
+    QTest::newRow("title with & < </title>")
+        << page(head, QStringLiteral("<p>body</p>")) << QStringLiteral("Fish & chips < </title> & more") << QString()
+        << false << QStringList() << QString();
+    QTest::newRow("style sheet with </style> in a comment")
+        << page(head, QStringLiteral("<p>body</p>")) << QString()
+        << QStringLiteral("/* ends with </style> here */\np { color: red; }") << false << QStringList() << QString();
+    QTest::newRow("DocBook-style tags") << pageFile("docbook.html") << QString() << QString() << false
+                                        << QStringList{QStringLiteral("<title>Chapter 2. Installing the tools</title>"),
+                                                       QStringLiteral(".programlisting { background: #eee; }")}
+                                        << QString();
+    QTest::newRow("body tag with attributes")
+        << QStringLiteral("<html><head><title>Styled</title></head><body class=\"home\" id=\"top\">\n<p>Hello</p>\n"
+                          "</body></html>")
+        << QString() << QString() << false << QStringList{QStringLiteral("<title>Styled</title>")}
+        << QStringLiteral("<p>Hello</p>");
+    QTest::newRow("tutorial page") << pageFile("tutorial.html") << QString() << QString() << false
+                                   << QStringList{QStringLiteral("        std::cout &lt;&lt; line")} << QString();
+    QTest::newRow("notes written straight into the body")
+        << pageFile("notes.html") << QString() << QString() << true
+        << QStringList{QStringLiteral("<title>Notes &amp; links</title>")} << QString();
+}
+
+void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
+    QFETCH(QString, page);
+    QFETCH(QString, title);
+    QFETCH(QString, styleSheet);
+    QFETCH(bool, clickALink);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, opened);
+    QVERIFY(!page.isEmpty());
+    Window_Main& w = *f.window;
+    ZiziruduEditor* editor = w.ZiziruduEditor1;
+
+    const QString source = dir.filePath(QStringLiteral("source.html"));
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(page.toUtf8());
+    }
+    open(source);
+    if (!title.isEmpty()) {
+        w.TextField_Title->setText(title);
+    }
+    if (!styleSheet.isEmpty()) {
+        w.ZiziruduSyntaxEditor_CSS->setText(styleSheet);
+        WindowFixture::settle(300);
+    }
+    if (clickALink) {
+        clickFirstLink();
+    }
+    const QString body = editor->HTML();
+    const QString openedTitle = w.TextField_Title->text();
+    const QString openedStyleSheet = w.ZiziruduSyntaxEditor_CSS->Text();
+    QVERIFY(!body.isEmpty());
+    if (!opened.isEmpty()) {
+        QCOMPARE(body, opened);
+    }
+
+    for (int trip = 1; trip <= 3; ++trip) {
+        editor->setView(ZiziruduEditor::Views::Code);
+        QTRY_VERIFY(!w.kqButton_Open->isEnabled());
+        editor->setView(ZiziruduEditor::Views::Visual);
+        QTRY_VERIFY(w.kqButton_Open->isEnabled());
+        QCOMPARE(editor->HTML(), body);
+    }
+    if (title.isEmpty() && styleSheet.isEmpty()) {
+        // Showing the source changed nothing, so nothing asks to be saved.
+        WindowFixture::settle();
+        QVERIFY(!w.htmlChanged());
+    }
+
+    const QString first = save(QStringLiteral("first.html"));
+    QVERIFY(!first.isEmpty());
+    qsizetype from = 0;
+    for (const QString& text : kept) {
+        from = first.indexOf(text, from);
+        QVERIFY2(from >= 0, qPrintable(text + QStringLiteral(" is not in its place in\n") + first));
+    }
+    // Nothing of the editor's own in the saved page, unless the page itself had it.
+    const QString ownFolder = QFileInfo(editor->url().toLocalFile()).absolutePath();
+    QVERIFY2(!first.contains(ownFolder) && !first.contains(QLatin1String("file:")), qPrintable(first));
+    for (const QString& mark : {QStringLiteral("data-image-link"), QStringLiteral("class=\"on\""),
+                                QStringLiteral("\u200B"), QStringLiteral("__se__")}) {
+        if (!page.contains(mark)) {
+            QVERIFY2(!first.contains(mark), qPrintable(mark + QStringLiteral(" in\n") + first));
+        }
+    }
+
+    open(dir.filePath(QStringLiteral("first.html")));
+    QCOMPARE(w.TextField_Title->text(), openedTitle);
+    QCOMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), openedStyleSheet);
+    QCOMPARE(editor->HTML(), body);
+    QCOMPARE(save(QStringLiteral("second.html")), first);
+}
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PreviewPage::RegisterScheme();
+    App app(argc, argv);
+    TestWindowMainRoundTrip test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window_main_roundtrip.moc"
