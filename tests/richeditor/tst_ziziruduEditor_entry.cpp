@@ -549,6 +549,10 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
         << "<p><img src=\"" + smallPicture() +
                "\" data-index=\"7\" origin-size=\"40,20\" data-origin=\"40px,20px\" data-size=\"40px,20px\"></p>"
         << "DIV:[img]";
+    QTest::newRow("a picture in the library's wrapper of an earlier session")
+        << "<div class=\"se-component se-image-container __se__float-none\"><figure><img src=\"" + smallPicture() +
+               "\" alt=\"w\"></figure></div>"
+        << "DIV:[img]";
 }
 
 // Each body, set into the editor, comes back from the code view unchanged, three times, and set again, as it came or
@@ -564,6 +568,10 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent() {
     mEditor->setHTML(html + marker);
     const QString first = settledBody(marker);
     QCOMPARE(shapeOf(first), shape + QStringLiteral("|P:end"));
+    // The library's class of a wrapper that stands in the line, which it writes on each it makes, is the page's only
+    // where the page had it.
+    const QString unfloated = QStringLiteral("__se__float-none");
+    QCOMPARE(first.contains(unfloated), html.contains(unfloated));
     QVERIFY(WebTest::waitUntil([&] {
         return ask(*mEditor, QStringLiteral("String(Array.prototype.every.call(editor.getContext().element.wysiwyg"
                                             ".getElementsByTagName('img'), function(p) {return p.complete;}))")) ==
