@@ -127,17 +127,20 @@ options.plugins.push((function() {
         unwrap(node);
         continue;
       }
-      // The picture's size stays in its attributes for the picture plug-in (see patchImage).
+      var pattern = core._attributesTagsWhitelist[name] || core._attributesWhitelistRegExp;
+      // The picture's size stays in its attributes for the picture plug-in (see patchImage). A size only in the
+      // style moves there only where the style goes: written as attributes as well, it would come back from every
+      // trip through the code view with attributes the picture did not have.
       var picture = name === 'img';
       if (picture) {
+        var styleStays = !lowLevel || allows(pattern, 'style');
         ['width', 'height'].forEach(function(side) {
           var size = pictureSize(node, side);
-          if (size) {
+          if (size && (node.hasAttribute(side) || !styleStays)) {
             node.setAttribute(side, size);
           }
         });
       }
-      var pattern = core._attributesTagsWhitelist[name] || core._attributesWhitelistRegExp;
       var attributes = Array.prototype.slice.call(node.attributes);
       for (var a = 0; a < attributes.length; a++) {
         var attribute = attributes[a].name;
@@ -383,7 +386,40 @@ options.plugins.push((function() {
         });
         standApart(this.util, area, element);
       }
-      return check.apply(this, arguments);
+      // The plug-in sets a picture up from its natural size when it has loaded by then and leaves the size open when
+      // not, so the same page came out two ways, as the picture came from the cache or not. It sees each picture
+      // new to it as not loaded yet, also the copies it makes of one: the page's own size, or none, whenever it
+      // loads.
+      var entering = 'data-entering';
+      for (var p = 0; p < pictures.length; p++) {
+        pictures[p].setAttribute(entering, '');
+      }
+      var prototype = HTMLImageElement.prototype;
+      var shadowed = ['naturalWidth', 'naturalHeight', 'width', 'height'].map(function(property) {
+        var own = Object.getOwnPropertyDescriptor(prototype, property);
+        var side = property.replace(/^natural/, '').toLowerCase();
+        Object.defineProperty(prototype, property, {
+          configurable: true,
+          enumerable: own.enumerable,
+          set: own.set,
+          get: function() {
+            var unknown = this.hasAttribute(entering) && (property !== side || !this.hasAttribute(side));
+            return unknown ? 0 : own.get.call(this);
+          }
+        });
+        return {property: property, own: own};
+      });
+      try {
+        return check.apply(this, arguments);
+      } finally {
+        shadowed.forEach(function(shadow) {
+          Object.defineProperty(prototype, shadow.property, shadow.own);
+        });
+        var marked = area.querySelectorAll('img[' + entering + ']');
+        for (var m = 0; m < marked.length; m++) {
+          marked[m].removeAttribute(entering);
+        }
+      }
     };
     // The address as typed, as for links: the library writes a "/" before one without "://" (a data: one too).
     var preview = image._onLinkPreview;
@@ -402,6 +438,10 @@ options.plugins.push((function() {
       var context = this.context.image;
       var before = init && context._linkElement ? Array.prototype.map.call(context._linkElement.attributes,
         function(attribute) { return [attribute.name, attribute.value]; }) : null;
+      // A picture without a link comes in without one, whatever link the dialog's state last held.
+      if (init && !context._linkElement && context.anchorCtx) {
+        context.anchorCtx.linkValue = '';
+      }
       var result = update.apply(this, arguments);
       var link = context._linkElement;
       if (before && link) {

@@ -184,6 +184,21 @@ window.editorContent = (function() {
       }
       return names;
     };
+    // The library's class for a picture, frame or video in its wrapper that stands in the line, written on every
+    // wrapper it makes: the page's own stays.
+    var unfloated = '__se__float-none';
+    var cameUnfloated = new WeakMap();
+    var noteWrappers = function() {
+      var wrappers = area().getElementsByClassName('se-component');
+      for (var w = 0; w < wrappers.length; w++) {
+        if (!cameUnfloated.has(wrappers[w])) {
+          cameUnfloated.set(wrappers[w], wrappers[w].classList.contains(unfloated));
+        }
+      }
+    };
+    var wrapperMark = function(wrapper) {
+      return wrapper.classList.contains(unfloated) && cameUnfloated.get(wrapper) === false;
+    };
     // A picture's link that comes back from the code view or an undo step is marked again for the library, which
     // tells a picture's link from a link of text by it.
     if (image && image.checkFileInfo) {
@@ -195,7 +210,15 @@ window.editorContent = (function() {
             cameWithSize.set(seen[p], seen[p].hasAttribute('origin-size'));
           }
         }
+        noteWrappers();
         var result = checkPictures.apply(this, arguments);
+        // What the library made just now is its own.
+        var made = area().getElementsByClassName('se-component');
+        for (var m = 0; m < made.length; m++) {
+          if (!cameUnfloated.has(made[m])) {
+            cameUnfloated.set(made[m], false);
+          }
+        }
         var links = area().querySelectorAll('a:not([data-image-link]) > img');
         for (var i = 0; i < links.length; i++) {
           links[i].parentNode.setAttribute('data-image-link', 'image');
@@ -328,10 +351,18 @@ window.editorContent = (function() {
       without: function(root) {
         var found = current(root);
         var pictures = Array.prototype.map.call(root.getElementsByTagName('img'), pictureMarks);
-        if (!found.length && !pictures.some(function(names) { return names.length > 0; })) {
+        var wrappers = Array.prototype.map.call(root.getElementsByClassName('se-component'), wrapperMark);
+        if (!found.length && !pictures.some(function(names) { return names.length > 0; }) &&
+            wrappers.indexOf(true) < 0) {
           return root;
         }
         var copy = root.cloneNode(true);
+        var copiedWrappers = Array.prototype.slice.call(copy.getElementsByClassName('se-component'));
+        wrappers.forEach(function(marked, index) {
+          if (marked) {
+            copiedWrappers[index].classList.remove(unfloated);
+          }
+        });
         var copied = copy.getElementsByTagName('img');
         pictures.forEach(function(names, index) {
           names.forEach(function(name) {

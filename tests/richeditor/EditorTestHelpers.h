@@ -2,7 +2,10 @@
 
 #include "ZiziruduEditor.h"
 
+#include <QHash>
 #include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 // An editor that still reports what the base reports about its page (script errors, console output), which the
 // editor itself keeps from its owner, so a test can see that the page ran cleanly.
@@ -25,3 +28,32 @@ inline const QString PlaceCaret = QStringLiteral(
     "var range = document.createRange(); range.selectNodeContents(area.lastElementChild); range.collapse(false);"
     "var selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range);"
     "editor.core._editorRange();})();");
+
+// A web server on this machine answering every request with one picture, counting the requests.
+class PictureServer : public QTcpServer {
+public:
+    int requests = 0;
+    explicit PictureServer(QByteArray png) : mPng(std::move(png)) {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    mRequest[socket] += socket->readAll();
+                    if (!mRequest[socket].contains("\r\n\r\n")) {
+                        return;
+                    }
+                    mRequest.remove(socket);
+                    ++requests;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n"
+                                  "Content-Length: " +
+                                  QByteArray::number(mPng.size()) + "\r\n\r\n" + mPng);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+private:
+    QByteArray mPng;
+    QHash<QTcpSocket*, QByteArray> mRequest;
+};

@@ -155,10 +155,20 @@ private:
 
     std::unique_ptr<ReportingEditor> mEditor;
     std::unique_ptr<ReportingEditor> mOpened;
+    // Answers the pictures of web addresses; there is no network.
+    std::unique_ptr<PictureServer> mPictures;
     const QList<Road> mRoads{Road::Opening, Road::Set, Road::Append, Road::PasteEvent, Road::HostPaste, Road::CodeView};
 };
 
 void TestEditorEntry::initTestCase() {
+    QImage picture(48, 24, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    mPictures = std::make_unique<PictureServer>(png);
+    QVERIFY(mPictures->listen(QHostAddress::LocalHost));
     mEditor = std::make_unique<ReportingEditor>();
     mEditor->resize(1000, 640);
     mEditor->show();
@@ -514,12 +524,40 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
                                               << "DIV:[img]|P:middle|DIV:[img]";
     QTest::newRow("a picture in loose text") << "before " + picture + " after"
                                              << "P:before|DIV:[img]|P:after";
+    QTest::newRow("a picture alone") << "<p>" + picture + "</p>"
+                                     << "DIV:[img]";
+    QTest::newRow("a sized picture") << "<p><img src=\"" + smallPicture() + "\" width=\"30\" height=\"15\"></p>"
+                                     << "DIV:[img]";
+    QTest::newRow("a picture sized in its style")
+        << "<p><img src=\"" + smallPicture() + "\" style=\"width: 50%\" alt=\"half\"></p>"
+        << "DIV:[img]";
+    QTest::newRow("a linked picture") << "<p><a href=\"#z\">" + picture + "</a></p>"
+                                      << "DIV:[img]";
+    QTest::newRow("a linked picture between words")
+        << "<p>before <a href=\"#z\" title=\"t\">" + picture + "</a> after</p>"
+        << "P:before|DIV:[img]|P:after";
+    const QString web = QStringLiteral("http://127.0.0.1:%1/").arg(mPictures->serverPort());
+    QTest::newRow("a picture by a web address") << "<p>before <img src=\"" + web + "a.png\" alt=\"w\"> after</p>"
+                                                << "P:before|DIV:[img]|P:after";
+    QTest::newRow("pictures by web addresses, sized and linked")
+        << "<p><img src=\"" + web + "b.png\" width=\"96\"></p><p><a href=\"#z\"><img src=\"" + web + "c.png\"></a></p>"
+        << "DIV:[img]|DIV:[img]";
+    // Nothing listens there.
+    QTest::newRow("a picture that does not load") << "<p>a <img src=\"http://127.0.0.1:1/none.png\" alt=\"n\"> b</p>"
+                                                  << "P:a|DIV:[img]|P:b";
+    QTest::newRow("a picture with the library's records of an earlier session")
+        << "<p><img src=\"" + smallPicture() +
+               "\" data-index=\"7\" origin-size=\"40,20\" data-origin=\"40px,20px\" data-size=\"40px,20px\"></p>"
+        << "DIV:[img]";
+    QTest::newRow("a picture in the library's wrapper of an earlier session")
+        << "<div class=\"se-component se-image-container __se__float-none\"><figure><img src=\"" + smallPicture() +
+               "\" alt=\"w\"></figure></div>"
+        << "DIV:[img]";
 }
 
-// Each body, set into the editor, comes back from the code view unchanged, three times, and set again from what the
-// editor made of it gives the same body. A picture is the exception in part: the library sets a picture up again
-// each time its body is set, notes the picture's own size once it has loaded and writes its own attributes in the
-// order it set them, so a body with one keeps its blocks on every trip and its text from the second trip on.
+// Each body, set into the editor, comes back from the code view unchanged, three times, and set again, as it came or
+// as the editor made it, gives the same body; a picture too, whether it had loaded when the body was first read or
+// not, and once it has loaded or failed to.
 void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent() {
     QFETCH(QString, html);
     QFETCH(QString, shape);
@@ -527,25 +565,28 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent() {
     const auto shapeOf = [&](const QString& body) {
         return ask(*mEditor, BlockShape + QStringLiteral("(") + quoted(body) + QStringLiteral(")"));
     };
-    const bool picture = html.contains(QLatin1String("<img"));
     mEditor->setHTML(html + marker);
     const QString first = settledBody(marker);
     QCOMPARE(shapeOf(first), shape + QStringLiteral("|P:end"));
-    QString expected = first;
+    // The library's class of a wrapper that stands in the line, which it writes on each it makes, is the page's only
+    // where the page had it.
+    const QString unfloated = QStringLiteral("__se__float-none");
+    QCOMPARE(first.contains(unfloated), html.contains(unfloated));
+    QVERIFY(WebTest::waitUntil([&] {
+        return ask(*mEditor, QStringLiteral("String(Array.prototype.every.call(editor.getContext().element.wysiwyg"
+                                            ".getElementsByTagName('img'), function(p) {return p.complete;}))")) ==
+               "true";
+    }));
+    QCOMPARE(mEditor->HTML(), first);
     for (int trip = 1; trip <= 3; ++trip) {
         const QString body = codeViewTrip();
         QCOMPARE(shapeOf(body), shapeOf(first));
-        if (picture && trip <= 2) {
-            expected = body;
-        }
-        QCOMPARE(body, expected);
+        QCOMPARE(body, first);
     }
-    mEditor->setHTML(expected);
-    QCOMPARE(settledBody(marker), expected);
-    if (!picture) {
-        mEditor->setHTML(html + marker);
-        QCOMPARE(settledBody(marker), first);
-    }
+    mEditor->setHTML(first);
+    QCOMPARE(settledBody(marker), first);
+    mEditor->setHTML(html + marker);
+    QCOMPARE(settledBody(marker), first);
 }
 
 LUMIVRA_TEST_MAIN(TestEditorEntry)

@@ -11,8 +11,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 using Views = ZiziruduEditor::Views;
@@ -32,35 +30,6 @@ QByteArray pngOf(int width, int height) {
 QString dataPicture() {
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngOf(30, 10).toBase64());
 }
-
-// A web server on this machine answering every request with one picture, counting the requests.
-class PictureServer : public QTcpServer {
-public:
-    int requests = 0;
-    explicit PictureServer(QByteArray png) : mPng(std::move(png)) {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    mRequest[socket] += socket->readAll();
-                    if (!mRequest[socket].contains("\r\n\r\n")) {
-                        return;
-                    }
-                    mRequest.remove(socket);
-                    ++requests;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n"
-                                  "Content-Length: " +
-                                  QByteArray::number(mPng.size()) + "\r\n\r\n" + mPng);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-
-private:
-    QByteArray mPng;
-    QHash<QTcpSocket*, QByteArray> mRequest;
-};
 
 } // namespace
 
