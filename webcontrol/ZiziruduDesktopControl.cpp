@@ -24,7 +24,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 using ordered_json = nlohmann::ordered_json;
@@ -120,9 +122,13 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
             page()->runJavaScript(ZiziruduPageTexts::HostCallbackShimWhenMissing());
         }
     });
+    // The engine reports -1, outside the enumeration, when it cannot even ask how a process ended (its helper
+    // processes gone): the status is taken by reference and read as the number it is, never as the enumeration.
     connect(desktopPage, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
-                pageProcessEnded(int(status), exitCode);
+            [this](const QWebEnginePage::RenderProcessTerminationStatus& status, int exitCode) {
+                std::underlying_type_t<QWebEnginePage::RenderProcessTerminationStatus> number;
+                std::memcpy(&number, &status, sizeof number);
+                pageProcessEnded(int(number), exitCode);
             });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
         startupStep(QStringLiteral("load finished"));

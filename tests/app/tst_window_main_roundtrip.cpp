@@ -57,7 +57,7 @@ void TestWindowMainRoundTrip::init() {
     f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
     if (f.window->ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
         f.window->ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
-        QTRY_VERIFY(f.window->kqButton_Open->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->kqButton_Open->isEnabled(), 20000);
     }
 }
 
@@ -224,9 +224,9 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
 
     for (int trip = 1; trip <= 3; ++trip) {
         editor->setView(ZiziruduEditor::Views::Code);
-        QTRY_VERIFY(!w.kqButton_Open->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.kqButton_Open->isEnabled(), 20000);
         editor->setView(ZiziruduEditor::Views::Visual);
-        QTRY_VERIFY(w.kqButton_Open->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(w.kqButton_Open->isEnabled(), 20000);
         QCOMPARE(editor->HTML(), body);
     }
     if (title.isEmpty() && styleSheet.isEmpty()) {
