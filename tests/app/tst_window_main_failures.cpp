@@ -227,11 +227,13 @@ void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped() {
     if (bodyEditor) {
         editor->setView(ZiziruduEditor::Views::Code);
         QVERIFY(WebTest::waitUntil([&] { return !w.kqButton_Open->isEnabled(); }));
-        editor->ExecuteJavaScript(
-            QStringLiteral("editor.core.options.codeMirrorEditor.setValue('<p>in the code view</p>');"));
+        // Made in the page before its renderer ends: the answer comes after the edit.
+        QVERIFY(editor->ExecuteJavaScriptSync(
+            QStringLiteral("editor.core.options.codeMirrorEditor.setValue('<p>in the code view</p>'); true;")));
     } else {
         w.kqToggle1->setValue(true);
-        css->ExecuteJavaScript(QStringLiteral("window.editor.navigateFileEnd(); window.editor.insert('/* new */');"));
+        QVERIFY(css->ExecuteJavaScriptSync(
+            QStringLiteral("window.editor.navigateFileEnd(); window.editor.insert('/* new */'); true;")));
     }
     ZiziruduDesktopControl* stopped =
         bodyEditor ? static_cast<ZiziruduDesktopControl*>(editor) : static_cast<ZiziruduDesktopControl*>(css);
