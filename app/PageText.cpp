@@ -57,10 +57,6 @@ QString Trim(const QString& text) {
 
 namespace {
 
-bool isAsciiLetter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
 // An element's content: from the end of its start tag to the start of its end tag.
 struct Span {
     qsizetype start = -1;
@@ -107,7 +103,8 @@ Found findParts(const QString& text) {
             continue;
         }
         if (next == u'!' || next == u'?' ||
-            (next == u'/' && i + 2 < n && !isAsciiLetter(text.at(i + 2)) && text.at(i + 2) != u'>')) {
+            (next == u'/' && i + 2 < n && !ZiziruduHTMLExporter::IsAsciiLetter(text.at(i + 2)) &&
+             text.at(i + 2) != u'>')) {
             // A document type, a processing instruction or another bogus comment: up to the next ">".
             const qsizetype close = text.indexOf(u'>', i + 2);
             if (close < 0) {
@@ -116,7 +113,8 @@ Found findParts(const QString& text) {
             i = close + 1;
             continue;
         }
-        if (!isAsciiLetter(next) && !(next == u'/' && i + 2 < n && isAsciiLetter(text.at(i + 2)))) {
+        if (!ZiziruduHTMLExporter::IsAsciiLetter(next) &&
+            !(next == u'/' && i + 2 < n && ZiziruduHTMLExporter::IsAsciiLetter(text.at(i + 2)))) {
             ++i; // a "<" that starts no tag is text
             continue;
         }

@@ -15,14 +15,6 @@ namespace {
 using Attribute = ZiziruduHTMLExporter::TagAttribute;
 using Tag = ZiziruduHTMLExporter::Tag;
 
-bool isAsciiLetter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // A name we are willing to write back: plain letters, digits and the few marks that tag and attribute names
 // use (namespaced SVG and Office names among them).
 bool isWritableName(const QString& name, bool attribute) {
@@ -30,11 +22,12 @@ bool isWritableName(const QString& name, bool attribute) {
         return false;
     }
     const QChar first = name.at(0);
-    if (!(isAsciiLetter(first) || (attribute && (first == u'_' || first == u':')))) {
+    if (!(ZiziruduHTMLExporter::IsAsciiLetter(first) || (attribute && (first == u'_' || first == u':')))) {
         return false;
     }
     for (const QChar c : name) {
-        if (!(isAsciiLetter(c) || isAsciiDigit(c) || c == u'-' || c == u'_' || c == u':' || c == u'.')) {
+        if (!(ZiziruduHTMLExporter::IsAsciiLetter(c) || ZiziruduHTMLExporter::IsAsciiDigit(c) || c == u'-' ||
+              c == u'_' || c == u':' || c == u'.')) {
             return false;
         }
     }
@@ -202,14 +195,14 @@ QString Sanitize(const QString& html) {
             i = end < 0 ? n : end + 3;
             continue;
         }
-        const bool endTagStart = after == u'/' && i + 2 < n && isAsciiLetter(html.at(i + 2));
+        const bool endTagStart = after == u'/' && i + 2 < n && ZiziruduHTMLExporter::IsAsciiLetter(html.at(i + 2));
         if (after == u'!' || after == u'?' || (after == u'/' && !endTagStart)) {
             // Doctypes, processing instructions, CDATA and broken end tags read as comments up to the next ">".
             const qsizetype end = html.indexOf(u'>', i + 1);
             i = end < 0 ? n : end + 1;
             continue;
         }
-        if (!isAsciiLetter(after) && !endTagStart) {
+        if (!ZiziruduHTMLExporter::IsAsciiLetter(after) && !endTagStart) {
             if (dropDepth == 0) {
                 out += QLatin1String("&lt;");
             }

@@ -116,16 +116,8 @@ const QRegularExpression& tagExpression() {
     return expression;
 }
 
-bool isAsciiLetter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 int hexValue(QChar c) {
-    if (isAsciiDigit(c)) {
+    if (IsAsciiDigit(c)) {
         return c.unicode() - u'0';
     }
     if (c >= u'a' && c <= u'f') {
@@ -338,7 +330,7 @@ QString DecodeReferences(const QString& text) {
             j += hex ? 1 : 0;
             const qsizetype digits = j;
             quint32 value = 0;
-            while (j < n && (hex ? hexValue(text.at(j)) >= 0 : isAsciiDigit(text.at(j)))) {
+            while (j < n && (hex ? hexValue(text.at(j)) >= 0 : IsAsciiDigit(text.at(j)))) {
                 const int digit = hex ? hexValue(text.at(j)) : text.at(j).unicode() - u'0';
                 value = qMin<quint32>(value * (hex ? 16 : 10) + digit, 0x110000);
                 ++j;
@@ -353,7 +345,7 @@ QString DecodeReferences(const QString& text) {
             }
         } else {
             qsizetype j = i + 1;
-            while (j < n && (isAsciiLetter(text.at(j)) || isAsciiDigit(text.at(j)))) {
+            while (j < n && (IsAsciiLetter(text.at(j)) || IsAsciiDigit(text.at(j)))) {
                 ++j;
             }
             if (j < n && j > i + 1 && text.at(j) == u';') {
@@ -368,6 +360,14 @@ QString DecodeReferences(const QString& text) {
         out += text.at(i++);
     }
     return out;
+}
+
+bool IsAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool IsAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
 }
 
 QString AsciiLower(const QString& text) {

@@ -32,6 +32,10 @@ QString Escape(const QString& text);
 // range: U+FFFD), and the named ones of the entity table with ";". Anything else stays as written.
 QString DecodeReferences(const QString& text);
 
+// The letters and digits of ASCII, which the page's parser reads tag names and references by.
+bool IsAsciiLetter(QChar c);
+bool IsAsciiDigit(QChar c);
+
 // Names (of tags, attributes, schemes) as the page's parser compares them: ASCII letters in lower case, nothing else
 // folded.
 QString AsciiLower(const QString& text);
