@@ -443,10 +443,19 @@ void ZiziruduEditor::TakeCodeView() {
     if (!isReady()) {
         return;
     }
-    const QVariantList taken = ExecuteJavaScriptSync(Texts::TakeCodeViewQuery()).value_or(QVariant()).toList();
-    if (taken.size() == 2) {
-        returnCodeView(taken.at(0).toLongLong(), taken.at(1).toString());
+    if (putTakenCodeView(ExecuteJavaScriptSync(Texts::TakeCodeViewQuery()))) {
+        // The host reads this body once quiet.
+        noteChange();
     }
+}
+
+bool ZiziruduEditor::putTakenCodeView(const std::optional<QVariant>& answer) {
+    const QVariantList taken = answer.value_or(QVariant()).toList();
+    if (taken.size() != 2) {
+        return false;
+    }
+    putCodeViewInBody(taken.at(0).toLongLong(), taken.at(1).toString());
+    return true;
 }
 
 std::shared_ptr<ZiziruduEditorToolbarButton> ZiziruduEditor::getCustomButton(const QString& id) const {

@@ -271,6 +271,8 @@ private:
     // has the host read the body once quiet.
     void returnCodeView(qint64 serial, const QString& text);
     void putCodeViewInBody(qint64 serial, const QString& text);
+    // The page's answer to the code-view query put into the body; false when the page showed no code view.
+    bool putTakenCodeView(const std::optional<QVariant>& answer);
 
     qint64 lastSelLength = 0;
     qint64 lastSelStart = 0;

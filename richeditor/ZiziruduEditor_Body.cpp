@@ -155,10 +155,7 @@ void ZiziruduEditor::readBodyLater() {
         if (PageRun() != run) {
             return;
         }
-        const QVariantList taken = answer.value_or(QVariant()).toList();
-        if (taken.size() == 2) {
-            putCodeViewInBody(taken.at(0).toLongLong(), taken.at(1).toString());
-        }
+        putTakenCodeView(answer);
         read();
     });
 }
