@@ -295,6 +295,8 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
 }
 
 void ZiziruduEditor::onUIReady() {
+    // Every page opens in the visual view.
+    mReportedView = Views::Visual;
     AppearanceChanged();
     setReadOnly(mReadOnly);
     setPadding(mPadding);
@@ -395,7 +397,8 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
         mCodeViewChanged = true;
         noteChange();
     } else if (is(Messages::OnViewChange)) {
-        if (array(1)) {
+        if (const auto values = array(1)) {
+            mReportedView = values->at(0).toBool() ? Views::Code : Views::Visual;
             emit ViewChanged();
         }
     } else if (is(Messages::OnSelChange)) {
@@ -630,8 +633,14 @@ QString ZiziruduEditor::spellCheckScript() const {
 // ---- View and zoom ----
 
 ZiziruduEditor::Views ZiziruduEditor::View() {
-    const QString answer = ExecuteJavaScriptSyncText(Texts::ViewQuery()).value_or(QString());
-    return answer == QLatin1String("1") || answer == QLatin1String("true") ? Views::Code : Views::Visual;
+    const std::optional<QString> answer = ExecuteJavaScriptSyncText(Texts::ViewQuery());
+    if (!answer) {
+        // A live page that does not answer at once (a wait inside another can be cut short) shows the view it last
+        // reported: read as the visual view, the code view would leave its commands unlocked. A page not ready shows
+        // the visual view.
+        return isReady() ? mReportedView : Views::Visual;
+    }
+    return *answer == QLatin1String("1") || *answer == QLatin1String("true") ? Views::Code : Views::Visual;
 }
 
 void ZiziruduEditor::setView(Views view) {

@@ -308,6 +308,8 @@ private:
     QTimer* mQuietRead = nullptr;
     // Since the first change report that no read has followed yet.
     QElapsedTimer mUnreadSince;
+    // The view the page last reported, for a question about the view that gets no answer.
+    Views mReportedView = Views::Visual;
     // The code view reported typing that no quiet read has taken into the body yet.
     bool mCodeViewChanged = false;
     MicrosecondClock mMicroseconds;
