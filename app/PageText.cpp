@@ -16,19 +16,21 @@ QString EOL() {
 
 QString Assemble(const QString& title, const QString& styleSheet, const QString& body) {
     // The title's characters as references and the style sheet with no end tag of its element in it: neither can
-    // end its element early, and opening gives back exactly what was written.
+    // end its element early. Each part is written as Divide gives it back, trimmed, so that a page opened and saved
+    // again is the same text as the one first saved (a style sheet ending in a line end would otherwise leave a
+    // blank line that opening drops).
     const QStringList lines = {QStringLiteral("<!DOCTYPE html>"),
                                QStringLiteral("<html lang=\"en\">"),
                                QStringLiteral("<head>"),
                                QStringLiteral("<meta charset=\"utf-8\">"),
-                               QStringLiteral("<title>") + ZiziruduHTMLExporter::Escape(title) +
+                               QStringLiteral("<title>") + ZiziruduHTMLExporter::Escape(Trim(title)) +
                                    QStringLiteral("</title>"),
                                QStringLiteral("<style type=\"text/css\">"),
-                               ZiziruduHTMLExporter::StyleElementText(styleSheet),
+                               ZiziruduHTMLExporter::StyleElementText(Trim(styleSheet)),
                                QStringLiteral("</style>"),
                                QStringLiteral("</head>"),
                                QStringLiteral("<body>"),
-                               body,
+                               Trim(body),
                                QStringLiteral("</body>"),
                                QStringLiteral("</html>")};
     const QString eol = EOL();
@@ -73,48 +75,17 @@ struct Found {
 // element and the first body start tag; nothing inside a comment, an attribute value or an element's text counts.
 Found findParts(const QString& text) {
     Found found;
-    const qsizetype n = text.size();
     qsizetype i = 0;
     while (found.title.start < 0 || found.style.start < 0 || found.bodyStart < 0) {
         i = text.indexOf(u'<', i);
-        if (i < 0 || i + 1 >= n) {
+        if (i < 0) {
             break;
         }
-        const QChar next = text.at(i + 1);
-        if (QStringView(text).mid(i, 4) == QLatin1String("<!--")) {
-            // "<!-->" and "<!--->" are whole comments; others end at "-->" (or "--!>").
-            if (QStringView(text).mid(i + 4, 1) == QLatin1String(">")) {
-                i += 5;
-                continue;
-            }
-            if (QStringView(text).mid(i + 4, 2) == QLatin1String("->")) {
-                i += 6;
-                continue;
-            }
-            qsizetype close = text.indexOf(QLatin1String("-->"), i + 4);
-            const qsizetype bang = text.indexOf(QLatin1String("--!>"), i + 4);
-            if (bang >= 0 && (close < 0 || bang < close)) {
-                close = bang + 1;
-            }
-            if (close < 0) {
-                break;
-            }
-            i = close + 3;
+        if (const qsizetype end = ZiziruduHTMLExporter::CommentEnd(text, i); end >= 0) {
+            i = end; // a comment, a document type or an instruction: nothing in it counts
             continue;
         }
-        if (next == u'!' || next == u'?' ||
-            (next == u'/' && i + 2 < n && !ZiziruduHTMLExporter::IsAsciiLetter(text.at(i + 2)) &&
-             text.at(i + 2) != u'>')) {
-            // A document type, a processing instruction or another bogus comment: up to the next ">".
-            const qsizetype close = text.indexOf(u'>', i + 2);
-            if (close < 0) {
-                break;
-            }
-            i = close + 1;
-            continue;
-        }
-        if (!ZiziruduHTMLExporter::IsAsciiLetter(next) &&
-            !(next == u'/' && i + 2 < n && ZiziruduHTMLExporter::IsAsciiLetter(text.at(i + 2)))) {
+        if (!ZiziruduHTMLExporter::IsTagStart(text, i)) {
             ++i; // a "<" that starts no tag is text
             continue;
         }
@@ -131,9 +102,6 @@ Found findParts(const QString& text) {
                 found.bodyStart = i;
             }
             continue;
-        }
-        if (tag.name == QLatin1String("plaintext")) {
-            break; // the rest of the text is text
         }
         if (!ZiziruduHTMLExporter::RawTextElements().contains(tag.name)) {
             continue;

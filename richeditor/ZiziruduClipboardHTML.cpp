@@ -189,20 +189,12 @@ QString Sanitize(const QString& html) {
             i = next;
             continue;
         }
-        const QChar after = i + 1 < n ? html.at(i + 1) : QChar();
-        if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) {
-            const qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
-            i = end < 0 ? n : end + 3;
+        if (const qsizetype end = ZiziruduHTMLExporter::CommentEnd(html, i); end >= 0) {
+            // Comments, doctypes, processing instructions, CDATA and broken end tags go.
+            i = end;
             continue;
         }
-        const bool endTagStart = after == u'/' && i + 2 < n && ZiziruduHTMLExporter::IsAsciiLetter(html.at(i + 2));
-        if (after == u'!' || after == u'?' || (after == u'/' && !endTagStart)) {
-            // Doctypes, processing instructions, CDATA and broken end tags read as comments up to the next ">".
-            const qsizetype end = html.indexOf(u'>', i + 1);
-            i = end < 0 ? n : end + 1;
-            continue;
-        }
-        if (!ZiziruduHTMLExporter::IsAsciiLetter(after) && !endTagStart) {
+        if (!ZiziruduHTMLExporter::IsTagStart(html, i)) {
             if (dropDepth == 0) {
                 out += QLatin1String("&lt;");
             }

@@ -194,6 +194,80 @@ qsizetype escapedStyleZeros(const QString& text, qsizetype at) {
     return -1;
 }
 
+// At "<" + the name in any letter case (after "/" when an end tag) + a blank, "/" or ">": the position after the
+// name; -1 elsewhere. The text's end after the name makes no tag either.
+qsizetype namedTagAt(const QString& in, qsizetype at, const QString& name, bool end) {
+    const qsizetype start = at + (end ? 2 : 1);
+    const qsizetype after = start + name.size();
+    if (after >= in.size() || (end && in.at(at + 1) != u'/') ||
+        QStringView(in).mid(start, name.size()).compare(name, Qt::CaseInsensitive) != 0) {
+        return -1;
+    }
+    const QChar c = in.at(after);
+    return isTagSpace(c) || c == u'/' || c == u'>' ? after : -1;
+}
+
+bool isEndTagOf(const QString& in, qsizetype at, const QString& name) {
+    return namedTagAt(in, at, name, true) >= 0;
+}
+
+// The end of a script's text, read as the page's tokenizer reads it: "<!--" starts an escaped stretch, which "-->"
+// ends; in it a "<script" tag starts a double-escaped stretch, which "</script" takes back to the escaped one and
+// "-->" ends altogether. Only outside a double-escaped stretch does "</script" end the script, so that
+// "<!--<script></script>" leaves the script open.
+qsizetype scriptTextEnd(const QString& in, qsizetype p) {
+    static const QString script = QStringLiteral("script");
+    enum class Stretch { Plain, Escaped, DoubleEscaped };
+    Stretch stretch = Stretch::Plain;
+    int dashes = 0; // the dashes read right before, in an escaped stretch
+    const qsizetype n = in.size();
+    while (p < n) {
+        if (stretch == Stretch::Plain) {
+            p = in.indexOf(u'<', p);
+            if (p < 0) {
+                return -1;
+            }
+            if (isEndTagOf(in, p, script)) {
+                return p;
+            }
+            if (QStringView(in).mid(p, 4) == QLatin1String("<!--")) {
+                // The opener's own two dashes count: "<!-->" is over at once.
+                stretch = Stretch::Escaped;
+                dashes = 2;
+                p += 4;
+            } else {
+                ++p;
+            }
+            continue;
+        }
+        const QChar c = in.at(p);
+        if (c == u'-') {
+            ++dashes;
+            ++p;
+            continue;
+        }
+        if (c == u'>' && dashes >= 2) {
+            stretch = Stretch::Plain;
+        } else if (c == u'<' && stretch == Stretch::Escaped) {
+            if (isEndTagOf(in, p, script)) {
+                return p;
+            }
+            if (const qsizetype after = namedTagAt(in, p, script, false); after >= 0) {
+                stretch = Stretch::DoubleEscaped;
+                p = after;
+            }
+        } else if (c == u'<') {
+            if (const qsizetype after = namedTagAt(in, p, script, true); after >= 0) {
+                stretch = Stretch::Escaped;
+                p = after;
+            }
+        }
+        dashes = 0;
+        ++p;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString TagPattern() {
@@ -389,6 +463,38 @@ const QSet<QString>& RawTextElements() {
     return names;
 }
 
+bool IsTagStart(const QString& in, qsizetype at) {
+    const qsizetype n = in.size();
+    return at + 1 < n &&
+           (IsAsciiLetter(in.at(at + 1)) || (in.at(at + 1) == u'/' && at + 2 < n && IsAsciiLetter(in.at(at + 2))));
+}
+
+qsizetype CommentEnd(const QString& in, qsizetype at) {
+    const qsizetype n = in.size();
+    if (at + 1 >= n || in.at(at) != u'<') {
+        return -1;
+    }
+    const QChar next = in.at(at + 1);
+    if (next == u'/' ? at + 2 >= n || IsAsciiLetter(in.at(at + 2)) : next != u'!' && next != u'?') {
+        return -1;
+    }
+    if (QStringView(in).mid(at, 4) == QLatin1String("<!--")) {
+        // Sought from the opener's own dashes, so that "<!-->" and "<!--->" close there; a "--!>" closes only after
+        // the opener, and before the first "-->" if at all.
+        const qsizetype close = in.indexOf(QLatin1String("-->"), at + 2);
+        const qsizetype limit = close < 0 ? n : close;
+        if (limit > at + 4) {
+            const qsizetype bang = QStringView(in).mid(at + 4, limit - at - 4).indexOf(QLatin1String("--!>"));
+            if (bang >= 0) {
+                return at + 4 + bang + 4;
+            }
+        }
+        return close < 0 ? n : close + 3;
+    }
+    const qsizetype close = in.indexOf(u'>', at + 2);
+    return close < 0 ? n : close + 1;
+}
+
 qsizetype ReadTag(const QString& in, qsizetype p, Tag& tag) {
     const qsizetype n = in.size();
     tag.end = in.at(p + 1) == u'/';
@@ -450,18 +556,18 @@ qsizetype ReadTag(const QString& in, qsizetype p, Tag& tag) {
 }
 
 qsizetype RawTextEnd(const QString& in, qsizetype p, const QString& name) {
-    const QString closing = QStringLiteral("</") + name;
-    for (;;) {
-        p = in.indexOf(closing, p, Qt::CaseInsensitive);
-        if (p < 0) {
-            return -1;
-        }
-        const qsizetype after = p + closing.size();
-        if (after < in.size() && (isTagSpace(in.at(after)) || in.at(after) == u'/' || in.at(after) == u'>')) {
+    if (name == QLatin1String("script")) {
+        return scriptTextEnd(in, p);
+    }
+    if (name == QLatin1String("plaintext")) {
+        return -1; // no end tag ends it
+    }
+    for (; (p = in.indexOf(u'<', p)) >= 0; ++p) {
+        if (isEndTagOf(in, p, name)) {
             return p;
         }
-        p = after;
     }
+    return -1;
 }
 
 QString StyleElementText(const QString& css) {

@@ -54,13 +54,23 @@ struct Tag {
     QList<TagAttribute> attributes;
 };
 
-// Reads the tag (start or end) whose "<" stands at the position, followed by a letter or "/" and a letter. Answers
-// the position after its ">" (a ">" inside a quoted value does not end it), or -1 when the text ends inside the tag.
+// Whether the "<" at the position starts a tag: a letter follows it, or "/" and a letter.
+bool IsTagStart(const QString& text, qsizetype at);
+// Reads the tag (start or end) whose "<" stands at the position, where IsTagStart holds. Answers the position after
+// its ">" (a ">" inside a quoted value does not end it), or -1 when the text ends inside the tag.
 qsizetype ReadTag(const QString& text, qsizetype at, Tag& tag);
+// Where the comment whose "<" stands at the position ends, as the page's parser reads comments and what it takes for
+// them: "<!--" opens one that the first "-->" or "--!>" closes ("<!-->" and "<!--->" close at once); a document type,
+// another "<!", a processing instruction "<?" and a "</" followed by neither a letter nor the text's end run to the
+// next ">". Answers the position after the comment (the text's length when the text ends first: it runs to the end),
+// or -1 when no comment starts there.
+qsizetype CommentEnd(const QString& text, qsizetype at);
 // The elements (lower-case names) whose content the page's parser reads as text up to their own end tag.
 const QSet<QString>& RawTextElements();
 // Where the text of such an element, from the position on, ends: the start of its end tag, "</" and the name in
-// any letter case followed by a blank, "/" or ">"; -1 when the text ends first.
+// any letter case followed by a blank, "/" or ">"; -1 when the text ends first, and always for plaintext, which
+// runs to the end. A script's text is read as the parser reads it: inside "<!--" a "<script" start tag holds the
+// next "</script" back, up to "-->".
 qsizetype RawTextEnd(const QString& text, qsizetype from, const QString& name);
 
 // A style sheet fit to stand inside a <style> element: every "</style" (in any letter case), which would end the

@@ -41,6 +41,12 @@ void TestPageText::assemble_data() {
         << "body"
         << (head + QStringList{"<title>t</title>", "<style type=\"text/css\">", "a{}</\\73tyle>b{}/* </\\53TYLE > */",
                                "</style>", "</head>", "<body>", "body", "</body>", "</html>", ""});
+    QTest::newRow("each part trimmed as opening trims it")
+        << " \tT \n"
+        << "/* default */\np{}\n"
+        << "\r\n<p>b</p>\n\n"
+        << (head + QStringList{"<title>T</title>", "<style type=\"text/css\">", "/* default */\np{}", "</style>",
+                               "</head>", "<body>", "<p>b</p>", "</body>", "</html>", ""});
     QTest::newRow("the body goes in as it is")
         << "t"
         << ""
@@ -112,6 +118,36 @@ void TestPageText::divide_data() {
     QTest::newRow("a script writing tags")
         << "<script>document.write('<title>no</title><body>');</script><title>yes</title><body>b</body>"
         << QVariant("yes") << untouched << "b";
+    QTest::newRow("a script's commented-out script holds its end tag back")
+        << "<script><!--<script></script><title>no</title><style>no{}</style>--></script><title>yes</title>"
+           "<style>yes{}</style><body>b</body>"
+        << QVariant("yes") << QVariant("yes{}") << "b";
+    QTest::newRow("a script's comment ends at its end tag after a commented-out script")
+        << "<script><!--<script></script><title>no</title></script><title>yes</title><body>b</body>" << QVariant("yes")
+        << untouched << "b";
+    QTest::newRow("--> ends a script's commented-out script")
+        << "<script><!--<SCRIPT>--></script><title>yes</title>" << QVariant("yes") << untouched
+        << "<script><!--<SCRIPT>--></script><title>yes</title>";
+    QTest::newRow("a script's comment closed at once or holding another tag name")
+        << "<script><!--><script></script><title>yes</title><script><!--<scripts></script><style>s{}</style>"
+        << QVariant("yes") << QVariant("s{}")
+        << "<script><!--><script></script><title>yes</title><script><!--<scripts></script><style>s{}</style>";
+    QTest::newRow("a script whose commented-out script never ends hides the rest")
+        << "<script><!--<script></script><title>no</title>" << untouched << untouched
+        << "<script><!--<script></script><title>no</title>";
+    QTest::newRow("no end tag ends plaintext")
+        << "<plaintext><title>no</title></plaintext><style>no{}</style>" << untouched << untouched
+        << "<plaintext><title>no</title></plaintext><style>no{}</style>";
+    QTest::newRow("comments a browser closes at once")
+        << "<!--><title>yes</title><!---><style>yes{}</style><body>b</body><!-- -->" << QVariant("yes")
+        << QVariant("yes{}") << "b";
+    QTest::newRow("a comment closed by --!>")
+        << "<!-- <title>no</title> --!><title>yes</title><body>b</body><!-- -->" << QVariant("yes") << untouched << "b";
+    QTest::newRow("<!--!> closes no comment") << "<!--!><title>no</title>--><title>yes</title>" << QVariant("yes")
+                                              << untouched << "<!--!><title>no</title>--><title>yes</title>";
+    QTest::newRow("a comment that never closes runs to the end")
+        << "<title>yes</title><!-- <style>no{}</style><body>b</body>" << QVariant("yes") << untouched
+        << "<title>yes</title><!-- <style>no{}</style><body>b</body>";
     QTest::newRow("tags inside attribute values")
         << "<meta content=\"<title>no</title>\"><title>yes</title><body>b</body>" << QVariant("yes") << untouched
         << "b";
@@ -191,16 +227,22 @@ void TestPageText::roundTrip_data() {
     QTest::newRow("an unclosed comment in the body") << "t"
                                                      << ""
                                                      << "<p>a</p><!-- open";
+    QTest::newRow("line ends and blanks at the parts' ends") << "\tT \n"
+                                                             << "/* default */\np{}\n"
+                                                             << "\n<p>b</p>\r\n ";
 }
 
 void TestPageText::roundTrip() {
     QFETCH(QString, title);
     QFETCH(QString, css);
     QFETCH(QString, body);
-    const PageText::Parts parts = PageText::Divide(PageText::Assemble(title, css, body));
+    const QString page = PageText::Assemble(title, css, body);
+    const PageText::Parts parts = PageText::Divide(page);
     QCOMPARE(parts.title.value_or(QStringLiteral("<none>")), PageText::Trim(title));
     QCOMPARE(parts.styleSheet.value_or(QStringLiteral("<none>")), PageText::Trim(css));
     QCOMPARE(parts.body, PageText::Trim(body));
+    // What opening gives back is saved as the same text.
+    QCOMPARE(PageText::Assemble(*parts.title, *parts.styleSheet, parts.body), page);
 }
 
 QTEST_APPLESS_MAIN(TestPageText)

@@ -49,6 +49,8 @@ private slots:
     void previewShowsTitleAndStyle();
     void openingKeepsCharactersOfOtherEncodings_data();
     void openingKeepsCharactersOfOtherEncodings();
+    void splittingFindsTheTitleAndStyleSheetABrowserFinds_data();
+    void splittingFindsTheTitleAndStyleSheetABrowserFinds();
     void codeViewLocksTheCommands();
     void aSavedPageHoldsNothingOfTheEditorsOwn();
     void aFileDroppedOnTheStyleSheetReplacesIt_data();
@@ -275,6 +277,35 @@ void TestWindowMainDocument::previewShowsTitleAndStyle() {
     QTRY_COMPARE_WITH_TIMEOUT(w.HTMLViewer1->title(), QStringLiteral("Big Page"), 90000);
     w.ZiziruduSyntaxEditor_CSS->setText(Window_Main::DefaultPageCSS());
     w.ZiziruduEditor1->setHTML(QStringLiteral("<p>small again</p>"));
+}
+
+// Pages whose scripts, comments and plaintext a browser ends where a simpler reading would not: splitting takes the
+// title and the style sheet the browser's parser takes.
+void TestWindowMainDocument::splittingFindsTheTitleAndStyleSheetABrowserFinds_data() {
+    QTest::addColumn<QString>("page");
+    QTest::newRow("a commented-out script in a script")
+        << "<script><!--<script></script><title>no</title><style>no{}</style>--></script><title>yes</title>"
+           "<style>yes{}</style>";
+    QTest::newRow("a script's comment ended by its end tag")
+        << "<script><!--<script></script><title>no</title></script><title>yes</title>";
+    QTest::newRow("--> in a commented-out script") << "<script><!--<SCRIPT>--></script><title>yes</title>";
+    QTest::newRow("a script's short comment and a longer tag name")
+        << "<script><!--><script></script><title>yes</title><script><!--<scripts></script><style>s{}</style>";
+    QTest::newRow("a commented-out script that never ends") << "<script><!--<script></script><title>no</title>";
+    QTest::newRow("plaintext") << "<title>yes</title><plaintext><title>no</title></plaintext><style>no{}</style>";
+    QTest::newRow("comments closed at once") << "<!--><title>yes</title><!---><style>yes{}</style><!-- -->";
+    QTest::newRow("a comment closed by --!>") << "<!-- <title>no</title> --!><title>yes</title><!-- -->";
+    QTest::newRow("<!--!> closes nothing") << "<!--!><title>no</title>--><title>yes</title>";
+    QTest::newRow("a comment that never closes") << "<title>yes</title><!-- <style>no{}</style>";
+}
+
+void TestWindowMainDocument::splittingFindsTheTitleAndStyleSheetABrowserFinds() {
+    QFETCH(QString, page);
+    const PageText::Parts parts = PageText::Divide(page);
+    QCOMPARE(parts.title.value_or(QString()), f.parsed(page, QStringLiteral("document.title")));
+    QCOMPARE(parts.styleSheet.value_or(QStringLiteral("<none>")),
+             f.parsed(page, QStringLiteral("(document.querySelector('style') || {textContent: '<none>'})"
+                                           ".textContent.trim()")));
 }
 
 void TestWindowMainDocument::openingKeepsCharactersOfOtherEncodings_data() {

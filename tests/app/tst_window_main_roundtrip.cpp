@@ -34,6 +34,8 @@ class TestWindowMainRoundTrip : public QObject {
 private slots:
     void initTestCase();
     void init();
+    // First, while the window is as it starts.
+    void aFreshPageSavedOpenedAndSavedIsTheSameText();
     void aPageComesBackAsItWentIn_data();
     void aPageComesBackAsItWentIn();
 
@@ -95,6 +97,26 @@ void TestWindowMainRoundTrip::clickFirstLink() {
     QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(int(rect[0].toDouble()), int(rect[1].toDouble())));
     WindowFixture::settle(800);
+}
+
+// The page as the window starts (the default style sheet, which ends in a line end, no title, the starting body),
+// with the page template switched on, saved, opened again and saved again: the second file is the first, byte for
+// byte.
+void TestWindowMainRoundTrip::aFreshPageSavedOpenedAndSavedIsTheSameText() {
+    Window_Main& w = *f.window;
+    QCOMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), Window_Main::DefaultPageCSS());
+    QVERIFY(!w.kqToggle1->Value());
+    w.kqToggle1->setValue(true);
+    WindowFixture::settle(300);
+    const QString first = save(QStringLiteral("fresh-first.html"));
+    QVERIFY2(first.contains(QStringLiteral("/* Default Page CSS */")), qPrintable(first));
+    open(dir.filePath(QStringLiteral("fresh-first.html")));
+    QCOMPARE(save(QStringLiteral("fresh-second.html")), first);
+    const auto bytes = [this](const char* name) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QCOMPARE(bytes("fresh-second.html"), bytes("fresh-first.html"));
 }
 
 void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {

@@ -74,6 +74,8 @@ void dropsWhatRunsOrEmbedsRows() {
                                        << "z";
     QTest::newRow("plaintext hides the rest") << "a<plaintext><b>x"
                                               << "a";
+    QTest::newRow("no end tag ends plaintext") << "a<plaintext><b>x</plaintext><i>y"
+                                               << "a";
     QTest::newRow("template") << "<template><img src=x onerror=y></template>t"
                               << "t";
     QTest::newRow("comments, doctype and instructions")
@@ -81,6 +83,17 @@ void dropsWhatRunsOrEmbedsRows() {
         << "abc";
     QTest::newRow("a comment that hides an end tag") << "<script><!--</script><img src=x onerror=y>-->"
                                                      << R"(<img src="x">--&gt;)";
+    QTest::newRow("a script's commented-out script holds its end tag back")
+        << "a<script><!--<script></script><img src=x onerror=y></script>b"
+        << "ab";
+    QTest::newRow("comments a browser closes at once") << "a<!-->b<!--->c<!-- d -->e"
+                                                       << "abce";
+    QTest::newRow("a comment closed by --!>") << "a<!-- x --!>b<i>c</i><!-- y -->d"
+                                              << "ab<i>c</i>d";
+    QTest::newRow("<!--!> closes no comment") << "a<!--!>b-->c"
+                                              << "ac";
+    QTest::newRow("a comment that never closes hides the rest") << "a<!-- b<i>c</i>"
+                                                                << "a";
     QTest::newRow("all of it, nothing left") << "<script>x</script> <iframe></iframe>"
                                              << " ";
 }
@@ -178,6 +191,8 @@ void brokenMarkupRows() {
                                              << "</p>";
     QTest::newRow("lone bracket at the end") << "a<"
                                              << "a&lt;";
+    QTest::newRow("end tag opener at the end is text") << "a</"
+                                                       << "a&lt;/";
     QTest::newRow("empty") << ""
                            << "";
 }

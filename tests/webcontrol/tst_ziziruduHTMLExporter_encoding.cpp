@@ -1,4 +1,4 @@
-// HTML entity encoding and tag stripping, and the entity table they rest on.
+// HTML entity encoding and tag stripping, and the entity table they rest on; where a comment of page text ends.
 #include "TestMain.h"
 #include "WebTestHelpers.h"
 #include "ZiziruduHTMLExporter.h"
@@ -33,6 +33,8 @@ private slots:
     void skipTags();
     void stripTags_data();
     void stripTags();
+    void commentEnd_data();
+    void commentEnd();
 };
 
 void TestHTMLExporter::tableRowsInOrder() {
@@ -219,6 +221,38 @@ void TestHTMLExporter::stripTags() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(StripTags(text), expected);
+}
+
+void TestHTMLExporter::commentEnd_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("end"); // -1: no comment starts at the text's start
+    QTest::newRow("a comment") << "<!-- x -->y" << 10;
+    QTest::newRow("<!--> closes at once") << "<!-->x-->" << 5;
+    QTest::newRow("<!---> closes at once") << "<!--->x-->" << 6;
+    QTest::newRow("<!----> is a whole comment") << "<!---->x-->" << 7;
+    QTest::newRow("--!> closes") << "<!-- x --!>y-->" << 11;
+    QTest::newRow("<!--!> does not close") << "<!--!>x-->" << 10;
+    QTest::newRow("a --!> after the first --> is text") << "<!-- a --> b --!>" << 10;
+    QTest::newRow("a comment that never closes runs to the end") << "<!-- x" << 6;
+    QTest::newRow("a document type") << "<!DOCTYPE html>x" << 15;
+    QTest::newRow("a processing instruction") << "<?xml version='1.0'?>x" << 21;
+    QTest::newRow("CDATA to the first >") << "<![CDATA[a>b]]>" << 11;
+    QTest::newRow("an empty end tag") << "</>x" << 3;
+    QTest::newRow("an end tag without a name") << "</ x>y" << 5;
+    QTest::newRow("<! at the end runs to the end") << "<!" << 2;
+    QTest::newRow("an end tag") << "</p>" << -1;
+    QTest::newRow("a start tag") << "<p>" << -1;
+    QTest::newRow("a lone <") << "<" << -1;
+    QTest::newRow("</ at the end") << "</" << -1;
+    QTest::newRow("a < before a blank") << "< !-- -->" << -1;
+}
+
+void TestHTMLExporter::commentEnd() {
+    QFETCH(QString, text);
+    QFETCH(int, end);
+    QCOMPARE(CommentEnd(text, 0), qsizetype(end));
+    // Found the same further on in a text.
+    QCOMPARE(CommentEnd(QStringLiteral("ab") + text, 2), end < 0 ? qsizetype(-1) : qsizetype(end + 2));
 }
 
 LUMIVRA_TEST_MAIN(TestHTMLExporter)
