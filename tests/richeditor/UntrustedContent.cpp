@@ -195,8 +195,15 @@ const QList<Case>& Cases() {
          {QStringLiteral("one %ID%"), QStringLiteral("two %ID%")},
          true},
         // A ">" in an attribute value of an element with children, where the library's code view cut the start
-        // tag, so that the value took in the text after it: a link, a linked picture, a paragraph's style, and a
-        // style whose address then carried the page's text to %SERVER%.
+        // tag, so that the value took in the text after it up to the next quote: a style whose address then carried
+        // the page's text to %SERVER% (first, as each case takes in the next), a link, a linked picture and a
+        // paragraph's style.
+        {QStringLiteral("greater-than in a style's address"),
+         QStringLiteral(R"x(<p><span style="background-image: url('%SERVER%/picture?a>b')">typed-%ID%</span> )x"
+                        R"(more-%ID% <span style="color: red">.</span></p>)"),
+         false,
+         {QStringLiteral("typed-%ID%"), QStringLiteral("more-%ID%")},
+         true},
         {QStringLiteral("greater-than in a link address"),
          QStringLiteral(R"(<p>before %ID% <a href="https://example.com/?a=1>2">link %ID%</a> after %ID%</p>)"),
          false,
@@ -212,12 +219,6 @@ const QList<Case>& Cases() {
          QStringLiteral(R"(<p style="font-family: 'a>b'">styled %ID%</p><p>then %ID%</p>)"),
          false,
          {QStringLiteral("styled %ID%"), QStringLiteral("then %ID%")},
-         true},
-        {QStringLiteral("greater-than in a style's address"),
-         QStringLiteral(R"x(<p><span style="background-image: url('%SERVER%/picture?a>b')">typed-%ID%</span> )x"
-                        R"(more-%ID% <span style="color: red">.</span></p>)"),
-         false,
-         {QStringLiteral("typed-%ID%"), QStringLiteral("more-%ID%")},
          true},
     };
     static const QList<Case> all = [] {
