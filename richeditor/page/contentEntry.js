@@ -331,7 +331,7 @@ options.plugins.push((function() {
           out += preformattedText(node);
         } else {
           write(node, indent + step);
-          out += /\n$/.test(out) ? tagIndent : '';
+          out += out.charAt(out.length - 1) === '\n' ? tagIndent : '';
         }
         out += '</' + node.nodeName.toLowerCase() + '>' + (lineEnd || own || inLines || cell.test(node.nodeName) ? '\n' : '');
       }
