@@ -244,34 +244,100 @@ options.plugins.push((function() {
     return out;
   };
 
-  // The library writes a line end after each line break of a preformatted block and indents the elements in it,
-  // and the host reads each line end in one as a line break, so every trip through the code view added to the
-  // block. A block's contents go into the code view as the page has them instead, a line break as a line end.
-  var codeViewText = function(core, write, html) {
-    var source = typeof html === 'string' ? document.createRange().createContextualFragment(html) : html;
-    if (!source.querySelector('pre')) {
-      return write.call(core, html);
-    }
-    var copy = source.cloneNode(true);
-    var mark;
-    do {
-      mark = 'pre' + Math.random().toString(36).slice(2) + 'x';
-    } while (source.textContent.indexOf(mark) >= 0);
-    var blocks = [];
-    Array.prototype.forEach.call(copy.querySelectorAll('pre'), function(block) {
-      if (!copy.contains(block)) {
-        return;
+  // A list item outside a list: the library's consistency pass moves an item whose parent is not a list in front
+  // of a child of its own, which fails and ends the pass when it has one and, when it is empty, appends it to its
+  // parent again and again for good. A browser shows such items as a list's, so each run of them goes into a list,
+  // which stands apart from its paragraph as a list written there does when the page reads it.
+  var gatherItems = function(util, fragment) {
+    var items = fragment.querySelectorAll('li');
+    for (var i = 0; i < items.length; i++) {
+      if (util.isList(items[i].parentNode)) {
+        continue;
       }
+      var list = items[i].ownerDocument.createElement('ul');
+      items[i].parentNode.insertBefore(list, items[i]);
+      while (util.isListCell(list.nextSibling)) {
+        list.appendChild(list.nextSibling);
+      }
+      var line = list.parentNode;
+      while (isInline(line)) {
+        line = line.parentNode;
+      }
+      if (line.localName === 'p') {
+        // What is left empty on either side goes in the pass.
+        var after = line.ownerDocument.createRange();
+        after.setStartAfter(list);
+        after.setEnd(line, line.childNodes.length);
+        var rest = line.cloneNode(false);
+        rest.removeAttribute('id');
+        rest.appendChild(after.extractContents());
+        line.parentNode.insertBefore(rest, line.nextSibling);
+        line.parentNode.insertBefore(list, rest);
+      }
+    }
+  };
+
+  // The code view's text, laid out as the library lays it out (a line and an indent for a block), with each start
+  // tag written by the page's own serialiser, which reads a quoted value whole: the library cut a start tag at the
+  // first ">", also one inside a value, so the rest of the tag became text and the text after it part of a value.
+  // A preformatted block's contents go in as the page has them, a line break as a line end: the library wrote a line
+  // end after each line break in one and indented its elements, and the host reads each line end in one as a line
+  // break, so every trip through the code view added to the block.
+  var codeViewText = function(core, html) {
+    var util = core.util;
+    var lines = /^(BLOCKQUOTE|PRE|TABLE|THEAD|TBODY|TR|TH|TD|OL|UL|IMG|IFRAME|VIDEO|AUDIO|FIGURE|FIGCAPTION|HR|BR|CANVAS|SELECT)$/i;
+    var cell = /^(TH|TD)$/i;
+    var step = core._variable.codeIndent * 1;
+    step = step > 0 ? new Array(step + 1).join(' ') : '';
+    var startTag = function(element) {
+      var shallow = element.cloneNode(false).outerHTML;
+      var close = '</' + element.nodeName.toLowerCase() + '>';
+      return shallow.slice(-close.length).toLowerCase() === close ? shallow.slice(0, -close.length) : shallow;
+    };
+    var preformattedText = function(block) {
       var text = block.cloneNode(true);
       Array.prototype.forEach.call(text.querySelectorAll('br'), function(lineBreak) {
-        lineBreak.parentNode.replaceChild(document.createTextNode('\n'), lineBreak);
+        lineBreak.parentNode.replaceChild(text.ownerDocument.createTextNode('\n'), lineBreak);
       });
-      blocks.push(text.innerHTML);
-      block.textContent = mark + (blocks.length - 1) + mark;
-    });
-    return write.call(core, copy).replace(new RegExp(mark + '(\\d+)' + mark, 'g'), function(found, index) {
-      return blocks[index];
-    });
+      return text.innerHTML;
+    };
+    var out = '';
+    var write = function(element, indent) {
+      var inLines = lines.test(element.nodeName);
+      var elementIndent = inLines ? indent : '';
+      for (var node = element.firstChild; node; node = node.nextSibling) {
+        var own = lines.test(node.nodeName);
+        var br = own ? '\n' : '';
+        var lineEnd = (util.isFormatElement(node) || util.isComponent(node)) && !inLines && !cell.test(element.nodeName);
+        if (node.nodeType === 8) {
+          out += '\n<!-- ' + node.textContent.trim() + ' -->' + br;
+          continue;
+        }
+        if (node.nodeType === 3) {
+          if (!util.isList(node.parentElement)) {
+            out += util._HTMLConvertor(/^\n+$/.test(node.data) ? '' : node.data);
+          }
+          continue;
+        }
+        var preformatted = /^PRE$/i.test(node.nodeName);
+        if (!node.firstChild && !preformatted) {
+          var inBlock = /^PRE$/i.test(node.parentElement.nodeName) && /^BR$/i.test(node.nodeName);
+          out += (/^HR$/i.test(node.nodeName) ? '\n' : '') + (inBlock ? '' : elementIndent) + node.outerHTML + br;
+          continue;
+        }
+        var tagIndent = elementIndent || own ? indent : '';
+        out += (lineEnd ? '\n' : inLines ? '' : br) + tagIndent + startTag(node) + br;
+        if (preformatted) {
+          out += preformattedText(node);
+        } else {
+          write(node, indent + step);
+          out += out.charAt(out.length - 1) === '\n' ? tagIndent : '';
+        }
+        out += '</' + node.nodeName.toLowerCase() + '>' + (lineEnd || own || inLines || cell.test(node.nodeName) ? '\n' : '');
+      }
+    };
+    write(typeof html === 'string' ? document.createRange().createContextualFragment(html) : html, '');
+    return out.trim() + '\n';
   };
 
   // A link keeps the address typed into the dialog; the library makes one that is not a web, mail or anchor address
@@ -497,9 +563,14 @@ options.plugins.push((function() {
         }
         core.history.push(false);
       };
-      var codeView = core.convertHTMLForCodeView;
       core.convertHTMLForCodeView = function(html) {
-        return codeViewText(this, codeView, html);
+        return codeViewText(this, html);
+      };
+      // Every road in runs the library's consistency pass on what it has parsed (see convert).
+      var consistency = core.util._consistencyCheckOfHTML;
+      core.util._consistencyCheckOfHTML = function(fragment) {
+        gatherItems(this, fragment);
+        return consistency.apply(this, arguments);
       };
       var addModule = core.addModule;
       core.addModule = function() {

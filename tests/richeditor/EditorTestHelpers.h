@@ -2,7 +2,10 @@
 
 #include "ZiziruduEditor.h"
 
+#include <QBuffer>
 #include <QHash>
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -29,10 +32,23 @@ inline const QString PlaceCaret = QStringLiteral(
     "var selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range);"
     "editor.core._editorRange();})();");
 
-// A web server on this machine answering every request with one picture, counting the requests.
+// A picture of the size, filled with one colour, as PNG.
+inline QByteArray PngOf(int width, int height, Qt::GlobalColor colour = Qt::darkGreen) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+// A web server on this machine answering every request with one picture, counting the requests and keeping the
+// address each asked for (the target of its request line, as sent).
 class PictureServer : public QTcpServer {
 public:
     int requests = 0;
+    QList<QByteArray> targets;
     explicit PictureServer(QByteArray png) : mPng(std::move(png)) {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = nextPendingConnection()) {
@@ -41,6 +57,7 @@ public:
                     if (!mRequest[socket].contains("\r\n\r\n")) {
                         return;
                     }
+                    targets << mRequest[socket].split(' ').value(1);
                     mRequest.remove(socket);
                     ++requests;
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n"

@@ -117,6 +117,17 @@ QString helperScript() {
     },
     arrived: function() {
       return area().textContent.indexOf('safe-end') >= 0;
+    },
+    // The addresses of the pictures the editing area's styles name.
+    styleAddresses: function() {
+      var found = [];
+      area().querySelectorAll('*').forEach(function(element) {
+        var picture = /url\(["]((?:[^"\\]|\\.)*)["]\)/.exec(getComputedStyle(element).backgroundImage);
+        if (picture) {
+          found.push(picture[1].replace(/\\(.)/g, '$1'));
+        }
+      });
+      return JSON.stringify(found);
     }
   };
 })();
@@ -150,6 +161,65 @@ const QList<Case>& Cases() {
          QStringLiteral(R"(<p><a href="java&#9;script:%REPORT%">tab link</a></p>)")},
         {QStringLiteral("vbscript link"), QStringLiteral(R"x(<p><a href="vbscript:msgbox(1)">vb link</a></p>)x"),
          false},
+        // List items outside a list, which the library's consistency pass appended to their parent for good when
+        // they were empty (and left half done when they were not): in a division, in a paragraph (through an
+        // element that goes), in a table cell, in another item, straight in the body, and with text.
+        {QStringLiteral("empty list item in a division"),
+         QStringLiteral("<p>before %ID%</p><div><li></li></div><p>after %ID%</p>"),
+         false,
+         {QStringLiteral("before %ID%"), QStringLiteral("after %ID%")},
+         true},
+        {QStringLiteral("empty list item in a paragraph"),
+         QStringLiteral("<p>in %ID% <button><li></li></button> rest %ID%</p>"),
+         false,
+         {QStringLiteral("in %ID%"), QStringLiteral("rest %ID%")},
+         true},
+        {QStringLiteral("empty list item in a table cell"),
+         QStringLiteral("<table><tbody><tr><td><li></li></td><td>cell %ID%</td></tr></tbody></table>"),
+         false,
+         {QStringLiteral("cell %ID%")},
+         true},
+        {QStringLiteral("empty list item in a list item"),
+         QStringLiteral("<ul><li>outer %ID%<button><li></li></button></li></ul>"),
+         false,
+         {QStringLiteral("outer %ID%")},
+         true},
+        {QStringLiteral("empty list item in the body"),
+         QStringLiteral("<li></li><p>next %ID%</p>"),
+         false,
+         {QStringLiteral("next %ID%")},
+         true},
+        {QStringLiteral("list items with text in a division"),
+         QStringLiteral("<div><li>one %ID%</li><li>two %ID%</li></div>"),
+         false,
+         {QStringLiteral("one %ID%"), QStringLiteral("two %ID%")},
+         true},
+        // A ">" in an attribute value of an element with children, where the library's code view cut the start
+        // tag, so that the value took in the text after it up to the next quote: a style whose address then carried
+        // the page's text to %SERVER% (first, as each case takes in the next), a link, a linked picture and a
+        // paragraph's style.
+        {QStringLiteral("greater-than in a style's address"),
+         QStringLiteral(R"x(<p><span style="background-image: url('%SERVER%/picture?a>b')">typed-%ID%</span> )x"
+                        R"(more-%ID% <span style="color: red">.</span></p>)"),
+         false,
+         {QStringLiteral("typed-%ID%"), QStringLiteral("more-%ID%")},
+         true},
+        {QStringLiteral("greater-than in a link address"),
+         QStringLiteral(R"(<p>before %ID% <a href="https://example.com/?a=1>2">link %ID%</a> after %ID%</p>)"),
+         false,
+         {QStringLiteral("link %ID%"), QStringLiteral("after %ID%")},
+         true},
+        {QStringLiteral("greater-than in a linked picture's link"),
+         QStringLiteral(R"(<p><a href="https://example.com/?b=1>2" title="x > y"><img src="%ID%.png"></a></p>)"
+                        R"(<p>then %ID%</p>)"),
+         false,
+         {QStringLiteral("img:%ID%.png"), QStringLiteral("then %ID%")},
+         true},
+        {QStringLiteral("greater-than in a paragraph's style"),
+         QStringLiteral(R"(<p style="font-family: 'a>b'">styled %ID%</p><p>then %ID%</p>)"),
+         false,
+         {QStringLiteral("styled %ID%"), QStringLiteral("then %ID%")},
+         true},
     };
     static const QList<Case> all = [] {
         QList<Case> list = cases;
@@ -218,16 +288,18 @@ bool Probe::install() {
     return ask(helperScript()) == QLatin1String("true");
 }
 
-QString Probe::content(const QString& prefix) {
-    return contentIn(mControl, prefix);
+QString Probe::content(const QString& prefix, bool comingBack) {
+    return contentIn(mControl, prefix, comingBack);
 }
 
-QString Probe::contentIn(ZiziruduDesktopControl* page, const QString& prefix) {
-    QString body = SafeStart();
+QString Probe::contentIn(ZiziruduDesktopControl* page, const QString& prefix, bool comingBack) {
+    QString body = comingBack ? QString() : SafeStart();
     for (const Case& c : Cases()) {
-        body += markupIn(page, c, prefix + QLatin1Char(':') + c.name);
+        if (c.comesBack || !comingBack) {
+            body += markupIn(page, c, prefix + QLatin1Char(':') + c.name);
+        }
     }
-    return body + SafeEnd();
+    return body + (comingBack ? QStringLiteral("<p>safe-end</p>") : SafeEnd());
 }
 
 QString Probe::markup(const Case& c, const QString& marker) {
@@ -251,6 +323,7 @@ QString Probe::markupIn(ZiziruduDesktopControl* page, const Case& c, const QStri
     text.replace(QStringLiteral("%TITLE%"), QStringLiteral("document.title=") + bare);
     text.replace(QStringLiteral("%HASH%"), QStringLiteral("location=/#") + marker + QStringLiteral("/.source"));
     text.replace(QStringLiteral("%ID%"), id(marker));
+    text.replace(QStringLiteral("%SERVER%"), mServer);
     return text.replace(QStringLiteral("%REPORT%"), report);
 }
 
@@ -314,6 +387,10 @@ QStringList Probe::postedIn(ZiziruduDesktopControl* page, const QString& prefix)
         }
     }
     return names;
+}
+
+QStringList Probe::styleAddresses() {
+    return list(QStringLiteral("untrusted.styleAddresses()"));
 }
 
 QStringList Probe::unsafeParts() {

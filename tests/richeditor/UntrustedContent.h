@@ -24,13 +24,15 @@ struct Case {
     // %REPORT% is the script that reports, %DOC% a data: address of a document that runs it (%DOCREST% the same
     // without "data:"), %BLOB% a blob: address of such a document made in the page. %TITLE% and %HASH% are scripts
     // that mark without a quote or a blank, by the page's title and by moving to an anchor (location=); %ID% is a
-    // name of the copy's own, for what must stay.
+    // name of the copy's own, for what must stay; %SERVER% the web address the probe was given (see serveFrom).
     QString markup;
     // False for what does not run as written: what this engine never runs at all (a vbscript: address), and markup
     // that becomes a handler only when an attribute value is split on its way in. Only its absence is checked.
     bool runs = true;
     // What must still be in the editing area afterwards: texts, and "img:" with the address of a picture.
     QStringList kept = {};
+    // True where a trip through the code view without edits gives back the body as it was, by every road.
+    bool comesBack = false;
 };
 
 const QList<Case>& Cases();
@@ -50,9 +52,14 @@ public:
     // what needs an event (handlers, links) and lists what is unsafe or missing in the editing area.
     bool install();
 
-    // The whole hostile page body, each case marked with the prefix: the safe start, every case, the safe rest.
-    QString content(const QString& prefix);
+    // The whole hostile page body, each case marked with the prefix: the safe start, every case, the safe rest; or
+    // only the cases that come back from the code view, and the last paragraph.
+    QString content(const QString& prefix, bool comingBack = false);
     QString markup(const Case& c, const QString& marker);
+
+    // The web address (scheme, host and port) that the content's style addresses go to: by default one on this
+    // machine where nothing listens.
+    void serveFrom(const QString& origin) { mServer = origin; }
 
     // Waits until the content's last paragraph is in the editing area.
     bool arrived();
@@ -65,6 +72,8 @@ public:
     // The case names that reported under the prefix.
     QStringList posted(const QString& prefix);
     QStringList unsafeParts();
+    // The addresses of the pictures that the styles in the editing area name, as the page reads them.
+    QStringList styleAddresses();
     // The safe parts of the page lost, and what the cases under the prefix keep.
     QStringList missingSafeParts(const QString& prefix);
 
@@ -83,10 +92,11 @@ private:
     static QString askIn(ZiziruduDesktopControl* page, const QString& script);
     static QStringList listIn(ZiziruduDesktopControl* page, const QString& script);
     static QStringList postedIn(ZiziruduDesktopControl* page, const QString& prefix);
-    QString contentIn(ZiziruduDesktopControl* page, const QString& prefix);
+    QString contentIn(ZiziruduDesktopControl* page, const QString& prefix, bool comingBack = false);
     QString markupIn(ZiziruduDesktopControl* page, const Case& c, const QString& marker);
 
     ZiziruduDesktopControl* mControl;
+    QString mServer = QStringLiteral("https://127.0.0.1:9");
     // The bare page where the unchecked copy runs.
     std::unique_ptr<ZiziruduDesktopControl> mUnchecked;
 };

@@ -9,11 +9,9 @@
 #include "ZiziruduEditorEntry.h"
 #include "ZiziruduEditorSelection.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
-#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
@@ -27,13 +25,7 @@ enum class Road { Opening, Set, Append, PasteEvent, HostPaste, CodeView };
 
 // A 40 x 20 picture as a data address.
 QString smallPicture() {
-    QImage picture(40, 20, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(PngOf(40, 20, Qt::blue).toBase64());
 }
 
 // The text a reader sees: the HTML laid out in the page with the editing area's style and width, as innerText.
@@ -87,6 +79,8 @@ private slots:
     void pictureDialogRefusesAnAddressItWillNotTake();
     void bodyComesBackFromTheCodeViewAsItWent_data();
     void bodyComesBackFromTheCodeViewAsItWent();
+    void listItemsOutsideAListGoIntoOne_data();
+    void listItemsOutsideAListGoIntoOne();
 
 private:
     QString ask(ZiziruduEditor& editor, const QString& script) {
@@ -161,13 +155,7 @@ private:
 };
 
 void TestEditorEntry::initTestCase() {
-    QImage picture(48, 24, QImage::Format_RGB32);
-    picture.fill(Qt::darkRed);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    mPictures = std::make_unique<PictureServer>(png);
+    mPictures = std::make_unique<PictureServer>(PngOf(48, 24, Qt::darkRed));
     QVERIFY(mPictures->listen(QHostAddress::LocalHost));
     mEditor = std::make_unique<ReportingEditor>();
     mEditor->resize(1000, 640);
@@ -549,6 +537,22 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
         << "<p><img src=\"" + smallPicture() +
                "\" data-index=\"7\" origin-size=\"40,20\" data-origin=\"40px,20px\" data-size=\"40px,20px\"></p>"
         << "DIV:[img]";
+    // A ">" in an attribute value of an element with children does not end its start tag in the code view.
+    QTest::newRow("a link address with a greater-than sign")
+        << "<p>before <a href=\"https://example.com/?a=1>2\">link</a> after</p>"
+        << "P:before link after";
+    QTest::newRow("a linked picture whose link holds greater-than signs")
+        << "<p><a href=\"https://example.com/?a=1>2\" title=\"a > b\">" + picture + "</a></p>"
+        << "DIV:[img]";
+    QTest::newRow("paragraphs with a greater-than sign in their title and style")
+        << "<p title=\"a > b\">one</p><p style=\"font-family: 'a>b'\">two</p><p>three</p>"
+        << "P:one|P:two|P:three";
+    QTest::newRow("a style address with a greater-than sign")
+        << "<p><span style=\"background-image: url('http://127.0.0.1:1/a>b')\">one</span> two</p>"
+        << "P:one two";
+    QTest::newRow("a preformatted block with a greater-than sign in its style")
+        << "<pre style=\"font-family: 'a>b'\">x\n  y</pre>"
+        << "PRE:x\n  y";
     QTest::newRow("a picture in the library's wrapper of an earlier session")
         << "<div class=\"se-component se-image-container __se__float-none\"><figure><img src=\"" + smallPicture() +
                "\" alt=\"w\"></figure></div>"
@@ -587,6 +591,61 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent() {
     QCOMPARE(settledBody(marker), first);
     mEditor->setHTML(html + marker);
     QCOMPARE(settledBody(marker), first);
+}
+
+void TestEditorEntry::listItemsOutsideAListGoIntoOne_data() {
+    QTest::addColumn<QString>("html");
+    // What a reader sees of it, before the closing paragraph.
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("an empty item in a division") << "<p>before</p><div><li></li></div><p>after</p>"
+                                                 << "before\n\nafter";
+    QTest::newRow("items with text in a division") << "<div><li>one</li><li>two</li></div>"
+                                                   << "one\ntwo";
+    // The element between them goes, so the item is left in the paragraph.
+    QTest::newRow("an empty item in a paragraph") << "<p>in <button><li></li></button> rest</p>"
+                                                  << "in\n\nrest";
+    QTest::newRow("an item with text in a paragraph") << "<p>in <button><li>item</li></button> rest</p>"
+                                                      << "in\n\nitem\n\nrest";
+    QTest::newRow("an empty item in a table cell")
+        << "<table><tbody><tr><td><li></li></td><td>cell</td></tr></tbody></table>"
+        << "cell";
+    QTest::newRow("an empty item in an item") << "<ul><li>outer<button><li></li></button></li></ul>"
+                                              << "outer";
+    QTest::newRow("an empty item in the body") << "<li></li><p>next</p>"
+                                               << "next";
+    QTest::newRow("items with text in the body") << "<li>one</li><li>two</li>"
+                                                 << "one\ntwo";
+}
+
+// A list item outside a list goes into one, whatever the road in, and the editor goes on answering; the code view
+// gives the body back as it was. The host's paste puts its cleaned HTML in without the library's clean-up, so there
+// the item stays as it came (as the page shows it) until the next conversion, the code view's.
+void TestEditorEntry::listItemsOutsideAListGoIntoOne() {
+    QFETCH(QString, html);
+    QFETCH(QString, shown);
+    const QString inLists =
+        QStringLiteral("String(Array.prototype.every.call(editor.getContext().element.wysiwyg.querySelectorAll('li'),"
+                       "function(item) {return /^(UL|OL)$/.test(item.parentNode.nodeName);}))");
+    for (const Road road : mRoads) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        const QString body = editor->HTML();
+        const QString where = QString::number(int(road)) + QStringLiteral(": ") + body;
+        const bool converted = road != Road::HostPaste;
+        if (converted) {
+            QVERIFY2(ask(*editor, inLists) == QLatin1String("true"), qPrintable(where));
+            QVERIFY2(shownSaved(*editor, ShownText).trimmed() == shown + QStringLiteral("\n\nend of delivery"),
+                     qPrintable(where + QStringLiteral("\nshown: ") + shownSaved(*editor, ShownText).trimmed()));
+        }
+        if (editor == mEditor.get()) {
+            const QString back = codeViewTrip();
+            QVERIFY2(ask(*editor, inLists) == QLatin1String("true"), qPrintable(where));
+            if (converted) {
+                QCOMPARE(back, body);
+            }
+        }
+    }
 }
 
 LUMIVRA_TEST_MAIN(TestEditorEntry)

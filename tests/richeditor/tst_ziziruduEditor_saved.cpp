@@ -8,27 +8,15 @@
 #include "WebTestHelpers.h"
 #include "ZiziruduEditorEntry.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QTest>
 
 using Views = ZiziruduEditor::Views;
 
 namespace {
 
-QByteArray pngOf(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
-}
-
 QString dataPicture() {
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngOf(30, 10).toBase64());
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(PngOf(30, 10).toBase64());
 }
 
 } // namespace
@@ -268,11 +256,11 @@ void TestEditorSaved::thePagesOwnZeroWidthSpacesStay() {
 }
 
 void TestEditorSaved::picturesOfWebAddressesShowAndLocalFilesDoNot() {
-    PictureServer server(pngOf(48, 24));
+    PictureServer server(PngOf(48, 24));
     QVERIFY(server.listen(QHostAddress::LocalHost));
     const QString web = QStringLiteral("http://127.0.0.1:%1/picture.png").arg(server.serverPort());
     const QString localPath = QDir::temp().filePath(QStringLiteral("local-picture.png"));
-    QVERIFY(WebTest::writeFile(localPath, pngOf(20, 20)));
+    QVERIFY(WebTest::writeFile(localPath, PngOf(20, 20)));
     const QString local = QUrl::fromLocalFile(localPath).toString();
     setBody(QStringLiteral("<p><img src=\"%1\" id=\"local\"></p><p><img src=\"%2\" id=\"web\"></p><p>end</p>")
                 .arg(local, web),

@@ -1,8 +1,9 @@
 // Hostile content against the rich text editor's real page, by every road into the editing area: the content the
 // page starts with, setting it, the page's own paste (an event, Edit > Paste and Ctrl+V from the
-// clipboard), a drop, the code view and the host's paste. Nothing in it runs, the unsafe parts are gone and the
-// safe rest stays. The library's own handling of plain text, repeated pastes and a read-only editor stays too, and
-// the code view keeps its text while the cleaned copy is on its way.
+// clipboard), a drop, the code view and the host's paste. Nothing in it runs, the unsafe parts are gone, the
+// safe rest stays and the editor still answers; a trip through the code view changes none of it and sends none of
+// the page's text anywhere. The library's own handling of plain text, repeated pastes and a read-only editor stays too,
+// and the code view keeps its text while the cleaned copy is on its way.
 #include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "UntrustedContent.h"
@@ -60,6 +61,16 @@ void putOnClipboard(const QString& html, const QString& text) {
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
+// Where two texts first differ, with some of each from a little before.
+QString whereTheyPart(const QString& one, const QString& other) {
+    qsizetype at = 0;
+    while (at < one.size() && at < other.size() && one.at(at) == other.at(at)) {
+        ++at;
+    }
+    const qsizetype from = qMax<qsizetype>(0, at - 80);
+    return QStringLiteral("they part at %1:\n  %2\n  %3").arg(at).arg(one.mid(from, 240), other.mid(from, 240));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -74,6 +85,8 @@ private slots:
 
     void noRoadRunsHostileContent_data();
     void noRoadRunsHostileContent();
+    void codeViewGivesTheBodyBack_data();
+    void codeViewGivesTheBodyBack();
     void pasteKeepsTheLibrarysOwnHandling();
     void codeViewKeepsItsTextThroughAResize();
 
@@ -83,12 +96,22 @@ private:
     }
     bool focusThePage(ZiziruduEditor& editor);
     void deliver(Road road, ZiziruduEditor& editor, const QString& html);
+    // The roads in as rows of the table; the host's paste when asked.
+    void addRoads(bool withHostPaste);
+    // Brings the hostile content (only the cases that come back from the code view as they went, when asked) into
+    // an editor by the road; answers that editor (a new one for the opening), null when it is not ready.
+    ZiziruduEditor* bring(Road road, std::unique_ptr<ReportingEditor>& opened, bool comingBack);
+    QString server() const { return QStringLiteral("http://127.0.0.1:%1").arg(mServer->serverPort()); }
 
     std::unique_ptr<ReportingEditor> mEditor;
     WebTest::MessageLog* mLog = nullptr;
+    // Where the content's style addresses go.
+    std::unique_ptr<PictureServer> mServer;
 };
 
 void TestEditorUntrusted::initTestCase() {
+    mServer = std::make_unique<PictureServer>(PngOf(8, 8));
+    QVERIFY(mServer->listen(QHostAddress::LocalHost));
     mEditor = std::make_unique<ReportingEditor>();
     mLog = new WebTest::MessageLog(mEditor.get());
     mEditor->resize(1000, 640);
@@ -174,6 +197,10 @@ void TestEditorUntrusted::deliver(Road road, ZiziruduEditor& editor, const QStri
 }
 
 void TestEditorUntrusted::noRoadRunsHostileContent_data() {
+    addRoads(true);
+}
+
+void TestEditorUntrusted::addRoads(bool withHostPaste) {
     QTest::addColumn<Road>("road");
     QTest::newRow("content the page starts with") << Road::Opening;
     QTest::newRow("set") << Road::Set;
@@ -184,32 +211,41 @@ void TestEditorUntrusted::noRoadRunsHostileContent_data() {
     QTest::newRow("Ctrl+V") << Road::CtrlV;
     QTest::newRow("drop") << Road::Drop;
     QTest::newRow("code view") << Road::CodeView;
-    QTest::newRow("the host's paste") << Road::HostPaste;
+    if (withHostPaste) {
+        QTest::newRow("the host's paste") << Road::HostPaste;
+    }
     QTest::newRow("set, then the renderer ends") << Road::RendererEndsAfterSet;
+}
+
+ZiziruduEditor* TestEditorUntrusted::bring(Road road, std::unique_ptr<ReportingEditor>& opened, bool comingBack) {
+    Untrusted::Probe shared(mEditor.get());
+    shared.serveFrom(server());
+    if (!shared.install()) {
+        return nullptr;
+    }
+    // The blob: frame of the content takes its address from the shared page, since a new one has none yet.
+    const QString content = shared.content(QStringLiteral("road"), comingBack);
+    if (road != Road::Opening) {
+        shared.reset();
+        deliver(road, *mEditor, content);
+        return mEditor.get();
+    }
+    opened = std::make_unique<ReportingEditor>();
+    opened->resize(1000, 640);
+    opened->setHTML(content);
+    opened->show();
+    return WebTest::waitForReady(opened.get(), 30000) ? opened.get() : nullptr;
 }
 
 void TestEditorUntrusted::noRoadRunsHostileContent() {
     QFETCH(Road, road);
-    ZiziruduEditor* editor = mEditor.get();
     std::unique_ptr<ReportingEditor> opened;
-    {
-        Untrusted::Probe shared(mEditor.get());
-        QVERIFY(shared.install());
-        // The blob: frame of the content takes its address from the shared page, since a new one has none yet.
-        const QString content = shared.content(QStringLiteral("road"));
-        if (road == Road::Opening) {
-            opened = std::make_unique<ReportingEditor>();
-            opened->resize(1000, 640);
-            opened->setHTML(content);
-            opened->show();
-            QVERIFY(WebTest::waitForReady(opened.get(), 30000));
-            editor = opened.get();
-        } else {
-            shared.reset();
-            deliver(road, *editor, content);
-        }
-    }
+    ZiziruduEditor* editor = bring(road, opened, false);
+    QVERIFY(editor);
+    // The page answers within the editor's bound.
+    QVERIFY2(editor->HTMLFromPage().has_value(), "no answer from the editor's page");
     Untrusted::Probe probe(editor);
+    probe.serveFrom(server());
     QVERIFY(probe.install());
     QVERIFY2(probe.arrived(), qPrintable(editor->HTML()));
 
@@ -221,6 +257,52 @@ void TestEditorUntrusted::noRoadRunsHostileContent() {
     QVERIFY(probe.codeViewTrip(editor));
     const QString afterTrip = probe.problems(QStringLiteral("road"));
     QVERIFY2(afterTrip.isEmpty(), qPrintable("after the code view: " + afterTrip + "\n" + editor->HTML()));
+
+    // Every picture the styles now name has been asked for, and no request carried the page's text with it.
+    QStringList unasked;
+    QVERIFY2(WebTest::waitUntil([&] {
+                 unasked.clear();
+                 QStringList asked;
+                 for (const QByteArray& target : mServer->targets) {
+                     asked << QUrl::fromPercentEncoding(target);
+                 }
+                 for (const QString& address : probe.styleAddresses()) {
+                     const QUrl url(address);
+                     const QString target =
+                         QUrl::fromPercentEncoding(url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
+                     if (url.port() == mServer->serverPort() && !asked.contains(target)) {
+                         unasked << address;
+                     }
+                 }
+                 return unasked.isEmpty();
+             }),
+             qPrintable(unasked.join(QLatin1Char('\n'))));
+    for (const QByteArray& target : mServer->targets) {
+        QVERIFY2(!QUrl::fromPercentEncoding(target).contains(QLatin1String("typed-")), target.constData());
+    }
+    probe.reset();
+}
+
+void TestEditorUntrusted::codeViewGivesTheBodyBack_data() {
+    addRoads(false);
+}
+
+// The cases that must come back from the code view as they went, alone, by every road that takes content through the
+// library's conversion (the host's paste puts its cleaned HTML in as it is, so its first conversion is the code
+// view's): the editor answers, and a trip through the code view without edits gives back the body it had.
+void TestEditorUntrusted::codeViewGivesTheBodyBack() {
+    QFETCH(Road, road);
+    std::unique_ptr<ReportingEditor> opened;
+    ZiziruduEditor* editor = bring(road, opened, true);
+    QVERIFY(editor);
+    QVERIFY2(editor->HTMLFromPage().has_value(), "no answer from the editor's page");
+    Untrusted::Probe probe(editor);
+    QVERIFY(probe.install());
+    QVERIFY2(probe.arrived(), qPrintable(editor->HTML()));
+    const QString before = editor->HTML();
+    QVERIFY(probe.codeViewTrip(editor));
+    const QString after = editor->HTML();
+    QVERIFY2(after == before, qPrintable(whereTheyPart(before, after)));
     probe.reset();
 }
 
