@@ -495,6 +495,10 @@ void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy() {
     QVERIFY(WebTest::writeFile(here.filePath(QStringLiteral("plain.pdf")), QByteArray()));
     const QByteArray old = "%PDF-1.4 the old document\n";
     QVERIFY(WebTest::writeFile(here.filePath(QStringLiteral("old.pdf")), old));
+    const auto oldNow = [&here] {
+        QFile file(here.filePath(QStringLiteral("old.pdf")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
     WindowFixture f;
     QVERIFY(f.open());
     Window_Main& w = *f.window;
@@ -509,7 +513,8 @@ void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy() {
             QVERIFY(limit->isSet());
         }
         QMetaObject::invokeMethod(w.kqButton_Print, "Action");
-        QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs->asked.isEmpty(), 30000);
+        // Until it is reported, or the old file is replaced after all.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs->asked.isEmpty() || oldNow() != old, 30000);
     }
     // Said once, with the system's reason, as a failed save says it.
     QCOMPARE(f.dialogs->asked,
@@ -521,9 +526,7 @@ void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy() {
              (QStringList{"folder.pdf", "old.pdf", "plain.pdf"}));
     QCOMPARE(QDir(here.filePath(QStringLiteral("folder.pdf"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
-    QFile kept(here.filePath(QStringLiteral("old.pdf")));
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), old);
+    QCOMPARE(oldNow(), old);
 }
 
 int main(int argc, char* argv[]) {

@@ -365,7 +365,8 @@ void TestWindowMainDocument::openingAFileThatGivesNoTextSaysWhy() {
     QFETCH(bool, readable);
     QFETCH(QString, message);
     Window_Main& w = *f.window;
-    const QString last = w.LastFile;
+    const QString last = dir.filePath(QStringLiteral("opened-before.html"));
+    w.LastFile = last;
     const QString body = w.ZiziruduEditor1->HTML();
     const QString path = dir.filePath(QStringLiteral("gives-no-text.html"));
     writeBytes(path, bytes);
