@@ -5,11 +5,15 @@
 
 #include <QMessageBox>
 
+#include <csignal>
 #include <cstdio>
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Lumivra"));
     setApplicationVersion(Version());
+    // A write past the file-size limit would end the program, and the unsaved page with it; ignored, the write fails
+    // with EFBIG and the save is reported as failed.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The windows paint their own panels light or dark as the appearance says; the widgets on them take their
     // colours from the palette, so the palette follows the same answer.
     ZiziruduColors::SystemAware::FollowInApplicationPalette();

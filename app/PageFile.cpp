@@ -71,13 +71,21 @@ QString systemMessage(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
-// A descriptor of the regular file at the path, or -1. The type is tested before opening, so no device is ever
+// A descriptor of the regular file at the path, or -1 with errno 0 when there is none there, or -1 with the system's
+// error when there is one the user may not open or reach. The type is tested before opening, so no device is ever
 // opened, and again on the descriptor, which was opened without waiting for a FIFO's writer, in case the path
 // changed in between.
 int openRegularFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::stat(name.constData(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            errno = 0;
+        }
+        return -1;
+    }
+    errno = 0;
+    if (!S_ISREG(info.st_mode)) {
         return -1;
     }
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -86,6 +94,7 @@ int openRegularFile(const QString& path) {
     }
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
+        errno = 0;
         return -1;
     }
     return descriptor;
@@ -145,6 +154,11 @@ ReadResult Read(const QString& path) {
     result.status = ReadResult::Status::NotText;
     const int descriptor = openRegularFile(path);
     if (descriptor < 0) {
+        if (const int systemError = errno; systemError != 0) {
+            result.status = ReadResult::Status::Unreadable;
+            result.errorNumber = systemError;
+            result.error = systemMessage(systemError);
+        }
         return result;
     }
     QFile file;
@@ -152,10 +166,13 @@ ReadResult Read(const QString& path) {
         ::close(descriptor);
         return result;
     }
+    errno = 0;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
+        const int systemError = errno;
         result.status = ReadResult::Status::Failed;
-        result.error = file.errorString();
+        result.errorNumber = systemError;
+        result.error = systemError != 0 ? systemMessage(systemError) : file.errorString();
         return result;
     }
     bool isText = true;
@@ -189,7 +206,9 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes) {
         return result;
     };
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, each write reaches the file at once and its failure is seen: a buffer is written out by commit(),
+    // which loses the error of that write (a full disk, a size limit) and puts the cut-short file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int systemError = errno;
         fail();
         const QFileInfo target(path);
@@ -202,6 +221,11 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes) {
     }
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
+        return fail();
+    }
+    // commit() ignores a failed sync; the new file is on the disk before it replaces the old one, or not at all.
+    errno = 0;
+    if (::fsync(file.handle()) != 0) {
         return fail();
     }
     errno = 0;
@@ -221,6 +245,10 @@ QString SaveFailureMessage(int errorNumber, const QString& error, const QString&
 QString PrintFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
     return QStringLiteral("There was a problem printing to your PDF file, so it was not written.") + lineEnd +
            failureCause(errorNumber, error);
+}
+
+QString ReadFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
+    return QStringLiteral("The selected file could not be read.") + lineEnd + failureCause(errorNumber, error);
 }
 
 } // namespace PageFile

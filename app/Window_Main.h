@@ -176,6 +176,8 @@ private:
     PageFile::ReadResult readPageFile(const QString& path);
     void loadPreview(const QString& html);
     void showFileProblem(int errorNumber, const QString& message);
+    // Tells the user why a file gave no text, when it gave none: true then.
+    bool showReadProblem(const PageFile::ReadResult& read);
     // An editor's page process ended. Once it is known whether the page came back, says so once, and what the user
     // can do.
     void Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening);

@@ -142,13 +142,11 @@ void Window_Main::kqButton_Open_Action() {
             return;
         }
         const PageFile::ReadResult read = readPageFile(path);
-        if (read.status == PageFile::ReadResult::Status::NotText) {
-            mDialogs->ShowMessage(this, QStringLiteral("The selected file is not a text file."));
-            return;
+        // A file that opened is the last file, even when reading it failed; one that did not open leaves it.
+        if (read.status == PageFile::ReadResult::Status::Ok || read.status == PageFile::ReadResult::Status::Failed) {
+            LastFile = path;
         }
-        LastFile = path;
-        if (read.status == PageFile::ReadResult::Status::Failed) {
-            mDialogs->ShowMessage(this, QStringLiteral("The file could not be read: ") + read.error);
+        if (showReadProblem(read)) {
             return;
         }
         DivideHTML(read.text);
@@ -217,12 +215,7 @@ void Window_Main::ZiziruduSyntaxEditor_CSS_FileDropped(const QString& name, cons
     const QString path = css->DroppedFile();
     if (!path.isEmpty() && QFileInfo(path).fileName() == name) {
         const PageFile::ReadResult read = readPageFile(path);
-        if (read.status == PageFile::ReadResult::Status::NotText) {
-            mDialogs->ShowMessage(this, QStringLiteral("The selected file is not a text file."));
-            return;
-        }
-        if (read.status == PageFile::ReadResult::Status::Failed) {
-            mDialogs->ShowMessage(this, QStringLiteral("The file could not be read: ") + read.error);
+        if (showReadProblem(read)) {
             return;
         }
         text = read.text;
@@ -234,6 +227,21 @@ void Window_Main::ZiziruduSyntaxEditor_CSS_FileDropped(const QString& name, cons
 
 void Window_Main::showFileProblem(int errorNumber, const QString& message) {
     mDialogs->ShowMessage(this, PageFile::SaveFailureMessage(errorNumber, message, PageText::EOL()));
+}
+
+bool Window_Main::showReadProblem(const PageFile::ReadResult& read) {
+    switch (read.status) {
+    case PageFile::ReadResult::Status::Ok:
+        return false;
+    case PageFile::ReadResult::Status::NotText:
+        mDialogs->ShowMessage(this, QStringLiteral("The selected file is not a text file."));
+        return true;
+    case PageFile::ReadResult::Status::Unreadable:
+    case PageFile::ReadResult::Status::Failed:
+        break;
+    }
+    mDialogs->ShowMessage(this, PageFile::ReadFailureMessage(read.errorNumber, read.error, PageText::EOL()));
+    return true;
 }
 
 QString Window_Main::editorName(const ZiziruduDesktopControl* editor) const {

@@ -1,5 +1,6 @@
 // Page files: decoding without corrupting characters, reading only regular files, and writes that leave the old
 // file whole on failure, refusing where it could not be kept whole.
+#include "FileSizeLimit.h"
 #include "PageFile.h"
 
 #include <QDir>
@@ -8,13 +9,11 @@
 #include <QTest>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <thread>
 
 #include <linux/capability.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -36,6 +35,47 @@ private slots:
     void saveFailureMessage_data();
     void saveFailureMessage();
 };
+
+namespace {
+
+// Runs the work on a thread of its own that has given up the rights to pass over file permissions, so a folder's
+// mode binds it even when the tests run as root. Capabilities belong to each thread: the rest of the program keeps
+// them. Gives false when the thread could not give them up.
+bool withoutPermissionOverride(const std::function<void()>& work) {
+    bool dropped = false;
+    std::thread worker([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        if (::syscall(SYS_capget, &header, data) != 0) {
+            return;
+        }
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+            const quint32 bit = 1u << (capability % 32);
+            data[capability / 32].effective &= ~bit;
+            data[capability / 32].permitted &= ~bit;
+        }
+        if (::syscall(SYS_capset, &header, data) != 0) {
+            return;
+        }
+        dropped = true;
+        work();
+    });
+    worker.join();
+    return dropped;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
 
 void TestPageFile::decode_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -128,31 +168,40 @@ void TestPageFile::writeAddsTheLineEndAsUtf8() {
 
 void TestPageFile::onlyRegularFilesAreRead_data() {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("isText");
-    QTest::newRow("regular file") << "regular" << true;
-    QTest::newRow("link to a regular file") << "link to regular" << true;
-    QTest::newRow("FIFO without a writer") << "fifo" << false;
-    QTest::newRow("link to a FIFO") << "link to fifo" << false;
-    QTest::newRow("folder") << "folder" << false;
-    QTest::newRow("character device") << "device" << false;
-    QTest::newRow("missing file") << "missing" << false;
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("errorNumber");
+    const int ok = int(PageFile::ReadResult::Status::Ok);
+    const int notText = int(PageFile::ReadResult::Status::NotText);
+    const int unreadable = int(PageFile::ReadResult::Status::Unreadable);
+    QTest::newRow("regular file") << "regular" << ok << 0;
+    QTest::newRow("link to a regular file") << "link to regular" << ok << 0;
+    QTest::newRow("FIFO without a writer") << "fifo" << notText << 0;
+    QTest::newRow("link to a FIFO") << "link to fifo" << notText << 0;
+    QTest::newRow("folder") << "folder" << notText << 0;
+    QTest::newRow("character device") << "device" << notText << 0;
+    QTest::newRow("missing file") << "missing" << notText << 0;
+    QTest::newRow("file the user may not read: unreadable, with the reason") << "unreadable" << unreadable << EACCES;
+    QTest::newRow("file in a folder the user may not enter: unreadable, with the reason")
+        << "closed folder" << unreadable << EACCES;
 }
 
 void TestPageFile::onlyRegularFilesAreRead() {
     QFETCH(QString, kind);
-    QFETCH(bool, isText);
+    QFETCH(int, status);
+    QFETCH(int, errorNumber);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString regular = dir.filePath(QStringLiteral("page.html"));
-    QFile page(regular);
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<p>page</p>");
-    page.close();
+    writeFile(regular, "<p>page</p>");
     // Opening a FIFO for reading waits for a writer that never comes: a regression hangs here.
     const QString fifo = dir.filePath(QStringLiteral("fifo.html"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString folder = dir.filePath(QStringLiteral("folder.html"));
     QVERIFY(QDir().mkpath(folder));
+    const QString closed = dir.filePath(QStringLiteral("closed"));
+    QVERIFY(QDir().mkpath(closed));
+    writeFile(closed + QStringLiteral("/page.html"), "<p>page</p>");
+    QVERIFY(QFile::setPermissions(closed, QFile::Permissions()));
 
     QString path = dir.filePath(QStringLiteral("missing.html"));
     if (kind == QLatin1String("regular")) {
@@ -163,55 +212,23 @@ void TestPageFile::onlyRegularFilesAreRead() {
         path = folder;
     } else if (kind == QLatin1String("device")) {
         path = QStringLiteral("/dev/null");
+    } else if (kind == QLatin1String("unreadable")) {
+        path = regular;
+        QVERIFY(QFile::setPermissions(regular, QFile::WriteOwner));
+    } else if (kind == QLatin1String("closed folder")) {
+        path = closed + QStringLiteral("/page.html");
     } else if (kind.startsWith(QLatin1String("link to "))) {
         path = dir.filePath(QStringLiteral("link.html"));
         QVERIFY(QFile::link(kind.endsWith(QLatin1String("fifo")) ? fifo : regular, path));
     }
-    const PageFile::ReadResult read = PageFile::Read(path);
-    QCOMPARE(read.status, isText ? PageFile::ReadResult::Status::Ok : PageFile::ReadResult::Status::NotText);
-    QCOMPARE(read.text, isText ? QStringLiteral("<p>page</p>") : QString());
+    PageFile::ReadResult read;
+    QVERIFY(withoutPermissionOverride([&] { read = PageFile::Read(path); }));
+    QVERIFY(QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(int(read.status), status);
+    QCOMPARE(read.text, status == int(PageFile::ReadResult::Status::Ok) ? QStringLiteral("<p>page</p>") : QString());
+    QCOMPARE(read.errorNumber, errorNumber);
+    QCOMPARE(read.error, errorNumber != 0 ? QString::fromLocal8Bit(std::strerror(errorNumber)) : QString());
 }
-
-namespace {
-
-// Runs the work on a thread of its own that has given up the rights to pass over file permissions, so a folder's
-// mode binds it even when the tests run as root. Capabilities belong to each thread: the rest of the program keeps
-// them. Gives false when the thread could not give them up.
-bool withoutPermissionOverride(const std::function<void()>& work) {
-    bool dropped = false;
-    std::thread worker([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-        if (::syscall(SYS_capget, &header, data) != 0) {
-            return;
-        }
-        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-            const quint32 bit = 1u << (capability % 32);
-            data[capability / 32].effective &= ~bit;
-            data[capability / 32].permitted &= ~bit;
-        }
-        if (::syscall(SYS_capset, &header, data) != 0) {
-            return;
-        }
-        dropped = true;
-        work();
-    });
-    worker.join();
-    return dropped;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-} // namespace
 
 void TestPageFile::writeWhereNoTemporaryFileCanBeMade_data() {
     QTest::addColumn<QString>("target");
@@ -280,17 +297,24 @@ void TestPageFile::writeWhereNoTemporaryFileCanBeMade() {
 
 void TestPageFile::writeThatFailsHalfWayKeepsTheOldFile_data() {
     QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("sizeLimit");
     QTest::addColumn<int>("errorNumber");
     // The write fails in a writable folder; a folder that refuses new files refuses before anything is written,
     // where writing over the old file in place would have cut it short.
-    QTest::newRow("writable folder") << "open" << EFBIG;
-    QTest::newRow("folder that refuses new files") << "locked" << EACCES;
+    QTest::newRow("large page, writable folder") << "open" << 256 * 1024 << 64 * 1024 << EFBIG;
+    QTest::newRow("large page, folder that refuses new files") << "locked" << 256 * 1024 << 64 * 1024 << EACCES;
+    // A page smaller than a write buffer fails only when the buffer is written out, as on a full disk.
+    QTest::newRow("small page failing when written out, writable folder") << "open" << 6000 << 2048 << EFBIG;
+    QTest::newRow("small page, folder that refuses new files") << "locked" << 6000 << 2048 << EACCES;
 }
 
-// A write that really fails after its file was opened: the process may not make any file larger than 64 KiB (the
-// limit binds root as well), so writing a 256 KiB page stops with EFBIG a quarter of the way in.
+// A write that really fails after its file was opened: the process may not make any file larger than the limit
+// (which binds root as well), so writing a larger page stops with EFBIG part of the way in.
 void TestPageFile::writeThatFailsHalfWayKeepsTheOldFile() {
     QFETCH(QString, folder);
+    QFETCH(int, pageSize);
+    QFETCH(int, sizeLimit);
     QFETCH(int, errorNumber);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -305,22 +329,17 @@ void TestPageFile::writeThatFailsHalfWayKeepsTheOldFile() {
     if (folder == QLatin1String("locked")) {
         QVERIFY(QFile::setPermissions(dir.filePath(folder), folderMode & ~QFile::WriteOwner));
     }
-    const QString page = QString(256 * 1024, QLatin1Char('n'));
+    const QString page = QString(pageSize, QLatin1Char('n'));
 
-    rlimit before{};
-    QVERIFY(::getrlimit(RLIMIT_FSIZE, &before) == 0);
-    if (before.rlim_max != RLIM_INFINITY && before.rlim_max < 64 * 1024) {
-        QSKIP("The file size limit is already below what the test sets.");
-    }
-    // Past the limit the write gets EFBIG instead of the signal that would end the process.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = before;
-    limited.rlim_cur = 64 * 1024;
-    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
     PageFile::WriteResult written;
-    const bool ran = withoutPermissionOverride([&] { written = PageFile::Write(path, page, "\n"); });
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    bool ran = false;
+    {
+        const FileSizeLimit limit(rlim_t(sizeLimit), FileSizeLimit::Signal::Ignored);
+        if (!limit.isSet()) {
+            QSKIP("The file size limit is already below what the test sets.");
+        }
+        ran = withoutPermissionOverride([&] { written = PageFile::Write(path, page, "\n"); });
+    }
     QVERIFY(QFile::setPermissions(dir.filePath(folder), folderMode));
     QVERIFY(ran);
 

@@ -2,6 +2,7 @@
 // Undo does not take back, the Edit menu in the body, tool tips in the platform's key names, page files saved with
 // their extension, and printed text that stays text, or a file it could not be written to named with the reason.
 #include "App.h"
+#include "FileSizeLimit.h"
 #include "MainMenuBar.h"
 #include "MenuCommandRouter.h"
 #include "PageText.h"
@@ -27,6 +28,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -473,21 +475,30 @@ void TestWindowMainBehaviour::printingToAFileKeepsTheText() {
 
 void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy_data() {
     QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("sizeLimit");
     QTest::addColumn<int>("errorNumber");
-    QTest::newRow("in a folder that does not exist") << "missing/printed.pdf" << ENOENT;
-    QTest::newRow("a folder chosen as the file") << "folder.pdf" << EISDIR;
-    QTest::newRow("inside a file taken for a folder") << "plain.pdf/printed.pdf" << ENOTDIR;
+    QTest::newRow("in a folder that does not exist") << "missing/printed.pdf" << 0 << ENOENT;
+    QTest::newRow("a folder chosen as the file") << "folder.pdf" << 0 << EISDIR;
+    QTest::newRow("inside a file taken for a folder") << "plain.pdf/printed.pdf" << 0 << ENOTDIR;
+    // The document is smaller than a write buffer and larger than the limit: the write fails only when the buffer
+    // is written out, as on a full disk, and the program lives through it.
+    QTest::newRow("over an old PDF, failing when written out") << "old.pdf" << 2048 << EFBIG;
 }
 
 void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy() {
     QFETCH(QString, target);
+    QFETCH(int, sizeLimit);
     QFETCH(int, errorNumber);
     QTemporaryDir here;
     QVERIFY(here.isValid());
     QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder.pdf")));
-    QFile plain(here.filePath(QStringLiteral("plain.pdf")));
-    QVERIFY(plain.open(QIODevice::WriteOnly));
-    plain.close();
+    QVERIFY(WebTest::writeFile(here.filePath(QStringLiteral("plain.pdf")), QByteArray()));
+    const QByteArray old = "%PDF-1.4 the old document\n";
+    QVERIFY(WebTest::writeFile(here.filePath(QStringLiteral("old.pdf")), old));
+    const auto oldNow = [&here] {
+        QFile file(here.filePath(QStringLiteral("old.pdf")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
     WindowFixture f;
     QVERIFY(f.open());
     Window_Main& w = *f.window;
@@ -495,8 +506,16 @@ void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy() {
     QVERIFY(!QTest::currentTestFailed());
 
     f.dialogs->printFile = here.filePath(target);
-    QMetaObject::invokeMethod(w.kqButton_Print, "Action");
-    QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs->asked.isEmpty(), 30000);
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit > 0) {
+            limit.emplace(rlim_t(sizeLimit), FileSizeLimit::Signal::AsTheProgramHasIt);
+            QVERIFY(limit->isSet());
+        }
+        QMetaObject::invokeMethod(w.kqButton_Print, "Action");
+        // Until it is reported, or the old file is replaced after all.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs->asked.isEmpty() || oldNow() != old, 30000);
+    }
     // Said once, with the system's reason, as a failed save says it.
     QCOMPARE(f.dialogs->asked,
              QStringList{QStringLiteral("message: There was a problem printing to your PDF file, so it was not "
@@ -504,9 +523,10 @@ void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy() {
                          PageText::EOL() + QStringLiteral("Error (") + QString::number(errorNumber) +
                          QStringLiteral(") ") + QString::fromLocal8Bit(std::strerror(errorNumber))});
     QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             (QStringList{"folder.pdf", "plain.pdf"}));
+             (QStringList{"folder.pdf", "old.pdf", "plain.pdf"}));
     QCOMPARE(QDir(here.filePath(QStringLiteral("folder.pdf"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
+    QCOMPARE(oldNow(), old);
 }
 
 int main(int argc, char* argv[]) {

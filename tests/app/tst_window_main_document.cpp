@@ -1,5 +1,7 @@
 // What a user does with a page in the main window: edit, save, clear, open, preview, and the save prompts.
 #include "App.h"
+#include "FileSizeLimit.h"
+#include "PageFile.h"
 #include "PageText.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
@@ -8,6 +10,7 @@
 
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -17,6 +20,14 @@
 #include <QTest>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 using Answer = DocumentDialogs::SaveAnswer;
 
@@ -33,6 +44,27 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// Runs the work on this thread with the file ids of an unprivileged user, so a file's mode binds it even when the
+// tests run as root (the thread's rights to pass over file modes go while its file user is not root, and come back
+// with root). Other threads keep their ids. Gives false, without running the work, when the ids could not be taken.
+bool asAnUnprivilegedUser(const std::function<void()>& work) {
+    if (::geteuid() != 0) {
+        work();
+        return true;
+    }
+    constexpr int nobody = 65534;
+    ::setfsgid(nobody);
+    ::setfsuid(nobody);
+    // Each call answers with the id before it: asking for an impossible one tells the one in force.
+    const bool taken = ::setfsuid(uid_t(-1)) == nobody && ::setfsgid(gid_t(-1)) == nobody;
+    if (taken) {
+        work();
+    }
+    ::setfsuid(0);
+    ::setfsgid(0);
+    return taken;
+}
+
 } // namespace
 
 class TestWindowMainDocument : public QObject {
@@ -44,9 +76,12 @@ private slots:
     void editSaveClearOpenGivesThePageBack();
     void promptsBeforeOpenClearAndClose_data();
     void promptsBeforeOpenClearAndClose();
+    void aFailedSaveShowsTheErrorAndKeepsThePageModified_data();
     void aFailedSaveShowsTheErrorAndKeepsThePageModified();
     void toClipboardMarksThePageClean();
     void previewShowsTitleAndStyle();
+    void openingAFileThatGivesNoTextSaysWhy_data();
+    void openingAFileThatGivesNoTextSaysWhy();
     void openingKeepsCharactersOfOtherEncodings_data();
     void openingKeepsCharactersOfOtherEncodings();
     void splittingFindsTheTitleAndStyleSheetABrowserFinds_data();
@@ -209,20 +244,56 @@ void TestWindowMainDocument::promptsBeforeOpenClearAndClose() {
     QVERIFY(f.dialogs->asked.isEmpty());
 }
 
+void TestWindowMainDocument::aFailedSaveShowsTheErrorAndKeepsThePageModified_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("sizeLimit");
+    QTest::addColumn<int>("errorNumber");
+    QTest::newRow("inside a file taken for a folder") << "not-a-folder/page.html" << 0 << ENOTDIR;
+    // The page is smaller than a write buffer and larger than the limit: the write fails only when the buffer is
+    // written out, as on a full disk. The program lives through it (a write past the limit is a signal that ends a
+    // program that does not ignore it).
+    QTest::newRow("over a page, failing when written out") << "kept/page.html" << 2048 << EFBIG;
+}
+
 void TestWindowMainDocument::aFailedSaveShowsTheErrorAndKeepsThePageModified() {
+    QFETCH(QString, target);
+    QFETCH(int, sizeLimit);
+    QFETCH(int, errorNumber);
     Window_Main& w = *f.window;
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    writeBytes(here.filePath(QStringLiteral("not-a-folder")), "x");
+    QVERIFY(QDir(here.path()).mkdir(QStringLiteral("kept")));
+    QByteArray old;
+    for (int line = 0; old.size() < 3000; ++line) {
+        old += "<p>old line " + QByteArray::number(line) + "</p>\n";
+    }
+    writeBytes(here.filePath(QStringLiteral("kept/page.html")), old);
+    w.ZiziruduSyntaxEditor_CSS->setText(QStringLiteral("p { color: #123456; }\n").repeated(250));
     editBody(QStringLiteral("keep me"));
-    const QString plainFile = dir.filePath(QStringLiteral("not-a-folder"));
-    writeBytes(plainFile, "x");
-    f.dialogs->saveFiles = {plainFile + QStringLiteral("/page.html")};
-    w.SaveToFile();
+    const std::optional<QString> page = w.BuildHTMLFromPages();
+    QVERIFY(page);
+    QVERIFY(page->toUtf8().size() > sizeLimit && page->toUtf8().size() < 16 * 1024);
+
+    f.dialogs->saveFiles = {here.filePath(target)};
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit > 0) {
+            limit.emplace(rlim_t(sizeLimit), FileSizeLimit::Signal::AsTheProgramHasIt);
+            QVERIFY(limit->isSet());
+        }
+        w.SaveToFile();
+    }
     QVERIFY(w.htmlChanged());
-    const QString message = f.dialogs->asked.last();
-    QVERIFY2(message.startsWith(QStringLiteral("message: There was a problem saving your file.  It may be locked or "
-                                               "you do not have permission to save here.") +
-                                PageText::EOL() + QStringLiteral("Error (")),
-             qPrintable(message));
-    QVERIFY(message.contains(QStringLiteral(") ")));
+    QCOMPARE(f.dialogs->asked,
+             (QStringList{QStringLiteral("save dialog"),
+                          QStringLiteral("message: ") +
+                              PageFile::SaveFailureMessage(
+                                  errorNumber, QString::fromLocal8Bit(std::strerror(errorNumber)), PageText::EOL())}));
+    QCOMPARE(readBytes(here.filePath(QStringLiteral("kept/page.html"))), old);
+    QCOMPARE(QDir(here.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"page.html"});
+    w.ZiziruduSyntaxEditor_CSS->setText(Window_Main::DefaultPageCSS());
 }
 
 void TestWindowMainDocument::toClipboardMarksThePageClean() {
@@ -306,6 +377,45 @@ void TestWindowMainDocument::splittingFindsTheTitleAndStyleSheetABrowserFinds() 
     QCOMPARE(parts.styleSheet.value_or(QStringLiteral("<none>")),
              f.parsed(page, QStringLiteral("(document.querySelector('style') || {textContent: '<none>'})"
                                            ".textContent.trim()")));
+}
+
+void TestWindowMainDocument::openingAFileThatGivesNoTextSaysWhy_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not text") << QByteArray("PNG\0\0\x01", 6) << true
+                              << QStringLiteral("The selected file is not a text file.");
+    QTest::newRow("a file the user may not read: the system's reason")
+        << QByteArray("<p>secret</p>") << false
+        << PageFile::ReadFailureMessage(EACCES, QString::fromLocal8Bit(std::strerror(EACCES)), PageText::EOL());
+}
+
+// The page, its state and the file a save starts from stay as they were.
+void TestWindowMainDocument::openingAFileThatGivesNoTextSaysWhy() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readable);
+    QFETCH(QString, message);
+    Window_Main& w = *f.window;
+    const QString last = dir.filePath(QStringLiteral("opened-before.html"));
+    w.LastFile = last;
+    const QString body = w.ZiziruduEditor1->HTML();
+    const QString path = dir.filePath(QStringLiteral("gives-no-text.html"));
+    writeBytes(path, bytes);
+    QVERIFY(QFile::setPermissions(path, readable ? QFile::ReadOwner | QFile::WriteOwner : QFile::WriteOwner));
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {path};
+    const auto open = [&] { QMetaObject::invokeMethod(w.kqButton_Open, "Action"); };
+    if (readable) {
+        open();
+    } else if (!asAnUnprivilegedUser(open)) {
+        QSKIP("The test cannot take an unprivileged user's file ids, which a file's mode would bind.");
+    }
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(f.dialogs->asked, (QStringList{QStringLiteral("open dialog"), QStringLiteral("message: ") + message}));
+    QCOMPARE(w.LastFile, last);
+    WindowFixture::settle();
+    QCOMPARE(w.ZiziruduEditor1->HTML(), body);
+    QVERIFY(!w.htmlChanged());
 }
 
 void TestWindowMainDocument::openingKeepsCharactersOfOtherEncodings_data() {

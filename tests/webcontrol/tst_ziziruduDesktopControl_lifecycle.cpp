@@ -1,5 +1,6 @@
 // The control's page from its folder to its end: a renderer that is killed, a page that cannot be written, and
 // the folder that goes with the control.
+#include "FileSizeLimit.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
 #include "ZiziruduDesktopControl.h"
@@ -17,7 +18,6 @@
 #include <memory>
 
 #include <signal.h>
-#include <sys/resource.h>
 
 using Levels = ZiziruduDesktopControl::MessageLevels;
 
@@ -53,25 +53,6 @@ public:
 
 private:
     QByteArray mPrevious;
-};
-
-// Files written by this process stop growing at the given size; writing past it fails instead of killing us.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &mPrevious);
-        mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, mPrevious.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &mPrevious);
-        std::signal(SIGXFSZ, mPreviousHandler);
-    }
-
-private:
-    rlimit mPrevious{};
-    void (*mPreviousHandler)(int) = nullptr;
 };
 
 } // namespace
@@ -248,7 +229,8 @@ void TestLifecycle::aPageThatCannotBeWrittenLeavesNothing() {
         TemporaryLocation temporary(QFile::encodeName(path));
         std::unique_ptr<FileSizeLimit> limit;
         if (fileSizeLimit > 0) {
-            limit = std::make_unique<FileSizeLimit>(rlim_t(fileSizeLimit));
+            limit = std::make_unique<FileSizeLimit>(rlim_t(fileSizeLimit), FileSizeLimit::Signal::Ignored);
+            QVERIFY(limit->isSet());
         }
         QVERIFY_THROWS_EXCEPTION(ZiziruduDesktopControl::PageFileError, control.Open());
     }
