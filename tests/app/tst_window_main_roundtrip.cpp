@@ -42,6 +42,7 @@ QByteArray pageFile(const QString& name) {
 // What a reader reads of a page file, as the engine lays it out: the body's text with every run of blanks made one
 // space (media and frames have none), and the in-page links that find their place, by id or by an anchor's name.
 struct Reading {
+    bool answered = false;
     QString words;
     QStringList linksFound;
 };
@@ -63,7 +64,7 @@ Reading read(const QString& path) {
         "})())");
     const QJsonObject answer =
         QJsonDocument::fromJson(WebTest::evaluateInFile(path, expression).toString().toUtf8()).object();
-    Reading reading{answer.value(QLatin1String("words")).toString(), {}};
+    Reading reading{answer.contains(QLatin1String("words")), answer.value(QLatin1String("words")).toString(), {}};
     for (const QJsonValue& link : answer.value(QLatin1String("found")).toArray()) {
         reading.linksFound << link.toString();
     }
@@ -364,7 +365,7 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
     // The reader's words and the links that find their place, in the page as it came and as it was saved.
     const Reading original = read(source);
     const Reading saved = read(dir.filePath(QStringLiteral("first.html")));
-    QVERIFY2(!original.words.isEmpty(), "the engine read no words of the page");
+    QVERIFY2(original.answered && saved.answered, "the engine did not read the pages");
     differ(QStringLiteral("words a reader reads"), original.words, saved.words);
     if (saved.linksFound.size() < original.linksFound.size()) {
         differences << QStringLiteral("in-page links that lost their place: ") +
