@@ -12,6 +12,7 @@
 #include "kqButton.h"
 #include "kqToggle.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -44,7 +45,8 @@ QByteArray pageFile(const QString& name) {
 struct Reading {
     bool answered = false;
     QString words;
-    QStringList linksFound;
+    QStringList links;      // every in-page link
+    QStringList linksFound; // those that find their place
 };
 
 Reading read(const QString& path) {
@@ -54,17 +56,21 @@ Reading read(const QString& path) {
         "    return n !== '' && (document.getElementById(n) !== null ||"
         "      Array.prototype.some.call(document.getElementsByName(n), function(e) { return e.localName === 'a'; }));"
         "  };"
-        "  var found = [];"
+        "  var links = [], found = [];"
         "  document.querySelectorAll('a[href^=\"#\"]').forEach(function(a) {"
         "    var name = a.getAttribute('href').slice(1), decoded = name;"
         "    try { decoded = decodeURIComponent(name); } catch (e) {}"
+        "    links.push(a.getAttribute('href'));"
         "    if (finds(name) || finds(decoded)) found.push(a.getAttribute('href'));"
         "  });"
-        "  return { words: document.body.innerText.replace(/\\s+/g, ' ').trim(), found: found };"
+        "  return { words: document.body.innerText.replace(/\\s+/g, ' ').trim(), links: links, found: found };"
         "})())");
     const QJsonObject answer =
         QJsonDocument::fromJson(WebTest::evaluateInFile(path, expression).toString().toUtf8()).object();
     Reading reading{answer.contains(QLatin1String("words")), answer.value(QLatin1String("words")).toString(), {}};
+    for (const QJsonValue& link : answer.value(QLatin1String("links")).toArray()) {
+        reading.links << link.toString();
+    }
     for (const QJsonValue& link : answer.value(QLatin1String("found")).toArray()) {
         reading.linksFound << link.toString();
     }
@@ -122,6 +128,8 @@ void TestWindowMainRoundTrip::init() {
     // A case that failed half-way leaves no question behind for the next one.
     *f.dialogs = ScriptedDialogs();
     f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+    // Each page starts from the style sheet of a new window, which a page without one of its own keeps.
+    QMetaObject::invokeMethod(f.window->kqButton_ResetCSS, "Action");
     if (f.window->ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
         f.window->ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
         QTRY_VERIFY_WITH_TIMEOUT(f.window->kqButton_Open->isEnabled(), 20000);
@@ -291,11 +299,16 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
     QVERIFY(!page.isEmpty());
     Window_Main& w = *f.window;
     ZiziruduEditor* editor = w.ZiziruduEditor1;
-    // What differs is gathered and shown together, so that one failing row tells all that went wrong with its page.
+    // What differs is gathered, each told where it is found and all named at the end, so that one failing row tells
+    // all that went wrong with its page.
     QStringList differences;
-    const auto differ = [&differences](const QString& what, const QString& was, const QString& now) {
+    const auto tell = [&differences](const QString& what, const QString& how) {
+        differences << what;
+        qWarning().noquote() << what + QStringLiteral(": ") + how;
+    };
+    const auto differ = [&tell](const QString& what, const QString& was, const QString& now) {
         if (was != now) {
-            differences << what + QStringLiteral(": ") + firstDifference(was, now);
+            tell(what, firstDifference(was, now));
         }
         return was != now;
     };
@@ -358,7 +371,8 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
           QStringLiteral("data-index"), QStringLiteral("__se__float-"), QStringLiteral("data-origin=\",\"")}) {
         if (!QString::fromUtf8(page).contains(mark) && first.contains(mark)) {
             const qsizetype at = first.indexOf(mark);
-            differences << mark + QStringLiteral(" saved: ...") + first.mid(std::max<qsizetype>(0, at - 80), 160);
+            tell(mark + QStringLiteral(" saved"),
+                 QStringLiteral("...") + first.mid(std::max<qsizetype>(0, at - 80), 160) + QStringLiteral("..."));
         }
     }
 
@@ -368,16 +382,24 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
     QVERIFY2(original.answered && saved.answered, "the engine did not read the pages");
     differ(QStringLiteral("words a reader reads"), original.words, saved.words);
     if (saved.linksFound.size() < original.linksFound.size()) {
-        differences << QStringLiteral("in-page links that lost their place: ") +
-                           lost(original.linksFound, saved.linksFound).join(QLatin1Char(' '));
+        QStringList gone;
+        QStringList targetGone;
+        for (const QString& link : lost(original.linksFound, saved.linksFound)) {
+            (saved.links.contains(link) ? targetGone : gone) << link;
+        }
+        tell(QStringLiteral("in-page links that lost their place"),
+             QStringLiteral("their place is gone: ") + targetGone.join(QLatin1Char(' ')) +
+                 QStringLiteral("\n    the link itself is gone: ") + gone.join(QLatin1Char(' ')));
     }
 
     open(dir.filePath(QStringLiteral("first.html")));
-    QCOMPARE(w.TextField_Title->text(), openedTitle);
-    QCOMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), openedStyleSheet);
+    differ(QStringLiteral("title opened from the saved page"), openedTitle, w.TextField_Title->text());
+    differ(QStringLiteral("style sheet opened from the saved page"), openedStyleSheet,
+           w.ZiziruduSyntaxEditor_CSS->Text());
     differ(QStringLiteral("body opened from the saved page"), body, editor->HTML());
     differ(QStringLiteral("second save"), first, save(QStringLiteral("second.html")));
-    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+    QVERIFY2(differences.isEmpty(),
+             qPrintable(QStringLiteral("differs (told above): ") + differences.join(QStringLiteral("; "))));
 }
 
 int main(int argc, char* argv[]) {
