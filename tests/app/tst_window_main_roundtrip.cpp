@@ -45,8 +45,7 @@ QByteArray pageFile(const QString& name) {
 struct Reading {
     bool answered = false;
     QString words;
-    QStringList links;      // every in-page link
-    QStringList linksFound; // those that find their place
+    QStringList linksFound;
 };
 
 Reading read(const QString& path) {
@@ -56,21 +55,17 @@ Reading read(const QString& path) {
         "    return n !== '' && (document.getElementById(n) !== null ||"
         "      Array.prototype.some.call(document.getElementsByName(n), function(e) { return e.localName === 'a'; }));"
         "  };"
-        "  var links = [], found = [];"
+        "  var found = [];"
         "  document.querySelectorAll('a[href^=\"#\"]').forEach(function(a) {"
         "    var name = a.getAttribute('href').slice(1), decoded = name;"
         "    try { decoded = decodeURIComponent(name); } catch (e) {}"
-        "    links.push(a.getAttribute('href'));"
         "    if (finds(name) || finds(decoded)) found.push(a.getAttribute('href'));"
         "  });"
-        "  return { words: document.body.innerText.replace(/\\s+/g, ' ').trim(), links: links, found: found };"
+        "  return { words: document.body.innerText.replace(/\\s+/g, ' ').trim(), found: found };"
         "})())");
     const QJsonObject answer =
         QJsonDocument::fromJson(WebTest::evaluateInFile(path, expression).toString().toUtf8()).object();
     Reading reading{answer.contains(QLatin1String("words")), answer.value(QLatin1String("words")).toString(), {}};
-    for (const QJsonValue& link : answer.value(QLatin1String("links")).toArray()) {
-        reading.links << link.toString();
-    }
     for (const QJsonValue& link : answer.value(QLatin1String("found")).toArray()) {
         reading.linksFound << link.toString();
     }
@@ -385,7 +380,8 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
         QStringList gone;
         QStringList targetGone;
         for (const QString& link : lost(original.linksFound, saved.linksFound)) {
-            (saved.links.contains(link) ? targetGone : gone) << link;
+            // A place is found by the address alone: when another link to it still finds it, this link went.
+            (saved.linksFound.contains(link) ? gone : targetGone) << link;
         }
         tell(QStringLiteral("in-page links that lost their place"),
              QStringLiteral("their place is gone: ") + targetGone.join(QLatin1Char(' ')) +
