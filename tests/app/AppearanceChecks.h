@@ -103,16 +103,6 @@ inline double TextContrast(const QImage& image, const QRect& area) {
     return best;
 }
 
-// The value of a script's last expression in the page's main world; invalid when none came.
-// The preview runs no script of its page: ask it in a world of the host's own (worldId).
-inline QVariant Evaluate(QWebEnginePage* page, const QString& script, int timeoutMs = 10000,
-                         quint32 worldId = QWebEngineScript::MainWorld) {
-    auto result = std::make_shared<std::optional<QVariant>>();
-    page->runJavaScript(script, worldId, [result](const QVariant& value) { *result = value; });
-    WebTest::waitUntil([&] { return result->has_value(); }, timeoutMs);
-    return result->value_or(QVariant());
-}
-
 // Counts the paints a widget receives from its making on.
 class PaintCounter : public QObject {
 public:

@@ -316,8 +316,8 @@ void TestWindowMainLayout::pagesShowASansFaceForHelvetica() {
 		sans: width('"Liberation Sans"'), serif: width('serif')});
 })())");
     const auto check = [&](QWebEnginePage* page, const QString& selector) {
-        const QJsonObject m = QJsonDocument::fromJson(AppearanceChecks::Evaluate(page, measure.arg(selector), 10000,
-                                                                                 QWebEngineScript::ApplicationWorld)
+        const QJsonObject m = QJsonDocument::fromJson(WebTest::evaluate(page, measure.arg(selector), 10000,
+                                                                        QWebEngineScript::ApplicationWorld)
                                                           .toString()
                                                           .toUtf8())
                                   .object();
@@ -344,9 +344,8 @@ void TestWindowMainLayout::pagesShowASansFaceForHelvetica() {
     QTRY_VERIFY(!loaded.isEmpty());
     check(w.HTMLViewer1->page(), QStringLiteral("h1"));
     // Nothing of ours went into the page itself.
-    QCOMPARE(AppearanceChecks::Evaluate(w.HTMLViewer1->page(),
-                                        QStringLiteral("document.querySelectorAll('style').length"), 10000,
-                                        QWebEngineScript::ApplicationWorld)
+    QCOMPARE(WebTest::evaluate(w.HTMLViewer1->page(), QStringLiteral("document.querySelectorAll('style').length"),
+                               10000, QWebEngineScript::ApplicationWorld)
                  .toInt(),
              1);
 }
@@ -375,10 +374,10 @@ void TestWindowMainLayout::everyTabFollowsOneAppearance() {
         QTRY_VERIFY(paints.count > 0);
     }
     QCOMPARE(AppearanceChecks::IsDarkPalette(QApplication::palette()), dark);
-    QTRY_COMPARE(AppearanceChecks::Evaluate(w.ZiziruduEditor1->page(),
-                                            QStringLiteral("document.body.classList.contains('dark-mode')"))
-                     .toBool(),
-                 dark);
+    QTRY_COMPARE(
+        WebTest::evaluate(w.ZiziruduEditor1->page(), QStringLiteral("document.body.classList.contains('dark-mode')"))
+            .toBool(),
+        dark);
 
     w.TextField_Title->setText(QStringLiteral("Garden"));
     w.kqToggle1->setValue(true);

@@ -1,7 +1,10 @@
 // A page goes through the window and comes back as it went in: opened, shown in the code view and back three times
 // without an edit, saved, opened again and saved again. The body after each step is the body the first opening
 // made, the title and the style sheet come back, and both saves are the same text. Nothing of the editor's own (its
-// page's address, its marks of the moment, its placeholder characters) reaches a saved page.
+// page's address, its marks of the moment, its placeholder characters, its records on pictures) reaches a saved page.
+// A reader of the saved page, in the engine itself, reads the words the page had in their order, and every in-page
+// link that found its place in the page still finds it. The pages include a corpus written in the shapes that
+// documentation generators and people write (pages/corpus).
 #include "App.h"
 #include "PageText.h"
 #include "PreviewPage.h"
@@ -9,21 +12,86 @@
 #include "kqButton.h"
 #include "kqToggle.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
-QString readText(const QString& path) {
+QByteArray readBytes(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString pageFile(const char* name) {
-    return readText(QStringLiteral(LUMIVRA_TEST_PAGES "/") + QLatin1String(name));
+QString readText(const QString& path) {
+    return QString::fromUtf8(readBytes(path));
+}
+
+QByteArray pageFile(const QString& name) {
+    return readBytes(QStringLiteral(LUMIVRA_TEST_PAGES "/") + name);
+}
+
+// What a reader reads of a page file, as the engine lays it out: the body's text with every run of blanks made one
+// space (media and frames have none), and the in-page links that find their place, by id or by an anchor's name.
+struct Reading {
+    bool answered = false;
+    QString words;
+    QStringList linksFound;
+};
+
+Reading read(const QString& path) {
+    static const QString expression = QStringLiteral(
+        "JSON.stringify((function() {"
+        "  var finds = function(n) {"
+        "    return n !== '' && (document.getElementById(n) !== null ||"
+        "      Array.prototype.some.call(document.getElementsByName(n), function(e) { return e.localName === 'a'; }));"
+        "  };"
+        "  var found = [];"
+        "  document.querySelectorAll('a[href^=\"#\"]').forEach(function(a) {"
+        "    var name = a.getAttribute('href').slice(1), decoded = name;"
+        "    try { decoded = decodeURIComponent(name); } catch (e) {}"
+        "    if (finds(name) || finds(decoded)) found.push(a.getAttribute('href'));"
+        "  });"
+        "  return { words: document.body.innerText.replace(/\\s+/g, ' ').trim(), found: found };"
+        "})())");
+    const QJsonObject answer =
+        QJsonDocument::fromJson(WebTest::evaluateInFile(path, expression).toString().toUtf8()).object();
+    Reading reading{answer.contains(QLatin1String("words")), answer.value(QLatin1String("words")).toString(), {}};
+    for (const QJsonValue& link : answer.value(QLatin1String("found")).toArray()) {
+        reading.linksFound << link.toString();
+    }
+    return reading;
+}
+
+// Where two texts part, with some text on each side: short enough to read in a failure, long enough to see why.
+QString firstDifference(const QString& was, const QString& now) {
+    qsizetype at = 0;
+    while (at < was.size() && at < now.size() && was.at(at) == now.at(at)) {
+        ++at;
+    }
+    const qsizetype from = std::max<qsizetype>(0, at - 60);
+    return QStringLiteral("part at %1 (of %2 and %3):\n    was: ...%4\n    now: ...%5")
+        .arg(at)
+        .arg(was.size())
+        .arg(now.size())
+        .arg(was.mid(from, at - from + 100), now.mid(from, at - from + 100));
+}
+
+// The links of the first reading that the second does not find, in the page's order.
+QStringList lost(QStringList was, const QStringList& now) {
+    for (const QString& link : now) {
+        was.removeOne(link);
+    }
+    return was;
 }
 
 } // namespace
@@ -57,6 +125,8 @@ void TestWindowMainRoundTrip::init() {
     // A case that failed half-way leaves no question behind for the next one.
     *f.dialogs = ScriptedDialogs();
     f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+    // Each page starts from the style sheet of a new window, which a page without one of its own keeps.
+    QMetaObject::invokeMethod(f.window->kqButton_ResetCSS, "Action");
     if (f.window->ZiziruduEditor1->View() == ZiziruduEditor::Views::Code) {
         f.window->ZiziruduEditor1->setView(ZiziruduEditor::Views::Visual);
         QTRY_VERIFY_WITH_TIMEOUT(f.window->kqButton_Open->isEnabled(), 20000);
@@ -120,7 +190,7 @@ void TestWindowMainRoundTrip::aFreshPageSavedOpenedAndSavedIsTheSameText() {
 }
 
 void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
-    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("page");
     QTest::addColumn<QString>("title");      // typed after opening, when not empty
     QTest::addColumn<QString>("styleSheet"); // typed after opening, when not empty
     QTest::addColumn<bool>("clickALink");
@@ -129,8 +199,9 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
     QTest::addColumn<QStringList>("shown"); // the title and the style sheet the first opening shows, when given
 
     const auto page = [](const QString& head, const QString& body) {
-        return QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n") + head +
-               QStringLiteral("\n</head>\n<body>\n") + body + QStringLiteral("\n</body>\n</html>\n");
+        return (QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n") + head +
+                QStringLiteral("\n</head>\n<body>\n") + body + QStringLiteral("\n</body>\n</html>\n"))
+            .toUtf8();
     };
     const QString head = QStringLiteral("<title>Case</title>\n<style>p { margin: 0; }</style>");
     QTest::newRow("preformatted line breaks")
@@ -167,29 +238,29 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
         << QStringLiteral("/* ends with </style> here */\np { color: red; }") << false << QStringList() << QString()
         << QStringList();
     QTest::newRow("DocBook-style tags, real")
-        << pageFile("docbook.html") << QString() << QString() << false
+        << pageFile(QStringLiteral("docbook.html")) << QString() << QString() << false
         << QStringList{QStringLiteral("<title>Chapter 2. Installing the tools</title>"),
                        QStringLiteral(".programlisting { background: #eee; }")}
         << QString() << QStringList();
     QTest::newRow("body tag with attributes")
-        << QStringLiteral("<html><head><title>Styled</title></head><body class=\"home\" id=\"top\">\n<p>Hello</p>\n"
-                          "</body></html>")
+        << QByteArray("<html><head><title>Styled</title></head><body class=\"home\" id=\"top\">\n<p>Hello</p>\n"
+                      "</body></html>")
         << QString() << QString() << false << QStringList{QStringLiteral("<title>Styled</title>")}
         << QStringLiteral("<p>Hello</p>") << QStringList();
-    QTest::newRow("tutorial page") << pageFile("tutorial.html") << QString() << QString() << false
+    QTest::newRow("tutorial page") << pageFile(QStringLiteral("tutorial.html")) << QString() << QString() << false
                                    << QStringList{QStringLiteral("        std::cout &lt;&lt; line")} << QString()
                                    << QStringList();
     QTest::newRow("notes written straight into the body")
-        << pageFile("notes.html") << QString() << QString() << true
+        << pageFile(QStringLiteral("notes.html")) << QString() << QString() << true
         << QStringList{QStringLiteral("<title>Notes &amp; links</title>")} << QString() << QStringList();
     QTest::newRow("DocBook-style tags, short")
-        << QStringLiteral("<HTML\n><HEAD\n><TITLE\n>Guide</TITLE\n><STYLE\nTYPE=\"text/css\"\n>h1 { color: teal; }"
-                          "</STYLE\n></HEAD\n><BODY\nCLASS=\"book\"\n><P\n>Chapter</P\n></BODY\n></HTML\n>")
+        << QByteArray("<HTML\n><HEAD\n><TITLE\n>Guide</TITLE\n><STYLE\nTYPE=\"text/css\"\n>h1 { color: teal; }"
+                      "</STYLE\n></HEAD\n><BODY\nCLASS=\"book\"\n><P\n>Chapter</P\n></BODY\n></HTML\n>")
         << QString() << QString() << false << QStringList() << QStringLiteral("<p>Chapter</p>")
         << QStringList{QStringLiteral("Guide"), QStringLiteral("h1 { color: teal; }")};
     QTest::newRow("title with references and markup")
-        << QStringLiteral("<html><head><title>Tom &amp; Jerry &lt;/title&gt; &lt;b&gt; &#233;</title><style>b{}</style>"
-                          "</head><body><p>Cartoon</p></body></html>")
+        << QByteArray("<html><head><title>Tom &amp; Jerry &lt;/title&gt; &lt;b&gt; &#233;</title><style>b{}</style>"
+                      "</head><body><p>Cartoon</p></body></html>")
         << QString() << QString() << false << QStringList() << QStringLiteral("<p>Cartoon</p>")
         << QStringList{QString::fromUtf8("Tom & Jerry </title> <b> \u00e9"), QStringLiteral("b{}")};
     QTest::newRow("end tags of the style sheet in its comment and a string")
@@ -197,14 +268,45 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
         << QStringLiteral("/* </style> comes </STYLE > here */ p::after { content: \"</style><script>x()</script>\"; }")
         << false << QStringList() << QString() << QStringList();
     QTest::newRow("end tags written by another program")
-        << QStringLiteral("<html><head><title>E</title ><style>p { color: red; }</style/><script>x()</script></style>"
-                          "</head><body><p>Ended</p></body ></html>")
+        << QByteArray("<html><head><title>E</title ><style>p { color: red; }</style/><script>x()</script></style>"
+                      "</head><body><p>Ended</p></body ></html>")
         << QString() << QString() << false << QStringList() << QStringLiteral("<p>Ended</p>")
         << QStringList{QStringLiteral("E"), QStringLiteral("p { color: red; }")};
+
+    // Whole pages as generators and people write them, opened as they lie on disk.
+    const std::pair<const char*, const char*> corpus[] = {
+        {"docbook-book.html", "DocBook book: contents as a definition list, <a name> anchors, a table's title"},
+        {"docbook-chapter.html", "DocBook chapter: sections, <a name>, literals, notes, a numbered list"},
+        {"texinfo-node.html", "texinfo node: <a name> and <a id> anchors, a menu table, node headers, option list"},
+        {"texinfo-minitoc.html", "texinfo node, newer: section ids, a mini contents list, definition blocks"},
+        {"sphinx-api.html", "Sphinx: section ids, function and class definitions, admonitions, a contents tree"},
+        {"docutils-article.html", "docutils: field list, contents with back links, footnote table, literal block"},
+        {"pandoc.html", "pandoc: heading ids, footnotes with back links, a definition list, a table with a caption"},
+        {"markdown-github.html", "Markdown, GitHub style: heading anchors, a task list, an aligned table"},
+        {"asciidoc.html", "AsciiDoc: sect1 blocks, a dlist, an admonition table, a callout list"},
+        {"gtkdoc.html", "gtk-doc: refsect blocks, <a name> anchors, a name with a blank, function tables"},
+        {"manpage.html", "man page: <a name> in headings, a name with a blank, an option table"},
+        {"handwritten-old.html", "old hand-written page: capitals, <a name> around and inside headings, open <p>"},
+        {"notes-pictures.html", "notes: pictures in list items, in table cells and amid words, with sizes"},
+        {"media.html", "media amid words: video, audio and frames in paragraphs, list items and cells"},
+        {"faq-options.html", "definition lists: questions, options with several terms, exit codes"},
+        {"captions-figures.html", "captions: tables with captions, figures with figure captions"},
+        {"details.html", "details and summary, open and closed"},
+        {"comments.html", "comments in every form, conditional ones included, around and inside the body"},
+        {"pre-code.html", "preformatted code with tabs, references, and > inside attribute values"},
+        {"nested-lists.html", "lists nested four deep, mixed kinds, paragraphs in items"},
+        {"loose-text.html", "only loose text in the body"},
+        {"entities-utf8.html", "character references and non-ASCII text in UTF-8"},
+        {"windows-1252.html", "a page in Windows-1252"},
+    };
+    for (const auto& [file, name] : corpus) {
+        const QByteArray bytes = pageFile(QStringLiteral("corpus/") + QLatin1String(file));
+        QTest::newRow(name) << bytes << QString() << QString() << false << QStringList() << QString() << QStringList();
+    }
 }
 
 void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
-    QFETCH(QString, page);
+    QFETCH(QByteArray, page);
     QFETCH(QString, title);
     QFETCH(QString, styleSheet);
     QFETCH(bool, clickALink);
@@ -214,13 +316,22 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
     QVERIFY(!page.isEmpty());
     Window_Main& w = *f.window;
     ZiziruduEditor* editor = w.ZiziruduEditor1;
+    // What differs is gathered, each told where it is found and all named at the end, so that one failing row tells
+    // all that went wrong with its page.
+    QStringList differences;
+    const auto tell = [&differences](const QString& what, const QString& how) {
+        differences << what;
+        qWarning().noquote() << what + QStringLiteral(": ") + how;
+    };
+    const auto differ = [&tell](const QString& what, const QString& was, const QString& now) {
+        if (was != now) {
+            tell(what, firstDifference(was, now));
+        }
+        return was != now;
+    };
 
     const QString source = dir.filePath(QStringLiteral("source.html"));
-    {
-        QFile file(source);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(page.toUtf8());
-    }
+    QVERIFY(WebTest::writeFile(source, page));
     open(source);
     if (!title.isEmpty()) {
         w.TextField_Title->setText(title);
@@ -249,9 +360,11 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
         QTRY_VERIFY_WITH_TIMEOUT(!w.kqButton_Open->isEnabled(), 20000);
         editor->setView(ZiziruduEditor::Views::Visual);
         QTRY_VERIFY_WITH_TIMEOUT(w.kqButton_Open->isEnabled(), 20000);
-        QCOMPARE(editor->HTML(), body);
+        if (differ(QStringLiteral("body after %1 trips to the code view").arg(trip), body, editor->HTML())) {
+            break;
+        }
     }
-    if (title.isEmpty() && styleSheet.isEmpty()) {
+    if (title.isEmpty() && styleSheet.isEmpty() && differences.isEmpty()) {
         // Showing the source changed nothing, so nothing asks to be saved.
         WindowFixture::settle();
         QVERIFY(!w.htmlChanged());
@@ -271,17 +384,40 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
     const QString ownFolder = QFileInfo(editor->url().toLocalFile()).absolutePath();
     QVERIFY2(!first.contains(ownFolder) && !first.contains(QLatin1String("file:")), qPrintable(first));
     for (const QString& mark :
-         {QStringLiteral("data-image-link"), QStringLiteral("class=\"on\""), QStringLiteral("\u200B")}) {
-        if (!page.contains(mark)) {
-            QVERIFY2(!first.contains(mark), qPrintable(mark + QStringLiteral(" in\n") + first));
+         {QStringLiteral("data-image-link"), QStringLiteral("class=\"on\""), QStringLiteral("\u200B"),
+          QStringLiteral("data-index"), QStringLiteral("__se__float-"), QStringLiteral("data-origin=\",\"")}) {
+        if (!QString::fromUtf8(page).contains(mark) && first.contains(mark)) {
+            const qsizetype at = first.indexOf(mark);
+            tell(mark + QStringLiteral(" saved"),
+                 QStringLiteral("...") + first.mid(std::max<qsizetype>(0, at - 80), 160) + QStringLiteral("..."));
         }
     }
 
+    // The reader's words and the links that find their place, in the page as it came and as it was saved.
+    const Reading original = read(source);
+    const Reading saved = read(dir.filePath(QStringLiteral("first.html")));
+    QVERIFY2(original.answered && saved.answered, "the engine did not read the pages");
+    differ(QStringLiteral("words a reader reads"), original.words, saved.words);
+    if (saved.linksFound.size() < original.linksFound.size()) {
+        QStringList gone;
+        QStringList targetGone;
+        for (const QString& link : lost(original.linksFound, saved.linksFound)) {
+            // A place is found by the address alone: when another link to it still finds it, this link went.
+            (saved.linksFound.contains(link) ? gone : targetGone) << link;
+        }
+        tell(QStringLiteral("in-page links that lost their place"),
+             QStringLiteral("their place is gone: ") + targetGone.join(QLatin1Char(' ')) +
+                 QStringLiteral("\n    the link itself is gone: ") + gone.join(QLatin1Char(' ')));
+    }
+
     open(dir.filePath(QStringLiteral("first.html")));
-    QCOMPARE(w.TextField_Title->text(), openedTitle);
-    QCOMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), openedStyleSheet);
-    QCOMPARE(editor->HTML(), body);
-    QCOMPARE(save(QStringLiteral("second.html")), first);
+    differ(QStringLiteral("title opened from the saved page"), openedTitle, w.TextField_Title->text());
+    differ(QStringLiteral("style sheet opened from the saved page"), openedStyleSheet,
+           w.ZiziruduSyntaxEditor_CSS->Text());
+    differ(QStringLiteral("body opened from the saved page"), body, editor->HTML());
+    differ(QStringLiteral("second save"), first, save(QStringLiteral("second.html")));
+    QVERIFY2(differences.isEmpty(),
+             qPrintable(QStringLiteral("differs (told above): ") + differences.join(QStringLiteral("; "))));
 }
 
 int main(int argc, char* argv[]) {

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QWebEnginePage>
 
+#include <memory>
+#include <optional>
+
 #include <signal.h>
 
 namespace WebTest {
@@ -21,6 +24,24 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
         QTest::qWait(10);
     }
     return true;
+}
+
+QVariant evaluate(QWebEnginePage* page, const QString& script, int timeoutMs, quint32 worldId) {
+    auto result = std::make_shared<std::optional<QVariant>>();
+    page->runJavaScript(script, worldId, [result](const QVariant& value) { *result = value; });
+    waitUntil([&] { return result->has_value(); }, timeoutMs);
+    return result->value_or(QVariant());
+}
+
+QVariant evaluateInFile(const QString& path, const QString& expression, int timeoutMs) {
+    QWebEnginePage page;
+    std::optional<bool> loaded;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
+    page.load(QUrl::fromLocalFile(path));
+    if (!waitUntil([&] { return loaded.has_value(); }, timeoutMs) || !*loaded) {
+        return QVariant();
+    }
+    return evaluate(&page, expression, timeoutMs);
 }
 
 bool killRenderer(ZiziruduDesktopControl* control) {

@@ -7,10 +7,12 @@
 #include <QPair>
 #include <QPointF>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
 class QMimeData;
+class QWebEnginePage;
 class QWidget;
 
 namespace WebTest {
@@ -20,6 +22,14 @@ bool waitForReady(ZiziruduDesktopControl* control, int timeoutMs = 20000);
 
 // Processes events until the predicate holds; false after timeoutMs.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
+
+// The value of a script's last expression in the page, in the world given (0 is the page's own); invalid when none
+// came in time. A page that runs no script of its own (the preview) is asked in a world of the host's.
+QVariant evaluate(QWebEnginePage* page, const QString& script, int timeoutMs = 10000, quint32 worldId = 0);
+
+// What the engine makes of a page file as a browser shows it: the expression's value once the file has loaded, in a
+// page of its own with scripts allowed and no view; invalid when it did not load or answer in time.
+QVariant evaluateInFile(const QString& path, const QString& expression, int timeoutMs = 30000);
 
 // Ends the control's renderer as the system would end one that ran out of memory; false when it has none.
 bool killRenderer(ZiziruduDesktopControl* control);
