@@ -59,8 +59,10 @@ options.plugins.push((function() {
   var gatherLines = function(util, fragment, tag, holders) {
     var run = [];
     var close = function() {
+      // An inline element with nothing in it to see (an anchor that only holds a place) makes no line.
       var words = run.some(function(node) {
-        return node.nodeType !== 3 ? !(holders && holders.has(node)) : /[^\t\n\f\r ]/.test(node.data);
+        return node.nodeType === 3 ? /[^\t\n\f\r ]/.test(node.data) : !(holders && holders.has(node)) &&
+          (!isInline(node) || /[^\t\n\f\r ]/.test(node.textContent) || !!node.querySelector('img, br'));
       });
       if (words) {
         var line = fragment.ownerDocument.createElement(tag);
@@ -239,7 +241,7 @@ options.plugins.push((function() {
       return false;
     };
     var place = function(element, id) {
-      for (var at = element; at.parentNode.nodeType === 1 && starts(at); at = at.parentNode) {
+      for (var at = element; at.parentNode.nodeType === 1 && lineLike(at.parentNode) && starts(at); at = at.parentNode) {
         if (takes(at.parentNode)) {
           at.parentNode.id = id;
           return;
@@ -340,6 +342,18 @@ options.plugins.push((function() {
           standIn(node, anchorName);
         }
       }
+      // The library's check of pasted content moves each block out of a division or an inline element that holds
+      // it, one by one, which puts the blocks of nested ones out of their order and their own text after them: such
+      // an element gives up its tags here, as a block the library does not keep does.
+      if (lowLevel && (name === 'div' || isInline(node)) && !node.closest('.se-component') &&
+          !/^(td|th)$/.test(node.parentNode.localName) &&
+          Array.prototype.some.call(node.children, function(child) { return !isInline(child); })) {
+        if (node.id) {
+          standIn(node, node.id);
+        }
+        giveUp(util, node, keeps, options.defaultTag, holders);
+        continue;
+      }
       var pattern = core._attributesTagsWhitelist[name] || core._attributesWhitelistRegExp;
       // The picture's size stays in its attributes for the picture plug-in (see patchImage). A size only in the
       // style moves there only where the style goes: written as attributes as well, it would come back from every
@@ -359,7 +373,9 @@ options.plugins.push((function() {
         var attribute = attributes[a].name;
         var keep = allows(pattern, attribute) || attribute === 'id' ||
           (attribute === 'style' && (!lowLevel || name === 'span')) ||
-          (picture && (attribute === 'width' || attribute === 'height'));
+          (picture && (attribute === 'width' || attribute === 'height')) ||
+          // What an open disclosure shows is part of what a reader reads.
+          (name === 'details' && attribute === 'open');
         if (keep && lowLevel && attribute === 'class' && !/^(__se__|se-|katex)/.test(attributes[a].value)) {
           keep = false;
         }
