@@ -95,6 +95,9 @@ options.plugins.push((function() {
   var shownAsBlock = /^(address|article|aside|caption|center|colgroup|dd|details|dialog|dir|div|dl|dt|fieldset|figcaption|figure|footer|form|h[1-6]|header|hgroup|legend|li|listing|main|menu|nav|ol|optgroup|p|plaintext|pre|search|section|summary|table|tbody|td|tfoot|th|thead|tr|ul|xmp)$/;
   // Kept elements whose content is one line, in which a block given up parts the line with a line break.
   var line = /^(li|p|h[1-6]|pre|summary)$/;
+  var isBlock = function(node) {
+    return node.nodeType === 1 && !isInline(node) && node.localName !== 'br';
+  };
   var meaningful = function(node) {
     return node.nodeType === 1 || (node.nodeType === 3 && /[^\t\n\f\r ]/.test(node.data));
   };
@@ -104,7 +107,7 @@ options.plugins.push((function() {
   };
   // A block whose tags go, in a line (a list item, a paragraph, an inline element): its content stays in the line,
   // parted from what stands before and after it there by line breaks.
-  var giveUpInLine = function(element, isBlock) {
+  var giveUpInLine = function(element) {
     var parent = element.parentNode;
     var before = nextMeaningful(element, 'previousSibling');
     var after = nextMeaningful(element, 'nextSibling');
@@ -125,9 +128,6 @@ options.plugins.push((function() {
   var giveUp = function(util, element, kept, tag, holders) {
     var doc = element.ownerDocument;
     var parent = element.parentNode;
-    var isBlock = function(node) {
-      return node.nodeType === 1 && !isInline(node) && node.localName !== 'br';
-    };
     var remade = function(name) {
       var made = doc.createElement(name);
       while (element.firstChild) {
@@ -158,7 +158,7 @@ options.plugins.push((function() {
       holder = holder.parentNode;
     }
     if (holder.nodeType === 1 && (line.test(holder.localName) || isInline(holder))) {
-      giveUpInLine(element, isBlock);
+      giveUpInLine(element);
       return;
     }
     if (Array.prototype.some.call(element.childNodes, isBlock)) {
@@ -292,6 +292,18 @@ options.plugins.push((function() {
     var keeps = function(element) {
       return tags.test(element.localName) && !(dropped && dropsTag(dropped, element.localName));
     };
+    // In a list item, with nothing but divisions and inline elements between.
+    var inListItem = function(element) {
+      for (var up = element.parentNode; up && up.nodeType === 1; up = up.parentNode) {
+        if (up.localName === 'li' && keeps(up)) {
+          return true;
+        }
+        if (keeps(up) && up.localName !== 'div' && !isInline(up)) {
+          return false;
+        }
+      }
+      return false;
+    };
     // Stand-ins at the start of an element that goes, holding its id until keepTargets finds it a holder.
     var holders = new Set();
     var standIn = function(element, id) {
@@ -345,6 +357,14 @@ options.plugins.push((function() {
       // The library's check of pasted content moves each block out of a division or an inline element that holds
       // it, one by one, which puts the blocks of nested ones out of their order and their own text after them: such
       // an element gives up its tags here, as a block the library does not keep does.
+      // That check fails on a line inside a list item, and gives up checking the rest: the line is part of the item's.
+      if (lowLevel && /^(p|div|h[1-6]|pre)$/.test(name) && inListItem(node)) {
+        if (node.id) {
+          standIn(node, node.id);
+        }
+        giveUpInLine(node);
+        continue;
+      }
       if (lowLevel && (name === 'div' || isInline(node)) && !node.closest('.se-component') &&
           !/^(td|th)$/.test(node.parentNode.localName) &&
           Array.prototype.some.call(node.children, function(child) { return !isInline(child); })) {
