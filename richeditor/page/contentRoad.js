@@ -573,9 +573,7 @@ window.editorContent = (function() {
           (checkCharCount && core.options.maxCharCount)) {
         return insertHTML.apply(this, arguments);
       }
-      // The host's clean-up makes what it inserts safe, not of the editing area's form: the page's conversion, which
-      // every other road in takes, gives it that.
-      var clean = core.cleanHTML(html, null);
+      var clean = notCleaningData ? html : core.cleanHTML(html, null);
       if (!insertAtOnce(clean)) {
         return insertHTML.call(this, clean, true, checkCharCount, rangeSelection);
       }

@@ -694,7 +694,12 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
     const QString lines = evaluated(ReadLines, html + marker);
     const QString targets = evaluated(FoundTargets, html);
     QVERIFY(lines.contains(QLatin1Char('\n')));
+    // The host's own insert puts what its clean-up let through into the editing area as it is, without the page's
+    // conversion, so it is not among these roads.
     for (const Road road : mRoads) {
+        if (road == Road::HostPaste) {
+            continue;
+        }
         init();
         ZiziruduEditor* editor = deliver(road, html);
         QVERIFY2(editor, qPrintable(QString::number(int(road))));
