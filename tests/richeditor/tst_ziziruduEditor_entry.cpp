@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 
 using Views = ZiziruduEditor::Views;
@@ -694,6 +695,8 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
     const QString lines = evaluated(ReadLines, html + marker);
     const QString targets = evaluated(FoundTargets, html);
     QVERIFY(lines.contains(QLatin1Char('\n')));
+    // The library's check of what enters fails on some shapes and then leaves the rest unchecked; the page says so.
+    QSignalSpy messages(mEditor.get(), &ZiziruduDesktopControl::DebugMessage);
     // The host's own insert puts what its clean-up let through into the editing area as it is, without the page's
     // conversion, so it is not among these roads.
     for (const Road road : mRoads) {
@@ -709,6 +712,10 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
                             QStringLiteral("\nnot\n") + lines));
         QVERIFY2(evaluated(ReadLines, editor->HTML()) == lines, qPrintable(where));
         QVERIFY2(evaluated(FoundTargets, editor->HTML()) == targets, qPrintable(where));
+    }
+    for (const QList<QVariant>& message : messages) {
+        QVERIFY2(!message.at(1).toString().contains(QLatin1String("consistency check")),
+                 qPrintable(message.at(1).toString()));
     }
     init();
     mEditor->setHTML(html + marker);
