@@ -354,10 +354,8 @@ options.plugins.push((function() {
           standIn(node, anchorName);
         }
       }
-      // The library's check of pasted content moves each block out of a division or an inline element that holds
-      // it, one by one, which puts the blocks of nested ones out of their order and their own text after them: such
-      // an element gives up its tags here, as a block the library does not keep does.
-      // That check fails on a line inside a list item, and gives up checking the rest: the line is part of the item's.
+      // The library's check of pasted content fails on a line inside a list item and then leaves the rest unchecked:
+      // such a line is part of the item's.
       if (lowLevel && /^(p|div|h[1-6]|pre)$/.test(name) && inListItem(node)) {
         if (node.id) {
           standIn(node, node.id);
@@ -365,6 +363,9 @@ options.plugins.push((function() {
         giveUpInLine(node);
         continue;
       }
+      // That check moves each block out of a division or an inline element that holds it, one by one, which puts the
+      // blocks of nested ones out of their order and their own text after them: such an element gives up its tags
+      // here, as a block the library does not keep does.
       if (lowLevel && (name === 'div' || isInline(node)) && !node.closest('.se-component') &&
           !/^(td|th)$/.test(node.parentNode.localName) &&
           Array.prototype.some.call(node.children, function(child) { return !isInline(child); })) {
@@ -391,6 +392,7 @@ options.plugins.push((function() {
       var attributes = Array.prototype.slice.call(node.attributes);
       for (var a = 0; a < attributes.length; a++) {
         var attribute = attributes[a].name;
+        // An id is a target of the page's own links, on every road in.
         var keep = allows(pattern, attribute) || attribute === 'id' ||
           (attribute === 'style' && (!lowLevel || name === 'span')) ||
           (picture && (attribute === 'width' || attribute === 'height')) ||
