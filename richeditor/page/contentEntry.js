@@ -56,11 +56,13 @@ options.plugins.push((function() {
   // Text and inline elements that stand together at the top go into one paragraph, as a browser shows them: the
   // library would make a paragraph of each piece and drop the blanks between them. A picture among them stays
   // where it is, between the paragraphs before and after it.
-  var gatherLines = function(util, fragment, tag) {
+  var gatherLines = function(util, fragment, tag, holders) {
     var run = [];
     var close = function() {
+      // An inline element with nothing in it to see (an anchor that only holds a place) makes no line.
       var words = run.some(function(node) {
-        return node.nodeType !== 3 || /[^\t\n\f\r ]/.test(node.data);
+        return node.nodeType === 3 ? /[^\t\n\f\r ]/.test(node.data) : !(holders && holders.has(node)) &&
+          (!isInline(node) || /[^\t\n\f\r ]/.test(node.textContent) || !!node.querySelector('img, br'));
       });
       if (words) {
         var line = fragment.ownerDocument.createElement(tag);
@@ -88,6 +90,189 @@ options.plugins.push((function() {
     close();
   };
 
+  // Elements a browser shows as blocks (or as the table parts and lists that stand on lines of their own), which the
+  // library does not keep: their text must not run into its neighbours' once their tags go.
+  var shownAsBlock = /^(address|article|aside|caption|center|colgroup|dd|details|dialog|dir|div|dl|dt|fieldset|figcaption|figure|footer|form|h[1-6]|header|hgroup|legend|li|listing|main|menu|nav|ol|optgroup|p|plaintext|pre|search|section|summary|table|tbody|td|tfoot|th|thead|tr|ul|xmp)$/;
+  // Kept elements whose content is one line, in which a block given up parts the line with a line break.
+  var line = /^(li|p|h[1-6]|pre|summary)$/;
+  var isBlock = function(node) {
+    return node.nodeType === 1 && !isInline(node) && node.localName !== 'br';
+  };
+  var meaningful = function(node) {
+    return node.nodeType === 1 || (node.nodeType === 3 && /[^\t\n\f\r ]/.test(node.data));
+  };
+  var nextMeaningful = function(node, sibling) {
+    for (node = node[sibling]; node && !meaningful(node); node = node[sibling]) {}
+    return node;
+  };
+  // A block whose tags go, in a line (a list item, a paragraph, an inline element): its content stays in the line,
+  // parted from what stands before and after it there by line breaks.
+  var giveUpInLine = function(element) {
+    var parent = element.parentNode;
+    var before = nextMeaningful(element, 'previousSibling');
+    var after = nextMeaningful(element, 'nextSibling');
+    if (before && !isBlock(before) && before.localName !== 'br') {
+      parent.insertBefore(element.ownerDocument.createElement('br'), element);
+    }
+    if (after && !isBlock(after) && after.localName !== 'br' && element.lastChild &&
+        element.lastChild.localName !== 'br') {
+      parent.insertBefore(element.ownerDocument.createElement('br'), element.nextSibling);
+    }
+    unwrap(element);
+  };
+
+  // A block the library does not keep gives up its tags as a browser shows it. A table's caption and column groups
+  // stand before the table, its footer is a body of rows at its end, and the old list elements are lists. In a line
+  // its content stays in the line (see giveUpInLine); elsewhere content of one line becomes a paragraph, and among
+  // blocks each run of text and inline elements (its own and its holder's) does.
+  var giveUp = function(util, element, kept, tag, holders) {
+    var doc = element.ownerDocument;
+    var parent = element.parentNode;
+    var remade = function(name) {
+      var made = doc.createElement(name);
+      while (element.firstChild) {
+        made.appendChild(element.firstChild);
+      }
+      element.parentNode.replaceChild(made, element);
+      return made;
+    };
+    var name = element.localName;
+    if (name === 'tfoot' && parent.localName === 'table') {
+      parent.appendChild(remade('tbody'));
+      return;
+    }
+    if (name === 'menu' || name === 'dir') {
+      remade('ul');
+      return;
+    }
+    var table = parent;
+    while (table && /^(thead|tbody|tr)$/.test(table.localName)) {
+      table = table.parentNode;
+    }
+    if (table && table.localName === 'table' && table !== element) {
+      table.parentNode.insertBefore(element, table);
+      parent = element.parentNode;
+    }
+    var holder = parent;
+    while (holder.nodeType === 1 && !kept(holder)) {
+      holder = holder.parentNode;
+    }
+    if (holder.nodeType === 1 && (line.test(holder.localName) || isInline(holder))) {
+      giveUpInLine(element);
+      return;
+    }
+    if (Array.prototype.some.call(element.childNodes, isBlock)) {
+      gatherLines(util, element, tag, holders);
+      unwrap(element);
+    } else if (Array.prototype.some.call(element.childNodes, function(node) {
+      return meaningful(node) && !holders.has(node);
+    })) {
+      remade(tag);
+    } else {
+      unwrap(element);
+    }
+    if (parent.nodeType === 1 && kept(parent) && /^(div|blockquote|td|th|details|figcaption)$/.test(parent.localName) &&
+        !util.isComponent(parent) && Array.prototype.some.call(parent.childNodes, isBlock)) {
+      gatherLines(util, parent, tag, holders);
+    }
+  };
+
+  // The targets of the page's own links ("#name"): an element that goes (one whose tags are given up, an empty one the
+  // library removes, a stand-in for an anchor's name) leaves its id to what a reader finds where it stood: the line or
+  // element it starts (or stands in), else the nearest content after it, else before it, which takes the id itself
+  // or, where it has one of its own, in an inline element around its first text that changes nothing a reader sees.
+  var keepTargets = function(util, fragment, holders) {
+    var goes = function(element) {
+      if (holders.has(element)) {
+        return true;
+      }
+      var emptied = (util.isFormatElement(element) || util.isRangeFormatElement(element) ||
+                     util.isTextStyleElement(element)) && !util.isTable(element) && !util.isListCell(element);
+      return emptied && Array.prototype.every.call(element.childNodes, function(child) {
+        return child.nodeType === 1 && goes(child);
+      });
+    };
+    var takes = function(node) {
+      return node.nodeType === 1 && !node.id && !goes(node) && !util.isMedia(node) &&
+        !/^(br|hr|source|svg|path|figure)$/.test(node.localName) && !node.closest('.se-component');
+    };
+    var lineLike = function(element) {
+      return isInline(element) || line.test(element.localName) || /^(td|th)$/.test(element.localName);
+    };
+    // Nothing a reader sees stands before the node in its parent.
+    var starts = function(node) {
+      for (var before = node.previousSibling; before; before = before.previousSibling) {
+        if (meaningful(before) && !(before.nodeType === 1 && goes(before))) {
+          return false;
+        }
+      }
+      return true;
+    };
+    var hold = function(node, id, inward) {
+      if (node.nodeType === 3) {
+        var span = node.ownerDocument.createElement('span');
+        span.id = id;
+        node.parentNode.replaceChild(span, node);
+        span.appendChild(node);
+        return true;
+      }
+      if (!meaningful(node) || goes(node)) {
+        return false;
+      }
+      if (takes(node)) {
+        node.id = id;
+        return true;
+      }
+      for (var child = node[inward]; child; child = inward === 'firstChild' ? child.nextSibling : child.previousSibling) {
+        if (hold(child, id, inward)) {
+          return true;
+        }
+      }
+      return false;
+    };
+    var near = function(node, id, sibling, inward, stop) {
+      for (; node && node !== stop; node = node.parentNode) {
+        for (var next = node[sibling]; next; next = next[sibling]) {
+          if (hold(next, id, inward)) {
+            return true;
+          }
+        }
+      }
+      return false;
+    };
+    var place = function(element, id) {
+      for (var at = element; at.parentNode.nodeType === 1 && lineLike(at.parentNode) && starts(at); at = at.parentNode) {
+        if (takes(at.parentNode)) {
+          at.parentNode.id = id;
+          return;
+        }
+      }
+      var inLine = element.parentNode;
+      while (inLine.nodeType === 1 && !lineLike(inLine) && inLine.parentNode.nodeType === 1) {
+        inLine = inLine.parentNode;
+      }
+      if (inLine.nodeType === 1 && lineLike(inLine)) {
+        if (near(element, id, 'nextSibling', 'firstChild', inLine)) {
+          return;
+        }
+        if (takes(inLine)) {
+          inLine.id = id;
+          return;
+        }
+      }
+      near(element, id, 'nextSibling', 'firstChild', fragment) ||
+        near(element, id, 'previousSibling', 'lastChild', fragment);
+    };
+    Array.prototype.slice.call(fragment.querySelectorAll('[id]')).filter(goes).forEach(function(element) {
+      var id = element.id;
+      element.removeAttribute('id');
+      place(element, id);
+      if (holders.has(element)) {
+        element.parentNode.removeChild(element);
+      }
+    });
+  };
+
   // What the library's conversions did with patterns on HTML text, done on parsed nodes: an attribute value can no
   // longer end early, so nothing in one becomes an attribute of its own. Blanks between inline elements stay, and
   // so does the size of a picture. The nodes belong to a document without scripts until they are written out.
@@ -103,6 +288,30 @@ options.plugins.push((function() {
       fragment.appendChild(body.firstChild);
     }
     var dropped = !whitelist ? null : typeof whitelist === 'string' ? util.createTagsWhitelist(whitelist) : whitelist;
+
+    var keeps = function(element) {
+      return tags.test(element.localName) && !(dropped && dropsTag(dropped, element.localName));
+    };
+    // In a list item, with nothing but divisions and inline elements between.
+    var inListItem = function(element) {
+      for (var up = element.parentNode; up && up.nodeType === 1; up = up.parentNode) {
+        if (up.localName === 'li' && keeps(up)) {
+          return true;
+        }
+        if (keeps(up) && up.localName !== 'div' && !isInline(up)) {
+          return false;
+        }
+      }
+      return false;
+    };
+    // Stand-ins at the start of an element that goes, holding its id until keepTargets finds it a holder.
+    var holders = new Set();
+    var standIn = function(element, id) {
+      var held = body.ownerDocument.createElement('span');
+      held.id = id;
+      holders.add(held);
+      element.insertBefore(held, element.firstChild);
+    };
 
     var walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_COMMENT);
     var nodes = [];
@@ -123,8 +332,47 @@ options.plugins.push((function() {
         node.parentNode.removeChild(node);
         continue;
       }
-      if (!tags.test(name) || (dropped && dropsTag(dropped, name))) {
-        unwrap(node);
+      // The library's own wrapper of a picture holds a figure; another figure, or its caption, is the page's.
+      if (!keeps(node) || (/^fig/.test(name) && !node.closest('.se-component'))) {
+        if (node.id) {
+          standIn(node, node.id);
+        }
+        if (shownAsBlock.test(name)) {
+          giveUp(util, node, keeps, options.defaultTag, holders);
+        } else {
+          unwrap(node);
+        }
+        continue;
+      }
+      // An anchor's name is a target of the page's links as its id is, which the library keeps on a link.
+      if (name === 'a' && node.hasAttribute('name')) {
+        var anchorName = node.getAttribute('name');
+        node.removeAttribute('name');
+        if (!node.id) {
+          node.id = anchorName;
+        } else if (node.id !== anchorName) {
+          standIn(node, anchorName);
+        }
+      }
+      // The library's check of pasted content fails on a line inside a list item and then leaves the rest unchecked:
+      // such a line is part of the item's.
+      if (lowLevel && /^(p|div|h[1-6]|pre)$/.test(name) && inListItem(node)) {
+        if (node.id) {
+          standIn(node, node.id);
+        }
+        giveUpInLine(node);
+        continue;
+      }
+      // That check moves each block out of a division or an inline element that holds it, one by one, which puts the
+      // blocks of nested ones out of their order and their own text after them: such an element gives up its tags
+      // here, as a block the library does not keep does.
+      if (lowLevel && (name === 'div' || isInline(node)) && !node.closest('.se-component') &&
+          !/^(td|th)$/.test(node.parentNode.localName) &&
+          Array.prototype.some.call(node.children, function(child) { return !isInline(child); })) {
+        if (node.id) {
+          standIn(node, node.id);
+        }
+        giveUp(util, node, keeps, options.defaultTag, holders);
         continue;
       }
       var pattern = core._attributesTagsWhitelist[name] || core._attributesWhitelistRegExp;
@@ -144,9 +392,12 @@ options.plugins.push((function() {
       var attributes = Array.prototype.slice.call(node.attributes);
       for (var a = 0; a < attributes.length; a++) {
         var attribute = attributes[a].name;
-        var keep = allows(pattern, attribute) || (attribute === 'id' && (!lowLevel || name === 'a')) ||
+        // An id is a target of the page's own links, on every road in.
+        var keep = allows(pattern, attribute) || attribute === 'id' ||
           (attribute === 'style' && (!lowLevel || name === 'span')) ||
-          (picture && (attribute === 'width' || attribute === 'height'));
+          (picture && (attribute === 'width' || attribute === 'height')) ||
+          // What an open disclosure shows is part of what a reader reads.
+          (name === 'details' && attribute === 'open');
         if (keep && lowLevel && attribute === 'class' && !/^(__se__|se-|katex)/.test(attributes[a].value)) {
           keep = false;
         }
@@ -202,6 +453,7 @@ options.plugins.push((function() {
       }
     });
 
+    keepTargets(util, fragment, holders);
     try {
       util._consistencyCheckOfHTML(fragment, core._htmlCheckWhitelistRegExp, lowLevel);
     } catch (error) {

@@ -242,6 +242,18 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
         << QStringList{QStringLiteral("<title>Chapter 2. Installing the tools</title>"),
                        QStringLiteral(".programlisting { background: #eee; }")}
         << QString() << QStringList();
+    // Each term and definition on a line of its own, a table's caption before its table, and every target of the
+    // page's own links kept where it stood.
+    QTest::newRow("manual with definition lists, anchors and a caption")
+        << pageFile("manual.html") << QString() << QString() << false
+        << QStringList{QStringLiteral("<h2 id=\"ch1\">1. Introduction</h2>"),
+                       QStringLiteral("<h3 id=\"users\">1.1. Users and Groups</h3>"),
+                       QStringLiteral("<p>Table 1. Groups</p><table>"),
+                       QStringLiteral("<p id=\"q-start\">How do I start?</p>"),
+                       QStringLiteral("<p>Run <code>tools</code>.</p>"),
+                       QStringLiteral("<p id=\"q-stop\">How do I stop?</p>"),
+                       QStringLiteral("<p>Press Q.</p>")}
+        << QString() << QStringList();
     QTest::newRow("body tag with attributes")
         << QByteArray("<html><head><title>Styled</title></head><body class=\"home\" id=\"top\">\n<p>Hello</p>\n"
                       "</body></html>")
@@ -377,6 +389,12 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
         from = first.indexOf(text, from);
         QVERIFY2(from >= 0, qPrintable(text + QStringLiteral(" is not in its place in\n") + first));
     }
+    // Every link of the page to a place in it finds its place in the saved page too.
+    const QString foundTargets =
+        QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('a[href^=\"#\"]'), function(a) {"
+                       "var x = decodeURIComponent(a.getAttribute('href').slice(1)); return x && "
+                       "(document.getElementById(x) || document.getElementsByName(x)[0]);}).length");
+    QCOMPARE(f.parsed(first, foundTargets), f.parsed(page, foundTargets));
     // A browser reads the saved page's title as the user has it, and one style element and no script in it.
     QCOMPARE(f.parsed(first, QStringLiteral("document.title")), openedTitle);
     QCOMPARE(f.parsed(first, QStringLiteral("document.querySelectorAll('style, script').length")), QStringLiteral("1"));

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 
 using Views = ZiziruduEditor::Views;
@@ -55,6 +56,23 @@ const QString BlockShape = QStringLiteral(
     "return Array.prototype.map.call(d.children, function(e) {var t = text(e);"
     "  return e.nodeName + ':' + (e.nodeName === 'PRE' ? t : t.replace(/^[ \\n]+|[ \\n]+$/g, ''));}).join('|');})");
 
+// The lines a reader reads in the HTML laid out as ShownText lays it out: each line of its innerText with its blanks
+// folded, empty lines left out (a paragraph's margin and a line break part lines alike), one per line; the cells of
+// a table row each on a line of their own, as the library writes a block in each cell.
+const QString ReadLines = QStringLiteral(
+    "(function(html) {var area = editor.getContext().element.wysiwyg; var box = document.createElement('div');"
+    "box.className = 'sun-editor-editable'; box.style.width = getComputedStyle(area).width; box.innerHTML = html;"
+    "document.body.appendChild(box); var text = box.innerText; box.remove();"
+    "return text.split(/[\\n\\t]/).map(function(l) {return l.replace(/[\\s\\u00a0]+/g, ' ').trim();})"
+    "  .filter(function(l) {return l;}).join('\\n');})");
+
+// How many of the HTML's links to a place in the page ("#name") find it in the page made of the HTML.
+const QString FoundTargets =
+    QStringLiteral("(function(html) {var d = new DOMParser().parseFromString(html, 'text/html');"
+                   "return String(Array.prototype.filter.call(d.querySelectorAll('a[href^=\"#\"]'), function(a) {"
+                   "  var x = decodeURIComponent(a.getAttribute('href').slice(1));"
+                   "  return x && (d.getElementById(x) || d.getElementsByName(x)[0]);}).length);})");
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -81,6 +99,8 @@ private slots:
     void bodyComesBackFromTheCodeViewAsItWent();
     void listItemsOutsideAListGoIntoOne_data();
     void listItemsOutsideAListGoIntoOne();
+    void readersReadThePageAndItsLinksLeadWhereTheyLed_data();
+    void readersReadThePageAndItsLinksLeadWhereTheyLed();
 
 private:
     QString ask(ZiziruduEditor& editor, const QString& script) {
@@ -645,6 +665,122 @@ void TestEditorEntry::listItemsOutsideAListGoIntoOne() {
                 QCOMPARE(back, body);
             }
         }
+    }
+}
+
+void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
+    QTest::addColumn<QString>("html");
+    // Tables of contents and option lists as documentation generators write them.
+    QTest::newRow("a table of contents of nested definition lists, with anchors that hold nothing")
+        << "<div class=\"toc\"><p><b>Table of Contents</b></p><dl class=\"toc\"><dt><span class=\"chapter\">"
+           "<a href=\"#ch1\">1. Introduction</a></span></dt><dd><dl><dt><span class=\"sect1\"><a href=\"#users\">1.1. "
+           "Users and Groups</a></span></dt><dt><span class=\"sect1\"><a href=\"#files\">1.2. Files</a></span></dt>"
+           "</dl></dd><dt><span class=\"chapter\"><a href=\"#ch2\">2. Installing</a></span></dt></dl></div>"
+           "<div class=\"chapter\"><div class=\"titlepage\"><div><div><h2 class=\"title\"><a name=\"ch1\"></a>Chapter "
+           "1. Introduction</h2></div></div></div><div class=\"section\"><h3 class=\"title\"><a "
+           "name=\"users\"></a>1.1. "
+           "Users and Groups</h3><p>Who may log in.</p></div><div class=\"section\"><h3 class=\"title\" id=\"s12\">"
+           "<a name=\"files\"></a>1.2. Files</h3></div></div><div class=\"chapter\"><h2 class=\"title\">"
+           "<a id=\"ch2\"></a>Chapter 2. Installing</h2></div>";
+    QTest::newRow("sections with ids, their headings with ids of their own, an option list")
+        << "<section id=\"install\"><h1>Install<a class=\"headerlink\" href=\"#install\" title=\"Link\">\u00b6</a></h1>"
+           "<p>See <a class=\"reference internal\" href=\"#options\"><span>Options</span></a>.</p>"
+           "<section id=\"options\"><span id=\"opts\"></span><h2 id=\"h-options\">Options</h2><dl class=\"option\">"
+           "<dt class=\"sig\" id=\"cmdoption-v\"><span class=\"pre\">-v</span>, <span class=\"pre\">--verbose</span>"
+           "</dt><dd><p>Say more.</p></dd><dt id=\"cmdoption-q\"><span class=\"pre\">-q</span></dt><dd><p>Say less."
+           "</p><p>Twice says nothing.</p></dd></dl><p><a href=\"#cmdoption-v\">-v</a> and <a href=\"#opts\">the "
+           "options</a>, <a href=\"#h-options\">again</a>.</p></section></section>";
+    QTest::newRow("anchors by name and by id, a menu of the old list element")
+        << "<a name=\"Top\"></a><div class=\"header\"><p>Next: <a href=\"#Overview\" accesskey=\"n\" rel=\"next\">"
+           "Overview</a></p></div><h1 class=\"settitle\">The Manual</h1><table class=\"menu\" border=\"0\"><tr><td>"
+           "&bull; <a href=\"#Overview\">Overview</a>:</td><td>What it is.</td></tr></table><menu class=\"no-bullet\">"
+           "<li><a href=\"#Invoking\">Invoking</a></li><li><a href=\"#index-start\">Starting</a></li></menu><hr>"
+           "<a name=\"Overview\"></a><div class=\"chapter\" id=\"Overview-1\"><h2 class=\"chapter\">1 Overview</h2><p>"
+           "<a name=\"index-start\"></a>Start it. Back to <a href=\"#Top\">the top</a> or <a href=\"#Overview-1\">here"
+           "</a>.</p></div><div class=\"section\"><a id=\"Invoking\"></a><h3 class=\"section\">1.1 Invoking</h3><dl "
+           "compact=\"compact\"><dt><code>--help</code></dt><dd><p>Print help.</p></dd></dl></div>";
+    QTest::newRow("a converted document: title block, contents, definitions, figure, notes")
+        << "<header id=\"title-block-header\"><h1 class=\"title\">Guide</h1><p class=\"author\">A. Writer</p>"
+           "</header><nav id=\"TOC\" role=\"doc-toc\"><ul><li><a href=\"#terms\" id=\"toc-terms\">Terms</a></li></ul>"
+           "</nav><section id=\"terms\" class=\"level1\"><h1>Terms</h1><p>Fruit<a href=\"#fn1\" class=\"footnote-ref\" "
+           "id=\"fnref1\" role=\"doc-noteref\"><sup>1</sup></a>:</p><dl><dt>Apple</dt><dd><p>A fruit.</p><p>Red or "
+           "green.</p></dd><dt>Pear</dt><dd>Another fruit.</dd></dl><figure><img src=\"" +
+               smallPicture() +
+               "\" alt=\"a square\"><figcaption aria-hidden=\"true\">Figure 1. A square</figcaption></figure></section>"
+               "<aside id=\"footnotes\" class=\"footnotes\" role=\"doc-endnotes\"><hr><ol><li id=\"fn1\"><p>Round "
+               "ones.<a href=\"#fnref1\" class=\"footnote-back\" "
+               "role=\"doc-backlink\">\u21a9</a></p></li></ol></aside>";
+    QTest::newRow("questions and answers, answers of several paragraphs")
+        << "<h2>Questions</h2><dl class=\"faq\"><dt id=\"q1\"><a href=\"#q1\">How do I start?</a></dt><dd>Run it."
+           "</dd><dt id=\"q2\"><p>Can I stop?</p></dt><dd><p>Yes.</p><p>Press <kbd>Q</kbd> or <a href=\"#q1\">start"
+           "</a> again.</p></dd></dl><p>See <a href=\"#q2\">stopping</a>.</p>";
+    QTest::newRow("definition lists in list items and in a definition")
+        << "<ul><li>Options<dl><dt><code>-a</code></dt><dd>All of them<dl><dt id=\"aa\"><code>-aa</code></dt><dd>"
+           "Even more</dd></dl></dd></dl></li><li><dl><dt>Alone</dt><dd>In an item</dd></dl>after it</li></ul>"
+           "<p><a href=\"#aa\">-aa</a></p>";
+    QTest::newRow("a table's caption, head, body and foot")
+        << "<table id=\"sizes\"><caption>Table 1. <em>Sizes</em></caption><colgroup><col span=\"2\"></colgroup>"
+           "<thead><tr><th>Name</th><th>Size</th></tr></thead><tbody><tr><td>a</td><td>1</td></tr></tbody><tfoot><tr>"
+           "<td>Total</td><td>1</td></tr></tfoot></table><p>In <a href=\"#sizes\">the table</a>.</p>";
+    QTest::newRow("disclosures, closed and open")
+        << "<details><summary>Question</summary><p>Hidden answer</p></details><details open><summary>Open question"
+           "</summary>Shown answer</details>";
+    QTest::newRow("a figure with its caption between paragraphs")
+        << "<p>Before</p><figure id=\"f1\"><img src=\"" + smallPicture() +
+               "\" alt=\"blue\"><figcaption>Figure 1. Blue</figcaption></figure><p>After, see <a href=\"#f1\">the "
+               "figure</a>.</p>";
+    QTest::newRow("the page's landmarks and old blocks")
+        << "<article><header><hgroup><h1>Title</h1><p>Subtitle</p></hgroup></header><nav>Home | About</nav><main>"
+           "<p>Main text</p><search>Find</search></main><aside>Aside</aside><center>Centred</center><form><fieldset>"
+           "<legend>Legend</legend>Field</fieldset></form><address>Street 1<br>Town</address><footer>Foot</footer>"
+           "</article>";
+    QTest::newRow("loose text around a definition list in a division")
+        << "<div>Intro text<dl><dt>term</dt><dd>meaning</dd></dl>tail text</div>";
+    QTest::newRow("targets that hold nothing, inline elements that go")
+        << "<p>one<a name=\"a1\"></a> two <span id=\"s1\"></span>three <cite id=\"c1\">Book</cite> four<a id=\"e1\">"
+           "</a></p><p><a href=\"#a1\">1</a> <a href=\"#s1\">2</a> <a href=\"#c1\">3</a> <a href=\"#e1\">4</a> <a "
+           "href=\"#both\">5</a> <a href=\"#named\">6</a> <a name=\"named\" id=\"both\">both</a></p>";
+}
+
+// On every road in, the editing area and the saved body read as the page did, line by line, and every link to a
+// place in the page still finds it; the body made of it comes back from three trips through the code view unchanged,
+// and opening gives the same body.
+void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
+    QFETCH(QString, html);
+    const QString marker = QStringLiteral("<p>end of delivery</p>");
+    const auto evaluated = [&](const QString& script, const QString& body) {
+        return ask(*mEditor, script + QStringLiteral("(") + quoted(body) + QStringLiteral(")"));
+    };
+    const QString lines = evaluated(ReadLines, html + marker);
+    const QString targets = evaluated(FoundTargets, html);
+    QVERIFY(lines.contains(QLatin1Char('\n')));
+    // The library's check of what enters fails on some shapes and then leaves the rest unchecked; the page says so.
+    QSignalSpy messages(mEditor.get(), &ZiziruduDesktopControl::DebugMessage);
+    // The host's own insert puts what its clean-up let through into the editing area as it is, without the page's
+    // conversion, so it is not among these roads.
+    for (const Road road : mRoads) {
+        if (road == Road::HostPaste) {
+            continue;
+        }
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        const QString where = QString::number(int(road)) + QStringLiteral(": ") + editor->HTML();
+        QVERIFY2(shownInArea(*editor, ReadLines) == lines,
+                 qPrintable(where + QStringLiteral("\nreads\n") + shownInArea(*editor, ReadLines) +
+                            QStringLiteral("\nnot\n") + lines));
+        QVERIFY2(evaluated(ReadLines, editor->HTML()) == lines, qPrintable(where));
+        QVERIFY2(evaluated(FoundTargets, editor->HTML()) == targets, qPrintable(where));
+    }
+    for (const QList<QVariant>& message : messages) {
+        QVERIFY2(!message.at(1).toString().contains(QLatin1String("consistency check")),
+                 qPrintable(message.at(1).toString()));
+    }
+    init();
+    mEditor->setHTML(html + marker);
+    const QString set = settledBody(marker);
+    for (int trip = 1; trip <= 3; ++trip) {
+        QCOMPARE(codeViewTrip(), set);
     }
 }
 
