@@ -10,7 +10,7 @@ options.plugins.push((function() {
     pattern.lastIndex = 0;
     return ('<' + name + '>').replace(pattern, '') === '';
   };
-  var inline = /^(a|abbr|audio|b|bdi|bdo|canvas|cite|code|data|del|dfn|em|font|i|iframe|img|ins|kbd|label|mark|q|s|samp|small|span|strike|strong|sub|sup|time|u|var|video|wbr)$/;
+  var inline = /^(a|abbr|b|bdi|bdo|cite|code|data|del|dfn|em|font|i|img|ins|kbd|label|mark|q|s|samp|small|span|strike|strong|sub|sup|time|u|var|wbr)$/;
   var isInline = function(node) {
     return !!node && (node.nodeType === 3 || (node.nodeType === 1 && inline.test(node.localName)));
   };
