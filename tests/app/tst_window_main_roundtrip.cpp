@@ -293,7 +293,7 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
     for (const QString& mark :
          {QStringLiteral("data-image-link"), QStringLiteral("class=\"on\""), QStringLiteral("\u200B"),
           QStringLiteral("data-index"), QStringLiteral("data-origin=\",\""), QStringLiteral("data-size=\",\""),
-          QStringLiteral("frameborder"), QStringLiteral("allowfullscreen")}) {
+          QStringLiteral("frameborder"), QStringLiteral("allowfullscreen"), QStringLiteral("__se__float-none")}) {
         if (!page.contains(mark)) {
             QVERIFY2(!first.contains(mark), qPrintable(mark + QStringLiteral(" in\n") + first));
         }
