@@ -341,16 +341,23 @@ options.plugins.push((function() {
     var name = scheme[1].toLowerCase();
     return name === 'http' || name === 'https' || (name === 'data' && /^\s*data:image\//i.test(address));
   };
+  // What the library wraps of a picture, frame, video or sound: the element, or the link around it; nothing of one
+  // already in a wrapper or a figure, which it sets up where it is.
+  var taken = function(util, media) {
+    var moved = util.isAnchor(media.parentNode) ? media.parentNode : media;
+    var inWrapper = !moved.parentNode || util.getParentElement(moved, util.isMediaComponent) ||
+      /^figure$/i.test(moved.parentNode.nodeName);
+    return inWrapper ? null : moved;
+  };
   // The library puts a picture, frame, video or sound of a paragraph in its wrapper ahead of the whole paragraph, so
   // the words before it would follow it. The paragraph is parted at it (or the link around it) first, which then
   // stands between the words before and after it in the paragraph's place, where it is wrapped (see inPlace). A list
   // item or a table cell is not parted, which would add an item or a cell: it holds the wrapper in its line, as the
   // library itself puts one into a list item.
   var standApart = function(util, media) {
-    var moved = util.isAnchor(media.parentNode) ? media.parentNode : media;
-    var line = util.getFormatElement(moved, null);
-    if (!line || moved === line || util.isListCell(line) || util.isCell(line) ||
-        util.getParentElement(moved, util.isMediaComponent) || /^figure$/i.test(moved.parentNode.nodeName)) {
+    var moved = taken(util, media);
+    var line = moved && util.getFormatElement(moved, null);
+    if (!line || moved === line || util.isListCell(line) || util.isCell(line)) {
       return;
     }
     var parent = line.parentNode;
@@ -380,9 +387,8 @@ options.plugins.push((function() {
   // library reads as a block of blocks, where the picture plug-in puts its wrapper in the element's place, and as a
   // wrapper of its own, which the other plug-ins replace with theirs.
   var inPlace = function(util, media, wrap) {
-    var moved = util.isAnchor(media.parentNode) ? media.parentNode : media;
-    if (!moved.parentNode || util.getParentElement(moved, util.isMediaComponent) ||
-        /^figure$/i.test(moved.parentNode.nodeName)) {
+    var moved = taken(util, media);
+    if (!moved) {
       return wrap();
     }
     var holder = document.createElement('blockquote');

@@ -619,16 +619,16 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
                                                           << "UL:watch[video]now/b";
     QTest::newRow("a frame between words in a list item's paragraph")
         << "<ol><li><p>watch " + frame + " now</p></li></ol>"
-        << "OL:watch [iframe] now";
+        << "OL:watch[iframe]now";
     QTest::newRow("a sound between words in a list item") << "<ol><li>hear " + sound + " this</li></ol>"
                                                           << "OL:hear[audio]this";
     QTest::newRow("a frame between words in a table cell")
         << "<table><tbody><tr><td>watch " + frame + " now</td></tr></tbody></table>"
-        << "TABLE:watch [iframe] now";
+        << "TABLE:watch[iframe]now";
     QTest::newRow("a video with a source between words in a table cell")
         << "<table><tbody><tr><td>watch <video controls><source src=\"" + web +
                "w.mp4\">no video</video> now</td></tr></tbody></table>"
-        << "TABLE:watch [video] now";
+        << "TABLE:watch[video]now";
     QTest::newRow("a video and a frame sized by attributes")
         << "<p><video src=\"" + web + "x.mp4\" width=\"200\" height=\"100\"></video></p><p><iframe src=\"" + web +
                "y.html\" width=\"200\" height=\"100\"></iframe></p>"
