@@ -31,7 +31,7 @@ options.plugins.push((function() {
     }
     element.parentNode.replaceChild(renamed, element);
   };
-  // A size the page gave a picture, as an attribute (pixels or percent) or in its style.
+  // A size the page gave a picture, frame or video, as an attribute (pixels or percent) or in its style.
   var pictureSize = function(element, side) {
     var value = (element.getAttribute(side) || '').trim();
     if (/^\d+(\.\d+)?$/.test(value)) {
@@ -376,10 +376,10 @@ options.plugins.push((function() {
         continue;
       }
       var pattern = core._attributesTagsWhitelist[name] || core._attributesWhitelistRegExp;
-      // The picture's size stays in its attributes for the picture plug-in (see patchImage). A size only in the
-      // style moves there only where the style goes: written as attributes as well, it would come back from every
-      // trip through the code view with attributes the picture did not have.
-      var picture = name === 'img';
+      // The size of a picture, frame or video stays in its attributes for the library's plug-in (see patchImage; the
+      // video plug-in reads them). A size only in the style moves there only where the style goes: written as
+      // attributes as well, it would come back from every trip through the code view with attributes it did not have.
+      var picture = /^(img|iframe|video)$/.test(name);
       if (picture) {
         var styleStays = !lowLevel || allows(pattern, 'style');
         ['width', 'height'].forEach(function(side) {
@@ -659,15 +659,26 @@ options.plugins.push((function() {
     var name = scheme[1].toLowerCase();
     return name === 'http' || name === 'https' || (name === 'data' && /^\s*data:image\//i.test(address));
   };
-  // The library puts a picture of a paragraph in its wrapper ahead of the whole paragraph, so the words before it
-  // would follow it. The paragraph is parted at the picture (or the link around it) first, which then stands between
-  // the words before and after it where the library wraps it in place.
-  var standApart = function(util, area, picture) {
-    var moved = util.isAnchor(picture.parentNode) ? picture.parentNode : picture;
-    var line = util.getFormatElement(moved, null);
-    if (!line || line.parentNode !== area || moved === line) {
+  // What the library wraps of a picture, frame, video or sound: the element, or the link around it; nothing of one
+  // already in a wrapper or a figure, which it sets up where it is.
+  var taken = function(util, media) {
+    var moved = util.isAnchor(media.parentNode) ? media.parentNode : media;
+    var inWrapper = !moved.parentNode || util.getParentElement(moved, util.isMediaComponent) ||
+      /^figure$/i.test(moved.parentNode.nodeName);
+    return inWrapper ? null : moved;
+  };
+  // The library puts a picture, frame, video or sound of a paragraph in its wrapper ahead of the whole paragraph, so
+  // the words before it would follow it. The paragraph is parted at it (or the link around it) first, which then
+  // stands between the words before and after it in the paragraph's place, where it is wrapped (see inPlace). A list
+  // item or a table cell is not parted, which would add an item or a cell: it holds the wrapper in its line, as the
+  // library itself puts one into a list item.
+  var standApart = function(util, media) {
+    var moved = taken(util, media);
+    var line = moved && util.getFormatElement(moved, null);
+    if (!line || moved === line || util.isListCell(line) || util.isCell(line)) {
       return;
     }
+    var parent = line.parentNode;
     var after = document.createRange();
     after.setStartAfter(moved);
     after.setEnd(line, line.childNodes.length);
@@ -675,13 +686,89 @@ options.plugins.push((function() {
     rest.removeAttribute('id');
     rest.appendChild(after.extractContents());
     moved.parentNode.removeChild(moved);
-    area.insertBefore(moved, line.nextSibling);
-    area.insertBefore(rest, moved.nextSibling);
+    parent.insertBefore(moved, line.nextSibling);
+    parent.insertBefore(rest, moved.nextSibling);
     [line, rest].forEach(function(part) {
       if (!/[^\t\n\f\r ]/.test(part.textContent) && !part.querySelector('img, iframe, video, audio, canvas')) {
-        area.removeChild(part);
+        parent.removeChild(part);
       }
     });
+  };
+  var standApartAll = function(util, area, selector) {
+    Array.prototype.forEach.call(area.querySelectorAll(selector), function(media) {
+      standApart(util, media);
+    });
+  };
+  // The library's wrapper goes where the picture, frame, video or sound stood. Of one standing in a list item or a
+  // cell it would put the wrapper ahead of the whole item (a picture) or in place of the whole list or table (a
+  // frame, video or sound). For the moment of the wrapping the element (or its link) is held in an element the
+  // library reads as a block of blocks, where the picture plug-in puts its wrapper in the element's place, and as a
+  // wrapper of its own, which the other plug-ins replace with theirs.
+  var inPlace = function(util, media, wrap) {
+    var moved = taken(util, media);
+    if (!moved) {
+      return wrap();
+    }
+    var holder = document.createElement('blockquote');
+    holder.className = 'se-component';
+    moved.parentNode.insertBefore(holder, moved);
+    holder.appendChild(moved);
+    var before = holder.previousSibling;
+    var next = holder.nextSibling;
+    try {
+      return wrap();
+    } finally {
+      if (holder.parentNode) {
+        unwrap(holder);
+      }
+      // Blanks beside a block are layout, as the way in reads them after a trip through the code view.
+      if (before && before.nodeType === 3) {
+        before.data = before.data.replace(/[\t\n\f\r ]+$/, '');
+      }
+      if (next && next.nodeType === 3) {
+        next.data = next.data.replace(/^[\t\n\f\r ]+/, '');
+      }
+    }
+  };
+  // The library takes the alignment of a wrapper it makes from the line the element stood in: a list item or cell
+  // without one gives none, which it writes as an empty class name (and alignment). The wrapper stands in the line,
+  // as in any other line.
+  var aligned = function(core, name) {
+    var context = core.context[name];
+    var container = context && context._container;
+    if (container && container.classList.contains('__se__float-')) {
+      container.classList.remove('__se__float-');
+      context._align = context._align || 'none';
+      core.plugins[name].setAlign.call(core, context._align, context._element, context._cover, container);
+    }
+  };
+  // The frames and videos, and the sounds, go in as the pictures do.
+  var patchMedia = function(core, name, selector, wrapName) {
+    var plugin = core.plugins[name];
+    if (!plugin || plugin.contentEntry) {
+      return;
+    }
+    plugin.contentEntry = true;
+    var check = plugin.checkFileInfo;
+    plugin.checkFileInfo = function() {
+      standApartAll(this.util, this.context.element.wysiwyg, selector);
+      return check.apply(this, arguments);
+    };
+    var wrap = plugin[wrapName];
+    plugin[wrapName] = function(element) {
+      if (!element) {
+        return wrap.apply(this, arguments);
+      }
+      var core = this;
+      var args = arguments;
+      var result = inPlace(this.util, element, function() {
+        return wrap.apply(core, args);
+      });
+      if (plugin.setAlign) {
+        aligned(this, name);
+      }
+      return result;
+    };
   };
   var patchImage = function(image) {
     if (!image || image.contentEntry) {
@@ -702,7 +789,7 @@ options.plugins.push((function() {
             element.style[side] = size;
           }
         });
-        standApart(this.util, area, element);
+        standApart(this.util, element);
       }
       // The plug-in sets a picture up from its natural size when it has loaded by then and leaves the size open when
       // not, so the same page came out two ways, as the picture came from the cache or not. It sees each picture
@@ -760,7 +847,13 @@ options.plugins.push((function() {
       if (init && !context._linkElement && context.anchorCtx) {
         context.anchorCtx.linkValue = '';
       }
-      var result = update.apply(this, arguments);
+      var core = this;
+      var args = arguments;
+      var result = !init || context._container ? update.apply(this, arguments) : inPlace(this.util, context._element,
+        function() { return update.apply(core, args); });
+      if (init) {
+        aligned(this, 'image');
+      }
       var link = context._linkElement;
       if (before && link) {
         Array.prototype.slice.call(link.attributes).forEach(function(attribute) {
@@ -832,6 +925,8 @@ options.plugins.push((function() {
       };
       patchAnchor(core.plugins.anchor);
       patchImage(core.plugins.image);
+      patchMedia(core, 'video', 'iframe, video', '_update_videoCover');
+      patchMedia(core, 'audio', 'audio', 'updateCover');
       // Links made in the link dialog, and a picture's link, go into the editing area without the host's clean-up,
       // so a link address it would drop is refused here, with a message, before the dialog's own handler puts the
       // link in; the body stays as it was.

@@ -169,23 +169,34 @@ window.editorContent = (function() {
         return result;
       };
     }
-    // The library's own records on a picture: its place in the library's list and the sides of a turn, which
-    // nothing that comes in keeps (the library's attribute list has no place for them), and the picture's natural
-    // size, which the library writes only once the picture has loaded. Written out, they would make the page differ
-    // after every opening and every trip through the code view. A natural size the picture came with stays.
-    var pictureRecords = ['data-index', 'data-rotatex', 'data-rotatey'];
+    // The library's own records on a picture, frame, video or sound: its place in the library's list and the sides
+    // of a turn, which nothing that comes in keeps (the library's attribute list has no place for them), the sizes it
+    // notes when there is none to note, which it notes again on every way in, and a picture's natural size, which the
+    // library writes only once the picture has loaded. Written out, they would make the page differ after every
+    // opening and every trip through the code view. A natural size the picture came with stays.
+    var mediaRecords = ['data-index', 'data-rotatex', 'data-rotatey'];
+    var noSize = ['data-origin', 'data-size'];
+    // The frame attributes the library writes when it wraps a frame: the way in leaves out a page's own (the
+    // library's attribute list has no place for them), so that the library writes them on the first way in only.
+    var frameRecords = ['frameborder', 'allowfullscreen'];
+    var media = 'img, iframe, video, audio';
     var cameWithSize = new WeakMap();
-    var pictureMarks = function(picture) {
-      var names = pictureRecords.filter(function(name) {
-        return picture.hasAttribute(name);
+    var mediaMarks = function(element) {
+      var names = mediaRecords.concat(element.localName === 'iframe' ? frameRecords : []).filter(function(name) {
+        return element.hasAttribute(name);
       });
-      if (picture.hasAttribute('origin-size') && cameWithSize.get(picture) === false) {
+      noSize.forEach(function(name) {
+        if (element.getAttribute(name) === ',') {
+          names.push(name);
+        }
+      });
+      if (element.hasAttribute('origin-size') && cameWithSize.get(element) === false) {
         names.push('origin-size');
       }
       return names;
     };
-    // The library's class for a picture, frame or video in its wrapper that stands in the line, written on every
-    // wrapper it makes: the page's own stays.
+    // The library's class for a picture, frame, video or sound in its wrapper that stands in the line, written on
+    // every wrapper it makes: the page's own stays.
     var unfloated = '__se__float-none';
     var cameUnfloated = new WeakMap();
     var noteWrappers = function() {
@@ -199,11 +210,16 @@ window.editorContent = (function() {
     var wrapperMark = function(wrapper) {
       return wrapper.classList.contains(unfloated) && cameUnfloated.get(wrapper) === false;
     };
-    // A picture's link that comes back from the code view or an undo step is marked again for the library, which
-    // tells a picture's link from a link of text by it.
-    if (image && image.checkFileInfo) {
-      var checkPictures = image.checkFileInfo;
-      image.checkFileInfo = function() {
+    // What each plug-in of pictures, frames and videos, and sounds, wraps as it sets up what came in is the
+    // library's; a picture's link that comes back from the code view or an undo step is marked again for the
+    // library, which tells a picture's link from a link of text by it.
+    ['image', 'video', 'audio'].forEach(function(name) {
+      var plugin = core.plugins[name];
+      if (!plugin || !plugin.checkFileInfo) {
+        return;
+      }
+      var check = plugin.checkFileInfo;
+      plugin.checkFileInfo = function() {
         var seen = area().getElementsByTagName('img');
         for (var p = 0; p < seen.length; p++) {
           if (!cameWithSize.has(seen[p])) {
@@ -211,7 +227,7 @@ window.editorContent = (function() {
           }
         }
         noteWrappers();
-        var result = checkPictures.apply(this, arguments);
+        var result = check.apply(this, arguments);
         // What the library made just now is its own.
         var made = area().getElementsByClassName('se-component');
         for (var m = 0; m < made.length; m++) {
@@ -219,14 +235,16 @@ window.editorContent = (function() {
             cameUnfloated.set(made[m], false);
           }
         }
-        var links = area().querySelectorAll('a:not([data-image-link]) > img');
-        for (var i = 0; i < links.length; i++) {
-          links[i].parentNode.setAttribute('data-image-link', 'image');
-          pictureLinks.add(links[i].parentNode);
+        if (name === 'image') {
+          var links = area().querySelectorAll('a:not([data-image-link]) > img');
+          for (var i = 0; i < links.length; i++) {
+            links[i].parentNode.setAttribute('data-image-link', 'image');
+            pictureLinks.add(links[i].parentNode);
+          }
         }
         return result;
       };
-    }
+    });
     // The marks that are in the element now; the ones gone from it are forgotten.
     var current = function(root) {
       var found = [];
@@ -350,9 +368,9 @@ window.editorContent = (function() {
       // A copy of the element without the marks, or the element itself when it holds none.
       without: function(root) {
         var found = current(root);
-        var pictures = Array.prototype.map.call(root.getElementsByTagName('img'), pictureMarks);
+        var records = Array.prototype.map.call(root.querySelectorAll(media), mediaMarks);
         var wrappers = Array.prototype.map.call(root.getElementsByClassName('se-component'), wrapperMark);
-        if (!found.length && !pictures.some(function(names) { return names.length > 0; }) &&
+        if (!found.length && !records.some(function(names) { return names.length > 0; }) &&
             wrappers.indexOf(true) < 0) {
           return root;
         }
@@ -363,8 +381,8 @@ window.editorContent = (function() {
             copiedWrappers[index].classList.remove(unfloated);
           }
         });
-        var copied = copy.getElementsByTagName('img');
-        pictures.forEach(function(names, index) {
+        var copied = copy.querySelectorAll(media);
+        records.forEach(function(names, index) {
           names.forEach(function(name) {
             copied[index].removeAttribute(name);
           });

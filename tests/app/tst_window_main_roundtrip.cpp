@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -226,6 +227,47 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
     QTest::newRow("linked picture")
         << page(head, QStringLiteral("<p><a href=\"#z\"><img src=\"https://example.org/a.png\" alt=\"z\"></a></p>"))
         << QString() << QString() << false << QStringList{QStringLiteral("href=\"#z\"")} << QString() << QStringList();
+    // A picture, frame, video or sound keeps its place between the words of its list item, cell or paragraph, and
+    // the list its items.
+    QTest::newRow("pictures in list items")
+        << page(head,
+                QStringLiteral("<ol><li><img src=\"https://example.org/a.png\" alt=\"a\"></li>"
+                               "<li>one <img src=\"https://example.org/b.png\" alt=\"b\"> two</li>"
+                               "<li><p>three <img src=\"https://example.org/c.png\" alt=\"c\"> four</p></li></ol>"))
+        << QString() << QString() << false
+        << QStringList{QStringLiteral("<ol><li>"),
+                       QStringLiteral("alt=\"a\""),
+                       QStringLiteral("</li><li>one"),
+                       QStringLiteral("alt=\"b\""),
+                       QStringLiteral("two</li><li><p>three"),
+                       QStringLiteral("alt=\"c\""),
+                       QStringLiteral("four</p></li></ol>")}
+        << QString() << QStringList();
+    QTest::newRow("picture between words in a table cell")
+        << page(head, QStringLiteral("<table><tbody><tr><td>one <img src=\"https://example.org/d.png\" alt=\"d\"> "
+                                     "two</td><td>x</td></tr></tbody></table>"))
+        << QString() << QString() << false
+        << QStringList{QStringLiteral("<td><div>one"), QStringLiteral("alt=\"d\""), QStringLiteral("two</div></td>")}
+        << QString() << QStringList();
+    QTest::newRow("video, frame and sound between words")
+        << page(head, QStringLiteral("<p>watch <video src=\"https://example.org/v.mp4\"></video> now</p>"
+                                     "<ul><li>see <iframe src=\"https://example.org/f.html\"></iframe> here</li></ul>"
+                                     "<table><tbody><tr><td>hear <audio src=\"https://example.org/s.mp3\"></audio> "
+                                     "this</td></tr></tbody></table>"))
+        << QString() << QString() << false
+        << QStringList{QStringLiteral("watch"),   QStringLiteral("<video"),  QStringLiteral("now"),
+                       QStringLiteral("<li>see"), QStringLiteral("<iframe"), QStringLiteral("here</li>"),
+                       QStringLiteral("hear"),    QStringLiteral("<audio"),  QStringLiteral("this")}
+        << QString() << QStringList();
+    QTest::newRow("video and frame sized by attributes")
+        << page(head,
+                QStringLiteral("<p><video src=\"https://example.org/v.mp4\" width=\"200\" height=\"100\"></video></p>"
+                               "<p><iframe src=\"https://example.org/f.html\" width=\"200\" height=\"100\">"
+                               "</iframe></p>"))
+        << QString() << QString() << false
+        << QStringList{QStringLiteral("<video"), QStringLiteral("width: 200px; height: 100px"),
+                       QStringLiteral("<iframe"), QStringLiteral("width: 200px; height: 100px")}
+        << QString() << QStringList();
     QTest::newRow("clicked link") << page(head, QStringLiteral("<p>go <a href=\"next.html\">on</a> now</p>"))
                                   << QString() << QString() << true
                                   << QStringList{QStringLiteral("<a href=\"next.html\">on</a>")} << QString()
@@ -403,12 +445,19 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
     QVERIFY2(!first.contains(ownFolder) && !first.contains(QLatin1String("file:")), qPrintable(first));
     for (const QString& mark :
          {QStringLiteral("data-image-link"), QStringLiteral("class=\"on\""), QStringLiteral("\u200B"),
-          QStringLiteral("data-index"), QStringLiteral("__se__float-"), QStringLiteral("data-origin=\",\"")}) {
+          QStringLiteral("data-index"), QStringLiteral("data-origin=\",\""), QStringLiteral("data-size=\",\""),
+          QStringLiteral("frameborder"), QStringLiteral("allowfullscreen"), QStringLiteral("__se__float-")}) {
         if (!QString::fromUtf8(page).contains(mark) && first.contains(mark)) {
             const qsizetype at = first.indexOf(mark);
             tell(mark + QStringLiteral(" saved"),
                  QStringLiteral("...") + first.mid(std::max<qsizetype>(0, at - 80), 160) + QStringLiteral("..."));
         }
+    }
+    // Nor the class the library gives a wrapper without an alignment, beside a page's own alignment.
+    const QRegularExpressionMatch unaligned = QRegularExpression(QStringLiteral("__se__float-(?![a-z])")).match(first);
+    if (unaligned.hasMatch()) {
+        tell(QStringLiteral("an empty __se__float- saved"),
+             first.mid(std::max<qsizetype>(0, unaligned.capturedStart() - 80), 160));
     }
 
     // The reader's words and the links that find their place, in the page as it came and as it was saved.

@@ -1,7 +1,8 @@
 // What the rich text editor's real page and library do to content on its way into the editing area: the blanks
-// between inline elements stay, pictures keep the size the page gave them, the link dialog keeps an address as it
-// was typed unless the host's clean-up would drop it from a link, and the picture dialog refuses an address the
-// editor will not take and a link address the link dialog refuses; a refused address leaves the body as it was.
+// between inline elements stay, pictures, frames and videos keep the size the page gave them and their place among
+// the words of their paragraph, list item or cell, the link dialog keeps an address as it was typed unless the
+// host's clean-up would drop it from a link, and the picture dialog refuses an address the editor will not take and
+// a link address the link dialog refuses; a refused address leaves the body as it was.
 #include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,26 +37,35 @@ const QString ShownText = QStringLiteral(
     "box.className = 'sun-editor-editable'; box.style.width = getComputedStyle(area).width; box.innerHTML = html;"
     "document.body.appendChild(box); var text = box.innerText; box.remove(); return text;})");
 
-// The size of the first picture of the HTML laid out the same way (of the editing area itself for null), once it has
-// loaded, and the width that the percentage gives a block there: "WxHxR".
+// The size of the first picture, video or frame of the HTML laid out the same way (of the editing area itself for
+// null), once a picture has loaded, and the width that the percentage gives a block there: "WxHxR".
 const QString ShownPictureSize = QStringLiteral(
     "(function(html, percent) {var area = editor.getContext().element.wysiwyg; var box = area;"
     "if (html !== null) {box = document.createElement('div'); box.className = 'sun-editor-editable';"
     "  box.style.width = getComputedStyle(area).width; box.innerHTML = html; document.body.appendChild(box);}"
-    "var img = box.querySelector('img'); var probe = document.createElement('div'); probe.style.width = percent;"
+    "var img = box.querySelector('img, video, iframe'); var probe = document.createElement('div'); probe.style.width = "
+    "percent;"
     "box.appendChild(probe); var reference = probe.getBoundingClientRect().width; probe.remove();"
-    "var shown = img && img.complete ? img.getBoundingClientRect() : null; if (box !== area) box.remove();"
+    "var shown = img && (img.localName !== 'img' || img.complete) ? img.getBoundingClientRect() : null; if (box !== "
+    "area) box.remove();"
     "return shown ? Math.round(shown.width) + 'x' + Math.round(shown.height) + 'x' + Math.round(reference) : '';})");
 
-// The blocks of the HTML, each as its name and its text, a line break as a line end and a picture as "[img]"; the
-// text of a block other than a preformatted one without the blanks at its ends, which a reader does not see.
+// The blocks of the HTML, each as its name and its text, a line break as a line end and a picture, frame, video or
+// sound as "[img]", "[iframe]", "[video]", "[audio]"; the text of a block other than a preformatted one without the
+// blanks at its ends, which a reader does not see. The items of a list and the cells of a table are told apart by
+// a "/".
 const QString BlockShape = QStringLiteral(
     "(function(html) {var d = document.createElement('div'); d.innerHTML = html;"
     "var text = function(n) {if (n.nodeType === 3) return n.data; if (n.nodeName === 'BR') return '\\n';"
-    "  if (n.nodeName === 'IMG') return '[img]'; var s = ''; for (var c = n.firstChild; c; c = c.nextSibling)"
-    "  s += text(c); return s;};"
-    "return Array.prototype.map.call(d.children, function(e) {var t = text(e);"
-    "  return e.nodeName + ':' + (e.nodeName === 'PRE' ? t : t.replace(/^[ \\n]+|[ \\n]+$/g, ''));}).join('|');})");
+    "  if (/^(IMG|IFRAME|VIDEO|AUDIO)$/.test(n.nodeName)) return '[' + n.nodeName.toLowerCase() + ']';"
+    "  var s = ''; for (var c = n.firstChild; c; c = c.nextSibling) s += text(c); return s;};"
+    "var trimmed = function(t) {return t.replace(/^[ \\n]+|[ \\n]+$/g, '');};"
+    "return Array.prototype.map.call(d.children, function(e) {"
+    "  var parts = /^(OL|UL)$/.test(e.nodeName) ? e.children : e.nodeName === 'TABLE' ? e.querySelectorAll('td, th')"
+    "    : null;"
+    "  if (parts) return e.nodeName + ':' + Array.prototype.map.call(parts, function(p) {"
+    "    return trimmed(text(p));}).join('/');"
+    "  var t = text(e); return e.nodeName + ':' + (e.nodeName === 'PRE' ? t : trimmed(t));}).join('|');})");
 
 // The lines a reader reads in the HTML laid out as ShownText lays it out: each line of its innerText with its blanks
 // folded, empty lines left out (a paragraph's margin and a line break part lines alike), one per line; the cells of
@@ -118,13 +129,14 @@ private:
     QString shownSaved(ZiziruduEditor& editor, const QString& script) {
         return ask(editor, script + QStringLiteral("(") + quoted(editor.HTML()) + QStringLiteral(")"));
     }
-    // The body once the page has dealt with it: the marker that ends it has arrived and every picture is the
-    // library's.
+    // The body once the page has dealt with it: the marker that ends it has arrived and every picture, frame, video
+    // and sound is the library's.
     QString settledBody(const QString& marker) {
         const bool settled = WebTest::waitUntil([&] {
             return mEditor->HTML().contains(marker) &&
-                   ask(*mEditor, QStringLiteral("String(editor.getContext().element.wysiwyg"
-                                                ".querySelectorAll('img:not([data-index])').length)")) == "0";
+                   ask(*mEditor, QStringLiteral("String(editor.getContext().element.wysiwyg.querySelectorAll("
+                                                "'img:not([data-index]), iframe:not([data-index]), "
+                                                "video:not([data-index]), audio:not([data-index])').length)")) == "0";
         });
         return settled ? mEditor->HTML() : QStringLiteral("(not settled)");
     }
@@ -285,28 +297,50 @@ void TestEditorEntry::blanksBetweenInlineElementsStay() {
 }
 
 void TestEditorEntry::picturesKeepTheirSize_data() {
+    QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("attributes");
     // The width of the area the picture is laid out in stands for 100%.
     QTest::addColumn<QString>("size");
-    QTest::newRow("attributes in pixels") << "width=\"200\" height=\"100\""
+    QTest::newRow("attributes in pixels") << "img"
+                                          << "width=\"200\" height=\"100\""
                                           << "200x100";
-    QTest::newRow("attributes with a unit") << "width=\"120px\" height=\"30px\""
+    QTest::newRow("attributes with a unit") << "img"
+                                            << "width=\"120px\" height=\"30px\""
                                             << "120x30";
-    QTest::newRow("only a width attribute") << "width=\"80\""
+    QTest::newRow("only a width attribute") << "img"
+                                            << "width=\"80\""
                                             << "80x40";
-    QTest::newRow("style in pixels") << "style=\"width: 200px; height: 100px\""
+    QTest::newRow("style in pixels") << "img"
+                                     << "style=\"width: 200px; height: 100px\""
                                      << "200x100";
-    QTest::newRow("a width attribute in percent") << "width=\"50%\""
+    QTest::newRow("a width attribute in percent") << "img"
+                                                  << "width=\"50%\""
                                                   << "50%";
-    QTest::newRow("a width in percent in the style") << "style=\"width: 25%\""
+    QTest::newRow("a width in percent in the style") << "img"
+                                                     << "style=\"width: 25%\""
                                                      << "25%";
+    // A video's and a frame's too.
+    QTest::newRow("a video's attributes in pixels") << "video"
+                                                    << "width=\"200\" height=\"100\""
+                                                    << "200x100";
+    QTest::newRow("a frame's attributes in pixels") << "iframe"
+                                                    << "width=\"200\" height=\"100\""
+                                                    << "200x100";
+    QTest::newRow("a frame's style in pixels") << "iframe"
+                                               << "style=\"width: 240px; height: 90px\""
+                                               << "240x90";
 }
 
 void TestEditorEntry::picturesKeepTheirSize() {
+    QFETCH(QString, tag);
     QFETCH(QString, attributes);
     QFETCH(QString, size);
-    const QString html = QStringLiteral("<p><img src=\"") + smallPicture() + QStringLiteral("\" ") + attributes +
-                         QStringLiteral("></p>");
+    const QString source = tag == QLatin1String("img")
+                               ? smallPicture()
+                               : QStringLiteral("http://127.0.0.1:%1/m").arg(mPictures->serverPort());
+    const QString html =
+        QStringLiteral("<p><%1 src=\"%2\" %3>%4</p>")
+            .arg(tag, source, attributes, tag == QLatin1String("img") ? QString() : QStringLiteral("</%1>").arg(tag));
     const bool percent = size.endsWith(QLatin1Char('%'));
     // Within a pixel; a width in percent is that of a block given the same width there (within the few pixels of
     // the frame the editing area draws around a picture), the height about half of it.
@@ -577,6 +611,52 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
         << "<div class=\"se-component se-image-container __se__float-none\"><figure><img src=\"" + smallPicture() +
                "\" alt=\"w\"></figure></div>"
         << "DIV:[img]";
+    // In a list item or a cell a picture, frame, video or sound stands in the line between its words, as the library
+    // puts one into a list item; the list keeps its items.
+    QTest::newRow("a picture alone in a list item") << "<ol><li>" + picture + "</li><li>two</li></ol>"
+                                                    << "OL:[img]/two";
+    QTest::newRow("a picture between words in a list item")
+        << "<ol><li>one</li><li>a " + picture + " b</li><li>three</li></ol>"
+        << "OL:one/a[img]b/three";
+    QTest::newRow("a picture between words in a list item's paragraph")
+        << "<ul><li><p>a " + picture + " b</p></li></ul>"
+        << "UL:a [img] b";
+    QTest::newRow("a linked and a sized picture by web addresses between words in a list item")
+        << "<ul><li>a <a href=\"#z\"><img src=\"" + web + "d.png\" alt=\"d\"></a> b <img src=\"" + web +
+               "e.png\" width=\"30\" height=\"15\"> c</li></ul>"
+        << "UL:a[img]b[img]c";
+    QTest::newRow("a picture between words in a table cell")
+        << "<table><tbody><tr><td>a " + picture + " b</td><td>x</td></tr></tbody></table>"
+        << "TABLE:a [img] b/x";
+    QTest::newRow("a picture between words in a quotation") << "<blockquote><p>a " + picture + " b</p></blockquote>"
+                                                            << "BLOCKQUOTE:a [img] b";
+    const QString video = QStringLiteral("<video src=\"") + web + QStringLiteral("v.mp4\"></video>");
+    const QString frame = QStringLiteral("<iframe src=\"") + web + QStringLiteral("f.html\"></iframe>");
+    const QString sound = QStringLiteral("<audio src=\"") + web + QStringLiteral("s.mp3\"></audio>");
+    QTest::newRow("a video between words") << "<p>watch " + video + " now</p>"
+                                           << "P:watch|DIV:[video]|P:now";
+    QTest::newRow("a frame between words") << "<p>watch " + frame + " now</p>"
+                                           << "P:watch|DIV:[iframe]|P:now";
+    QTest::newRow("a sound between words") << "<p>hear " + sound + " this</p>"
+                                           << "P:hear|DIV:[audio]|P:this";
+    QTest::newRow("a video between words in a list item") << "<ul><li>watch " + video + " now</li><li>b</li></ul>"
+                                                          << "UL:watch[video]now/b";
+    QTest::newRow("a frame between words in a list item's paragraph")
+        << "<ol><li><p>watch " + frame + " now</p></li></ol>"
+        << "OL:watch[iframe]now";
+    QTest::newRow("a sound between words in a list item") << "<ol><li>hear " + sound + " this</li></ol>"
+                                                          << "OL:hear[audio]this";
+    QTest::newRow("a frame between words in a table cell")
+        << "<table><tbody><tr><td>watch " + frame + " now</td></tr></tbody></table>"
+        << "TABLE:watch[iframe]now";
+    QTest::newRow("a video with a source between words in a table cell")
+        << "<table><tbody><tr><td>watch <video controls><source src=\"" + web +
+               "w.mp4\">no video</video> now</td></tr></tbody></table>"
+        << "TABLE:watch[video]now";
+    QTest::newRow("a video and a frame sized by attributes")
+        << "<p><video src=\"" + web + "x.mp4\" width=\"200\" height=\"100\"></video></p><p><iframe src=\"" + web +
+               "y.html\" width=\"200\" height=\"100\"></iframe></p>"
+        << "DIV:[video]|DIV:[iframe]";
 }
 
 // Each body, set into the editor, comes back from the code view unchanged, three times, and set again, as it came or
@@ -592,6 +672,29 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent() {
     mEditor->setHTML(html + marker);
     const QString first = settledBody(marker);
     QCOMPARE(shapeOf(first), shape + QStringLiteral("|P:end"));
+    // A reader reads the same words in the same order, and each list has the items it had.
+    const auto wordsOf = [&](const QString& body) {
+        return ask(*mEditor, ShownText + QStringLiteral("(") + quoted(body) + QStringLiteral(")"))
+            .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    };
+    QCOMPARE(wordsOf(first), wordsOf(html + marker));
+    const auto itemsOf = [&](const QString& body) {
+        return ask(*mEditor,
+                   QStringLiteral("(function(html) {var d = document.createElement('div'); d.innerHTML = html;"
+                                  "return Array.prototype.map.call(d.querySelectorAll('ol, ul'), function(l) "
+                                  "{return l.children.length;}).join(' ');})(") +
+                       quoted(body) + QStringLiteral(")"));
+    };
+    QCOMPARE(itemsOf(first), itemsOf(html));
+    // The records the library keeps on a picture, frame, video or sound for the moment, and those that hold no size,
+    // are not read, unless the page had them.
+    for (const QString& record :
+         {QStringLiteral("data-index"), QStringLiteral("data-rotatex"), QStringLiteral("data-origin=\",\""),
+          QStringLiteral("data-size=\",\""), QStringLiteral("frameborder"), QStringLiteral("allowfullscreen")}) {
+        QVERIFY2(html.contains(record) || !first.contains(record), qPrintable(record + QStringLiteral(" in ") + first));
+    }
+    // Nor the class of a wrapper without an alignment.
+    QVERIFY2(!first.contains(QRegularExpression(QStringLiteral("__se__float-(?![a-z])"))), qPrintable(first));
     // The library's class of a wrapper that stands in the line, which it writes on each it makes, is the page's only
     // where the page had it.
     const QString unfloated = QStringLiteral("__se__float-none");
