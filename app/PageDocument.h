@@ -43,8 +43,10 @@ private:
     bool titleDiffers() const;
     bool styleSheetDiffers() const;
     void markTitleAndStyleSheet();
-    // Notes the body the page now holds as the clean one.
-    void noteBody();
+    // The window put a new body in; the page notes it as clean, alone or beside the body noted before.
+    void replacedBody(bool besideEarlier);
+    // Notes the body the page now holds as the clean one, alone or beside the first one noted before.
+    void noteBody(bool besideEarlier);
 
     QPointer<QLineEdit> mTitle;
     QPointer<ZiziruduSyntaxEditor> mStyleSheet;
@@ -57,8 +59,9 @@ private:
     bool mBodyDiffers = false;
     // Set while the body editor's page holds the body's clean mark (until its page process ends).
     bool mBodyNoted = false;
-    // The page has started once: its first ready body is the clean one, unless an edit came first.
-    bool mStarted = false;
+    // The body the page is next ready with is the clean one, unless an edit comes first: the body it starts with,
+    // one the window put in or saved while it was not ready, or the noted body it is opened again with.
+    bool mNoteWhenReady = true;
     bool mEcho = false;
     // Numbers the page's answers, so that only the newest counts.
     quint64 mAsked = 0;
