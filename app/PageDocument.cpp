@@ -113,16 +113,19 @@ void PageDocument::BodyReady() {
     // The body the page starts with is the clean state when it is the one the window started it with or last
     // replaced, saved or noted, unless an edit came first; otherwise the page notes nothing, so its answers count
     // the body as changed.
+    // The first body comes partly from the page itself (what the window inserts as it opens), so the body the host
+    // keeps is not known to be it; later ones are set up from the host's.
+    const bool first = !std::exchange(mStarted, true);
     if (std::exchange(mNoteWhenReady, false) && !mBodyDiffers) {
-        noteBody(false);
+        noteBody(false, !first);
     }
 }
 
-void PageDocument::noteBody(bool besideEarlier) {
+void PageDocument::noteBody(bool besideEarlier, bool keptByTheHost) {
     ++mAsked;
     mBodyNoted = true;
     mBodyDiffers = false;
-    mBody->NoteReplacement(besideEarlier);
+    mBody->NoteReplacement(besideEarlier, keptByTheHost);
 }
 
 bool PageDocument::titleDiffers() const {

@@ -102,8 +102,9 @@ public:
     void setHTML(const QString& html);
 
     // Notes in the ready page the body that the content just set there left (or that was just read), alone or beside
-    // the first body noted before it, which then counts as unchanged too.
-    void NoteReplacement(bool besideEarlier = false);
+    // the first body noted before it, which then counts as unchanged too. keptByTheHost: the page made it of the body
+    // the host keeps (see KeptBodyNoted).
+    void NoteReplacement(bool besideEarlier = false, bool keptByTheHost = true);
     // The body the host keeps, without asking the page: the last one set or read, which a page opened again after
     // its renderer ended starts with.
     const QString& KeptHTML() const { return mHTML; }

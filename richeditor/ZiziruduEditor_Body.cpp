@@ -283,8 +283,8 @@ void ZiziruduEditor::quietReadDue() {
     readBodyLater();
 }
 
-void ZiziruduEditor::NoteReplacement(bool besideEarlier) {
-    mKeptBodyNoted = true;
+void ZiziruduEditor::NoteReplacement(bool besideEarlier, bool keptByTheHost) {
+    mKeptBodyNoted = keptByTheHost;
     ExecuteJavaScript(Texts::NoteReplacementScript(besideEarlier));
 }
 
