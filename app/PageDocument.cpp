@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+#include <utility>
+
 namespace {
 
 // How long a question waits for the body editor's page to say whether the body is still the clean one.
@@ -17,10 +19,12 @@ PageDocument::PageDocument(QLineEdit* title, ZiziruduSyntaxEditor* styleSheet, Z
     // The start state is clean: an empty title and the style sheet the window starts with.
     markTitleAndStyleSheet();
     // An editor whose page process ended opens again with what it last reported: edits made since are gone, and
-    // what the page held cannot be told, so the part counts as changed until the page is saved.
+    // what the page held cannot be told, so the part counts as changed until the page is saved; unless what the
+    // body editor last reported is the body it noted as clean, which the page opened again then holds.
     connect(body, &ZiziruduDesktopControl::PageStopped, this, [this] {
         mBodyNoted = false;
-        mBodyDiffers = true;
+        mNoteWhenReady = mBody && mBody->KeptBodyNoted();
+        mBodyDiffers = !mNoteWhenReady;
         ++mAsked;
     });
     connect(styleSheet, &ZiziruduDesktopControl::PageStopped, this, [this] { mStyleSheetStopped = true; });
@@ -53,11 +57,9 @@ bool PageDocument::Unsaved() {
 }
 
 void PageDocument::BodyReplaced() {
-    mEcho = true;
-    if (mBody && mBody->isReady()) {
-        // Scripts reach the page in order, so it notes the body as the replacement left it.
-        noteBody();
-    }
+    // The body last opened, saved or copied still counts as clean beside the replacement: undoing a clear back to
+    // it is no change.
+    replacedBody(true);
 }
 
 void PageDocument::MarkClean() {
@@ -65,13 +67,26 @@ void PageDocument::MarkClean() {
     mEcho = false;
     mBodyDiffers = false;
     if (mBody && mBody->isReady()) {
-        noteBody();
+        noteBody(false);
+    } else {
+        mNoteWhenReady = true;
     }
 }
 
 void PageDocument::Opened() {
     markTitleAndStyleSheet();
-    BodyReplaced();
+    replacedBody(false);
+}
+
+void PageDocument::replacedBody(bool besideEarlier) {
+    mEcho = true;
+    if (mBody && mBody->isReady()) {
+        // Scripts reach the page in order, so it notes the body as the replacement left it.
+        noteBody(besideEarlier);
+    } else {
+        // A page not ready yet starts with this body.
+        mNoteWhenReady = true;
+    }
 }
 
 void PageDocument::BodyChanged() {
@@ -80,6 +95,7 @@ void PageDocument::BodyChanged() {
     if (!mBodyNoted || !mBody) {
         // Nothing to compare with: the window's own replacement is clean, anything else an edit.
         mBodyDiffers = !echo;
+        mNoteWhenReady = mNoteWhenReady && echo;
         return;
     }
     // The library reports a replacement, sometimes more than once, and an undo as it reports an edit: the page
@@ -94,22 +110,22 @@ void PageDocument::BodyChanged() {
 }
 
 void PageDocument::BodyReady() {
-    // The body the page starts with is the clean state, unless an edit came first; a page loaded again after its
-    // renderer ended has noted nothing, so its answers count it as changed.
-    if (mStarted) {
-        return;
-    }
-    mStarted = true;
-    if (!mBodyDiffers) {
-        noteBody();
+    // The body the page starts with is the clean state when it is the one the window started it with or last
+    // replaced, saved or noted, unless an edit came first; otherwise the page notes nothing, so its answers count
+    // the body as changed.
+    // The first body comes partly from the page itself (what the window inserts as it opens), so the body the host
+    // keeps is not known to be it; later ones are set up from the host's.
+    const bool first = !std::exchange(mStarted, true);
+    if (std::exchange(mNoteWhenReady, false) && !mBodyDiffers) {
+        noteBody(false, !first);
     }
 }
 
-void PageDocument::noteBody() {
+void PageDocument::noteBody(bool besideEarlier, bool keptByTheHost) {
     ++mAsked;
     mBodyNoted = true;
     mBodyDiffers = false;
-    mBody->NoteReplacement();
+    mBody->NoteReplacement(besideEarlier, keptByTheHost);
 }
 
 bool PageDocument::titleDiffers() const {

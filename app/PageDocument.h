@@ -28,11 +28,12 @@ public:
     // counts as changed. For the questions before closing, opening and clearing.
     bool Unsaved();
 
-    // The window put a new body in (opening, clearing): that body is the clean one.
+    // The window put a new body in (clearing): that body is a clean one, beside the one last opened, saved or copied.
     void BodyReplaced();
     // The page as the controls now hold it is the clean state: it was saved, copied, or given up at a logout.
     void MarkClean();
-    // An opened page: its body was just replaced, and title and style sheet as they now stand are clean too.
+    // An opened page: its body was just replaced and is the clean one, and title and style sheet as they now stand
+    // are clean too.
     void Opened();
 
     // The body editor's reports.
@@ -43,8 +44,11 @@ private:
     bool titleDiffers() const;
     bool styleSheetDiffers() const;
     void markTitleAndStyleSheet();
-    // Notes the body the page now holds as the clean one.
-    void noteBody();
+    // The window put a new body in; the page notes it as clean, alone or beside the body noted before.
+    void replacedBody(bool besideEarlier);
+    // Notes the body the page now holds as the clean one, alone or beside the first one noted before; it is the body
+    // the editor keeps on the host (just set or read) unless told otherwise.
+    void noteBody(bool besideEarlier, bool keptByTheHost = true);
 
     QPointer<QLineEdit> mTitle;
     QPointer<ZiziruduSyntaxEditor> mStyleSheet;
@@ -57,7 +61,10 @@ private:
     bool mBodyDiffers = false;
     // Set while the body editor's page holds the body's clean mark (until its page process ends).
     bool mBodyNoted = false;
-    // The page has started once: its first ready body is the clean one, unless an edit came first.
+    // The body the page is next ready with is the clean one, unless an edit comes first: the body it starts with,
+    // one the window put in or saved while it was not ready, or the noted body it is opened again with.
+    bool mNoteWhenReady = true;
+    // The page has been ready once.
     bool mStarted = false;
     bool mEcho = false;
     // Numbers the page's answers, so that only the newest counts.

@@ -171,6 +171,9 @@ private:
     void bodyHistoryStep(bool redo);
     // The chosen entry of a pop-up menu under the button, or an empty text.
     QString popUp(kqButton* button, const QStringList& items);
+    // The page text on the clipboard: its plain text, else its HTML; nothing when it holds neither.
+    static std::optional<QString> clipboardPage();
+    // Puts a new body into the body editor, for opening and clearing.
     void replaceBody(const QString& html);
     // The page file's text; a large file is read and decoded off the user-interface thread.
     PageFile::ReadResult readPageFile(const QString& path);

@@ -7,6 +7,7 @@
 #include "PageFile.h"
 #include "PageText.h"
 #include "ZiziruduEditor.h"
+#include "ZiziruduEditorAlert.h"
 #include "ZiziruduSyntaxEditor.h"
 #include "kqButton.h"
 #include "kqToggle.h"
@@ -91,7 +92,7 @@ void Window_Main::DivideHTML(const QString& text) {
     if ((parts.title || parts.styleSheet) && !kqToggle1->Value()) {
         kqToggle1->setValue(true);
     }
-    ZiziruduEditor1->setHTML(parts.body);
+    replaceBody(parts.body);
     // The opened body starts its history: no undo brings back the page before under this one's title and style
     // sheet. A page not yet ready starts its history with the body it is set up with.
     clearBodyHistory();
@@ -100,8 +101,11 @@ void Window_Main::DivideHTML(const QString& text) {
 }
 
 void Window_Main::replaceBody(const QString& html) {
+    // A notice of the editor's is about the body it showed over: it goes with that body.
+    if (ZiziruduEditor1->isReady()) {
+        ZiziruduEditor1->Alert()->Hide();
+    }
     ZiziruduEditor1->setHTML(html);
-    mDocument->BodyReplaced();
 }
 
 // ---- Document commands ----
@@ -133,6 +137,13 @@ void Window_Main::kqButton_Open_Action() {
     if (choice.isEmpty()) {
         return;
     }
+    const bool fromClipboard = choice.compare(QLatin1String("From Clipboard"), Qt::CaseInsensitive) == 0;
+    // Nothing to open is said before the question whether to save for it.
+    const std::optional<QString> copied = fromClipboard ? clipboardPage() : std::nullopt;
+    if (fromClipboard && !copied) {
+        mDialogs->ShowMessage(this, QStringLiteral("The clipboard holds no page to open."));
+        return;
+    }
     if (!mayReplace(QStringLiteral("Do you want to save changes to this document before opening a new document?"))) {
         return;
     }
@@ -150,12 +161,21 @@ void Window_Main::kqButton_Open_Action() {
             return;
         }
         DivideHTML(read.text);
-    } else if (choice.compare(QLatin1String("From Clipboard"), Qt::CaseInsensitive) == 0) {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        if (data && data->hasText()) {
-            DivideHTML(data->text());
-        }
+    } else if (fromClipboard) {
+        DivideHTML(*copied);
     }
+}
+
+std::optional<QString> Window_Main::clipboardPage() {
+    // A page copied as text is taken as it is; one copied from a browser or a word processor may come as HTML alone.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasText()) {
+        return data->text();
+    }
+    if (data && data->hasHtml()) {
+        return data->html();
+    }
+    return std::nullopt;
 }
 
 void Window_Main::kqButton_Save_Action() {
@@ -277,6 +297,7 @@ void Window_Main::kqButton_Clear_Action() {
         return;
     }
     replaceBody(QString());
+    mDocument->BodyReplaced();
     focusBody();
 }
 

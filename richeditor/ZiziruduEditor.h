@@ -101,8 +101,16 @@ public:
     // overlay shown while the page takes it in.
     void setHTML(const QString& html);
 
-    // Notes in the ready page the body that the content just set there left.
-    void NoteReplacement();
+    // Notes in the ready page the body that the content just set there left (or that was just read), alone or beside
+    // the first body noted before it, which then counts as unchanged too. keptByTheHost: the page made it of the body
+    // the host keeps (see KeptBodyNoted).
+    void NoteReplacement(bool besideEarlier = false, bool keptByTheHost = true);
+    // The body the host keeps, without asking the page: the last one set or read, which a page opened again after
+    // its renderer ended starts with.
+    const QString& KeptHTML() const { return mHTML; }
+    // Whether the body the host keeps is the one the page made its last noted body of: none was set since, and no
+    // read brought another text. A page opened again after its renderer ended starts with that noted body.
+    bool KeptBodyNoted() const { return mKeptBodyNoted; }
     // Whether the body is still the one last noted; the answer comes later, nothing when the page gives none.
     void AskReplacementKept(std::function<void(std::optional<bool>)> answer);
     // The same, answered within the bound; nothing when the page gives no answer or is not ready.
@@ -303,6 +311,8 @@ private:
     quint64 mBodyVersion = 0;
     // While a body goes to the page in pieces: no read keeps what the page shows in mHTML.
     bool mWritingBody = false;
+    // See KeptBodyNoted.
+    bool mKeptBodyNoted = false;
     // The page run of the quiet read under way, if any.
     std::optional<quint64> mQuietReadRun;
     QTimer* mQuietRead = nullptr;

@@ -28,8 +28,9 @@ QString SetContentsFromPiecesScript(qint64 id) {
     return QStringLiteral("editor.setContents(editorContent.take(%1));").arg(id);
 }
 
-QString NoteReplacementScript() {
-    return QStringLiteral("editorContent.noteReplacement();");
+QString NoteReplacementScript(bool besideEarlier) {
+    return besideEarlier ? QStringLiteral("editorContent.noteReplacement(true);")
+                         : QStringLiteral("editorContent.noteReplacement(false);");
 }
 
 QString ReplacementKeptQuery() {

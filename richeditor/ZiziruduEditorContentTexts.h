@@ -30,8 +30,9 @@ QString ReadEndScript(qint64 id);
 QString WritePieceScript(qint64 id, const QString& escapedPiece);
 QString SetContentsFromPiecesScript(qint64 id);
 
-// Notes the body as it is now as the one a replacement left; the query answers whether the body is still that one.
-QString NoteReplacementScript();
+// Notes the body as it is now as the one a replacement left, alone or beside the one noted before it (the first of
+// the earlier marks); the query answers whether the body is still a noted one.
+QString NoteReplacementScript(bool besideEarlier);
 QString ReplacementKeptQuery();
 
 } // namespace ZiziruduEditorTexts

@@ -186,6 +186,9 @@ std::optional<QString> ZiziruduEditor::finishRead(const ZiziruduEditorBodyRead& 
     // The last known body, unless a body set since has taken its place or one is on its way to the page, which
     // until its last script still shows the body before.
     if (samePage && version == mBodyVersion && !mWritingBody) {
+        if (read.text() != mHTML) {
+            mKeptBodyNoted = false;
+        }
         mHTML = read.text();
     }
     return read.text();
@@ -193,6 +196,7 @@ std::optional<QString> ZiziruduEditor::finishRead(const ZiziruduEditorBodyRead& 
 
 void ZiziruduEditor::setHTML(const QString& html) {
     mHTML = html;
+    mKeptBodyNoted = false;
     ++mBodyVersion;
     if (isReady() && IsLargeText(html.size())) {
         // One piece is quick to carry, while one script with a body of megabytes would hold the user-interface
@@ -279,8 +283,9 @@ void ZiziruduEditor::quietReadDue() {
     readBodyLater();
 }
 
-void ZiziruduEditor::NoteReplacement() {
-    ExecuteJavaScript(Texts::NoteReplacementScript());
+void ZiziruduEditor::NoteReplacement(bool besideEarlier, bool keptByTheHost) {
+    mKeptBodyNoted = keptByTheHost;
+    ExecuteJavaScript(Texts::NoteReplacementScript(besideEarlier));
 }
 
 std::optional<bool> ZiziruduEditor::ReplacementKept(int timeoutMs) {

@@ -627,11 +627,12 @@ window.editorContent = (function() {
     });
   }
 
-  // Reads and writes in pieces, and the body a replacement left.
+  // Reads and writes in pieces, and the bodies that count as unchanged: the one noted last, and before it the one
+  // a replacement was noted beside (the opened body under a cleared one), so an undo back to either is no change.
   var reads = {};
   var lastRead = 0;
   var writes = {};
-  var replaced = null;
+  var replaced = [];
   return {
     saved: saved,
     begin: function(pieceLength) {
@@ -671,12 +672,13 @@ window.editorContent = (function() {
       delete writes[id];
       return pieces.join('');
     },
-    noteReplacement: function() {
-      replaced = saved();
+    noteReplacement: function(besideEarlier) {
+      var body = saved();
+      replaced = besideEarlier && replaced.length ? [replaced[0], body] : [body];
       return true;
     },
     replacementKept: function() {
-      return replaced !== null && saved() === replaced;
+      return replaced.indexOf(saved()) >= 0;
     },
     textLength: function(element) {
       if (element !== refresh()) {

@@ -6,6 +6,7 @@
 #include "ZiziruduEditor.h"
 #include "ZiziruduSyntaxEditor.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -24,6 +25,15 @@ struct WindowFixture {
         window->activateWindow();
         return QTest::qWaitForWindowActive(window.get()) && WebTest::waitForReady(window->ZiziruduEditor1, 30000) &&
                WebTest::waitForReady(window->ZiziruduSyntaxEditor_CSS, 30000) && settle();
+    }
+
+    // Saves the page into the file through the window's save, with the save dialog answered; what the file holds
+    // then, nothing when it could not be read.
+    QByteArray saveToFile(const QString& path) {
+        dialogs->saveFiles = {path};
+        window->SaveToFile();
+        QFile saved(path);
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
     }
 
     // Lets queued page scripts and the editors' change reports (sent a moment after an edit) arrive.

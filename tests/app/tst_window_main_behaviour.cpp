@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -93,6 +94,10 @@ private slots:
     void aFreshPageClosesWithoutAsking();
     void styleSheetLoadsAreNoStepsToUndo();
     void resetCSSCanBeUndone();
+    void aRefusalNoticeGoesWithTheBodyItWasAbout_data();
+    void aRefusalNoticeGoesWithTheBodyItWasAbout();
+    void openingFromTheClipboardTakesTextElseHTML_data();
+    void openingFromTheClipboardTakesTextElseHTML();
     void undoStopsAtTheOpenedBody_data();
     void undoStopsAtTheOpenedBody();
     void editUndoAndRedoReachTheBody_data();
@@ -135,6 +140,13 @@ private:
             f.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
         }
         QMetaObject::invokeMethod(f.window->kqButton_Open, "Action");
+    }
+    // The body editor's notice, while it shows.
+    static QString shownNotice(ZiziruduEditor* body) {
+        return body
+            ->ExecuteJavaScriptSyncText(QStringLiteral("(function() {var n = document.querySelector('.se-notice');"
+                                                       "return n && n.offsetParent ? n.textContent : '';})()"))
+            .value_or(QStringLiteral("no answer"));
     }
     static QString codeViewText(ZiziruduEditor* body) {
         return body->ExecuteJavaScriptSyncText(QStringLiteral("editor.core.options.codeMirrorEditor.getValue();"))
@@ -211,6 +223,92 @@ void TestWindowMainBehaviour::resetCSSCanBeUndone() {
     WindowFixture::settle(300);
     QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
     QTRY_VERIFY(css->Text().endsWith(QStringLiteral("/* mine */")));
+}
+
+void TestWindowMainBehaviour::aRefusalNoticeGoesWithTheBodyItWasAbout_data() {
+    QTest::addColumn<QString>("next");
+    QTest::newRow("opening another page") << "open";
+    QTest::newRow("clearing") << "clear";
+}
+
+void TestWindowMainBehaviour::aRefusalNoticeGoesWithTheBodyItWasAbout() {
+    QFETCH(QString, next);
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    ZiziruduEditor* body = w.ZiziruduEditor1;
+    QTRY_VERIFY(body->HTML().contains(QStringLiteral("Untitled")));
+    // The picture dialog refuses a local file's address, which the editor could not show, with a notice.
+    QCOMPARE(body->ExecuteJavaScriptSyncText(QStringLiteral(
+                 "(function() {var button = document.querySelector('.se-toolbar button[data-command=\"image\"]');"
+                 "if (!button) return 'no button'; button.click(); var input = Array.prototype.slice.call("
+                 "document.querySelectorAll('._se_image_url')).filter(function(i) {return i.offsetParent;})[0];"
+                 "if (!input) return 'no field'; input.value = 'file:///tmp/a.png';"
+                 "input.dispatchEvent(new Event('input'));"
+                 "input.closest('form').querySelector('button[type=submit]').click(); return 'submitted';})()")),
+             QStringLiteral("submitted"));
+    QTRY_VERIFY(!shownNotice(body).isEmpty());
+    QVERIFY(shownNotice(body) != QStringLiteral("no answer"));
+
+    if (next == QLatin1String("open")) {
+        openPage(f, false, QStringLiteral("<p>the next page</p>"));
+        QTRY_VERIFY(body->HTML().contains(QStringLiteral("the next page")));
+    } else {
+        f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+        QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
+        QTRY_VERIFY(!body->HTML().contains(QStringLiteral("Untitled")));
+    }
+    // The new body is in, so what came before it in the page has run.
+    QCOMPARE(shownNotice(body), QString());
+}
+
+void TestWindowMainBehaviour::openingFromTheClipboardTakesTextElseHTML_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("picture");
+    // The body's text once opened; none when nothing is opened.
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("HTML alone") << QString() << "<p>copied as <b>HTML</b> alone</p>" << false << "HTML</strong> alone";
+    QTest::newRow("text and HTML: the text") << "<p>the text</p>"
+                                             << "<p>the HTML</p>" << false << "the text";
+    QTest::newRow("text alone") << "<p>only text</p>" << QString() << false << "only text";
+    QTest::newRow("a picture alone: no page") << QString() << QString() << true << QString();
+    QTest::newRow("nothing: no page") << QString() << QString() << false << QString();
+}
+
+void TestWindowMainBehaviour::openingFromTheClipboardTakesTextElseHTML() {
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QFETCH(bool, picture);
+    QFETCH(QString, opened);
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    ZiziruduEditor* body = w.ZiziruduEditor1;
+    QTRY_VERIFY(body->HTML().contains(QStringLiteral("Untitled")));
+    auto* data = new QMimeData;
+    if (!text.isNull()) {
+        data->setText(text);
+    }
+    if (!html.isNull()) {
+        data->setHtml(html);
+    }
+    if (picture) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        data->setImageData(image);
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+    f.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    if (opened.isNull()) {
+        QCOMPARE(f.dialogs->asked, QStringList{QStringLiteral("message: The clipboard holds no page to open.")});
+        QVERIFY(body->HTML().contains(QStringLiteral("Untitled")));
+        return;
+    }
+    QVERIFY2(f.dialogs->asked.isEmpty(), qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
+    QTRY_VERIFY2(body->HTML().contains(opened), qPrintable(body->HTML()));
+    QVERIFY(!body->HTML().contains(QStringLiteral("Untitled")));
 }
 
 void TestWindowMainBehaviour::undoStopsAtTheOpenedBody_data() {

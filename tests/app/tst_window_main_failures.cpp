@@ -78,6 +78,7 @@ private slots:
     void aTemporaryLocationWithoutRoomForThePagesEndsTheProgram();
     void editsAreUnsavedAfterTheirEditorStopped_data();
     void editsAreUnsavedAfterTheirEditorStopped();
+    void aSavedBodyIsNoChangeAfterItsEditorStopped();
     // The engine of this program starts no page after this one.
     void theEnginesHelpersEndingIsToldOncePerEditor();
     // Last: the failure report ends the application's event loop for good.
@@ -145,8 +146,9 @@ void TestWindowMainFailures::typingShortlyBeforeTheBodyEditorStopsIsKept() {
     WindowFixture::settle(200);
     QTest::keyClicks(w.ZiziruduEditor1->focusProxy(), QStringLiteral(" hoTyped"));
     QVERIFY(WebTest::waitUntil([&] { return w.htmlChanged(); }));
-    // A few seconds later, with nothing saved or read meanwhile, the body editor's renderer ends.
-    QTest::qWait(3500);
+    // Once the editor has read the body by itself, with nothing saved or read by the window meanwhile, the body
+    // editor's renderer ends.
+    QTRY_VERIFY_WITH_TIMEOUT(w.ZiziruduEditor1->KeptHTML().contains(QStringLiteral("hoTyped")), 15000);
     QVERIFY(WebTest::killRenderer(w.ZiziruduEditor1));
     QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(QStringLiteral("stopped")).isEmpty(); }));
     QVERIFY(WebTest::waitForReady(w.ZiziruduEditor1, 30000));
@@ -154,12 +156,7 @@ void TestWindowMainFailures::typingShortlyBeforeTheBodyEditorStopsIsKept() {
              qPrintable(w.ZiziruduEditor1->HTML()));
 
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("typed.html"));
-    f.dialogs->saveFiles = {path};
-    w.SaveToFile();
-    QFile saved(path);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    const QByteArray bytes = saved.readAll();
+    const QByteArray bytes = f.saveToFile(folder.filePath(QStringLiteral("typed.html")));
     QVERIFY2(bytes.contains("Untitled hoTyped"), bytes.constData());
 }
 
@@ -254,6 +251,36 @@ void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped() {
     QTRY_VERIFY(w.kqButton_Open->isEnabled() && w.kqButton_Tab_Page->isEnabled());
 }
 
+void TestWindowMainFailures::aSavedBodyIsNoChangeAfterItsEditorStopped() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    ZiziruduEditor* body = w.ZiziruduEditor1;
+    WindowFixture::typeIntoBody(body, QStringLiteral(" and saved"));
+    QVERIFY(WebTest::waitUntil([&] { return w.htmlChanged(); }));
+    QTemporaryDir folder;
+    QVERIFY(f.saveToFile(folder.filePath(QStringLiteral("saved.html"))).contains("and saved"));
+    QVERIFY(!w.htmlChanged());
+
+    QVERIFY(WebTest::killRenderer(body));
+    QVERIFY(WebTest::waitUntil([&] { return !body->isReady(); }));
+    QVERIFY(WebTest::waitForReady(body, 30000));
+    QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(QStringLiteral("was opened again")).isEmpty(); }));
+    // The page opened again holds what the file holds: closing asks nothing.
+    QVERIFY(body->HTML().contains(QStringLiteral("and saved")));
+    f.dialogs->asked.clear();
+    QVERIFY(!w.CancelClosing(false));
+    QVERIFY2(f.dialogs->asked.isEmpty(), qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
+    QVERIFY(!w.htmlChanged());
+
+    // An edit made there is still asked about.
+    WindowFixture::typeIntoBody(body, QStringLiteral(" and typed after"));
+    f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::Cancel};
+    QVERIFY(w.CancelClosing(false));
+    QCOMPARE(f.dialogs->asked, QStringList{QStringLiteral(
+                                   "prompt: Do you want to save changes to this document before closing Lumivra?")});
+}
+
 void TestWindowMainFailures::theEnginesHelpersEndingIsToldOncePerEditor() {
     WindowFixture f;
     QVERIFY(f.open());
@@ -273,8 +300,9 @@ void TestWindowMainFailures::theEnginesHelpersEndingIsToldOncePerEditor() {
     const auto told = [&](const char* which) { return f.dialogs->asked.filter(QLatin1String(which)).size(); };
     QVERIFY(
         WebTest::waitUntil([&] { return told("The page editor") > 0 && told("The style sheet editor") > 0; }, 60000));
-    // Anything more the engine does with the pages it cannot start has come by now.
-    WindowFixture::settle(5000);
+    // Nothing more is told while the engine goes on failing to start the pages, for as long as that takes it.
+    QVERIFY2(!WebTest::waitUntil([&] { return f.dialogs->asked.size() > 2; }, 5000),
+             qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
     QVERIFY2(told("The page editor") == 1 && told("The style sheet editor") == 1,
              qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
     QCOMPARE(f.dialogs->asked.size(), 2);

@@ -6,6 +6,7 @@
 #include "MainMenuBar.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
+#include "ZiziruduEditorHistory.h"
 #include "kqButton.h"
 #include "kqToggle.h"
 
@@ -56,6 +57,8 @@ private slots:
     void askingRightAfterTyping();
     void anEditUndoneAsksNothing_data();
     void anEditUndoneAsksNothing();
+    void aClearUndoneAsksNothing_data();
+    void aClearUndoneAsksNothing();
     void saveFromThePromptSavesWhatTheCodeViewShows();
     void quittingAsks_data();
     void quittingAsks();
@@ -87,6 +90,8 @@ private:
     void leaveTheCodeView();
     // Runs "close", "open" (from the clipboard) or "clear" as the user starts them; each may ask first.
     void run(const QString& operation);
+    // Runs the operation (the closing query alone for "close") on a page that holds no change: nothing is asked.
+    void runAskingNothing(const QString& operation);
 };
 
 void TestWindowMainUnsaved::edit(const QString& part, const QString& text) {
@@ -172,6 +177,18 @@ void TestWindowMainUnsaved::run(const QString& operation) {
     }
 }
 
+void TestWindowMainUnsaved::runAskingNothing(const QString& operation) {
+    Window_Main& w = *f.window;
+    if (operation == QLatin1String("close")) {
+        // A close that goes on would end the test program: the closing query alone.
+        QVERIFY(!w.CancelClosing(false));
+    } else {
+        run(operation);
+    }
+    QVERIFY2(f.dialogs->asked.isEmpty(), qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
+    QVERIFY(!w.htmlChanged());
+}
+
 void TestWindowMainUnsaved::init() {
     // A window that a quit closed is opened again; each case starts from a page just copied to the clipboard.
     if (!f.window || !f.window->isVisible()) {
@@ -242,7 +259,6 @@ void TestWindowMainUnsaved::anEditUndoneAsksNothing_data() {
 void TestWindowMainUnsaved::anEditUndoneAsksNothing() {
     QFETCH(QString, part);
     QFETCH(QString, operation);
-    Window_Main& w = *f.window;
     const QString typed = QStringLiteral("then undone");
     edit(part, typed);
     QTRY_VERIFY(kept(part, typed));
@@ -250,14 +266,31 @@ void TestWindowMainUnsaved::anEditUndoneAsksNothing() {
     QTRY_VERIFY(!kept(part, typed));
     // The reports of the edit and of its undoing have come.
     WindowFixture::settle();
-    if (operation == QLatin1String("close")) {
-        // A close that goes on would end the test program: the closing query alone.
-        QVERIFY(!w.CancelClosing(false));
-    } else {
-        run(operation);
+    runAskingNothing(operation);
+}
+
+void TestWindowMainUnsaved::aClearUndoneAsksNothing_data() {
+    QTest::addColumn<QString>("operation");
+    for (const char* operation : {"close", "open", "clear"}) {
+        QTest::addRow("then %s", operation) << QString::fromLatin1(operation);
     }
-    QVERIFY2(f.dialogs->asked.isEmpty(), qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
-    QVERIFY(!w.htmlChanged());
+}
+
+void TestWindowMainUnsaved::aClearUndoneAsksNothing() {
+    QFETCH(QString, operation);
+    ZiziruduEditor* body = f.window->ZiziruduEditor1;
+    QGuiApplication::clipboard()->setText(QStringLiteral("<p>opened, cleared and back</p>"));
+    run(QStringLiteral("open"));
+    QTRY_VERIFY(body->HTML().contains(QStringLiteral("opened, cleared and back")));
+    const QString opened = body->HTML();
+    run(QStringLiteral("clear"));
+    QTRY_VERIFY(!body->HTML().contains(QStringLiteral("opened, cleared and back")));
+    // The clear is a step to undo once the library has filed it.
+    QTRY_VERIFY(body->History()->CanUndo());
+    body->History()->Undo();
+    QTRY_COMPARE(body->HTML(), opened);
+    QVERIFY(f.dialogs->asked.isEmpty());
+    runAskingNothing(operation);
 }
 
 void TestWindowMainUnsaved::saveFromThePromptSavesWhatTheCodeViewShows() {

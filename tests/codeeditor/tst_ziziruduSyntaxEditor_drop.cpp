@@ -27,15 +27,32 @@ namespace {
 
 const QString Hide = wrapped(QStringLiteral("hideDropZone();"));
 
-// A recording double whose pointer the test places, in the editor's own coordinates.
+// A recording double whose pointer the test places, in the editor's own coordinates; it counts the drag timer's
+// ticks by its questions for the pointer.
 class PointerEditor : public RecordingSyntaxEditor {
 public:
     QPoint pointer;
+    mutable int ticks = 0;
 
     int hides() const { return int(scripts.count(Hide)); }
+    // The timer has ticked that many more times, with no hide meanwhile; false at the first hide.
+    bool ticksWithoutHide(int more) const {
+        const int from = ticks;
+        const int hidden = hides();
+        return WebTest::waitUntil([&] { return ticks >= from + more || hides() != hidden; }, 3000) && hides() == hidden;
+    }
+    // The timer rests: neither a tick nor a hide for a while, a few of its intervals.
+    bool rests() const {
+        const int from = ticks;
+        const int hidden = hides();
+        return !WebTest::waitUntil([&] { return ticks != from || hides() != hidden; }, 350);
+    }
 
 protected:
-    QPoint PointerPosition() const override { return mapToGlobal(pointer); }
+    QPoint PointerPosition() const override {
+        ++ticks;
+        return mapToGlobal(pointer);
+    }
 };
 
 // The real editor, with the pointer over it while a drag runs, as it is when the user drags onto it.
@@ -151,13 +168,13 @@ void TestDrop::timerHidesTheZoneOnceThePointerHasLeft() {
     editor.makeReady();
     editor.pointer = QPoint(150, 100);
     editor.send(QStringLiteral("dragenter"), QStringLiteral("[]"));
-    QTest::qWait(350);
+    QVERIFY(editor.ticksWithoutHide(3));
     QCOMPARE(editor.hides(), 0);
 
     // Out of the editor: hidden at the next tick, and then the timer rests.
     editor.pointer = QPoint(301, 100);
     QVERIFY(WebTest::waitUntil([&] { return editor.hides() == 1; }, 1000));
-    QTest::qWait(350);
+    QVERIFY(editor.rests());
     QCOMPARE(editor.hides(), 1);
 
     // The next drag starts it again; a hidden editor counts as left.
@@ -175,7 +192,7 @@ void TestDrop::timerCountsTheEdgesAsInside() {
     editor.send(QStringLiteral("dragenter"), QStringLiteral("[]"));
     for (const QPoint& edge : {QPoint(0, 0), QPoint(300, 200), QPoint(300, 0), QPoint(0, 200)}) {
         editor.pointer = edge;
-        QTest::qWait(150);
+        QVERIFY2(editor.ticksWithoutHide(1), qPrintable(QStringLiteral("%1,%2").arg(edge.x()).arg(edge.y())));
     }
     QCOMPARE(editor.hides(), 0);
     editor.pointer = QPoint(-1, 0);
@@ -196,7 +213,7 @@ void TestDrop::timerLeavesTheZoneWhileAFileLoads() {
     // Reading the file takes a while and the pointer moves on meanwhile: the zone stays with its working caption.
     editor.pointer = QPoint(500, 500);
     editor.send(QStringLiteral("dragenter"), QStringLiteral("[]"));
-    QTest::qWait(350);
+    QVERIFY(editor.ticksWithoutHide(3));
     QCOMPARE(editor.hides(), 0);
 
     // Too short a report changes nothing.
@@ -205,7 +222,7 @@ void TestDrop::timerLeavesTheZoneWhileAFileLoads() {
     editor.send(QStringLiteral("fileDrop"), QStringLiteral("[\"site.css\",\"body {}\"]"));
     QCOMPARE(dropped, (QStringList{QStringLiteral("site.css"), QStringLiteral("body {}")}));
     QCOMPARE(editor.hides(), 1);
-    QTest::qWait(250);
+    QVERIFY(editor.rests());
     QCOMPARE(editor.hides(), 1);
 
     // The drop is over: the next drag that leaves is hidden by the timer again.

@@ -42,18 +42,18 @@ private:
     // Replaces the text and waits until the page's reports of it have reached the host.
     void setTextAndSettle(const QString& text) {
         mEditor->setText(text);
-        QTest::qWait(250);
+        QVERIFY(WebTest::waitUntil([&] { return SyntaxEditorPage::selectionReported(*mEditor); }, 3000));
     }
     QClipboard* clipboard() { return QGuiApplication::clipboard(); }
     bool textBecomes(const QString& text) {
         return WebTest::waitUntil([&] { return mEditor->Text() == text; }, 3000);
     }
 
-    std::unique_ptr<Editor> mEditor;
+    std::unique_ptr<SyntaxEditorPage::MutableEditor> mEditor;
 };
 
 void TestEditing::initTestCase() {
-    mEditor = std::make_unique<Editor>();
+    mEditor = std::make_unique<SyntaxEditorPage::MutableEditor>();
     mEditor->resize(640, 480);
     mEditor->setMode(Editor::Modes::CSS);
     mEditor->show();
@@ -102,14 +102,16 @@ void TestEditing::undoAndRedoRestoreTheText() {
 
 void TestEditing::cutCopyAndPasteThroughTheClipboard() {
     setTextAndSettle(QStringLiteral("one two\nthree"));
-    QSignalSpy selectionChanges(mEditor.get(), &Editor::SelChange);
     mEditor->setSelStart(4);
     mEditor->setSelLength(9);
-    // Copy takes the selection as the page last reported it.
-    QVERIFY(WebTest::waitUntil([&] { return mEditor->SelLength() == 9 && !selectionChanges.isEmpty(); }, 3000));
-    QTest::qWait(150);
-    mEditor->Copy();
-    QCOMPARE(clipboard()->text(), QStringLiteral("two\nthree"));
+    // Copy takes the selection as the page last reported it, once its report has come.
+    clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(WebTest::waitUntil(
+        [&] {
+            mEditor->Copy();
+            return clipboard()->text() == QStringLiteral("two\nthree");
+        },
+        3000));
 
     clipboard()->setText(QStringLiteral("before"));
     mEditor->Cut();

@@ -1,5 +1,6 @@
 // The editor against its real page: readiness, text and selection round trips, the page's reports and the
 // settings applied again when the page becomes ready.
+#include "SyntaxEditorPage.h"
 #include "SyntaxEditorScripts.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
@@ -8,6 +9,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,18 +17,9 @@
 #include <vector>
 
 using Editor = ZiziruduSyntaxEditor;
+using SyntaxEditorPage::MutableEditor;
 
 namespace {
-
-// Answers from its own cache when muted, so a test can see what the page's reports left there.
-class MutableEditor : public ZiziruduSyntaxEditor {
-public:
-    bool muted = false;
-
-    std::optional<QVariant> ExecuteJavaScriptSync(const QString& script) override {
-        return muted ? std::nullopt : ZiziruduSyntaxEditor::ExecuteJavaScriptSync(script);
-    }
-};
 
 // Keeps every script that reaches the page, in order.
 class TracedEditor : public ZiziruduSyntaxEditor {
@@ -158,13 +151,21 @@ void TestPage::textSetAfterReadyRoundTrips_data() {
 void TestPage::textSetAfterReadyRoundTrips() {
     QFETCH(QString, text);
     QFETCH(QString, read);
-    QSignalSpy changes(mEditor.get(), &Editor::Change);
+    // The text the host keeps at each change report.
+    QStringList reported;
+    const QMetaObject::Connection reports =
+        connect(mEditor.get(), &Editor::Change, this, [&] { reported << mEditor->KeptText(); });
+    const auto disconnect = qScopeGuard([&] { QObject::disconnect(reports); });
     mEditor->setText(text);
     QCOMPARE(mEditor->Text(), read);
     QCOMPARE(query(QStringLiteral("typeof window.injected")), QStringLiteral("undefined"));
-    // The host's own replacement is no change of the page's.
-    QTest::qWait(50);
-    QCOMPARE(changes.size(), 0);
+    // The host's own replacement is no change of the page's. An edit that the page's timers make after the moment
+    // a report of the replacement would have been sent is reported after it: once the edit's report is in, the
+    // replacement's would be too.
+    mEditor->ExecuteJavaScript(QStringLiteral("setTimeout(function() { window.editor.navigateFileEnd();"
+                                              "window.editor.insert('/*edited*/'); }, 1200);"));
+    QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), 10000);
+    QCOMPARE(reported, QStringList{read + QStringLiteral("/*edited*/")});
 }
 
 void TestPage::aChangeInThePageRaisesChange() {
@@ -237,15 +238,18 @@ void TestPage::aSelectionPastTheEndStopsAtTheEnd() {
 
 void TestPage::aSelectionInThePageReachesTheHost() {
     mEditor->setText(QStringLiteral("abc\ndefgh"));
-    QTest::qWait(300);
-    QSignalSpy selectionChanges(mEditor.get(), &Editor::SelChange);
-    // Selected upwards: the start is the earlier end.
+    // The host's cache starts from a selection of its own.
+    mEditor->setSelLength(0);
+    mEditor->setSelStart(0);
+    mEditor->muted = true;
+    QCOMPARE(mEditor->SelStart(), 0);
+    QCOMPARE(mEditor->SelLength(), 0);
+    mEditor->muted = false;
+    // Selected upwards: the start is the earlier end. The page's reports bring it into the cache.
     mEditor->ExecuteJavaScript(QStringLiteral(
         "window.editor.selection.setSelectionRange({start: {row: 1, column: 2}, end: {row: 0, column: 1}}, true);"));
-    QVERIFY(WebTest::waitUntil([&] { return selectionChanges.size() >= 2; }, 3000));
     mEditor->muted = true;
-    QCOMPARE(mEditor->SelStart(), 1);
-    QCOMPARE(mEditor->SelLength(), 5);
+    QTRY_VERIFY_WITH_TIMEOUT(mEditor->SelStart() == 1 && mEditor->SelLength() == 5, 3000);
     mEditor->muted = false;
     QCOMPARE(mEditor->SelText(), QStringLiteral("bc\nde"));
     QCOMPARE(mEditor->CurrentLine(), 0);
@@ -362,21 +366,34 @@ void TestPage::gutterPressesToggleBreakpoints() {
     QSignalSpy added(mEditor.get(), &Editor::BreakpointAdded);
     QSignalSpy removed(mEditor.get(), &Editor::BreakpointRemoved);
     // A press with the main button on the second row's cell, near its left edge (or further in).
+    // The press comes in the same task of the page as the check of the focus it needs (or the blur), so no focus
+    // the host gives the editor meanwhile (as after an earlier test's focus) can come between them.
     const QString press =
-        QStringLiteral("(function() {"
+        QStringLiteral("(function() {%3"
+                       "if (window.editor.isFocused() !== %4) return 'focus not as needed';"
                        "window.editor.resize(true);window.editor.renderer.updateFull(true);"
                        "var cell = document.querySelectorAll('.ace_gutter-cell')[1];"
                        "var box = cell.getBoundingClientRect();"
                        "cell.dispatchEvent(new MouseEvent('mousedown', {bubbles: true, cancelable: true, button: %1,"
                        "clientX: box.left + %2, clientY: box.top + box.height / 2}));"
-                       "return window.editor.getSession().getBreakpoints()[1] !== undefined;"
+                       "return String(window.editor.getSession().getBreakpoints()[1] !== undefined);"
                        "})()");
-    auto pressAt = [&](int button, int x) { return query(press.arg(button).arg(x)); };
+    // A press on the focused editor, which the host gives the focus again while the page says it lost it.
+    auto pressAt = [&](int button, int x) {
+        QString answer;
+        WebTest::waitUntil(
+            [&] {
+                answer = focusTheEditor() ? query(press.arg(button).arg(x).arg(QString(), QStringLiteral("true")))
+                                          : QStringLiteral("no focus");
+                return answer != QLatin1String("focus not as needed");
+            },
+            5000);
+        return answer;
+    };
 
-    mEditor->ExecuteJavaScript(QStringLiteral("window.editor.blur();"));
-    QCOMPARE(pressAt(0, 5), QStringLiteral("false"));
+    QCOMPARE(query(press.arg(0).arg(5).arg(QStringLiteral("window.editor.blur();"), QStringLiteral("false"))),
+             QStringLiteral("false"));
     // Only a focused editor takes gutter presses.
-    QVERIFY(focusTheEditor());
     QCOMPARE(pressAt(2, 5), QStringLiteral("false"));
     QCOMPARE(pressAt(0, 26), QStringLiteral("false"));
     QCOMPARE(pressAt(0, 25), QStringLiteral("true"));

@@ -224,8 +224,8 @@ void TestEditorRecovery::typingIsKeptWhenTheRendererEnds() {
             .toString()
             .contains(QStringLiteral("hoTyped"));
     }));
-    // A few seconds later, with nothing read by anyone meanwhile, the renderer ends.
-    QTest::qWait(3000);
+    // Once the host has read the body by itself, with nothing read by anyone else meanwhile, the renderer ends.
+    QTRY_VERIFY_WITH_TIMEOUT(mEditor->KeptHTML().contains(QStringLiteral("hoTyped")), 15000);
     QVERIFY(WebTest::killRenderer(mEditor.get()));
     QVERIFY(WebTest::waitUntil([&] { return !mEditor->isReady(); }));
     QVERIFY(mEditor->HTML().contains(QStringLiteral("hoTyped")));
