@@ -411,49 +411,71 @@ options.plugins.push((function() {
     }
 
     // Blank text only between two pieces of inline content means anything; between blocks it is layout, and so are
-    // the blanks at the side of a text that touches a block (the code view writes a line end and an indent there). In
-    // a preformatted block every blank is text.
-    var texts = [];
-    walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_TEXT);
-    while (walker.nextNode()) {
-      if (!preformatted(walker.currentNode)) {
-        texts.push(walker.currentNode);
+    // the blanks at the side of a text that touches a block or starts or ends one (the code view writes a line end
+    // and an indent there). In a preformatted block every blank is text.
+    var layoutBlanks = function() {
+      var texts = [];
+      var walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_TEXT);
+      while (walker.nextNode()) {
+        if (!preformatted(walker.currentNode)) {
+          texts.push(walker.currentNode);
+        }
       }
-    }
-    // The code view puts a picture on a line of its own, also inside the link around it: the link of a picture in
-    // the library's figure holds the picture alone.
-    texts = texts.filter(function(text) {
-      var link = text.parentNode;
-      if (/^[\t\n\f\r ]+$/.test(text.data) && link.localName === 'a' && link.parentNode &&
-          link.parentNode.localName === 'figure') {
-        link.removeChild(text);
-        return false;
-      }
-      return true;
-    });
-    var between = function(node, sibling) {
-      var next = node[sibling];
-      return next ? isInline(next) : node.parentNode.nodeType === 1 && isInline(node.parentNode);
-    };
-    var block = function(node) {
-      return !!node && node.nodeType === 1 && !isInline(node) && node.localName !== 'br';
-    };
-    texts.forEach(function(text) {
-      if (/^[\t\n\f\r ]+$/.test(text.data)) {
+      // The code view puts a picture on a line of its own, also inside the link around it: the link of a picture in
+      // the library's figure holds the picture alone.
+      texts = texts.filter(function(text) {
+        var link = text.parentNode;
+        if (/^[\t\n\f\r ]+$/.test(text.data) && link.localName === 'a' && link.parentNode &&
+            link.parentNode.localName === 'figure') {
+          link.removeChild(text);
+          return false;
+        }
+        return true;
+      });
+      var between = function(node, sibling) {
+        var next = node[sibling];
+        return next ? isInline(next) : node.parentNode.nodeType === 1 && isInline(node.parentNode);
+      };
+      var block = function(node) {
+        return !!node && node.nodeType === 1 && !isInline(node) && node.localName !== 'br';
+      };
+      // An inline element that holds nothing (an anchor that is only a target) shows nothing between a text and
+      // the end of its line.
+      var seen = function(text, sibling) {
+        var next = text[sibling];
+        while (next && next.nodeType === 1 && isInline(next) && !/^(img|wbr)$/.test(next.localName) &&
+               !next.textContent && !next.querySelector('img, br, iframe, video, audio, canvas, svg')) {
+          next = next[sibling];
+        }
+        return next;
+      };
+      // Blank texts first, so a text's neighbours are what stays.
+      texts = texts.filter(function(text) {
+        if (!/^[\t\n\f\r ]+$/.test(text.data)) {
+          return true;
+        }
         if (!between(text, 'previousSibling') || !between(text, 'nextSibling')) {
           text.parentNode.removeChild(text);
         }
-        return;
-      }
-      if (block(text.previousSibling)) {
-        text.data = text.data.replace(/^[\t\n\f\r ]+/, '');
-      }
-      if (block(text.nextSibling)) {
-        text.data = text.data.replace(/[\t\n\f\r ]+$/, '');
-      }
-    });
-
+        return false;
+      });
+      texts.forEach(function(text) {
+        var before = seen(text, 'previousSibling');
+        var after = seen(text, 'nextSibling');
+        if (block(before) || (!before && block(text.parentNode))) {
+          text.data = text.data.replace(/^[\t\n\f\r ]+/, '');
+        }
+        if (block(after) || (!after && block(text.parentNode))) {
+          text.data = text.data.replace(/[\t\n\f\r ]+$/, '');
+        }
+      });
+    };
+    layoutBlanks();
     keepTargets(util, fragment, holders);
+    // A target's stand-in that went may leave a blank at the start or end of its line.
+    if (holders.size) {
+      layoutBlanks();
+    }
     try {
       util._consistencyCheckOfHTML(fragment, core._htmlCheckWhitelistRegExp, lowLevel);
     } catch (error) {
@@ -688,6 +710,13 @@ options.plugins.push((function() {
     moved.parentNode.removeChild(moved);
     parent.insertBefore(moved, line.nextSibling);
     parent.insertBefore(rest, moved.nextSibling);
+    // The blanks that parted the words from the picture now end and start a line, where they are layout.
+    if (line.lastChild && line.lastChild.nodeType === 3) {
+      line.lastChild.data = line.lastChild.data.replace(/[\t\n\f\r ]+$/, '');
+    }
+    if (rest.firstChild && rest.firstChild.nodeType === 3) {
+      rest.firstChild.data = rest.firstChild.data.replace(/^[\t\n\f\r ]+/, '');
+    }
     [line, rest].forEach(function(part) {
       if (!/[^\t\n\f\r ]/.test(part.textContent) && !part.querySelector('img, iframe, video, audio, canvas')) {
         parent.removeChild(part);

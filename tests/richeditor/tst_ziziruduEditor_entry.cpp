@@ -70,12 +70,10 @@ const QString BlockShape = QStringLiteral(
 // The lines a reader reads in the HTML laid out as ShownText lays it out: each line of its innerText with its blanks
 // folded, empty lines left out (a paragraph's margin and a line break part lines alike), one per line; the cells of
 // a table row each on a line of their own, as the library writes a block in each cell.
-const QString ReadLines = QStringLiteral(
-    "(function(html) {var area = editor.getContext().element.wysiwyg; var box = document.createElement('div');"
-    "box.className = 'sun-editor-editable'; box.style.width = getComputedStyle(area).width; box.innerHTML = html;"
-    "document.body.appendChild(box); var text = box.innerText; box.remove();"
-    "return text.split(/[\\n\\t]/).map(function(l) {return l.replace(/[\\s\\u00a0]+/g, ' ').trim();})"
-    "  .filter(function(l) {return l;}).join('\\n');})");
+const QString ReadLines =
+    QStringLiteral("(function(html) {return (") + ShownText +
+    QStringLiteral(")(html).split(/[\\n\\t]/).map(function(l) {return l.replace(/[\\s\\u00a0]+/g, ' ').trim();})"
+                   "  .filter(function(l) {return l;}).join('\\n');})");
 
 // How many of the HTML's links to a place in the page ("#name") find it in the page made of the HTML.
 const QString FoundTargets =
@@ -620,16 +618,16 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
         << "OL:one/a[img]b/three";
     QTest::newRow("a picture between words in a list item's paragraph")
         << "<ul><li><p>a " + picture + " b</p></li></ul>"
-        << "UL:a [img] b";
+        << "UL:a[img]b";
     QTest::newRow("a linked and a sized picture by web addresses between words in a list item")
         << "<ul><li>a <a href=\"#z\"><img src=\"" + web + "d.png\" alt=\"d\"></a> b <img src=\"" + web +
                "e.png\" width=\"30\" height=\"15\"> c</li></ul>"
         << "UL:a[img]b[img]c";
     QTest::newRow("a picture between words in a table cell")
         << "<table><tbody><tr><td>a " + picture + " b</td><td>x</td></tr></tbody></table>"
-        << "TABLE:a [img] b/x";
+        << "TABLE:a[img]b/x";
     QTest::newRow("a picture between words in a quotation") << "<blockquote><p>a " + picture + " b</p></blockquote>"
-                                                            << "BLOCKQUOTE:a [img] b";
+                                                            << "BLOCKQUOTE:a[img]b";
     const QString video = QStringLiteral("<video src=\"") + web + QStringLiteral("v.mp4\"></video>");
     const QString frame = QStringLiteral("<iframe src=\"") + web + QStringLiteral("f.html\"></iframe>");
     const QString sound = QStringLiteral("<audio src=\"") + web + QStringLiteral("s.mp3\"></audio>");
