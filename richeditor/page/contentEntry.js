@@ -271,6 +271,14 @@ options.plugins.push((function() {
         element.parentNode.removeChild(element);
       }
     });
+    // The library removes an empty element, and the one it held is empty only at its next check: all of them go
+    // now, so the body reaches its form at once.
+    Array.prototype.slice.call(fragment.querySelectorAll('*')).forEach(function(element) {
+      if (element.parentNode && goes(element) && !util.isNotCheckingNode(element) &&
+          !util.getParentElement(element, util.isNotCheckingNode)) {
+        element.parentNode.removeChild(element);
+      }
+    });
   };
 
   // What the library's conversions did with patterns on HTML text, done on parsed nodes: an attribute value can no
@@ -408,6 +416,51 @@ options.plugins.push((function() {
       if (typeof textTags[name] === 'string' && textTags[name] !== name) {
         rename(node, textTags[name]);
       }
+    }
+
+    // An inline element around blocks, written as it is, would be parted by the browser's parser as it goes into the
+    // editing area: an empty copy in a line before the first block and a copy with the same id around each block's
+    // text, which the next conversion changes again. Its copies go around the text of each line here, as the parser
+    // would put them, and its id goes where the first copy stood. An anchor with nothing left but its tags makes no
+    // copy.
+    if (!lowLevel) {
+      Array.prototype.slice.call(fragment.querySelectorAll('*')).reverse().forEach(function(element) {
+        if (!isInline(element) || !Array.prototype.some.call(element.children, isBlock) ||
+            element.closest('.se-component')) {
+          return;
+        }
+        if (element.id) {
+          standIn(element, element.id);
+          element.removeAttribute('id');
+        }
+        var copy = element.localName !== 'a' || element.attributes.length > 0 ? element.cloneNode(false) : null;
+        var wrap = function(run) {
+          if (copy && run.some(meaningful)) {
+            var made = copy.cloneNode(false);
+            run[0].parentNode.insertBefore(made, run[0]);
+            run.forEach(function(node) {
+              made.appendChild(node);
+            });
+          }
+        };
+        var into = function(holder) {
+          var run = [];
+          Array.prototype.slice.call(holder.childNodes).forEach(function(child) {
+            if (isBlock(child) && !holders.has(child)) {
+              wrap(run);
+              run = [];
+              if (!util.isComponent(child)) {
+                into(child);
+              }
+            } else if (!holders.has(child)) {
+              run.push(child);
+            }
+          });
+          wrap(run);
+        };
+        into(element);
+        unwrap(element);
+      });
     }
 
     // Blank text only between two pieces of inline content means anything; between blocks it is layout, and so are

@@ -843,6 +843,19 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
         << "<p>one<a name=\"a1\"></a> two <span id=\"s1\"></span>three <cite id=\"c1\">Book</cite> four<a id=\"e1\">"
            "</a></p><p><a href=\"#a1\">1</a> <a href=\"#s1\">2</a> <a href=\"#c1\">3</a> <a href=\"#e1\">4</a> <a "
            "href=\"#both\">5</a> <a href=\"#named\">6</a> <a name=\"named\" id=\"both\">both</a></p>";
+    // Old pages name their places with anchors, around or before the heading they name.
+    QTest::newRow("an anchor by name around a heading")
+        << "<p><a href=\"#x\">Go</a></p><a name=\"x\"><h2>Title</h2></a><p>Text</p>";
+    QTest::newRow("an anchor by name alone in a paragraph before a heading")
+        << "<p><a href=\"#x\">Go</a></p><p><a name=\"x\"></a></p><h2>Title</h2><p>Text</p>";
+    QTest::newRow("an anchor by name alone in a paragraph between paragraphs")
+        << "<p><a href=\"#x\">Go</a></p><p>Before</p><p><a name=\"x\"></a></p><p>After</p>";
+    QTest::newRow("anchors by name in capitals around and before headings, around two paragraphs")
+        << "<P><A HREF=\"#one\">1</A> <A HREF=\"#two\">2</A> <A HREF=\"#three\">3</A></P><A NAME=one><H2>One</H2>"
+           "</A><P>First<A NAME=two></A><H2>Two</H2><A NAME=three><P>Third</P><P>Fourth</P></A>";
+    QTest::newRow("a link and bold type around blocks")
+        << "<p><a href=\"#t\">Go</a></p><a href=\"https://example.com/\" id=\"t\"><h3>Card</h3><p>Its text</p>"
+           "</a><b><p>Bold</p><ul><li>item</li></ul></b>";
 }
 
 // On every road in, the editing area and the saved body read as the page did, line by line, and every link to a
