@@ -40,6 +40,12 @@ options.plugins.push((function() {
     return /^\d+(\.\d+)?(px|%)$/.test(value) ? value : element.style[side];
   };
 
+  // An empty link with an address stays, though the library removes an empty inline element: a page's style sheet
+  // may show it (a mark beside a heading that links to the heading).
+  var emptyLink = function(util, node) {
+    return util.isAnchor(node) && node.hasAttribute('href') && !node.firstChild;
+  };
+
   // Inside a preformatted block, where every blank and line end is text.
   var preformatted = function(node) {
     for (var parent = node.parentNode; parent && parent.nodeType === 1; parent = parent.parentNode) {
@@ -186,6 +192,9 @@ options.plugins.push((function() {
       if (holders.has(element)) {
         return true;
       }
+      if (emptyLink(util, element)) {
+        return false;
+      }
       var emptied = (util.isFormatElement(element) || util.isRangeFormatElement(element) ||
                      util.isTextStyleElement(element)) && !util.isTable(element) && !util.isListCell(element);
       return emptied && Array.prototype.every.call(element.childNodes, function(child) {
@@ -193,7 +202,7 @@ options.plugins.push((function() {
       });
     };
     var takes = function(node) {
-      return node.nodeType === 1 && !node.id && !goes(node) && !util.isMedia(node) &&
+      return node.nodeType === 1 && !node.id && !goes(node) && !emptyLink(util, node) && !util.isMedia(node) &&
         !/^(br|hr|source|svg|path|figure)$/.test(node.localName) && !node.closest('.se-component');
     };
     var lineLike = function(element) {
@@ -507,11 +516,24 @@ options.plugins.push((function() {
     });
 
     keepTargets(util, fragment, holders);
+    // Empty links wait outside the library's check, which would remove them, with a mark where each stood.
+    var emptyLinks = Array.prototype.slice.call(fragment.querySelectorAll('a')).filter(function(link) {
+      return emptyLink(util, link);
+    }).map(function(link) {
+      var mark = link.ownerDocument.createComment('');
+      link.parentNode.replaceChild(mark, link);
+      return {link: link, mark: mark};
+    });
     try {
       util._consistencyCheckOfHTML(fragment, core._htmlCheckWhitelistRegExp, lowLevel);
     } catch (error) {
       console.warn('[content entry] consistency check: ' + error);
     }
+    emptyLinks.forEach(function(waiting) {
+      if (waiting.mark.parentNode) {
+        waiting.mark.parentNode.replaceChild(waiting.link, waiting.mark);
+      }
+    });
     if (core.managedTagsInfo && core.managedTagsInfo.query) {
       var managed = fragment.querySelectorAll(core.managedTagsInfo.query);
       for (var m = 0; m < managed.length; m++) {

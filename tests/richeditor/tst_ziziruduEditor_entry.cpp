@@ -856,6 +856,9 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
     QTest::newRow("a link and bold type around blocks")
         << "<p><a href=\"#t\">Go</a></p><a href=\"https://example.com/\" id=\"t\"><h3>Card</h3><p>Its text</p>"
            "</a><b><p>Bold</p><ul><li>item</li></ul></b>";
+    QTest::newRow("empty links to the headings they stand in, which the page's style sheet shows")
+        << "<h2 id=\"s1\"><a class=\"anchor\" href=\"#s1\"></a>One</h2><p>Text</p><h2 id=\"s2\"><a class=\"anchor\" "
+           "href=\"#s2\"></a>Two</h2><p>Back to <a href=\"#s1\"></a>one</p>";
 }
 
 // On every road in, the editing area and the saved body read as the page did, line by line, and every link to a
