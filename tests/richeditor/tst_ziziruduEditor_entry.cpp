@@ -84,6 +84,12 @@ const QString FoundTargets =
                    "  var x = decodeURIComponent(a.getAttribute('href').slice(1));"
                    "  return x && (d.getElementById(x) || d.getElementsByName(x)[0]);}).length);})");
 
+// How many elements bear an id an element before them bears already.
+const QString RepeatedIds =
+    QStringLiteral("(function(html) {var d = new DOMParser().parseFromString(html, 'text/html'); var seen = {};"
+                   "return String(Array.prototype.filter.call(d.querySelectorAll('[id]'), function(e) {"
+                   "  var again = seen[e.id]; seen[e.id] = true; return again;}).length);})");
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -862,8 +868,8 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
 }
 
 // On every road in, the editing area and the saved body read as the page did, line by line, and every link to a
-// place in the page still finds it; the body made of it comes back from three trips through the code view unchanged,
-// and opening gives the same body.
+// place in the page still finds it, with no id borne twice that the page bore once; the body made of it comes back
+// from three trips through the code view unchanged, and opening gives the same body.
 void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
     QFETCH(QString, html);
     const QString marker = QStringLiteral("<p>end of delivery</p>");
@@ -872,6 +878,7 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
     };
     const QString lines = evaluated(ReadLines, html + marker);
     const QString targets = evaluated(FoundTargets, html);
+    const QString repeated = evaluated(RepeatedIds, html);
     QVERIFY(lines.contains(QLatin1Char('\n')));
     // The library's check of what enters fails on some shapes and then leaves the rest unchecked; the page says so.
     QSignalSpy messages(mEditor.get(), &ZiziruduDesktopControl::DebugMessage);
@@ -890,6 +897,7 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
                             QStringLiteral("\nnot\n") + lines));
         QVERIFY2(evaluated(ReadLines, editor->HTML()) == lines, qPrintable(where));
         QVERIFY2(evaluated(FoundTargets, editor->HTML()) == targets, qPrintable(where));
+        QVERIFY2(evaluated(RepeatedIds, editor->HTML()) == repeated, qPrintable(where));
     }
     for (const QList<QVariant>& message : messages) {
         QVERIFY2(!message.at(1).toString().contains(QLatin1String("consistency check")),
