@@ -40,6 +40,12 @@ options.plugins.push((function() {
     return /^\d+(\.\d+)?(px|%)$/.test(value) ? value : element.style[side];
   };
 
+  // An empty link with an address stays, though the library removes an empty inline element: a page's style sheet
+  // may show it (a mark beside a heading that links to the heading).
+  var emptyLink = function(util, node) {
+    return util.isAnchor(node) && node.hasAttribute('href') && !node.firstChild;
+  };
+
   // Inside a preformatted block, where every blank and line end is text.
   var preformatted = function(node) {
     for (var parent = node.parentNode; parent && parent.nodeType === 1; parent = parent.parentNode) {
@@ -186,6 +192,9 @@ options.plugins.push((function() {
       if (holders.has(element)) {
         return true;
       }
+      if (emptyLink(util, element)) {
+        return false;
+      }
       var emptied = (util.isFormatElement(element) || util.isRangeFormatElement(element) ||
                      util.isTextStyleElement(element)) && !util.isTable(element) && !util.isListCell(element);
       return emptied && Array.prototype.every.call(element.childNodes, function(child) {
@@ -193,7 +202,7 @@ options.plugins.push((function() {
       });
     };
     var takes = function(node) {
-      return node.nodeType === 1 && !node.id && !goes(node) && !util.isMedia(node) &&
+      return node.nodeType === 1 && !node.id && !goes(node) && !emptyLink(util, node) && !util.isMedia(node) &&
         !/^(br|hr|source|svg|path|figure)$/.test(node.localName) && !node.closest('.se-component');
     };
     var lineLike = function(element) {
@@ -263,14 +272,26 @@ options.plugins.push((function() {
       near(element, id, 'nextSibling', 'firstChild', fragment) ||
         near(element, id, 'previousSibling', 'lastChild', fragment);
     };
+    var removed = false;
     Array.prototype.slice.call(fragment.querySelectorAll('[id]')).filter(goes).forEach(function(element) {
       var id = element.id;
       element.removeAttribute('id');
       place(element, id);
       if (holders.has(element)) {
         element.parentNode.removeChild(element);
+        removed = true;
       }
     });
+    // The library removes an empty element, and the one it held is empty only at its next check: all of them go
+    // now, so the body reaches its form at once.
+    Array.prototype.slice.call(fragment.querySelectorAll('*')).forEach(function(element) {
+      if (element.parentNode && goes(element) && !util.isNotCheckingNode(element) &&
+          !util.getParentElement(element, util.isNotCheckingNode)) {
+        element.parentNode.removeChild(element);
+        removed = true;
+      }
+    });
+    return removed;
   };
 
   // What the library's conversions did with patterns on HTML text, done on parsed nodes: an attribute value can no
@@ -410,6 +431,51 @@ options.plugins.push((function() {
       }
     }
 
+    // An inline element around blocks, written as it is, would be parted by the browser's parser as it goes into the
+    // editing area: an empty copy in a line before the first block and a copy with the same id around each block's
+    // text, which the next conversion changes again. Its copies go around the text of each line here, as the parser
+    // would put them, and its id goes where the first copy stood. An anchor with nothing left but its tags makes no
+    // copy.
+    if (!lowLevel) {
+      Array.prototype.slice.call(fragment.querySelectorAll('*')).reverse().forEach(function(element) {
+        if (!isInline(element) || !Array.prototype.some.call(element.children, isBlock) ||
+            element.closest('.se-component')) {
+          return;
+        }
+        if (element.id) {
+          standIn(element, element.id);
+          element.removeAttribute('id');
+        }
+        var copy = element.localName !== 'a' || element.attributes.length > 0 ? element.cloneNode(false) : null;
+        var wrap = function(run) {
+          if (copy && run.some(meaningful)) {
+            var made = copy.cloneNode(false);
+            run[0].parentNode.insertBefore(made, run[0]);
+            run.forEach(function(node) {
+              made.appendChild(node);
+            });
+          }
+        };
+        var into = function(holder) {
+          var run = [];
+          Array.prototype.slice.call(holder.childNodes).forEach(function(child) {
+            if (isBlock(child) && !holders.has(child)) {
+              wrap(run);
+              run = [];
+              if (!util.isComponent(child)) {
+                into(child);
+              }
+            } else if (!holders.has(child)) {
+              run.push(child);
+            }
+          });
+          wrap(run);
+        };
+        into(element);
+        unwrap(element);
+      });
+    }
+
     // Blank text only between two pieces of inline content means anything; between blocks it is layout, and so are
     // the blanks at the side of a text that touches a block or starts or ends one (the code view writes a line end
     // and an indent there). In a preformatted block every blank is text.
@@ -471,16 +537,28 @@ options.plugins.push((function() {
       });
     };
     layoutBlanks();
-    keepTargets(util, fragment, holders);
-    // A target's stand-in that went may leave a blank at the start or end of its line.
-    if (holders.size) {
+    // An element that went may leave a blank at the start or end of its line.
+    if (keepTargets(util, fragment, holders)) {
       layoutBlanks();
     }
+    // Empty links wait outside the library's check, which would remove them, with a mark where each stood.
+    var emptyLinks = Array.prototype.slice.call(fragment.querySelectorAll('a')).filter(function(link) {
+      return emptyLink(util, link);
+    }).map(function(link) {
+      var mark = link.ownerDocument.createComment('');
+      link.parentNode.replaceChild(mark, link);
+      return {link: link, mark: mark};
+    });
     try {
       util._consistencyCheckOfHTML(fragment, core._htmlCheckWhitelistRegExp, lowLevel);
     } catch (error) {
       console.warn('[content entry] consistency check: ' + error);
     }
+    emptyLinks.forEach(function(waiting) {
+      if (waiting.mark.parentNode) {
+        waiting.mark.parentNode.replaceChild(waiting.link, waiting.mark);
+      }
+    });
     if (core.managedTagsInfo && core.managedTagsInfo.query) {
       var managed = fragment.querySelectorAll(core.managedTagsInfo.query);
       for (var m = 0; m < managed.length; m++) {

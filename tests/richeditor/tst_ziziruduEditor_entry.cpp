@@ -82,6 +82,12 @@ const QString FoundTargets =
                    "  var x = decodeURIComponent(a.getAttribute('href').slice(1));"
                    "  return x && (d.getElementById(x) || d.getElementsByName(x)[0]);}).length);})");
 
+// How many elements bear an id an element before them bears already.
+const QString RepeatedIds =
+    QStringLiteral("(function(html) {var d = new DOMParser().parseFromString(html, 'text/html'); var seen = {};"
+                   "return String(Array.prototype.filter.call(d.querySelectorAll('[id]'), function(e) {"
+                   "  var again = seen[e.id]; seen[e.id] = true; return again;}).length);})");
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -841,11 +847,27 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
         << "<p>one<a name=\"a1\"></a> two <span id=\"s1\"></span>three <cite id=\"c1\">Book</cite> four<a id=\"e1\">"
            "</a></p><p><a href=\"#a1\">1</a> <a href=\"#s1\">2</a> <a href=\"#c1\">3</a> <a href=\"#e1\">4</a> <a "
            "href=\"#both\">5</a> <a href=\"#named\">6</a> <a name=\"named\" id=\"both\">both</a></p>";
+    // Old pages name their places with anchors, around or before the heading they name.
+    QTest::newRow("an anchor by name around a heading")
+        << "<p><a href=\"#x\">Go</a></p><a name=\"x\"><h2>Title</h2></a><p>Text</p>";
+    QTest::newRow("an anchor by name alone in a paragraph before a heading")
+        << "<p><a href=\"#x\">Go</a></p><p><a name=\"x\"></a></p><h2>Title</h2><p>Text</p>";
+    QTest::newRow("an anchor by name alone in a paragraph between paragraphs")
+        << "<p><a href=\"#x\">Go</a></p><p>Before</p><p><a name=\"x\"></a></p><p>After</p>";
+    QTest::newRow("anchors by name in capitals around and before headings, around two paragraphs")
+        << "<P><A HREF=\"#one\">1</A> <A HREF=\"#two\">2</A> <A HREF=\"#three\">3</A></P><A NAME=one><H2>One</H2>"
+           "</A><P>First<A NAME=two></A><H2>Two</H2><A NAME=three><P>Third</P><P>Fourth</P></A>";
+    QTest::newRow("a link and bold type around blocks")
+        << "<p><a href=\"#t\">Go</a></p><a href=\"https://example.com/\" id=\"t\"><h3>Card</h3><p>Its text</p>"
+           "</a><b><p>Bold</p><ul><li>item</li></ul></b>";
+    QTest::newRow("empty links to the headings they stand in, which the page's style sheet shows")
+        << "<h2 id=\"s1\"><a class=\"anchor\" href=\"#s1\"></a>One</h2><p>Text</p><h2 id=\"s2\"><a class=\"anchor\" "
+           "href=\"#s2\"></a>Two</h2><p>Back to <a href=\"#s1\"></a>one</p>";
 }
 
 // On every road in, the editing area and the saved body read as the page did, line by line, and every link to a
-// place in the page still finds it; the body made of it comes back from three trips through the code view unchanged,
-// and opening gives the same body.
+// place in the page still finds it, with no id borne twice that the page bore once; the body made of it comes back
+// from three trips through the code view unchanged, and opening gives the same body.
 void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
     QFETCH(QString, html);
     const QString marker = QStringLiteral("<p>end of delivery</p>");
@@ -854,6 +876,7 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
     };
     const QString lines = evaluated(ReadLines, html + marker);
     const QString targets = evaluated(FoundTargets, html);
+    const QString repeated = evaluated(RepeatedIds, html);
     QVERIFY(lines.contains(QLatin1Char('\n')));
     // The library's check of what enters fails on some shapes and then leaves the rest unchecked; the page says so.
     QSignalSpy messages(mEditor.get(), &ZiziruduDesktopControl::DebugMessage);
@@ -872,6 +895,7 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
                             QStringLiteral("\nnot\n") + lines));
         QVERIFY2(evaluated(ReadLines, editor->HTML()) == lines, qPrintable(where));
         QVERIFY2(evaluated(FoundTargets, editor->HTML()) == targets, qPrintable(where));
+        QVERIFY2(evaluated(RepeatedIds, editor->HTML()) == repeated, qPrintable(where));
     }
     for (const QList<QVariant>& message : messages) {
         QVERIFY2(!message.at(1).toString().contains(QLatin1String("consistency check")),
