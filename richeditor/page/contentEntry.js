@@ -99,6 +99,9 @@ options.plugins.push((function() {
   // Elements a browser shows as blocks (or as the table parts and lists that stand on lines of their own), which the
   // library does not keep: their text must not run into its neighbours' once their tags go.
   var shownAsBlock = /^(address|article|aside|caption|center|colgroup|dd|details|dialog|dir|div|dl|dt|fieldset|figcaption|figure|footer|form|h[1-6]|header|hgroup|legend|li|listing|main|menu|nav|ol|optgroup|p|plaintext|pre|search|section|summary|table|tbody|td|tfoot|th|thead|tr|ul|xmp)$/;
+  // The elements the code view writes on lines of their own, their content on lines between their tags.
+  var codeViewLines =
+    /^(BLOCKQUOTE|PRE|TABLE|THEAD|TBODY|TR|TH|TD|OL|UL|IMG|IFRAME|VIDEO|AUDIO|FIGURE|FIGCAPTION|HR|BR|CANVAS|SELECT)$/i;
   // Kept elements whose content is one line, in which a block given up parts the line with a line break.
   var line = /^(li|p|h[1-6]|pre|summary)$/;
   var isBlock = function(node) {
@@ -477,8 +480,8 @@ options.plugins.push((function() {
     }
 
     // Blank text only between two pieces of inline content means anything; between blocks it is layout, and so are
-    // the blanks at the side of a text that touches a block or starts or ends one (the code view writes a line end
-    // and an indent there). In a preformatted block every blank is text.
+    // the blanks at the side of a text that touches a block, or that starts or ends an element the code view writes
+    // in lines (it writes a line end and an indent there). In a preformatted block every blank is text.
     var layoutBlanks = function() {
       var texts = [];
       var walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_TEXT);
@@ -505,15 +508,10 @@ options.plugins.push((function() {
       var block = function(node) {
         return !!node && node.nodeType === 1 && !isInline(node) && node.localName !== 'br';
       };
-      // An inline element that holds nothing (an anchor that is only a target) shows nothing between a text and
-      // the end of its line.
-      var seen = function(text, sibling) {
-        var next = text[sibling];
-        while (next && next.nodeType === 1 && isInline(next) && !/^(img|wbr)$/.test(next.localName) &&
-               !next.textContent && !next.querySelector('img, br, iframe, video, audio, canvas, svg')) {
-          next = next[sibling];
-        }
-        return next;
+      // The code view puts a line end after the start tag and before the end tag of such an element, which comes
+      // back as a blank.
+      var lined = function(node) {
+        return node.nodeType === 1 && codeViewLines.test(node.nodeName);
       };
       // Blank texts first, so a text's neighbours are what stays.
       texts = texts.filter(function(text) {
@@ -526,12 +524,10 @@ options.plugins.push((function() {
         return false;
       });
       texts.forEach(function(text) {
-        var before = seen(text, 'previousSibling');
-        var after = seen(text, 'nextSibling');
-        if (block(before) || (!before && block(text.parentNode))) {
+        if (block(text.previousSibling) || (!text.previousSibling && lined(text.parentNode))) {
           text.data = text.data.replace(/^[\t\n\f\r ]+/, '');
         }
-        if (block(after) || (!after && block(text.parentNode))) {
+        if (block(text.nextSibling) || (!text.nextSibling && lined(text.parentNode))) {
           text.data = text.data.replace(/[\t\n\f\r ]+$/, '');
         }
       });
@@ -637,7 +633,6 @@ options.plugins.push((function() {
   // break, so every trip through the code view added to the block.
   var codeViewText = function(core, html) {
     var util = core.util;
-    var lines = /^(BLOCKQUOTE|PRE|TABLE|THEAD|TBODY|TR|TH|TD|OL|UL|IMG|IFRAME|VIDEO|AUDIO|FIGURE|FIGCAPTION|HR|BR|CANVAS|SELECT)$/i;
     var cell = /^(TH|TD)$/i;
     var step = core._variable.codeIndent * 1;
     step = step > 0 ? new Array(step + 1).join(' ') : '';
@@ -655,10 +650,10 @@ options.plugins.push((function() {
     };
     var out = '';
     var write = function(element, indent) {
-      var inLines = lines.test(element.nodeName);
+      var inLines = codeViewLines.test(element.nodeName);
       var elementIndent = inLines ? indent : '';
       for (var node = element.firstChild; node; node = node.nextSibling) {
-        var own = lines.test(node.nodeName);
+        var own = codeViewLines.test(node.nodeName);
         var br = own ? '\n' : '';
         var lineEnd = (util.isFormatElement(node) || util.isComponent(node)) && !inLines && !cell.test(element.nodeName);
         if (node.nodeType === 8) {
@@ -788,13 +783,6 @@ options.plugins.push((function() {
     moved.parentNode.removeChild(moved);
     parent.insertBefore(moved, line.nextSibling);
     parent.insertBefore(rest, moved.nextSibling);
-    // The blanks that parted the words from the picture now end and start a line, where they are layout.
-    if (line.lastChild && line.lastChild.nodeType === 3) {
-      line.lastChild.data = line.lastChild.data.replace(/[\t\n\f\r ]+$/, '');
-    }
-    if (rest.firstChild && rest.firstChild.nodeType === 3) {
-      rest.firstChild.data = rest.firstChild.data.replace(/^[\t\n\f\r ]+/, '');
-    }
     [line, rest].forEach(function(part) {
       if (!/[^\t\n\f\r ]/.test(part.textContent) && !part.querySelector('img, iframe, video, audio, canvas')) {
         parent.removeChild(part);

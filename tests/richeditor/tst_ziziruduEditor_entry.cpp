@@ -624,16 +624,16 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
         << "OL:one/a[img]b/three";
     QTest::newRow("a picture between words in a list item's paragraph")
         << "<ul><li><p>a " + picture + " b</p></li></ul>"
-        << "UL:a[img]b";
+        << "UL:a [img] b";
     QTest::newRow("a linked and a sized picture by web addresses between words in a list item")
         << "<ul><li>a <a href=\"#z\"><img src=\"" + web + "d.png\" alt=\"d\"></a> b <img src=\"" + web +
                "e.png\" width=\"30\" height=\"15\"> c</li></ul>"
         << "UL:a[img]b[img]c";
     QTest::newRow("a picture between words in a table cell")
         << "<table><tbody><tr><td>a " + picture + " b</td><td>x</td></tr></tbody></table>"
-        << "TABLE:a[img]b/x";
+        << "TABLE:a [img] b/x";
     QTest::newRow("a picture between words in a quotation") << "<blockquote><p>a " + picture + " b</p></blockquote>"
-                                                            << "BLOCKQUOTE:a[img]b";
+                                                            << "BLOCKQUOTE:a [img] b";
     const QString video = QStringLiteral("<video src=\"") + web + QStringLiteral("v.mp4\"></video>");
     const QString frame = QStringLiteral("<iframe src=\"") + web + QStringLiteral("f.html\"></iframe>");
     const QString sound = QStringLiteral("<audio src=\"") + web + QStringLiteral("s.mp3\"></audio>");
