@@ -105,7 +105,7 @@ options.plugins.push((function() {
   // Kept elements whose content is one line, in which a block given up parts the line with a line break.
   var line = /^(li|p|h[1-6]|pre|summary)$/;
   var isBlock = function(node) {
-    return node.nodeType === 1 && !isInline(node) && node.localName !== 'br';
+    return !!node && node.nodeType === 1 && !isInline(node) && node.localName !== 'br';
   };
   var meaningful = function(node) {
     return node.nodeType === 1 || (node.nodeType === 3 && /[^\t\n\f\r ]/.test(node.data));
@@ -505,9 +505,6 @@ options.plugins.push((function() {
         var next = node[sibling];
         return next ? isInline(next) : node.parentNode.nodeType === 1 && isInline(node.parentNode);
       };
-      var block = function(node) {
-        return !!node && node.nodeType === 1 && !isInline(node) && node.localName !== 'br';
-      };
       // The code view puts a line end after the start tag and before the end tag of such an element, which comes
       // back as a blank.
       var lined = function(node) {
@@ -524,10 +521,10 @@ options.plugins.push((function() {
         return false;
       });
       texts.forEach(function(text) {
-        if (block(text.previousSibling) || (!text.previousSibling && lined(text.parentNode))) {
+        if (isBlock(text.previousSibling) || (!text.previousSibling && lined(text.parentNode))) {
           text.data = text.data.replace(/^[\t\n\f\r ]+/, '');
         }
-        if (block(text.nextSibling) || (!text.nextSibling && lined(text.parentNode))) {
+        if (isBlock(text.nextSibling) || (!text.nextSibling && lined(text.parentNode))) {
           text.data = text.data.replace(/[\t\n\f\r ]+$/, '');
         }
       });
