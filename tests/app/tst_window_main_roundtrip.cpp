@@ -106,9 +106,14 @@ private slots:
     // First, while the window is as it starts.
     void aFreshPageSavedOpenedAndSavedIsTheSameText();
     void aPageComesBackAsItWentIn_data();
-    void aPageComesBackAsItWentIn();
+    void aPageComesBackAsItWentIn() { comesBackAsItWentIn(); }
+    // Run apart from those above (tests/app/CMakeLists.txt names the functions of each run).
+    void aPageFromAnotherProgramComesBackAsItWentIn_data();
+    void aPageFromAnotherProgramComesBackAsItWentIn() { comesBackAsItWentIn(); }
 
 private:
+    static void addColumns();
+    void comesBackAsItWentIn();
     void open(const QString& path);
     QString save(const QString& name);
     void clickFirstLink();
@@ -190,7 +195,7 @@ void TestWindowMainRoundTrip::aFreshPageSavedOpenedAndSavedIsTheSameText() {
     QCOMPARE(bytes("fresh-second.html"), bytes("fresh-first.html"));
 }
 
-void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
+void TestWindowMainRoundTrip::addColumns() {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<QString>("title");      // typed after opening, when not empty
     QTest::addColumn<QString>("styleSheet"); // typed after opening, when not empty
@@ -198,7 +203,10 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
     QTest::addColumn<QStringList>("kept");  // texts the first save holds, in this order
     QTest::addColumn<QString>("opened");    // the body the first opening makes, when not empty
     QTest::addColumn<QStringList>("shown"); // the title and the style sheet the first opening shows, when given
+}
 
+void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
+    addColumns();
     const auto page = [](const QString& head, const QString& body) {
         return (QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n") + head +
                 QStringLiteral("\n</head>\n<body>\n") + body + QStringLiteral("\n</body>\n</html>\n"))
@@ -326,8 +334,11 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
                       "</head><body><p>Ended</p></body ></html>")
         << QString() << QString() << false << QStringList() << QStringLiteral("<p>Ended</p>")
         << QStringList{QStringLiteral("E"), QStringLiteral("p { color: red; }")};
+}
 
-    // Whole pages as generators and people write them, opened as they lie on disk.
+// Whole pages as generators and people write them, opened as they lie on disk.
+void TestWindowMainRoundTrip::aPageFromAnotherProgramComesBackAsItWentIn_data() {
+    addColumns();
     const std::pair<const char*, const char*> corpus[] = {
         {"docbook-book.html", "DocBook book: contents as a definition list, <a name> anchors, a table's title"},
         {"docbook-chapter.html", "DocBook chapter: sections, <a name>, literals, notes, a numbered list"},
@@ -359,7 +370,7 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
     }
 }
 
-void TestWindowMainRoundTrip::aPageComesBackAsItWentIn() {
+void TestWindowMainRoundTrip::comesBackAsItWentIn() {
     QFETCH(QByteArray, page);
     QFETCH(QString, title);
     QFETCH(QString, styleSheet);
