@@ -292,18 +292,6 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
         << QStringList{QStringLiteral("<title>Chapter 2. Installing the tools</title>"),
                        QStringLiteral(".programlisting { background: #eee; }")}
         << QString() << QStringList();
-    // Each term and definition on a line of its own, a table's caption before its table, and every target of the
-    // page's own links kept where it stood.
-    QTest::newRow("manual with definition lists, anchors and a caption")
-        << pageFile("manual.html") << QString() << QString() << false
-        << QStringList{QStringLiteral("<h2 id=\"ch1\">1. Introduction</h2>"),
-                       QStringLiteral("<h3 id=\"users\">1.1. Users and Groups</h3>"),
-                       QStringLiteral("<p>Table 1. Groups</p><table>"),
-                       QStringLiteral("<p id=\"q-start\">How do I start?</p>"),
-                       QStringLiteral("<p>Run <code>tools</code>.</p>"),
-                       QStringLiteral("<p id=\"q-stop\">How do I stop?</p>"),
-                       QStringLiteral("<p>Press Q.</p>")}
-        << QString() << QStringList();
     QTest::newRow("body tag with attributes")
         << QByteArray("<html><head><title>Styled</title></head><body class=\"home\" id=\"top\">\n<p>Hello</p>\n"
                       "</body></html>")
@@ -368,6 +356,18 @@ void TestWindowMainRoundTrip::aPageFromAnotherProgramComesBackAsItWentIn_data() 
         const QByteArray bytes = pageFile(QStringLiteral("corpus/") + QLatin1String(file));
         QTest::newRow(name) << bytes << QString() << QString() << false << QStringList() << QString() << QStringList();
     }
+    // A manual by hand: each term and definition on a line of its own, a table's caption before its table, and every
+    // target of the page's own links kept where it stood.
+    QTest::newRow("manual with definition lists, anchors and a caption")
+        << pageFile("manual.html") << QString() << QString() << false
+        << QStringList{QStringLiteral("<h2 id=\"ch1\">1. Introduction</h2>"),
+                       QStringLiteral("<h3 id=\"users\">1.1. Users and Groups</h3>"),
+                       QStringLiteral("<p>Table 1. Groups</p><table>"),
+                       QStringLiteral("<p id=\"q-start\">How do I start?</p>"),
+                       QStringLiteral("<p>Run <code>tools</code>.</p>"),
+                       QStringLiteral("<p id=\"q-stop\">How do I stop?</p>"),
+                       QStringLiteral("<p>Press Q.</p>")}
+        << QString() << QStringList();
 }
 
 void TestWindowMainRoundTrip::comesBackAsItWentIn() {
