@@ -135,15 +135,20 @@ void TestWindowMainFailures::typingShortlyBeforeTheBodyEditorStopsIsKept() {
     QVERIFY(f.open());
     Window_Main& w = *f.window;
     QVERIFY(WebTest::waitUntil([&] { return w.ZiziruduEditor1->HTML().contains(QStringLiteral("Untitled")); }));
-    WindowFixture::settle(500);
+    // The body the window opened with is clean and no report of its own replacement is still to come, so that the
+    // change seen next is the typing's.
+    QTRY_VERIFY(!w.htmlChanging() && !w.htmlChanged());
     w.activateWindow();
     w.ZiziruduEditor1->SetFocus();
-    w.ZiziruduEditor1->ExecuteJavaScript(QStringLiteral(
-        "(function() { var area = editor.getContext().element.wysiwyg; area.focus(); var range = "
-        "document.createRange(); range.selectNodeContents(area.lastElementChild); range.collapse(false); var "
-        "selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range); "
-        "editor.core._editorRange(); })();"));
-    WindowFixture::settle(200);
+    // The keys go to the page by another road than scripts: the caret is in place once the page has answered.
+    QVERIFY(w.ZiziruduEditor1
+                ->ExecuteJavaScriptSync(QStringLiteral(
+                    "(function() { var area = editor.getContext().element.wysiwyg; area.focus(); var range = "
+                    "document.createRange(); range.selectNodeContents(area.lastElementChild); range.collapse(false); "
+                    "var selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range); "
+                    "editor.core._editorRange(); return true; })();"))
+                .value_or(false)
+                .toBool());
     QTest::keyClicks(w.ZiziruduEditor1->focusProxy(), QStringLiteral(" hoTyped"));
     QVERIFY(WebTest::waitUntil([&] { return w.htmlChanged(); }));
     // Once the editor has read the body by itself, with nothing saved or read by the window meanwhile, the body

@@ -243,7 +243,7 @@ void TestDrop::aFailedDropClearsTheDragState() {
     editor.send(QStringLiteral("fileDropFailed"), QStringLiteral("[]"));
     // The page has hidden the zone itself; the timer rests.
     editor.pointer = QPoint(500, 500);
-    QTest::qWait(250);
+    QVERIFY(editor.rests());
     QCOMPARE(editor.hides(), 0);
     // And the next drag that leaves is hidden again, which a drop still counted as loading would prevent.
     editor.send(QStringLiteral("dragenter"), QStringLiteral("[]"));
@@ -302,8 +302,9 @@ void TestDrop::aDropWithoutAFileHidesTheZone() {
     QVERIFY(WebTest::waitUntil([&] { return zoneDisplay() == QStringLiteral("block"); }, 3000));
     drag(mime, End::Drop);
     QVERIFY(zoneHides());
-    QTest::qWait(200);
+    // A report of a file would come after the page has read it, a moment after the drop: for a while none comes.
     QCOMPARE(dropped.size(), 0);
+    QVERIFY(!dropped.wait(200));
 }
 
 void TestDrop::leavingThePageHidesTheZone() {
@@ -327,10 +328,15 @@ void TestDrop::dragsAreIgnoredUnlessAllowed() {
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
     drag(mime, End::Drop);
-    QTest::qWait(500);
-    QCOMPARE(zoneDisplay(), QStringLiteral("none"));
-    QCOMPARE(dropped.size(), 0);
-    QCOMPARE(mEditor->Text().contains(QStringLiteral("a {}")), false);
+    // The page would show the zone, read the file and report it a moment after the drop: for a while, none of it.
+    const auto taken = [&] {
+        return zoneDisplay() != QStringLiteral("none") || !dropped.isEmpty() ||
+               mEditor->Text().contains(QStringLiteral("a {}"));
+    };
+    QVERIFY2(!WebTest::waitUntil(taken, 500), qPrintable(QStringLiteral("zone %1, %2 reported, text %3")
+                                                             .arg(zoneDisplay())
+                                                             .arg(dropped.size())
+                                                             .arg(mEditor->Text())));
     mEditor->setFileDropAllowed(true);
 }
 

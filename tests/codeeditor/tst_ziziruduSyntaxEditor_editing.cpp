@@ -48,6 +48,15 @@ private:
     bool textBecomes(const QString& text) {
         return WebTest::waitUntil([&] { return mEditor->Text() == text; }, 3000);
     }
+    // Ace hands an edit to its undo history from a timer of its own; an edit that comes before joins the same step.
+    bool historyHoldsTheEdit() {
+        return WebTest::waitUntil(
+            [&] {
+                return ask(*mEditor, QStringLiteral("String(!window.editor.getSession()"
+                                                    ".$informUndoManager.isPending())")) == "true";
+            },
+            3000);
+    }
 
     std::unique_ptr<SyntaxEditorPage::MutableEditor> mEditor;
 };
@@ -72,13 +81,14 @@ void TestEditing::init() {
 void TestEditing::undoAndRedoRestoreTheText() {
     setTextAndSettle(QStringLiteral("a {}"));
     mEditor->ClearHistory();
-    // Nothing to undo: the text stays.
+    // Nothing to undo: the text stays. The page runs scripts in the order sent and undoes at once, so the text read
+    // after the step already shows any undo.
     mEditor->Undo();
-    QTest::qWait(100);
     QCOMPARE(mEditor->Text(), QStringLiteral("a {}"));
 
-    // One edit by the user, and no focus change after it: Undo takes it back, and so on. Each step's report of
-    // the history reaches the host before the next step, as between two clicks.
+    // One edit by the user, and no focus change after it: Undo takes it back, and so on. The host takes Undo only
+    // once the page's report of its history, which comes a moment after each step, says there is something to
+    // undo; a step taken before does nothing, and is taken again, as the user clicks again.
     const QString one = QStringLiteral("a {}");
     const QString two = QStringLiteral("a {}\nb {}");
     mEditor->ExecuteJavaScript(QStringLiteral("window.editor.navigateFileEnd();window.editor.insert('\\nb {}');"));
@@ -86,17 +96,19 @@ void TestEditing::undoAndRedoRestoreTheText() {
     const QList<QPair<void (Editor::*)(), QString>> steps = {
         {&Editor::Undo, one}, {&Editor::Redo, two}, {&Editor::Undo, one}, {&Editor::Redo, two}};
     for (const auto& [step, text] : steps) {
-        QTest::qWait(100);
-        (mEditor.get()->*step)();
-        QVERIFY(textBecomes(text));
+        QVERIFY(WebTest::waitUntil(
+            [&, step = step, text = text] {
+                (mEditor.get()->*step)();
+                return mEditor->Text() == text;
+            },
+            3000));
     }
 
     // After the history is emptied there is nothing to undo.
-    QTest::qWait(100);
+    QVERIFY(mEditor->CanUndo());
     mEditor->ClearHistory();
     QCOMPARE(mEditor->CanUndo(), false);
     mEditor->Undo();
-    QTest::qWait(200);
     QCOMPARE(mEditor->Text(), QStringLiteral("a {}\nb {}"));
 }
 
@@ -153,19 +165,25 @@ void TestEditing::searchFieldTakesClipboardCommands() {
     // The user clicks into the search field: the page tells the host.
     const QString field = QStringLiteral("$('.ace_search_field')[0]");
     // Opening the box focused its field before the host listened; the user comes back to it from the code.
-    // (Ace's own focus call takes the focus once more a moment later, so the field is focused after that.)
+    // (Ace's own focus call takes the focus once more from a timer of its own: the field is focused from a timer
+    // set later, which the page runs after Ace's.)
     mEditor->ExecuteJavaScript(QStringLiteral("window.editor.focus();"));
     QVERIFY(WebTest::waitUntil(
         [&] { return ask(*mEditor, QStringLiteral("document.activeElement.className")) == "ace_text-input"; }, 3000));
-    QTest::qWait(100);
-    mEditor->ExecuteJavaScript(
-        QStringLiteral("var f = %1;f.focus();f.value = 'find me';f.setSelectionRange(5, 7);").arg(field));
+    mEditor->ExecuteJavaScript(QStringLiteral("setTimeout(function() {var f = %1;f.focus();f.value = 'find me';"
+                                              "f.setSelectionRange(5, 7);}, 0);")
+                                   .arg(field));
     QVERIFY(WebTest::waitUntil(
         [&] { return ask(*mEditor, QStringLiteral("document.activeElement.className")) == "ace_search_field"; }, 3000));
-    QTest::qWait(100);
+    // Copy goes to the field once the page's report of the focus has reached the host; before, it copies the code's
+    // selection.
     clipboard()->setText(QStringLiteral("before"));
-    mEditor->Copy();
-    QVERIFY(WebTest::waitUntil([&] { return clipboard()->text() == QStringLiteral("me"); }, 3000));
+    QVERIFY(WebTest::waitUntil(
+        [&] {
+            mEditor->Copy();
+            return clipboard()->text() == QStringLiteral("me");
+        },
+        3000));
 
     clipboard()->setText(QStringLiteral("you"));
     mEditor->Paste();
@@ -183,14 +201,19 @@ void TestEditing::searchFieldTakesClipboardCommands() {
     // The code was never touched.
     QCOMPARE(mEditor->Text(), QStringLiteral("code stays"));
 
-    // Back in the code the commands act on the code again.
+    // Back in the code the commands act on the code again: the page's own, as soon as the focus is there, Copy once
+    // the page's report of the focus has reached the host.
     mEditor->ExecuteJavaScript(QStringLiteral("window.editor.focus();"));
-    QTest::qWait(200);
+    QVERIFY(WebTest::waitUntil(
+        [&] { return ask(*mEditor, QStringLiteral("document.activeElement.className")) == "ace_text-input"; }, 3000));
     mEditor->SelectAll();
     QVERIFY(WebTest::waitUntil([&] { return mEditor->SelText() == QStringLiteral("code stays"); }, 3000));
-    QTest::qWait(200);
-    mEditor->Copy();
-    QCOMPARE(clipboard()->text(), QStringLiteral("code stays"));
+    QVERIFY(WebTest::waitUntil(
+        [&] {
+            mEditor->Copy();
+            return clipboard()->text() == QStringLiteral("code stays");
+        },
+        3000));
 }
 
 void TestEditing::tabKeyInPhpIsTheHostsToInsert() {
@@ -210,8 +233,9 @@ void TestEditing::tabKeyInPhpIsTheHostsToInsert() {
     mEditor->NavigateStart();
     pressTab();
     QVERIFY(textBecomes(QStringLiteral("   a")));
-    QTest::qWait(200);
-    QCOMPARE(mEditor->Text(), QStringLiteral("   a"));
+    // A key the page saw too would add its own indent a moment after the host's: for a while the text stays.
+    QVERIFY2(!WebTest::waitUntil([&] { return mEditor->Text() != QStringLiteral("   a"); }, 200),
+             qPrintable(mEditor->Text()));
     // Shift+Tab is left to the page, which outdents.
     pressTab(true);
     QVERIFY(textBecomes(QStringLiteral("a")));
@@ -247,20 +271,20 @@ void TestEditing::editMenuThroughTheRouter() {
     QVERIFY(focused != editor);
 
     mEditor->NavigateEnd();
-    QTest::qWait(200);
+    // The page's report of the caret's move goes by first, so that the selection reported next is the menu's.
+    QVERIFY(WebTest::waitUntil([&] { return SyntaxEditorPage::selectionReported(*mEditor); }, 3000));
     QSignalSpy selectionChanges(editor, &Editor::SelChange);
     QVERIFY(MenuCommandRouter::Dispatch(QStringLiteral("EditSelectAll"), focused));
     QVERIFY(WebTest::waitUntil([&] { return !selectionChanges.isEmpty(); }, 3000));
-    QTest::qWait(150);
     QVERIFY(MenuCommandRouter::Dispatch(QStringLiteral("EditCut"), focused));
     QCOMPARE(clipboard()->text(), QStringLiteral("menu text"));
     QVERIFY(textBecomes(QString()));
     QVERIFY(MenuCommandRouter::Dispatch(QStringLiteral("EditPaste"), focused));
     // Apart, so that the page's history keeps them as two steps.
-    QTest::qWait(100);
+    QVERIFY(historyHoldsTheEdit());
     QVERIFY(MenuCommandRouter::Dispatch(QStringLiteral("EditPaste"), focused));
     QVERIFY(textBecomes(QStringLiteral("menu textmenu text")));
-    QTest::qWait(100);
+    QVERIFY(historyHoldsTheEdit());
     QVERIFY(MenuCommandRouter::Dispatch(QStringLiteral("EditUndo"), focused));
     QVERIFY(textBecomes(QStringLiteral("menu text")));
     // The Delete item is left to the view.

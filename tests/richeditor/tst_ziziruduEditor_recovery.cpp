@@ -114,9 +114,9 @@ void TestEditorRecovery::rendererEndsInTheMiddleOfALargeWrite() {
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
     QCOMPARE(mEditor->HTML(), body);
-    // Nothing queued for the page that is gone empties the one opened again.
-    QTest::qWait(500);
-    QCOMPARE(mEditor->HTML(), body);
+    // Nothing queued for the page that is gone empties the one opened again: such a script would come a moment
+    // after the page is ready, so for a while the body stays.
+    QVERIFY(!WebTest::waitUntil([&] { return mEditor->HTML() != body; }, 500));
 }
 
 void TestEditorRecovery::aPageBusyBeyondTheBoundStillTakesALargeBodyWhole() {
@@ -198,10 +198,11 @@ void TestEditorRecovery::typingIsKeptWhenTheRendererEnds() {
     QFETCH(QString, typing);
     QFETCH(int, paragraphCount);
     const bool codeView = typing == QLatin1String("code view");
+    QSignalSpy replaced(mEditor.get(), &ZiziruduEditor::Changed);
     mEditor->setHTML(paragraphs(QStringLiteral("Untitled"), paragraphCount));
     QVERIFY(WebTest::waitUntil([&] { return mEditor->HTML().contains(QStringLiteral("Untitled 0")); }));
     // The replacement's own change report goes by first.
-    QTest::qWait(300);
+    QVERIFY(!replaced.isEmpty() || replaced.wait(5000));
     if (codeView) {
         mEditor->setView(ZiziruduEditor::Views::Code);
         QCOMPARE(mEditor->View(), ZiziruduEditor::Views::Code);
