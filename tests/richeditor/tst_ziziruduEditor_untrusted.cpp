@@ -96,8 +96,8 @@ private:
     }
     bool focusThePage(ZiziruduEditor& editor);
     void deliver(Road road, ZiziruduEditor& editor, const QString& html);
-    // The roads in as rows of the table; the host's paste when asked.
-    void addRoads(bool withHostPaste);
+    // The roads in as rows of the table.
+    void addRoads();
     // Brings the hostile content (only the cases that come back from the code view as they went, when asked) into
     // an editor by the road; answers that editor (a new one for the opening), null when it is not ready.
     ZiziruduEditor* bring(Road road, std::unique_ptr<ReportingEditor>& opened, bool comingBack);
@@ -197,10 +197,10 @@ void TestEditorUntrusted::deliver(Road road, ZiziruduEditor& editor, const QStri
 }
 
 void TestEditorUntrusted::noRoadRunsHostileContent_data() {
-    addRoads(true);
+    addRoads();
 }
 
-void TestEditorUntrusted::addRoads(bool withHostPaste) {
+void TestEditorUntrusted::addRoads() {
     QTest::addColumn<Road>("road");
     QTest::newRow("content the page starts with") << Road::Opening;
     QTest::newRow("set") << Road::Set;
@@ -211,9 +211,7 @@ void TestEditorUntrusted::addRoads(bool withHostPaste) {
     QTest::newRow("Ctrl+V") << Road::CtrlV;
     QTest::newRow("drop") << Road::Drop;
     QTest::newRow("code view") << Road::CodeView;
-    if (withHostPaste) {
-        QTest::newRow("the host's paste") << Road::HostPaste;
-    }
+    QTest::newRow("the host's paste") << Road::HostPaste;
     QTest::newRow("set, then the renderer ends") << Road::RendererEndsAfterSet;
 }
 
@@ -284,12 +282,11 @@ void TestEditorUntrusted::noRoadRunsHostileContent() {
 }
 
 void TestEditorUntrusted::codeViewGivesTheBodyBack_data() {
-    addRoads(false);
+    addRoads();
 }
 
-// The cases that must come back from the code view as they went, alone, by every road that takes content through the
-// library's conversion (the host's paste puts its cleaned HTML in as it is, so its first conversion is the code
-// view's): the editor answers, and a trip through the code view without edits gives back the body it had.
+// The cases that must come back from the code view as they went, alone, by every road in: the editor answers, and a
+// trip through the code view without edits gives back the body it had.
 void TestEditorUntrusted::codeViewGivesTheBodyBack() {
     QFETCH(Road, road);
     std::unique_ptr<ReportingEditor> opened;
