@@ -125,9 +125,9 @@ public:
     // the clean-up), and the code view stays open: what is read or compared next is what the code view shows.
     void TakeCodeView();
 
-    // Queued: the one way outside HTML enters at the caret (a paste, a drop, the owner's own): it goes through the
-    // clean-up and then the page's paste conversion, and nothing is sent when only white space is left of text that
-    // was not empty.
+    // Queued: the one way outside HTML enters at the caret (the host's paste, the owner's own; the page's paste and
+    // drop come the same way, converted already): it goes through the clean-up and then the page's paste
+    // conversion, and nothing is sent when only white space is left of text that was not empty.
     virtual void Insert(const QString& html);
     // Queued: adds the HTML after the content; nothing for empty text.
     virtual void Append(const QString& html);

@@ -2,8 +2,8 @@
 // page starts with, setting it, the page's own paste (an event, Edit > Paste and Ctrl+V from the
 // clipboard), a drop, the code view and the host's paste. Nothing in it runs, the unsafe parts are gone, the
 // safe rest stays and the editor still answers; a trip through the code view changes none of it and sends none of
-// the page's text anywhere. The library's own handling of plain text, repeated pastes and a read-only editor stays too,
-// and the code view keeps its text while the cleaned copy is on its way.
+// the page's text anywhere. The library's own handling of plain text, repeated pastes and a read-only editor stays too
+// (a disabled one takes nothing either), and the code view keeps its text while the cleaned copy is on its way.
 #include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "UntrustedContent.h"
@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
+
+#include <functional>
 
 using Levels = ZiziruduDesktopControl::MessageLevels;
 using Views = ZiziruduEditor::Views;
@@ -324,13 +326,31 @@ void TestEditorUntrusted::pasteKeepsTheLibrarysOwnHandling() {
     QVERIFY(WebTest::waitUntil([&] { return areaText().count(QLatin1String("twice")) == 2; }));
     QVERIFY(changed.count() > 0);
 
-    // A read-only editor takes nothing; what is pasted after it is made editable again arrives alone.
-    e.setReadOnly(true);
-    paste(QStringLiteral("<em>refused</em>"), QStringLiteral("refused"));
-    e.setReadOnly(false);
-    paste(QStringLiteral("<em>after</em>"), QStringLiteral("after"));
-    QVERIFY(WebTest::waitUntil([&] { return areaText().contains(QLatin1String("after")); }));
-    QVERIFY(!areaText().contains(QLatin1String("refused")));
+    // A read-only or a disabled editor takes nothing, by the page's paste or the host's; what is pasted after it is
+    // made editable again arrives alone.
+    const std::function<void(bool)> locks[] = {[&](bool on) { e.setReadOnly(on); },
+                                               [&](bool on) { e.setEnabled(!on); }};
+    int after = 0;
+    for (const auto& lock : locks) {
+        for (const bool byHost : {false, true}) {
+            const auto pasteBy = [&](const QString& html, const QString& plain) {
+                if (!byHost) {
+                    paste(html, plain);
+                    return;
+                }
+                putOnClipboard(html, plain);
+                e.ExecuteJavaScript(PlaceCaret);
+                e.Selection()->Paste();
+            };
+            lock(true);
+            pasteBy(QStringLiteral("<em>refused</em>"), QStringLiteral("refused"));
+            lock(false);
+            pasteBy(QStringLiteral("<em>after</em>"), QStringLiteral("after"));
+            ++after;
+            QVERIFY(WebTest::waitUntil([&] { return areaText().count(QLatin1String("after")) == after; }));
+            QVERIFY2(!areaText().contains(QLatin1String("refused")), qPrintable(area()));
+        }
+    }
     QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
 }
 
