@@ -919,6 +919,9 @@ void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes_data() {
         << "Sizes a 1";
     QTest::newRow("list items loose in a division") << "<div><li>one</li><li>two</li></div>"
                                                     << "one two";
+    QTest::newRow("line ends in a paragraph, between paragraphs and in a preformatted block")
+        << "<p>line one\nline two\r\nline three</p>\n<pre>a\nb</pre><p>next</p>"
+        << "line one line two line three a b next";
     QTest::newRow("text with a line end and markup characters") << QString() << "a < b\nit's <i>c</i>\nd";
 }
 
