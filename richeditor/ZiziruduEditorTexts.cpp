@@ -461,6 +461,11 @@ QString InsertHTMLScript(const QString& escapedHtml) {
     return QStringLiteral("editor.insertHTML('") + escapedHtml + QStringLiteral("', true, true);");
 }
 
+QString InsertEnteringHTMLScript(const QString& escapedHtml) {
+    return QStringLiteral("editor.insertHTML(editor.core.cleanHTML('") + escapedHtml +
+           QStringLiteral("', editor.core.pasteTagsWhitelistRegExp), true, true);");
+}
+
 QString AppendContentsScript(const QString& escapedHtml) {
     return QStringLiteral("editor.appendContents('") + escapedHtml + QStringLiteral("');");
 }

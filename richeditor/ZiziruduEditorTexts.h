@@ -100,6 +100,8 @@ QString FocusScript();
 QString GetContentsQuery();
 QString SetContentsScript(const QString& escapedHtml);
 QString InsertHTMLScript(const QString& escapedHtml);
+// HTML from outside the page, converted as the page's own paste converts clipboard HTML, then inserted.
+QString InsertEnteringHTMLScript(const QString& escapedHtml);
 QString AppendContentsScript(const QString& escapedHtml);
 
 // ---- Markup of the insert operations; the values are already escaped for HTML ----

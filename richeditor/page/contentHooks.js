@@ -11,7 +11,7 @@
     return /class=["']*Mso(Normal|List)/i.test(html) || /content=["']*Word.Document/i.test(html) ||
       /content=["']*OneNote.File/i.test(html) || /content=["']*Excel.Sheet/i.test(html);
   };
-  var transfer = function(data, cleanData, maxCharCount, core) {
+  var transfer = function(data, maxCharCount, core) {
     if (core.isReadOnly || core.isDisabled) {
       return false;
     }
@@ -19,16 +19,18 @@
         (data.files && data.files.length > 0 && !officeHTML(data.getData('text/html')))) {
       return true;
     }
+    // The library's copy made each line end of the HTML a line break before its clean-up; the clean-up runs on the
+    // HTML as it came, and the host's line-end rule makes a line end what it is on every other road in.
     if (maxCharCount) {
-      toHost('onPasteHTML', cleanData);
+      toHost('onPasteHTML', core.cleanHTML(data.getData('text/html'), core.pasteTagsWhitelistRegExp));
     }
     return false;
   };
   editor.onPaste = function(e, cleanData, maxCharCount, core) {
-    return transfer(e.clipboardData, cleanData, maxCharCount, core);
+    return transfer(e.clipboardData, maxCharCount, core);
   };
   editor.onDrop = function(e, cleanData, maxCharCount, core) {
-    return transfer(e.dataTransfer, cleanData, maxCharCount, core);
+    return transfer(e.dataTransfer, maxCharCount, core);
   };
   var core = editor.core;
   var toCodeView = core._setEditorDataToCodeView;

@@ -576,6 +576,11 @@ window.editorContent = (function() {
   };
   var insertHTML = editor.insertHTML;
   editor.insertHTML = function(html, notCleaningData, checkCharCount, rangeSelection) {
+    // A disabled editor takes nothing, as its paste and drop take nothing: the library's insert refuses only when
+    // read-only.
+    if (core.isDisabled) {
+      return;
+    }
     var selection = window.getSelection();
     if (typeof html !== 'string' || !selection.rangeCount ||
         !area().contains(selection.getRangeAt(0).commonAncestorContainer)) {
@@ -587,7 +592,7 @@ window.editorContent = (function() {
       return standIn;
     };
     try {
-      if (core.isReadOnly || core.isDisabled || core._variable.isCodeView || rangeSelection ||
+      if (core.isReadOnly || core._variable.isCodeView || rangeSelection ||
           (checkCharCount && core.options.maxCharCount)) {
         return insertHTML.apply(this, arguments);
       }

@@ -19,8 +19,8 @@ inline QString unescaped(const QString& literal) {
 }
 
 // The option models' recording editor (scripts by channel, canned synchronous answers), which also records the
-// fragments that reach the page's insert (from the builders and from Insert) and opens up the editor's page set-up
-// for inspection.
+// fragments that reach the page's insert as they are (from the builders and the page's own paste) and opens up the
+// editor's page set-up for inspection.
 class ScriptEditor : public RecordingEditor {
 public:
     QStringList inserted;

@@ -116,6 +116,8 @@ private slots:
     void listItemsOutsideAListGoIntoOne();
     void readersReadThePageAndItsLinksLeadWhereTheyLed_data();
     void readersReadThePageAndItsLinksLeadWhereTheyLed();
+    void hostPasteMakesTheBodyCtrlVMakes_data();
+    void hostPasteMakesTheBodyCtrlVMakes();
 
 private:
     QString ask(ZiziruduEditor& editor, const QString& script) {
@@ -745,8 +747,7 @@ void TestEditorEntry::listItemsOutsideAListGoIntoOne_data() {
 }
 
 // A list item outside a list goes into one, whatever the road in, and the editor goes on answering; the code view
-// gives the body back as it was. The host's paste puts its cleaned HTML in without the library's clean-up, so there
-// the item stays as it came (as the page shows it) until the next conversion, the code view's.
+// gives the body back as it was.
 void TestEditorEntry::listItemsOutsideAListGoIntoOne() {
     QFETCH(QString, html);
     QFETCH(QString, shown);
@@ -759,18 +760,13 @@ void TestEditorEntry::listItemsOutsideAListGoIntoOne() {
         QVERIFY2(editor, qPrintable(QString::number(int(road))));
         const QString body = editor->HTML();
         const QString where = QString::number(int(road)) + QStringLiteral(": ") + body;
-        const bool converted = road != Road::HostPaste;
-        if (converted) {
-            QVERIFY2(ask(*editor, inLists) == QLatin1String("true"), qPrintable(where));
-            QVERIFY2(shownSaved(*editor, ShownText).trimmed() == shown + QStringLiteral("\n\nend of delivery"),
-                     qPrintable(where + QStringLiteral("\nshown: ") + shownSaved(*editor, ShownText).trimmed()));
-        }
+        QVERIFY2(ask(*editor, inLists) == QLatin1String("true"), qPrintable(where));
+        QVERIFY2(shownSaved(*editor, ShownText).trimmed() == shown + QStringLiteral("\n\nend of delivery"),
+                 qPrintable(where + QStringLiteral("\nshown: ") + shownSaved(*editor, ShownText).trimmed()));
         if (editor == mEditor.get()) {
             const QString back = codeViewTrip();
             QVERIFY2(ask(*editor, inLists) == QLatin1String("true"), qPrintable(where));
-            if (converted) {
-                QCOMPARE(back, body);
-            }
+            QCOMPARE(back, body);
         }
     }
 }
@@ -880,12 +876,7 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
     QVERIFY(lines.contains(QLatin1Char('\n')));
     // The library's check of what enters fails on some shapes and then leaves the rest unchecked; the page says so.
     QSignalSpy messages(mEditor.get(), &ZiziruduDesktopControl::DebugMessage);
-    // The host's own insert puts what its clean-up let through into the editing area as it is, without the page's
-    // conversion, so it is not among these roads.
     for (const Road road : mRoads) {
-        if (road == Road::HostPaste) {
-            continue;
-        }
         init();
         ZiziruduEditor* editor = deliver(road, html);
         QVERIFY2(editor, qPrintable(QString::number(int(road))));
@@ -907,6 +898,67 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
     for (int trip = 1; trip <= 3; ++trip) {
         QCOMPARE(codeViewTrip(), set);
     }
+}
+
+void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes_data() {
+    // The clipboard's HTML (none: text only) and its text.
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("a definition list") << "<dl><dt>Term</dt><dd>Meaning</dd></dl>"
+                                       << "Term Meaning";
+    QTest::newRow("a section with an id holding paragraphs") << "<section id=\"s\"><p>one</p><p>two</p></section>"
+                                                             << "one two";
+    QTest::newRow("an anchor by name and a link to it")
+        << "<p><a href=\"#x\">Go</a></p><p>Before</p><a name=\"x\"></a><p>After</p>"
+        << "Go Before After";
+    QTest::newRow("a picture amid words in a list item's paragraph")
+        << "<ul><li><p>before <img src=\"" + smallPicture() + "\" alt=\"blue\"> after</p></li><li>next</li></ul>"
+        << "before after next";
+    QTest::newRow("a table with a caption")
+        << "<table><caption>Sizes</caption><tbody><tr><td>a</td><td>1</td></tr></tbody></table>"
+        << "Sizes a 1";
+    QTest::newRow("list items loose in a division") << "<div><li>one</li><li>two</li></div>"
+                                                    << "one two";
+    QTest::newRow("line ends in a paragraph, between paragraphs and in a preformatted block")
+        << "<p>line one\nline two\r\nline three</p>\n<pre>a\nb</pre><p>next</p>"
+        << "line one line two line three a b next";
+    QTest::newRow("text with a line end and markup characters") << QString() << "a < b\nit's <i>c</i>\nd";
+}
+
+// The same clipboard gives the same body by the host's paste (the selection's Paste) as by Ctrl+V in the page: both
+// roads convert it as the page does, so what the first save writes is what opening it again gives.
+void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes() {
+    QFETCH(QString, html);
+    QFETCH(QString, plain);
+    const QString marker = QStringLiteral("end of delivery");
+    const auto pasted = [&](bool byKey) {
+        init();
+        mEditor->setHTML(QStringLiteral("<p><br></p>"));
+        auto* data = new QMimeData;
+        if (!html.isNull()) {
+            data->setHtml(html + QStringLiteral("<p>") + marker + QStringLiteral("</p>"));
+        }
+        data->setText(plain + QStringLiteral("\n") + marker);
+        QGuiApplication::clipboard()->setMimeData(data);
+        if (byKey) {
+            mEditor->activateWindow();
+            mEditor->setFocus();
+            mEditor->ExecuteJavaScript(PlaceCaret);
+            if (!WebTest::waitUntil(
+                    [&] { return ask(*mEditor, QStringLiteral("String(document.hasFocus())")) == "true"; })) {
+                return QStringLiteral("(no focus)");
+            }
+            QTest::keyClick(mEditor->focusProxy(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            mEditor->ExecuteJavaScript(PlaceCaret);
+            mEditor->Selection()->Paste();
+        }
+        return settledBody(marker);
+    };
+    const QString byKey = pasted(true);
+    const QString byHost = pasted(false);
+    QVERIFY2(byKey.contains(marker), qPrintable(byKey));
+    QCOMPARE(byHost, byKey);
 }
 
 LUMIVRA_TEST_MAIN(TestEditorEntry)

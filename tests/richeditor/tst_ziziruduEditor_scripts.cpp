@@ -322,7 +322,7 @@ void TestEditorScripts::insertBuilderMarkup() {
     QFETCH(QStringList, fragments);
     action(*mEditor);
     QCOMPARE(mEditor->inserted, fragments);
-    // Every fragment goes to the page through Insert's one queued script.
+    // Every fragment goes to the page through the one queued insert script, without the page's paste conversion.
     QStringList scripts;
     for (const QString& fragment : std::as_const(fragments)) {
         scripts.append(QStringLiteral("editor.insertHTML('") + ZiziruduDesktopControl::EscapeString(fragment) +
@@ -381,7 +381,8 @@ void TestEditorScripts::contentBeforeAndAfterReady() {
     e.Insert(QString());
     e.Append(QString());
     e.Append(QStringLiteral("<p>It's \"more\"\\</p>"));
-    QCOMPARE(e.queued, (QStringList{"editor.insertHTML('', true, true);",
+    QCOMPARE(e.queued, (QStringList{"editor.insertHTML(editor.core.cleanHTML('', "
+                                    "editor.core.pasteTagsWhitelistRegExp), true, true);",
                                     R"(editor.appendContents('<p>It\'s \"more\"\\</p>');)"}));
 
     e.setIsReady(true);

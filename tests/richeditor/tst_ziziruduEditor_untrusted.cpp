@@ -2,8 +2,8 @@
 // page starts with, setting it, the page's own paste (an event, Edit > Paste and Ctrl+V from the
 // clipboard), a drop, the code view and the host's paste. Nothing in it runs, the unsafe parts are gone, the
 // safe rest stays and the editor still answers; a trip through the code view changes none of it and sends none of
-// the page's text anywhere. The library's own handling of plain text, repeated pastes and a read-only editor stays too,
-// and the code view keeps its text while the cleaned copy is on its way.
+// the page's text anywhere. The library's own handling of plain text, repeated pastes and a read-only editor stays too
+// (a disabled one takes nothing either), and the code view keeps its text while the cleaned copy is on its way.
 #include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "UntrustedContent.h"
@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
+
+#include <functional>
 
 using Levels = ZiziruduDesktopControl::MessageLevels;
 using Views = ZiziruduEditor::Views;
@@ -96,8 +98,8 @@ private:
     }
     bool focusThePage(ZiziruduEditor& editor);
     void deliver(Road road, ZiziruduEditor& editor, const QString& html);
-    // The roads in as rows of the table; the host's paste when asked.
-    void addRoads(bool withHostPaste);
+    // The roads in as rows of the table.
+    void addRoads();
     // Brings the hostile content (only the cases that come back from the code view as they went, when asked) into
     // an editor by the road; answers that editor (a new one for the opening), null when it is not ready.
     ZiziruduEditor* bring(Road road, std::unique_ptr<ReportingEditor>& opened, bool comingBack);
@@ -197,10 +199,10 @@ void TestEditorUntrusted::deliver(Road road, ZiziruduEditor& editor, const QStri
 }
 
 void TestEditorUntrusted::noRoadRunsHostileContent_data() {
-    addRoads(true);
+    addRoads();
 }
 
-void TestEditorUntrusted::addRoads(bool withHostPaste) {
+void TestEditorUntrusted::addRoads() {
     QTest::addColumn<Road>("road");
     QTest::newRow("content the page starts with") << Road::Opening;
     QTest::newRow("set") << Road::Set;
@@ -211,9 +213,7 @@ void TestEditorUntrusted::addRoads(bool withHostPaste) {
     QTest::newRow("Ctrl+V") << Road::CtrlV;
     QTest::newRow("drop") << Road::Drop;
     QTest::newRow("code view") << Road::CodeView;
-    if (withHostPaste) {
-        QTest::newRow("the host's paste") << Road::HostPaste;
-    }
+    QTest::newRow("the host's paste") << Road::HostPaste;
     QTest::newRow("set, then the renderer ends") << Road::RendererEndsAfterSet;
 }
 
@@ -284,12 +284,11 @@ void TestEditorUntrusted::noRoadRunsHostileContent() {
 }
 
 void TestEditorUntrusted::codeViewGivesTheBodyBack_data() {
-    addRoads(false);
+    addRoads();
 }
 
-// The cases that must come back from the code view as they went, alone, by every road that takes content through the
-// library's conversion (the host's paste puts its cleaned HTML in as it is, so its first conversion is the code
-// view's): the editor answers, and a trip through the code view without edits gives back the body it had.
+// The cases that must come back from the code view as they went, alone, by every road in: the editor answers, and a
+// trip through the code view without edits gives back the body it had.
 void TestEditorUntrusted::codeViewGivesTheBodyBack() {
     QFETCH(Road, road);
     std::unique_ptr<ReportingEditor> opened;
@@ -327,13 +326,31 @@ void TestEditorUntrusted::pasteKeepsTheLibrarysOwnHandling() {
     QVERIFY(WebTest::waitUntil([&] { return areaText().count(QLatin1String("twice")) == 2; }));
     QVERIFY(changed.count() > 0);
 
-    // A read-only editor takes nothing; what is pasted after it is made editable again arrives alone.
-    e.setReadOnly(true);
-    paste(QStringLiteral("<em>refused</em>"), QStringLiteral("refused"));
-    e.setReadOnly(false);
-    paste(QStringLiteral("<em>after</em>"), QStringLiteral("after"));
-    QVERIFY(WebTest::waitUntil([&] { return areaText().contains(QLatin1String("after")); }));
-    QVERIFY(!areaText().contains(QLatin1String("refused")));
+    // A read-only or a disabled editor takes nothing, by the page's paste or the host's; what is pasted after it is
+    // made editable again arrives alone.
+    const std::function<void(bool)> locks[] = {[&](bool on) { e.setReadOnly(on); },
+                                               [&](bool on) { e.setEnabled(!on); }};
+    int after = 0;
+    for (const auto& lock : locks) {
+        for (const bool byHost : {false, true}) {
+            const auto pasteBy = [&](const QString& html, const QString& plain) {
+                if (!byHost) {
+                    paste(html, plain);
+                    return;
+                }
+                putOnClipboard(html, plain);
+                e.ExecuteJavaScript(PlaceCaret);
+                e.Selection()->Paste();
+            };
+            lock(true);
+            pasteBy(QStringLiteral("<em>refused</em>"), QStringLiteral("refused"));
+            lock(false);
+            pasteBy(QStringLiteral("<em>after</em>"), QStringLiteral("after"));
+            ++after;
+            QVERIFY(WebTest::waitUntil([&] { return areaText().count(QLatin1String("after")) == after; }));
+            QVERIFY2(!areaText().contains(QLatin1String("refused")), qPrintable(area()));
+        }
+    }
     QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
 }
 

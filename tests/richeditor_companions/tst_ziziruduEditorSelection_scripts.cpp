@@ -36,9 +36,11 @@ struct Linked {
     }
 };
 
+// The editor's insert of outside content: the page converts it as its own paste does, then inserts it.
 QString insertScript(const QString& fragment) {
-    return QStringLiteral("editor.insertHTML('") + ZiziruduDesktopControl::EscapeString(fragment) +
-           QStringLiteral("', true, true);");
+    return QStringLiteral("editor.insertHTML(editor.core.cleanHTML('") +
+           ZiziruduDesktopControl::EscapeString(fragment) +
+           QStringLiteral("', editor.core.pasteTagsWhitelistRegExp), true, true);");
 }
 
 void putOnClipboard(const QString& html, const QString& plain) {
