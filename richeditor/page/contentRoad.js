@@ -574,6 +574,17 @@ window.editorContent = (function() {
     core.history.push(false);
     return true;
   };
+  // A node placed after another goes where that one stands, but the library asks the caret whether it goes into a
+  // preformatted block, and the caret is still in the block placed just before: a paragraph or list pasted after a
+  // <pre> came out as loose text. It is asked where the node goes.
+  var insertNode = core.insertNode;
+  core.insertNode = function(oNode, afterNode) {
+    if (afterNode && afterNode.parentNode && !util.getFreeFormatElement(afterNode.parentNode, null) &&
+        util.getFreeFormatElement(this.getSelectionNode(), null)) {
+      this._variable._selectionNode = afterNode.parentNode;
+    }
+    return insertNode.apply(this, arguments);
+  };
   var insertHTML = editor.insertHTML;
   editor.insertHTML = function(html, notCleaningData, checkCharCount, rangeSelection) {
     // A disabled editor takes nothing, as its paste and drop take nothing: the library's insert refuses only when

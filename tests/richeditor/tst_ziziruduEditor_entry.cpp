@@ -901,28 +901,34 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
 }
 
 void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes_data() {
-    // The clipboard's HTML (none: text only) and its text.
+    // The clipboard's HTML (none: text only) and its text; a part the body must hold after both pastes, if given.
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("holds");
     QTest::newRow("a definition list") << "<dl><dt>Term</dt><dd>Meaning</dd></dl>"
-                                       << "Term Meaning";
+                                       << "Term Meaning" << QString();
     QTest::newRow("a section with an id holding paragraphs") << "<section id=\"s\"><p>one</p><p>two</p></section>"
-                                                             << "one two";
+                                                             << "one two" << QString();
     QTest::newRow("an anchor by name and a link to it")
         << "<p><a href=\"#x\">Go</a></p><p>Before</p><a name=\"x\"></a><p>After</p>"
-        << "Go Before After";
+        << "Go Before After" << QString();
     QTest::newRow("a picture amid words in a list item's paragraph")
         << "<ul><li><p>before <img src=\"" + smallPicture() + "\" alt=\"blue\"> after</p></li><li>next</li></ul>"
-        << "before after next";
+        << "before after next" << QString();
     QTest::newRow("a table with a caption")
         << "<table><caption>Sizes</caption><tbody><tr><td>a</td><td>1</td></tr></tbody></table>"
-        << "Sizes a 1";
+        << "Sizes a 1" << QString();
     QTest::newRow("list items loose in a division") << "<div><li>one</li><li>two</li></div>"
-                                                    << "one two";
+                                                    << "one two" << QString();
     QTest::newRow("line ends in a paragraph, between paragraphs and in a preformatted block")
         << "<p>line one\nline two\r\nline three</p>\n<pre>a\nb</pre><p>next</p>"
-        << "line one line two line three a b next";
-    QTest::newRow("text with a line end and markup characters") << QString() << "a < b\nit's <i>c</i>\nd";
+        << "line one line two line three a b next"
+        << "<p>line one line two line three</p><pre>a<br>b</pre><p>next</p>";
+    QTest::newRow("text with a line end and markup characters") << QString() << "a < b\nit's <i>c</i>\nd" << QString();
+    QTest::newRow("a code block followed by a paragraph and a list")
+        << "<p>a</p><pre>x\ny</pre><p>b</p><ul><li>c</li></ul><p>d</p>"
+        << "a x y b c d"
+        << "<pre>x<br>y</pre><p>b</p><ul><li>c</li></ul><p>d</p>";
 }
 
 // The same clipboard gives the same body by the host's paste (the selection's Paste) as by Ctrl+V in the page: both
@@ -930,6 +936,7 @@ void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes_data() {
 void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes() {
     QFETCH(QString, html);
     QFETCH(QString, plain);
+    QFETCH(QString, holds);
     const QString marker = QStringLiteral("end of delivery");
     const auto pasted = [&](bool byKey) {
         init();
@@ -959,6 +966,7 @@ void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes() {
     const QString byHost = pasted(false);
     QVERIFY2(byKey.contains(marker), qPrintable(byKey));
     QCOMPARE(byHost, byKey);
+    QVERIFY2(byKey.contains(holds), qPrintable(byKey));
 }
 
 LUMIVRA_TEST_MAIN(TestEditorEntry)
