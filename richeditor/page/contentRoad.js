@@ -602,6 +602,22 @@ window.editorContent = (function() {
     core.getSelection = function() {
       return standIn;
     };
+    // The caret goes to the end of what went in, which the library asks for as a line and the count of its nodes;
+    // but it takes that count as the line's first node, so the user typed on before the last pasted line.
+    var setRange = core.setRange;
+    core.setRange = function(startCon, startOff, endCon, endOff) {
+      if (startCon === endCon && startOff === endOff && util.isFormatElement(startCon) &&
+          startCon.lastChild && startOff >= startCon.childNodes.length) {
+        var last = startCon.lastChild;
+        while (last.nodeType === 1 && last.lastChild && !util.isComponent(last)) {
+          last = last.lastChild;
+        }
+        if (last.nodeType === 3) {
+          return setRange.call(this, last, last.length, last, last.length);
+        }
+      }
+      return setRange.apply(this, arguments);
+    };
     try {
       if (core.isReadOnly || core._variable.isCodeView || rangeSelection ||
           (checkCharCount && core.options.maxCharCount)) {
@@ -613,6 +629,7 @@ window.editorContent = (function() {
       }
     } finally {
       core.getSelection = getSelection;
+      core.setRange = setRange;
       if (standIn.range) {
         selection.removeAllRanges();
         selection.addRange(standIn.range);

@@ -65,6 +65,12 @@ private:
     QVariant ask(const QString& script) { return mEditor->ExecuteJavaScriptSync(script).value_or(QVariant()); }
     QString text(const QString& script) { return ask(script).toString(); }
     QStringList exceptions() const { return mLog->messages(Levels::Exception); }
+    QString textBeforeCaret() {
+        return text(QStringLiteral("(function() { var caret = window.getSelection().getRangeAt(0); var before = "
+                                   "document.createRange(); before.selectNodeContents(editor.getContext().element."
+                                   "wysiwyg); before.setEnd(caret.startContainer, caret.startOffset); return "
+                                   "before.toString(); })()"));
+    }
     // Sets the body and puts the selection at the given places: a path of child indexes from the editing area and
     // an offset, the end the same way (none for a caret).
     void place(const QString& html, const QString& start, int startOffset, const QString& end = QString(),
@@ -273,17 +279,27 @@ void TestEditorLargeBodies::pastedParagraphsLandAsTheLibraryPlacesThem_data() {
     QTest::addColumn<int>("startOffset");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("beforeCaret"); // the body's text before the caret: the user types on after the paste
     const QString three = QStringLiteral("<p>One</p><p>Two</p><p>Three</p>");
     QTest::newRow("in the middle of a paragraph")
         << "<p>Hello world</p>"
-        << "0, 0" << 6 << three << "<p>Hello </p><p>One</p><p>Two</p><p>Three</p><p>world</p>";
+        << "0, 0" << 6 << three << "<p>Hello </p><p>One</p><p>Two</p><p>Three</p><p>world</p>"
+        << "Hello OneTwoThree";
     QTest::newRow("at the start") << "<p>Hello</p>"
-                                  << "0, 0" << 0 << three << "<p>One</p><p>Two</p><p>Three</p><p>Hello</p>";
+                                  << "0, 0" << 0 << three << "<p>One</p><p>Two</p><p>Three</p><p>Hello</p>"
+                                  << "OneTwoThree";
     // The library drops the empty lines among what it places, and the empty line it was placed in.
     QTest::newRow("into an empty paragraph, empty lines dropped")
         << "<p><br></p>"
         << "0" << 0 << "<p>One</p><p><br></p><p>Two</p><p><br></p><h2>Three</h2>"
-        << "<p>One</p><p>Two</p><h2>Three</h2>";
+        << "<p>One</p><p>Two</p><h2>Three</h2>"
+        << "OneTwoThree";
+    // Not paragraphs only: the library places each block in turn.
+    QTest::newRow("a list and a last line with markup")
+        << "<p><br></p>"
+        << "0" << 0 << "<p>One</p><ul><li>Two</li></ul><p>Three <strong>bold</strong></p>"
+        << "<p>One</p><ul><li>Two</li></ul><p>Three <strong>bold</strong></p>"
+        << "OneTwoThree bold";
 }
 
 void TestEditorLargeBodies::pastedParagraphsLandAsTheLibraryPlacesThem() {
@@ -292,12 +308,14 @@ void TestEditorLargeBodies::pastedParagraphsLandAsTheLibraryPlacesThem() {
     QFETCH(int, startOffset);
     QFETCH(QString, pasted);
     QFETCH(QString, expected);
+    QFETCH(QString, beforeCaret);
     place(html, start, startOffset);
     auto* data = new QMimeData;
     data->setHtml(pasted);
     data->setText(QStringLiteral("plain"));
     paste(data);
     QCOMPARE(mEditor->HTML(), expected);
+    QCOMPARE(textBeforeCaret(), beforeCaret);
     mEditor->ExecuteJavaScript(QStringLiteral("editor.core.history.undo();"));
     QTRY_COMPARE(mEditor->HTML(), html);
     QVERIFY2(exceptions().isEmpty(), qPrintable(exceptions().join('\n')));
