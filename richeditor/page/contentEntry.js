@@ -566,6 +566,10 @@ options.plugins.push((function() {
       }
     }
 
+    if (lowLevel) {
+      takenIds(core, fragment);
+    }
+
     var top = fragment.childNodes;
     var requireFormat = !lowLevel;
     for (var t = 0; lowLevel && t < top.length; t++) {
@@ -587,6 +591,42 @@ options.plugins.push((function() {
       return '<' + options.defaultTag + '><br></' + options.defaultTag + '>';
     }
     return out;
+  };
+
+  // What goes into the body from outside takes no id an element of the body holds (pasting a part of the page
+  // again): the page's own links keep leading where they led. The holder of one that the paste replaces, its text
+  // selected, gives it up.
+  var takenIds = function(core, fragment) {
+    var area = core.context.element.wysiwyg;
+    var selection = window.getSelection();
+    var replaced = selection.rangeCount && !selection.isCollapsed ? selection.getRangeAt(0) : null;
+    // The selection holds all its text.
+    var goes = function(holder) {
+      if (!replaced) {
+        return false;
+      }
+      var texts = holder.ownerDocument.createTreeWalker(holder, NodeFilter.SHOW_TEXT);
+      var any = false;
+      while (texts.nextNode()) {
+        var text = texts.currentNode;
+        if (!replaced.isPointInRange(text, 0) || !replaced.isPointInRange(text, text.length)) {
+          return false;
+        }
+        any = true;
+      }
+      return any || replaced.isPointInRange(holder, 0);
+    };
+    var named = fragment.querySelectorAll('[id]');
+    for (var i = 0; i < named.length; i++) {
+      var holder = area.querySelector('[id="' + CSS.escape(named[i].id) + '"]');
+      if (holder && !goes(holder)) {
+        named[i].removeAttribute('id');
+        // A span that only held the id says nothing more.
+        if (named[i].localName === 'span' && !named[i].attributes.length) {
+          unwrap(named[i]);
+        }
+      }
+    }
   };
 
   // A list item outside a list: the library's consistency pass moves an item whose parent is not a list in front

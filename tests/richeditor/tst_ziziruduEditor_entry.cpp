@@ -905,30 +905,41 @@ void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes_data() {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("holds");
+    QTest::addColumn<QString>("body"); // the body pasted into, at its end; none: an empty line
+    QTest::addColumn<bool>("over");    // the paste replaces the whole body, selected
     QTest::newRow("a definition list") << "<dl><dt>Term</dt><dd>Meaning</dd></dl>"
-                                       << "Term Meaning" << QString();
+                                       << "Term Meaning" << QString() << QString() << false;
     QTest::newRow("a section with an id holding paragraphs") << "<section id=\"s\"><p>one</p><p>two</p></section>"
-                                                             << "one two" << QString();
+                                                             << "one two" << QString() << QString() << false;
     QTest::newRow("an anchor by name and a link to it")
         << "<p><a href=\"#x\">Go</a></p><p>Before</p><a name=\"x\"></a><p>After</p>"
-        << "Go Before After" << QString();
+        << "Go Before After" << QString() << QString() << false;
     QTest::newRow("a picture amid words in a list item's paragraph")
         << "<ul><li><p>before <img src=\"" + smallPicture() + "\" alt=\"blue\"> after</p></li><li>next</li></ul>"
-        << "before after next" << QString();
+        << "before after next" << QString() << QString() << false;
     QTest::newRow("a table with a caption")
         << "<table><caption>Sizes</caption><tbody><tr><td>a</td><td>1</td></tr></tbody></table>"
-        << "Sizes a 1" << QString();
+        << "Sizes a 1" << QString() << QString() << false;
     QTest::newRow("list items loose in a division") << "<div><li>one</li><li>two</li></div>"
-                                                    << "one two" << QString();
+                                                    << "one two" << QString() << QString() << false;
     QTest::newRow("line ends in a paragraph, between paragraphs and in a preformatted block")
         << "<p>line one\nline two\r\nline three</p>\n<pre>a\nb</pre><p>next</p>"
         << "line one line two line three a b next"
-        << "<p>line one line two line three</p><pre>a<br>b</pre><p>next</p>";
-    QTest::newRow("text with a line end and markup characters") << QString() << "a < b\nit's <i>c</i>\nd" << QString();
+        << "<p>line one line two line three</p><pre>a<br>b</pre><p>next</p>" << QString() << false;
+    QTest::newRow("text with a line end and markup characters")
+        << QString() << "a < b\nit's <i>c</i>\nd" << QString() << QString() << false;
     QTest::newRow("a code block followed by a paragraph and a list")
         << "<p>a</p><pre>x\ny</pre><p>b</p><ul><li>c</li></ul><p>d</p>"
         << "a x y b c d"
-        << "<pre>x<br>y</pre><p>b</p><ul><li>c</li></ul><p>d</p>";
+        << "<pre>x<br>y</pre><p>b</p><ul><li>c</li></ul><p>d</p>" << QString() << false;
+    // Pasting a part of the page again: the copy takes no id the body holds, unless the paste replaces its holder.
+    const QString heading = QStringLiteral("<h2 id=\"intro\">Intro</h2><p>Text <span id=\"note\">here</span></p>");
+    QTest::newRow("a part of the page pasted again")
+        << heading << "Intro Text here"
+        << "<h2 id=\"intro\">Intro</h2><p>Text <span id=\"note\">here</span></p><h2>Intro</h2><p>Text here</p>"
+        << heading << false;
+    QTest::newRow("a part of the page pasted over itself")
+        << heading << "Intro Text here" << heading + "<p>end of delivery</p>" << heading << true;
 }
 
 // The same clipboard gives the same body by the host's paste (the selection's Paste) as by Ctrl+V in the page: both
@@ -937,10 +948,26 @@ void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes() {
     QFETCH(QString, html);
     QFETCH(QString, plain);
     QFETCH(QString, holds);
+    QFETCH(QString, body);
+    QFETCH(bool, over);
     const QString marker = QStringLiteral("end of delivery");
+    // Over the whole body's text, or at the end of its last text, as a user's select all or click after its last
+    // word puts the selection.
+    const QString PlaceCaret =
+        body.isEmpty()
+            ? ::PlaceCaret
+            : QStringLiteral("(function() {var area = editor.getContext().element.wysiwyg; area.focus(); "
+                             "var walk = document.createTreeWalker(area, NodeFilter.SHOW_TEXT), first = "
+                             "null, last = null; while (walk.nextNode()) { first = first || "
+                             "walk.currentNode; last = walk.currentNode; } var range = "
+                             "document.createRange(); range.setStart(%1 ? first : last, %1 ? 0 : "
+                             "last.length); range.setEnd(last, last.length); var selection = "
+                             "window.getSelection(); selection.removeAllRanges(); selection.addRange(range); "
+                             "editor.core._editorRange();})();")
+                  .arg(over ? QStringLiteral("true") : QStringLiteral("false"));
     const auto pasted = [&](bool byKey) {
         init();
-        mEditor->setHTML(QStringLiteral("<p><br></p>"));
+        mEditor->setHTML(body.isEmpty() ? QStringLiteral("<p><br></p>") : body);
         auto* data = new QMimeData;
         if (!html.isNull()) {
             data->setHtml(html + QStringLiteral("<p>") + marker + QStringLiteral("</p>"));
@@ -966,6 +993,7 @@ void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes() {
     const QString byHost = pasted(false);
     QVERIFY2(byKey.contains(marker), qPrintable(byKey));
     QCOMPARE(byHost, byKey);
+
     QVERIFY2(byKey.contains(holds), qPrintable(byKey));
 }
 
