@@ -574,16 +574,28 @@ window.editorContent = (function() {
     core.history.push(false);
     return true;
   };
-  // A node placed after another goes where that one stands, but the library asks the caret whether it goes into a
-  // preformatted block, and the caret is still in the block placed just before: a paragraph or list pasted after a
-  // <pre> came out as loose text. It is asked where the node goes.
   var insertNode = core.insertNode;
   core.insertNode = function(oNode, afterNode) {
+    // A node placed after another goes where that one stands, but the library asks the caret whether it goes into
+    // a preformatted block, and the caret is still in the block placed just before: a paragraph or list pasted
+    // after a <pre> came out as loose text. It is asked where the node goes.
     if (afterNode && afterNode.parentNode && !util.getFreeFormatElement(afterNode.parentNode, null) &&
         util.getFreeFormatElement(this.getSelectionNode(), null)) {
       this._variable._selectionNode = afterNode.parentNode;
     }
-    return insertNode.apply(this, arguments);
+    // A block placed at the caret parts its line there; at the line's end that leaves an empty line behind it.
+    // (After a table the library keeps a line for the caret on purpose.)
+    var block = !afterNode && oNode && !util.isComponent(oNode) &&
+      (util.isFormatElement(oNode) || util.isRangeFormatElement(oNode));
+    var line = block ? util.getFormatElement(this.getSelectionNode(), null) : null;
+    var lineNext = line ? line.nextSibling : null;
+    var placed = insertNode.apply(this, arguments);
+    var remainder = line && oNode.parentNode ? oNode.nextSibling : null;
+    if (remainder && remainder !== lineNext && remainder !== line && util.isFormatElement(remainder) &&
+        util.isEmptyLine(remainder)) {
+      util.removeItem(remainder);
+    }
+    return placed;
   };
   var insertHTML = editor.insertHTML;
   editor.insertHTML = function(html, notCleaningData, checkCharCount, rangeSelection) {

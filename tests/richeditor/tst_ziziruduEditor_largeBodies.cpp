@@ -285,6 +285,17 @@ void TestEditorLargeBodies::pastedParagraphsLandAsTheLibraryPlacesThem_data() {
         << "<p>Hello world</p>"
         << "0, 0" << 6 << three << "<p>Hello </p><p>One</p><p>Two</p><p>Three</p><p>world</p>"
         << "Hello OneTwoThree";
+    QTest::newRow("at the end") << "<p>Hello</p>"
+                                << "0, 0" << 5 << three << "<p>Hello</p><p>One</p><p>Two</p><p>Three</p>"
+                                << "HelloOneTwoThree";
+    QTest::newRow("at the end, before an empty line of the body's own")
+        << "<p>Hello</p><p><br></p>"
+        << "0, 0" << 5 << three << "<p>Hello</p><p>One</p><p>Two</p><p>Three</p><p><br></p>"
+        << "HelloOneTwoThree";
+    QTest::newRow("a list among them, at the end") << "<p>Hello</p>"
+                                                   << "0, 0" << 5 << "<p>One</p><ul><li>Two</li></ul><p>Three</p>"
+                                                   << "<p>Hello</p><p>One</p><ul><li>Two</li></ul><p>Three</p>"
+                                                   << "HelloOneTwoThree";
     QTest::newRow("at the start") << "<p>Hello</p>"
                                   << "0, 0" << 0 << three << "<p>One</p><p>Two</p><p>Three</p><p>Hello</p>"
                                   << "OneTwoThree";
