@@ -21,6 +21,20 @@ options.plugins.push((function() {
     }
     parent.removeChild(element);
   };
+  // Parts the line at an element inside it, as the page's parser parts a paragraph at a block: the element stands
+  // after the line, and what followed it in the line after the element, in a copy of the line without its id.
+  // Answers that copy.
+  var partLine = function(line, element) {
+    var after = line.ownerDocument.createRange();
+    after.setStartAfter(element);
+    after.setEnd(line, line.childNodes.length);
+    var rest = line.cloneNode(false);
+    rest.removeAttribute('id');
+    rest.appendChild(after.extractContents());
+    line.parentNode.insertBefore(rest, line.nextSibling);
+    line.parentNode.insertBefore(element, rest);
+    return rest;
+  };
   var rename = function(element, name) {
     var renamed = element.ownerDocument.createElement(name);
     for (var i = 0; i < element.attributes.length; i++) {
@@ -336,6 +350,12 @@ options.plugins.push((function() {
       holders.add(held);
       element.insertBefore(held, element.firstChild);
     };
+    // For an element whose tags go.
+    var standInForId = function(element) {
+      if (element.id) {
+        standIn(element, element.id);
+      }
+    };
 
     var walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_COMMENT);
     var nodes = [];
@@ -358,9 +378,7 @@ options.plugins.push((function() {
       }
       // The library's own wrapper of a picture holds a figure; another figure, or its caption, is the page's.
       if (!keeps(node) || (/^fig/.test(name) && !node.closest('.se-component'))) {
-        if (node.id) {
-          standIn(node, node.id);
-        }
+        standInForId(node);
         if (shownAsBlock.test(name)) {
           giveUp(util, node, keeps, options.defaultTag, holders);
         } else {
@@ -381,9 +399,7 @@ options.plugins.push((function() {
       // The library's check of pasted content fails on a line inside a list item and then leaves the rest unchecked:
       // such a line is part of the item's.
       if (lowLevel && /^(p|div|h[1-6]|pre)$/.test(name) && inListItem(node)) {
-        if (node.id) {
-          standIn(node, node.id);
-        }
+        standInForId(node);
         giveUpInLine(node);
         continue;
       }
@@ -393,9 +409,7 @@ options.plugins.push((function() {
       if (lowLevel && (name === 'div' || isInline(node)) && !node.closest('.se-component') &&
           !/^(td|th)$/.test(node.parentNode.localName) &&
           Array.prototype.some.call(node.children, function(child) { return !isInline(child); })) {
-        if (node.id) {
-          standIn(node, node.id);
-        }
+        standInForId(node);
         giveUp(util, node, keeps, options.defaultTag, holders);
         continue;
       }
@@ -445,10 +459,8 @@ options.plugins.push((function() {
             element.closest('.se-component')) {
           return;
         }
-        if (element.id) {
-          standIn(element, element.id);
-          element.removeAttribute('id');
-        }
+        standInForId(element);
+        element.removeAttribute('id');
         var copy = element.localName !== 'a' || element.attributes.length > 0 ? element.cloneNode(false) : null;
         var wrap = function(run) {
           if (copy && run.some(meaningful)) {
@@ -650,14 +662,7 @@ options.plugins.push((function() {
       }
       if (line.localName === 'p') {
         // What is left empty on either side goes in the pass.
-        var after = line.ownerDocument.createRange();
-        after.setStartAfter(list);
-        after.setEnd(line, line.childNodes.length);
-        var rest = line.cloneNode(false);
-        rest.removeAttribute('id');
-        rest.appendChild(after.extractContents());
-        line.parentNode.insertBefore(rest, line.nextSibling);
-        line.parentNode.insertBefore(list, rest);
+        partLine(line, list);
       }
     }
   };
@@ -811,15 +816,7 @@ options.plugins.push((function() {
       return;
     }
     var parent = line.parentNode;
-    var after = document.createRange();
-    after.setStartAfter(moved);
-    after.setEnd(line, line.childNodes.length);
-    var rest = line.cloneNode(false);
-    rest.removeAttribute('id');
-    rest.appendChild(after.extractContents());
-    moved.parentNode.removeChild(moved);
-    parent.insertBefore(moved, line.nextSibling);
-    parent.insertBefore(rest, moved.nextSibling);
+    var rest = partLine(line, moved);
     [line, rest].forEach(function(part) {
       if (!/[^\t\n\f\r ]/.test(part.textContent) && !part.querySelector('img, iframe, video, audio, canvas')) {
         parent.removeChild(part);
