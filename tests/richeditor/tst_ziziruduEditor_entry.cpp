@@ -953,9 +953,9 @@ void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes() {
     const QString marker = QStringLiteral("end of delivery");
     // Over the whole body's text, or at the end of its last text, as a user's select all or click after its last
     // word puts the selection.
-    const QString PlaceCaret =
+    const QString placeSelection =
         body.isEmpty()
-            ? ::PlaceCaret
+            ? PlaceCaret
             : QStringLiteral("(function() {var area = editor.getContext().element.wysiwyg; area.focus(); "
                              "var walk = document.createTreeWalker(area, NodeFilter.SHOW_TEXT), first = "
                              "null, last = null; while (walk.nextNode()) { first = first || "
@@ -977,14 +977,14 @@ void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes() {
         if (byKey) {
             mEditor->activateWindow();
             mEditor->setFocus();
-            mEditor->ExecuteJavaScript(PlaceCaret);
+            mEditor->ExecuteJavaScript(placeSelection);
             if (!WebTest::waitUntil(
                     [&] { return ask(*mEditor, QStringLiteral("String(document.hasFocus())")) == "true"; })) {
                 return QStringLiteral("(no focus)");
             }
             QTest::keyClick(mEditor->focusProxy(), Qt::Key_V, Qt::ControlModifier);
         } else {
-            mEditor->ExecuteJavaScript(PlaceCaret);
+            mEditor->ExecuteJavaScript(placeSelection);
             mEditor->Selection()->Paste();
         }
         return settledBody(marker);
