@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTimer>
 
 namespace {
 
@@ -276,10 +277,11 @@ void Window_Main::Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopen
         mReopening.append(editor);
         return;
     }
-    mDialogs->ShowMessage(this, editorName(editor) +
-                                    QStringLiteral(" stopped unexpectedly and could not be opened again. You can "
-                                                   "still save the content it last reported; restart Lumivra to "
-                                                   "edit again."));
+    // Not from inside the engine's notice of the end: the message waits for the user.
+    const QString message =
+        editorName(editor) + QStringLiteral(" stopped unexpectedly and could not be opened again. You can still save "
+                                            "the content it last reported; restart Lumivra to edit again.");
+    QTimer::singleShot(0, this, [this, message] { mDialogs->ShowMessage(this, message); });
 }
 
 void Window_Main::Editor_Ready(ZiziruduDesktopControl* editor) {

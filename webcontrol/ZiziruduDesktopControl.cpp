@@ -420,13 +420,12 @@ void ZiziruduDesktopControl::pageProcessEnded(int status, int exitCode) {
     if (told) {
         return;
     }
-    // Not from inside the engine's notice: the owner may show a message and wait for the user.
-    QTimer::singleShot(0, this, [this, reopen] {
-        if (reopen) {
-            load(mPageUrl);
-        }
-        onPageStopped(reopen);
-    });
+    // Told at once, so that nothing asked after the end (whether there are unsaved changes) goes by the page that
+    // ended; the owner shows its messages later, never from inside the engine's notice.
+    onPageStopped(reopen);
+    if (reopen) {
+        QTimer::singleShot(0, this, [this] { load(mPageUrl); });
+    }
 }
 
 // ---- Appearance ----

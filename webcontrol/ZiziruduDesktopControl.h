@@ -136,8 +136,9 @@ signals:
     void FocusReceived();
     void Opening();
     // The page's renderer ended (it crashed or was killed); the control is no longer ready. When reopening is
-    // true the page is being loaded again from the host's state, else it ended again before it was ready and the
+    // true the page is loaded again from the host's state, else it ended again before it was ready and the
     // control gives it up: further ends of its renderer (the engine may try it by itself) are not reported again.
+    // Sent from inside the engine's notice of the end: a receiver that waits for the user does so later.
     void PageStopped(bool reopening);
     void Resized();
     void UIReady();

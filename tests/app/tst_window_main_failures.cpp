@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+
+#include <optional>
 
 #include <signal.h>
 #include <unistd.h>
@@ -239,8 +242,15 @@ void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped() {
     }
     ZiziruduDesktopControl* stopped =
         bodyEditor ? static_cast<ZiziruduDesktopControl*>(editor) : static_cast<ZiziruduDesktopControl*>(css);
+    // Asked the moment the renderer ends, before anything that waits for the event loop: the window already counts
+    // the part as changed.
+    std::optional<bool> changedAtTheEnd;
+    QObject::connect(stopped->page(), &QWebEnginePage::renderProcessTerminated, &w,
+                     [&] { changedAtTheEnd = w.htmlChanged(); });
     QVERIFY(WebTest::killRenderer(stopped));
-    QVERIFY(WebTest::waitUntil([&] { return !stopped->isReady(); }));
+    QVERIFY(WebTest::waitUntil([&] { return changedAtTheEnd.has_value(); }));
+    QVERIFY(*changedAtTheEnd);
+    QVERIFY(!stopped->isReady());
     // Asked while the editor is gone, and again once it is back with the content it last reported: what was lost
     // cannot be told from what was kept, so closing asks. The message that the editor is back may come meanwhile.
     for (int round = 0; round < 2; ++round) {
