@@ -11,12 +11,16 @@
     return /class=["']*Mso(Normal|List)/i.test(html) || /content=["']*Word.Document/i.test(html) ||
       /content=["']*OneNote.File/i.test(html) || /content=["']*Excel.Sheet/i.test(html);
   };
-  var transfer = function(data, maxCharCount, core) {
+  var transfer = function(data, cleanData, maxCharCount, core) {
     if (core.isReadOnly || core.isDisabled) {
       return false;
     }
-    if (!data || Array.prototype.indexOf.call(data.types || [], 'text/html') < 0 ||
-        (data.files && data.files.length > 0 && !officeHTML(data.getData('text/html')))) {
+    if (!data || Array.prototype.indexOf.call(data.types || [], 'text/html') < 0) {
+      // Text alone (or files): the library makes each \n a line break; \r\n and a lone \r end a line too, as the
+      // host's paste reads them.
+      return cleanData.indexOf('\r') < 0 || cleanData.replace(/\r(<br>)?/g, '<br>');
+    }
+    if (data.files && data.files.length > 0 && !officeHTML(data.getData('text/html'))) {
       return true;
     }
     // The library's copy made each line end of the HTML a line break before its clean-up; the clean-up runs on the
@@ -27,10 +31,10 @@
     return false;
   };
   editor.onPaste = function(e, cleanData, maxCharCount, core) {
-    return transfer(e.clipboardData, maxCharCount, core);
+    return transfer(e.clipboardData, cleanData, maxCharCount, core);
   };
   editor.onDrop = function(e, cleanData, maxCharCount, core) {
-    return transfer(e.dataTransfer, maxCharCount, core);
+    return transfer(e.dataTransfer, cleanData, maxCharCount, core);
   };
   var core = editor.core;
   var toCodeView = core._setEditorDataToCodeView;

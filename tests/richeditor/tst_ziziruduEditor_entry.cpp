@@ -928,6 +928,9 @@ void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes_data() {
         << "<p>line one line two line three</p><pre>a<br>b</pre><p>next</p>" << QString() << false;
     QTest::newRow("text with a line end and markup characters")
         << QString() << "a < b\nit's <i>c</i>\nd" << QString() << QString() << false;
+    QTest::newRow("text with the line ends of another system")
+        << QString() << "one\r\ntwo\r\n\r\nthree\rfour"
+        << "one<br>two<br><br>three<br>four" << QString() << false;
     QTest::newRow("a code block followed by a paragraph and a list")
         << "<p>a</p><pre>x\ny</pre><p>b</p><ul><li>c</li></ul><p>d</p>"
         << "a x y b c d"
