@@ -191,8 +191,10 @@ void TestPage::anEmptiedEditorReadsAsEmpty() {
     mEditor->ExecuteJavaScript(QStringLiteral("window.editor.selectAll();window.editor.remove('right');"));
     QCOMPARE(mEditor->Text(), QString());
     QVERIFY(mEditor->waitForPageTimers(ChangeReportDelayMs));
-    QCOMPARE(mEditor->Text(), QString());
+    // What the report left, before the page is asked again.
     mEditor->muted = true;
+    QCOMPARE(mEditor->Text(), QString());
+    mEditor->muted = false;
     QCOMPARE(mEditor->Text(), QString());
 }
 
