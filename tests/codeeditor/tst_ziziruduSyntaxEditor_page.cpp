@@ -21,6 +21,9 @@ using SyntaxEditorPage::MutableEditor;
 
 namespace {
 
+// How long after the last edit the page reports a change.
+constexpr int ChangeReportDelayMs = 1000;
+
 // Keeps every script that reaches the page, in order.
 class TracedEditor : public ZiziruduSyntaxEditor {
 public:
@@ -175,7 +178,8 @@ void TestPage::aChangeInThePageRaisesChange() {
     mEditor->ExecuteJavaScript(QStringLiteral("window.editor.navigateFileEnd();window.editor.insert('\\n');"
                                               "window.editor.insert('b');window.editor.insert('{}');"));
     QVERIFY(changes.wait(5000));
-    QTest::qWait(1200);
+    // Nothing more: not even an edit the report itself might make, whose report would come a second later.
+    QVERIFY(mEditor->waitForPageTimers(ChangeReportDelayMs));
     QCOMPARE(changes.size(), 1);
     QCOMPARE(mEditor->Text(), QStringLiteral("a {}\nb{}"));
 }
@@ -186,9 +190,11 @@ void TestPage::anEmptiedEditorReadsAsEmpty() {
     // The user clears the editor: before its report and after it, the text reads empty.
     mEditor->ExecuteJavaScript(QStringLiteral("window.editor.selectAll();window.editor.remove('right');"));
     QCOMPARE(mEditor->Text(), QString());
-    QTest::qWait(1300);
-    QCOMPARE(mEditor->Text(), QString());
+    QVERIFY(mEditor->waitForPageTimers(ChangeReportDelayMs));
+    // What the report left, before the page is asked again.
     mEditor->muted = true;
+    QCOMPARE(mEditor->Text(), QString());
+    mEditor->muted = false;
     QCOMPARE(mEditor->Text(), QString());
 }
 
@@ -313,10 +319,11 @@ void TestPage::foldsInThePageReachTheHost() {
 }
 
 void TestPage::undoStateComesFromThePage() {
-    // Ace hands its changes to the undo history a moment after they happen.
+    // Ace hands its changes to the undo history a moment after they happen: from an empty history, the text's
+    // change is in it once it can be undone, and none comes in after the history is emptied again.
+    mEditor->ExecuteJavaScript(QStringLiteral("window.editor.getSession().getUndoManager().reset();"));
     mEditor->setText(QStringLiteral("x"));
     QVERIFY(WebTest::waitUntil([&] { return mEditor->CanUndo(); }, 3000));
-    QTest::qWait(200);
     mEditor->ExecuteJavaScript(QStringLiteral("window.editor.getSession().getUndoManager().reset();"));
     QCOMPARE(mEditor->CanUndo(), false);
     QCOMPARE(mEditor->IsDirty(), false);
@@ -423,7 +430,7 @@ void TestPage::searchFieldClipboardHelpers() {
     // Elsewhere the helpers do nothing.
     mEditor->ExecuteJavaScript(QStringLiteral("document.getElementById('probe').remove();window.editor.focus();"
                                               "window.copyFocusedElement();window.cutFocusedElement();"));
-    QTest::qWait(200);
+    QVERIFY(mEditor->waitForPageTimers(0));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("find "));
 }
 

@@ -78,10 +78,10 @@ private slots:
     void menusOpenOnceThePageIsReady();
 
 private:
+    // Scripts reach the page in order: whatever the test sends or asks next finds the text and the caret set.
     void setText(const QString& text) {
         mEditor->setText(text);
         mEditor->NavigateStart();
-        QTest::qWait(150);
     }
 
     std::unique_ptr<Editor> mEditor;
@@ -130,9 +130,8 @@ void TestSearch::findOptions() {
     QVERIFY(WebTest::waitUntil([&] { return mEditor->SelStart() == 5; }, 3000));
     mEditor->FindNext();
     QVERIFY(WebTest::waitUntil([&] { return mEditor->SelStart() == 22; }, 3000));
-    // Without wrapping the search stops at the last match.
+    // Without wrapping the search stops at the last match: the answer comes after the search has run.
     mEditor->FindNext();
-    QTest::qWait(150);
     QCOMPARE(mEditor->SelStart(), 22);
     // Backwards, wrapping, any case, parts of words: from the start it wraps to the last match.
     mEditor->NavigateStart();
@@ -243,14 +242,13 @@ void TestSearch::gotoLinePromptIsAQtInputDialog() {
     QFETCH(qint64, row);
     setText(QStringLiteral("l1\nl2\nl3\nl4\nl5"));
     mEditor->NavigateTo(1, 1);
-    QTest::qWait(100);
 
     DialogAnswerer answerer(answer);
     // As the Edit menu's Go To Line command asks.
     QVERIFY(mEditor->EditGotoLine_Action());
     QVERIFY(WebTest::waitUntil([&] { return !answerer.label.isNull(); }, 5000));
     QCOMPARE(answerer.label, QStringLiteral("Enter line number: "));
-    QTest::qWait(100);
+    // The page's script goes on from the answered prompt before it takes the next question.
     QCOMPARE(mEditor->CurrentLine(), row);
 }
 

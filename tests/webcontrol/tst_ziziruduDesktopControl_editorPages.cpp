@@ -49,6 +49,39 @@ const QString MarkListener =
     QStringLiteral("if (!window.marks) { window.marks = []; window.addEventListener('message', function(e) { "
                    "window.marks.push(String(e.data)); }); } true");
 
+// Notes in the page what became of the markup put in next: which elements finished loading (their load or error
+// event, not one a script made), the policy's refusals, and whether the page's own handlers stopped the last click.
+const QString SettleListener = QStringLiteral(
+    "if (!window.settling) { window.settling = {};"
+    "['load', 'error'].forEach(function(kind) { document.addEventListener(kind, function(e) {"
+    "  if (e.isTrusted && e.target.nodeType === 1) e.target.settledForTest = true; }, true); });"
+    "document.addEventListener('securitypolicyviolation', function() { window.settling.refusals++; }, true);"
+    "window.addEventListener('click', function(e) { window.settling.click = e; }, true); }"
+    "window.settling.refusals = 0; window.settling.click = null; true");
+
+// Whether everything the markup put into the element since the listener above was set up had its turn: each frame,
+// object and picture finished loading, and a javascript: link's click was stopped or refused (an editable link
+// follows no click).
+QString settledQuery(const QString& where) {
+    return QStringLiteral("(function(area) { var s = window.settling;"
+                          "var added = Array.prototype.slice.call(area.querySelectorAll('*')).filter(function(e) {"
+                          "  return !e.keptForTest; });"
+                          "var loading = added.some(function(e) {"
+                          "  return /^(IMG|IFRAME|OBJECT)$/.test(e.tagName) && !e.settledForTest; });"
+                          "var link = added.some(function(e) { return e.localName === 'a' && "
+                          "  e.protocol === 'javascript:' && !e.isContentEditable; });"
+                          "return String(!loading && (!link || (!!s.click && s.click.defaultPrevented) || "
+                          "  s.refusals > 0)); })(") +
+           where + QStringLiteral(")");
+}
+
+// Marks what the element holds already, so that only what is put in next counts as added.
+QString keepQuery(const QString& where) {
+    return QStringLiteral("(function(area) { Array.prototype.slice.call(area.querySelectorAll('*')).forEach("
+                          "function(e) { e.keptForTest = true; }); return true; })(") +
+           where + QStringLiteral(")");
+}
+
 // Puts the markup into the element as live nodes, script elements included, past every filter, then provokes
 // what needs an event: every inline handler's event, and a click on every javascript: link.
 QString insertScript(const QString& where, const QString& html) {
@@ -214,6 +247,8 @@ bool TestEditorPages::bridgeWorks(Page page) {
 bool TestEditorPages::ran(ZiziruduDesktopControl& page, const QString& where, const QString& markup,
                           const QString& name, bool expected) {
     if (page.ExecuteJavaScriptSyncText(MarkListener) != QStringLiteral("true") ||
+        page.ExecuteJavaScriptSyncText(SettleListener) != QStringLiteral("true") ||
+        page.ExecuteJavaScriptSyncText(keepQuery(where)) != QStringLiteral("true") ||
         page.ExecuteJavaScriptSyncText(insertScript(where, payload(markup, name))) != QStringLiteral("true")) {
         qWarning("The markup did not go into the page");
         return !expected;
@@ -221,8 +256,15 @@ bool TestEditorPages::ran(ZiziruduDesktopControl& page, const QString& where, co
     if (expected) {
         return WebTest::waitUntil([&] { return marks(page).contains(name); });
     }
-    // Long enough for a frame or an object to load and a failed picture to report.
-    QTest::qWait(500);
+    // Until every frame, object and picture has loaded or failed, and a link's click was stopped or refused: a
+    // report of the payload's would be on its way by then, ahead of the host's below.
+    if (!WebTest::waitUntil([&] {
+            return page.ExecuteJavaScriptSyncText(settledQuery(where)) == QStringLiteral("true") ||
+                   marks(page).contains(name);
+        })) {
+        qWarning("What the markup put into the page did not finish loading");
+        return true;
+    }
     if (!hostReports(page, QStringLiteral("host after ") + name)) {
         qWarning("The host's own script did not report");
         return true;

@@ -1,6 +1,7 @@
 // The control's page from its folder to its end: a renderer that is killed, a page that cannot be written, and
 // the folder that goes with the control.
 #include "FileSizeLimit.h"
+#include "QueuedCalls.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
 #include "ZiziruduDesktopControl.h"
@@ -142,10 +143,13 @@ void TestLifecycle::aPageThatEndsAgainBeforeItIsReadyIsLeftClosed() {
     const qsizetype endsBefore = ends();
     control.load(QUrl(QStringLiteral("about:blank")));
     QVERIFY(WebTest::waitUntil([&] { return control.page()->renderProcessPid() > 0; }));
+    QSignalSpy loads(control.page(), &QWebEnginePage::loadStarted);
     QVERIFY(WebTest::killRenderer(&control));
     QVERIFY(WebTest::waitUntil([&] { return ends() > endsBefore; }));
-    QTest::qWait(200);
+    // Opening again would be queued from the notice of the end: once the queue has run, it would have started.
+    QVERIFY(runQueuedCalls());
     QCOMPARE(stopped.size(), 2);
+    QCOMPARE(loads.size(), 0);
     QCOMPARE(control.frameworks, 2);
 }
 
@@ -241,7 +245,7 @@ void TestLifecycle::aPageThatCannotBeWrittenLeavesNothing() {
     QCOMPARE(QDir(scratch.path()).entryList({QStringLiteral("lumivra-*")}, QDir::AllEntries | QDir::Hidden),
              QStringList());
     // Opening happens once: the control does not try again by itself.
-    QTest::qWait(0);
+    QVERIFY(runQueuedCalls());
     QCOMPARE(opening.size(), 0);
     QCOMPARE(control.ExecuteJavaScriptSyncText(QStringLiteral("1 + 1")), std::nullopt);
 }

@@ -1,4 +1,5 @@
 // The control against the real engine: page generation, handshake, script channel and page messages.
+#include "QueuedCalls.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
 #include "ZiziruduDesktopControl.h"
@@ -161,10 +162,13 @@ void TestPage::wrappedErrorsComeBackAsExceptions() {
     const QStringList exceptions = log.messages(Levels::Exception);
     QVERIFY2(exceptions.at(0).startsWith(QStringLiteral("[\"type\",null,")), qPrintable(exceptions.at(0)));
     QCOMPARE(exceptions.at(1), QStringLiteral("[\"unknown\",null,null,null]"));
-    // Direct runs report nothing.
+    // Direct runs report nothing: a wrapped error after it is the next report.
     control.ExecuteJavaScript(QStringLiteral("null.property;"));
-    QTest::qWait(200);
-    QCOMPARE(log.messages(Levels::Exception).size(), 2);
+    control.ExecuteJS(QStringLiteral("throw new RangeError('after');"));
+    QVERIFY(WebTest::waitUntil([&] { return log.messages(Levels::Exception).size() > 2; }));
+    QCOMPARE(log.messages(Levels::Exception).size(), 3);
+    QVERIFY2(log.messages(Levels::Exception).at(2).startsWith(QStringLiteral("[\"range\",null,\"after\",")),
+             qPrintable(log.messages(Levels::Exception).at(2)));
 }
 
 void TestPage::pageMessagesArriveAsSent() {
@@ -237,8 +241,10 @@ void TestPage::aForeignPageGetsNoBridge() {
                                    "executeInPelm('event', '{\"name\" : \"foreign\",\"content\" : []}');"
                                    "document.title = 'sent';}, 200);</script></body></html>"));
     QVERIFY(loaded.wait(10000));
+    // The title comes from the page after its call, through the same connection to the host; a call taken would
+    // then be queued.
     QVERIFY(WebTest::waitUntil([&] { return control.title() == QStringLiteral("sent"); }));
-    QTest::qWait(300);
+    QVERIFY(runQueuedCalls());
     QCOMPARE(events.size(), 1);
 }
 
@@ -253,10 +259,13 @@ void TestPage::aDroppedFileRaisesFileDropped() {
     QVERIFY(WebTest::waitForReady(&control));
     QSignalSpy drops(&control, &ZiziruduDesktopControl::FileDropped);
 
-    // A script navigating to a file is not a drop.
-    control.ExecuteJavaScript(QStringLiteral("location.href = '") + QUrl::fromLocalFile(path).toString() +
-                              QStringLiteral("';"));
-    QTest::qWait(300);
+    // A script navigating to a file is not a drop: the control decides when the engine asks whether to go there.
+    WebTest::MessageLog log(&control);
+    const QString address = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    control.ExecuteJavaScript(QStringLiteral("location.href = '") + address + QStringLiteral("';"));
+    QVERIFY(WebTest::waitUntil([&] {
+        return log.messages(Levels::Debug).contains(QStringLiteral("CancelLoad on '") + address + QLatin1Char('\''));
+    }));
     QCOMPARE(drops.size(), 0);
 
     WebTest::dropFiles(&control, {QUrl::fromLocalFile(path)}, QPointF(200, 150));

@@ -145,6 +145,7 @@ void TestWait::anOffThreadWaitEndsWithItsWorkWhenTheApplicationExits() {
     clock.start();
     const double processorBefore = processorMs();
     ZiziruduDesktopControl::WaitOffThread(&window, [&worked] {
+        // Kept: the work itself, which must outlast the exit by far for the wait to be seen ending with it.
         QThread::msleep(2000);
         worked = true;
     });
