@@ -81,7 +81,7 @@ struct WindowFixture {
         QCoreApplication::processEvents();
         return answered;
     }
-    // The body editor's page reports a change up to the library's 400 ms after it, on timers of its own: what it
-    // had due then has come once a timer of the page set this much later has run.
-    static constexpr int BodyReportDueMs = 1000;
+    // The body editor's page reports a change the library's 400 ms after it (a replacement at once or then): what
+    // it had due has come once a timer of the page set this much later has run.
+    static constexpr int BodyReportDueMs = 600;
 };
