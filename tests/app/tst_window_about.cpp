@@ -157,7 +157,11 @@ void TestWindowAbout::oneAppearanceForPanelAndTexts() {
     mPortal.announceColorScheme(scheme);
     QTRY_COMPARE(ZiziruduColors::SystemAware::IsDarkMode(), dark);
     QCOMPARE(AppearanceChecks::IsDarkPalette(QApplication::palette()), dark);
-    // The panel repaints as the appearance reaches it.
+    // The window, its texts and its panel take the appearance as it reaches them. Below the panel, the window's own
+    // background takes the same tone.
+    QTRY_COMPARE(AppearanceChecks::IsDarkPalette(about->palette()), dark);
+    QTRY_COMPARE(about->Label_Version->palette().color(QPalette::WindowText),
+                 dark ? QColor(0xE5, 0xE5, 0xE5) : QColor(0, 0, 0));
     const QColor panel = dark ? QColor(0x16, 0x16, 0x16) : QColor(0xFE, 0xFE, 0xFE);
     QTRY_COMPARE(about->grab().toImage().pixelColor(2, 2), panel);
     const QImage shot = about->grab().toImage();
@@ -166,8 +170,6 @@ void TestWindowAbout::oneAppearanceForPanelAndTexts() {
                   QStringLiteral("/about-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
     }
     QCOMPARE(shot.pixelColor(2, 2), panel);
-    // Below the panel, the window's own background takes the same tone.
-    QCOMPARE(AppearanceChecks::IsDarkPalette(about->palette()), dark);
     for (QWidget* text : about->findChildren<QWidget*>()) {
         if (!qobject_cast<QLabel*>(text) && !qobject_cast<QPushButton*>(text)) {
             continue;
