@@ -69,7 +69,8 @@ void TestWindowAbout::showsVersionBuildDateAndLink() {
 void TestWindowAbout::returnClosesAndAFreshWindowComesNext() {
     QPointer<Window_About> about = Window_About::instance();
     QVERIFY(about->findChild<QPushButton*>(QStringLiteral("Button_Ok"))->isDefault());
-    QTimer::singleShot(100, about, [about] { QTest::keyClick(about, Qt::Key_Return); });
+    // Pressed once the dialog's own event loop runs.
+    QTimer::singleShot(0, about, [about] { QTest::keyClick(about, Qt::Key_Return); });
     QCOMPARE(about->exec(), int(QDialog::Accepted));
     QTRY_VERIFY(!about); // closing deletes it
     QVERIFY(Window_About::instance());
@@ -156,15 +157,19 @@ void TestWindowAbout::oneAppearanceForPanelAndTexts() {
     mPortal.announceColorScheme(scheme);
     QTRY_COMPARE(ZiziruduColors::SystemAware::IsDarkMode(), dark);
     QCOMPARE(AppearanceChecks::IsDarkPalette(QApplication::palette()), dark);
-    QTest::qWait(100);
+    // The window, its texts and its panel take the appearance as it reaches them. Below the panel, the window's own
+    // background takes the same tone.
+    QTRY_COMPARE(AppearanceChecks::IsDarkPalette(about->palette()), dark);
+    QTRY_COMPARE(about->Label_Version->palette().color(QPalette::WindowText),
+                 dark ? QColor(0xE5, 0xE5, 0xE5) : QColor(0, 0, 0));
+    const QColor panel = dark ? QColor(0x16, 0x16, 0x16) : QColor(0xFE, 0xFE, 0xFE);
+    QTRY_COMPARE(about->grab().toImage().pixelColor(2, 2), panel);
     const QImage shot = about->grab().toImage();
     if (const QByteArray folder = qgetenv("LUMIVRA_SCREENSHOTS"); !folder.isEmpty()) {
         shot.save(QString::fromLocal8Bit(folder) +
                   QStringLiteral("/about-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
     }
-    QCOMPARE(shot.pixelColor(2, 2), dark ? QColor(0x16, 0x16, 0x16) : QColor(0xFE, 0xFE, 0xFE));
-    // Below the panel, the window's own background takes the same tone.
-    QCOMPARE(AppearanceChecks::IsDarkPalette(about->palette()), dark);
+    QCOMPARE(shot.pixelColor(2, 2), panel);
     for (QWidget* text : about->findChildren<QWidget*>()) {
         if (!qobject_cast<QLabel*>(text) && !qobject_cast<QPushButton*>(text)) {
             continue;

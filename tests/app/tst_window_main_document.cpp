@@ -134,7 +134,7 @@ void TestWindowMainDocument::init() {
         f.window->kqToggle1->setValue(true);
     }
     f.window->kqButton_Tab_HTML->setPressed(true);
-    WindowFixture::settle(300);
+    QTRY_COMPARE(f.window->PagePanel1->currentIndex(), 0);
     f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
     QMetaObject::invokeMethod(f.window->kqButton_Save, "Action");
     QVERIFY(!f.window->htmlChanged());
@@ -164,7 +164,8 @@ void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
     QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
     QTRY_VERIFY(!w.ZiziruduEditor1->HTML().contains(QStringLiteral("Typed body")));
     QCOMPARE(w.TextField_Title->text(), QStringLiteral("Söme “Title” & <more>"));
-    WindowFixture::settle();
+    // The page has reported the clearing: it is still no change.
+    QVERIFY(WindowFixture::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
     QVERIFY(!w.htmlChanged());
 
     w.TextField_Title->setText(QStringLiteral("other"));
@@ -179,7 +180,7 @@ void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
     QTRY_COMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), QStringLiteral("h1 { color: #123456; }\n/* ünïcode */"));
     QTRY_COMPARE(w.ZiziruduEditor1->HTML(), body);
     QCOMPARE(w.LastFile, path);
-    WindowFixture::settle();
+    QVERIFY(WindowFixture::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
     QVERIFY(!w.htmlChanged());
     QVERIFY(!f.dialogs->asked.join(QLatin1Char(';')).contains(QStringLiteral("prompt")));
 }
@@ -413,7 +414,7 @@ void TestWindowMainDocument::openingAFileThatGivesNoTextSaysWhy() {
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(f.dialogs->asked, (QStringList{QStringLiteral("open dialog"), QStringLiteral("message: ") + message}));
     QCOMPARE(w.LastFile, last);
-    WindowFixture::settle();
+    QVERIFY(WindowFixture::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
     QCOMPARE(w.ZiziruduEditor1->HTML(), body);
     QVERIFY(!w.htmlChanged());
 }
@@ -460,7 +461,7 @@ void TestWindowMainDocument::aSavedPageHoldsNothingOfTheEditorsOwn() {
         f.dialogs->openFiles = {path};
         QMetaObject::invokeMethod(w.kqButton_Open, "Action");
         QTRY_VERIFY_WITH_TIMEOUT(editor->HTML().contains(QStringLiteral("id=\"z\"")), 10000);
-        WindowFixture::settle();
+        QVERIFY(WindowFixture::pageCaughtUp(editor, WindowFixture::BodyReportDueMs));
     };
     const auto save = [&](const QString& name) {
         const QString out = dir.filePath(name);
@@ -476,7 +477,8 @@ void TestWindowMainDocument::aSavedPageHoldsNothingOfTheEditorsOwn() {
                            "range.setStart(a.firstChild, 1); range.collapse(true); var s = window.getSelection();"
                            "s.removeAllRanges(); s.addRange(range); core._editorRange(); core.focus(); return 1;})()")
                 .arg(link));
-        WindowFixture::settle(300);
+        QTRY_COMPARE(editor->ExecuteJavaScriptSyncText(QStringLiteral("editor.core.currentControllerName")),
+                     QStringLiteral("link"));
     };
     open(in);
     const QString opened = editor->HTML();
@@ -502,7 +504,7 @@ void TestWindowMainDocument::aSavedPageHoldsNothingOfTheEditorsOwn() {
         editor->setView(ZiziruduEditor::Views::Code);
         editor->setView(ZiziruduEditor::Views::Visual);
     }
-    WindowFixture::settle();
+    QVERIFY(WindowFixture::pageCaughtUp(editor, WindowFixture::BodyReportDueMs));
     QCOMPARE(editor->HTML(), reopened);
     QVERIFY(!w.htmlChanged());
     const QString tripped = save(QStringLiteral("marks-tripped.html"));
@@ -576,7 +578,8 @@ void TestWindowMainDocument::aFileDroppedOnTheStyleSheetReplacesIt() {
     QCOMPARE(PageText::Divide(*page).styleSheet.value_or(QString()), PageText::Trim(styleSheet));
     // A change of the page, which one Undo takes back.
     QTRY_VERIFY(w.htmlChanged());
-    WindowFixture::settle(300);
+    // The window takes Undo once the page has told it there is a step to take back, right after the change.
+    QVERIFY(WindowFixture::pageCaughtUp(css, 0));
     QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
     QTRY_COMPARE(css->Text(), before);
     QTRY_VERIFY(!w.htmlChanged());
@@ -591,16 +594,25 @@ void TestWindowMainDocument::theStyleSheetInvitesNoDropWhileLocked() {
     const QString before = css->Text();
     const QString path = dir.filePath(QStringLiteral("refused.css"));
     writeBytes(path, "refused { }");
+    // The style sheet as the window left it after each file the page delivered.
+    QStringList afterEachFile;
+    QObject listening;
+    connect(css, &ZiziruduSyntaxEditor::FileDropped, &listening, [&] { afterEachFile << css->KeptText(); });
     dropOnTheStyleSheet(path);
     QCOMPARE(shownZone, QStringLiteral("none"));
-    WindowFixture::settle(500);
     QCOMPARE(css->Text(), before);
     QVERIFY(!w.htmlChanged());
-    // Turned on again, the zone invites drops again.
+    // Turned on again, the zone invites drops again. The file of this drop comes after any the locked one brought,
+    // which left the style sheet as it was.
     w.kqToggle1->setValue(true);
     dropOnTheStyleSheet(path);
     QCOMPARE(shownZone, QStringLiteral("block"));
     QTRY_COMPARE(css->Text(), QStringLiteral("refused { }"));
+    QTRY_VERIFY(!afterEachFile.isEmpty());
+    QCOMPARE(afterEachFile.last(), QStringLiteral("refused { }"));
+    for (qsizetype i = 0; i + 1 < afterEachFile.size(); ++i) {
+        QCOMPARE(afterEachFile.at(i), before);
+    }
 }
 
 int main(int argc, char* argv[]) {

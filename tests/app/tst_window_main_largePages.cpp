@@ -62,7 +62,6 @@ void TestWindowMainLargePages::init() {
     if (!f.window->kqToggle1->Value()) {
         f.window->kqToggle1->setValue(true);
     }
-    WindowFixture::settle(300);
     f.window->Document().MarkClean();
 }
 
@@ -72,7 +71,7 @@ void TestWindowMainLargePages::open(const QString& path, const QString& shows) {
     QMetaObject::invokeMethod(f.window->kqButton_Open, "Action");
     QTRY_VERIFY_WITH_TIMEOUT(f.window->ZiziruduEditor1->HTML().contains(shows), 20000);
     // The page's change reports of the replacement arrive a moment later.
-    WindowFixture::settle();
+    QVERIFY(WindowFixture::pageCaughtUp(f.window->ZiziruduEditor1, WindowFixture::BodyReportDueMs));
 }
 
 void TestWindowMainLargePages::editBody(const QString& text) {
@@ -125,13 +124,12 @@ void TestWindowMainLargePages::modifiedFlagFollowsEditsAfterOpeningAndClearing()
     editBody(QStringLiteral("first edit"));
     QVERIFY(w.htmlChanged());
 
-    // Clearing asks first on a modified page; the empty body left is clean until the next edit. (The clearing's own
-    // change report must not come within a third of a second of the edit's, which it would repeat.)
-    WindowFixture::settle(500);
+    // Clearing asks first on a modified page; the empty body left is clean until the next edit, the clearing's own
+    // change report in.
     f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
     QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
     QTRY_VERIFY(!w.ZiziruduEditor1->HTML().contains(QStringLiteral("opened body")));
-    WindowFixture::settle();
+    QVERIFY(WindowFixture::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
     QVERIFY(!w.htmlChanged());
     editBody(QStringLiteral("after clearing"));
     QVERIFY(w.htmlChanged());
@@ -141,6 +139,8 @@ void TestWindowMainLargePages::inputWhileASaveWaitsIsSetAside() {
     Window_Main& w = *f.window;
     w.ZiziruduEditor1->setHTML(QStringLiteral("<p>kept body</p>"));
     QTRY_COMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept body</p>"));
+    // The caret at the end of the body, where a key for it types.
+    WindowFixture::typeIntoBody(w.ZiziruduEditor1, QString());
     w.ZiziruduEditor1->ExecuteJavaScript(busyPage(2000));
 
     // While the save waits for the page: a timer still runs, and a click on Clear and a key for the body come.
@@ -158,8 +158,10 @@ void TestWindowMainLargePages::inputWhileASaveWaitsIsSetAside() {
     w.SaveToFile();
     QVERIFY(ranDuringTheSave);
     QVERIFY(readBytes(saved).contains("<p>kept body</p>"));
-    WindowFixture::settle();
-    QCOMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept body</p>"));
+    // A key for the body after the save reaches the page after any the save let through: once it is in, it must
+    // be the only one.
+    QTest::keyClick(w.ZiziruduEditor1->focusProxy(), Qt::Key_Q);
+    QTRY_COMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept bodyq</p>"));
     QCOMPARE(w.TextField_Title->text(), QStringLiteral("Busy"));
     QVERIFY(!f.dialogs->asked.join(QLatin1Char(';')).contains(QStringLiteral("prompt")));
     // Afterwards the window takes input as before.

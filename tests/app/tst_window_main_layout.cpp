@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 class TestWindowMainLayout : public QObject {
@@ -57,6 +59,20 @@ private:
     }
     QRect rectOf(QWidget* control) const {
         return QRect(control->mapTo(f.window->centralWidget(), QPoint(0, 0)), control->size());
+    }
+    // The page in the view has painted a frame with everything it was given so far: for pictures taken of it.
+    static bool framePainted(QWebEnginePage* page) {
+        static int serial = 0;
+        const QString mark = QStringLiteral("window.framePainted%1").arg(++serial);
+        WebTest::evaluate(page,
+                          QStringLiteral("requestAnimationFrame(function() { requestAnimationFrame(function() { ") +
+                              mark + QStringLiteral(" = true; }); }); true"),
+                          10000, QWebEngineScript::ApplicationWorld);
+        return WebTest::waitUntil([&] {
+            return WebTest::evaluate(page, mark + QStringLiteral(" === true"), 10000,
+                                     QWebEngineScript::ApplicationWorld)
+                .toBool();
+        });
     }
     void resizeContent(int width, int height) {
         const int extra = f.window->height() - f.window->centralWidget()->height();
@@ -247,7 +263,7 @@ void TestWindowMainLayout::textsFitTheirRectangles() {
     }
     if (const QByteArray folder = qgetenv("LUMIVRA_SCREENSHOTS"); !folder.isEmpty()) {
         showTab(w.kqButton_Tab_Page, 1);
-        QTest::qWait(300);
+        QVERIFY(framePainted(w.ZiziruduSyntaxEditor_CSS->page()));
         w.grab().save(QString::fromLocal8Bit(folder) +
                       QStringLiteral("/main-page-css-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
         showTab(w.kqButton_Tab_HTML, 0);
@@ -364,7 +380,12 @@ void TestWindowMainLayout::everyTabFollowsOneAppearance() {
     Window_Main& w = *f.window;
     // The Qt palette first, then the portal's word: that alone must repaint the window and the editor.
     QApplication::setPalette(paletteIsDark ? AppearanceChecks::DarkPalette() : AppearanceChecks::LightPalette());
-    QTest::qWait(100);
+    {
+        // The palette's own repaint is over once a paint asked for after it has come: the two are one.
+        AppearanceChecks::PaintCounter painted(w.Canvas_TabPanel);
+        w.Canvas_TabPanel->update();
+        QTRY_VERIFY(painted.count > 0);
+    }
     AppearanceChecks::PaintCounter paints(w.Canvas_TabPanel);
     const bool turnsOver = ZiziruduColors::SystemAware::IsDarkMode() != dark;
     mPortal.set(scheme);
@@ -392,9 +413,16 @@ void TestWindowMainLayout::everyTabFollowsOneAppearance() {
     const QList<QPair<kqButton*, QString>> tabs = {{w.kqButton_Tab_HTML, QStringLiteral("body")},
                                                    {w.kqButton_Tab_Page, QStringLiteral("page-css")},
                                                    {w.kqButton_Tab_Preview, QStringLiteral("preview")}};
+    const QList<QWebEnginePage*> views = {w.ZiziruduEditor1->page(), w.ZiziruduSyntaxEditor_CSS->page(),
+                                          w.HTMLViewer1->page()};
     for (int i = tabs.size() - 1; i >= 0; --i) {
+        QSignalSpy previewLoaded(w.HTMLViewer1, &QWebEngineView::loadFinished);
         showTab(tabs.at(i).first, i);
-        QTest::qWait(600);
+        if (i == 2) {
+            QTRY_VERIFY_WITH_TIMEOUT(!previewLoaded.isEmpty(), 20000);
+        }
+        // The window's own controls draw as they are grabbed; the shown page has painted too.
+        QVERIFY(framePainted(views.at(i)));
         const QImage shot = w.grab().toImage();
         if (!folder.isEmpty()) {
             shot.save(

@@ -52,7 +52,8 @@ QString unsafeInPage(ZiziruduEditor* reader, const QString& page) {
 const QString Mark = QStringLiteral("document.documentElement.dataset.ran='1';document.title='ran'");
 
 // Loads the page text into the view and answers whether anything of it ran: the mark read from a world of the host's
-// own, which runs whether the page's scripts do or not.
+// own, which runs whether the page's scripts do or not. The end of the load comes after the page's pictures have
+// failed and its frames have loaded, so after every handler of theirs and every script of the page.
 bool ranIn(QWebEngineView* view, const QString& html, bool asPreview) {
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     if (asPreview) {
@@ -63,7 +64,6 @@ bool ranIn(QWebEngineView* view, const QString& html, bool asPreview) {
     if (!loaded.wait(20000)) {
         return true;
     }
-    QTest::qWait(500); // a picture's error event, a frame's own page
     std::optional<QVariant> mark;
     view->page()->runJavaScript(QStringLiteral("document.documentElement.dataset.ran || ''"),
                                 QWebEngineScript::ApplicationWorld, [&mark](const QVariant& value) { mark = value; });
@@ -211,7 +211,6 @@ void TestWindowMainUntrusted::thePreviewRunsNoScript() {
     f.dialogs->saveAnswers.clear();
     QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(QLatin1String("<p>b</p>")) ||
                 !page.contains(QLatin1String("<p>b</p>")));
-    WindowFixture::settle(500);
 
     // Through the window: the page as it would be saved, shown in the preview.
     QVERIFY(!ranIn(w.HTMLViewer1, w.BuildHTML(), true));
