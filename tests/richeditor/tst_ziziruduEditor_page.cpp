@@ -264,12 +264,17 @@ void TestEditorPage::typingRaisesChanged() {
         return text(QStringLiteral("String(document.hasFocus() && "
                                    "document.activeElement.classList.contains('sun-editor-editable'))")) == "true";
     }));
+    // The content's own change report goes by first, and a mark after it, so the typing's report is the one heard
+    // and is not dropped as a repeat of the content's.
+    QVERIFY(mEditor->reportsHandled());
     QSignalSpy changed(mEditor.get(), &ZiziruduEditor::Changed);
     QTest::keyClicks(mEditor->focusProxy(), QStringLiteral("abc"));
     QVERIFY(changed.wait(5000));
-    QVERIFY2(mEditor->HTML().contains(QStringLiteral("abc")), qPrintable(mEditor->HTML()));
+    QVERIFY2(WebTest::waitUntil([&] { return mEditor->HTML().contains(QStringLiteral("abc")); }),
+             qPrintable(mEditor->HTML()));
 
     // A change made inside the page takes the same road.
+    QVERIFY(mEditor->reportsHandled());
     changed.clear();
     mEditor->ExecuteJavaScript(QStringLiteral("editor.core.focus();document.execCommand('insertText', false, 'xyz');"));
     QVERIFY(changed.wait(5000));
