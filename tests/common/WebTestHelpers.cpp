@@ -82,10 +82,10 @@ void drag(ZiziruduDesktopControl* control, QMimeData& mime, DragEnd end) {
     const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
-    QTest::qWait(100);
+    // The engine hands the move to the page and waits for the page's answer, the drop action, before the event
+    // returns: by then the page has handled the enter and the move, and a drop or leave sent after them follows.
     QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &move);
-    QTest::qWait(100);
     if (end == DragEnd::Drop) {
         QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);

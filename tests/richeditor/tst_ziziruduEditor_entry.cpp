@@ -177,11 +177,11 @@ private:
                                             "return e ? e.getAttribute('%2') : '';})()")
                                  .arg(selector, attribute));
     }
-    // A dialog's address was refused: the message shows, and the body stays as it was.
+    // A dialog's address was refused: the message shows, and the body stays as it was. The refusal, and whatever the
+    // dialog would have put in, come in the one submit that the dialog's script ran before it answered.
     void checkRefused(const QString& message, const QString& before) {
         QVERIFY(WebTest::waitUntil([&] { return !shownNotice().isEmpty(); }));
         QVERIFY2(shownNotice().contains(message), qPrintable(shownNotice()));
-        QTest::qWait(200);
         QCOMPARE(mEditor->HTML(), before);
     }
 

@@ -203,9 +203,9 @@ void TestEditorLargeBodies::place(const QString& html, const QString& start, int
                 QStringLiteral("var selection = window.getSelection(); selection.removeAllRanges(); "
                                "selection.addRange(range); editor.core._editorRange(); return true; })();"))
                 .toBool());
-    // The content's own change report goes by first: a second one within a third of a second would be taken for a
-    // repeat of it and dropped.
-    QTest::qWait(500);
+    // The content's own change report goes by first, and a mark after it: the paste's report, coming right after
+    // the content's, would be taken for a repeat of it and dropped.
+    QVERIFY(mEditor->reportsHandled());
 }
 
 void TestEditorLargeBodies::paste(QMimeData* data) {

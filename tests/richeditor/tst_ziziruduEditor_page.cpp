@@ -73,6 +73,9 @@ private:
     QVariant ask(const QString& script) { return mEditor->ExecuteJavaScriptSync(script).value_or(QVariant()); }
     QString text(const QString& script) { return ask(script).toString(); }
     QStringList exceptions() const { return mLog->messages(Levels::Exception); }
+    // The editor as it shows once the page has drawn the element: the grab has the element's own background colour
+    // just inside its lower right corner, and nothing in the page is moving. Null when that did not come in time.
+    QImage drawn(const QString& selector);
 
     std::unique_ptr<ReportingEditor> mEditor;
     WebTest::MessageLog* mLog = nullptr;
@@ -122,6 +125,25 @@ void TestEditorPage::cleanupTestCase() {
 
 void TestEditorPage::init() {
     mLog->entries.clear();
+}
+
+QImage TestEditorPage::drawn(const QString& selector) {
+    QImage image;
+    const QString probe =
+        QStringLiteral("(function() {var e = document.querySelector('%1'); var r = e.getBoundingClientRect();"
+                       "var c = getComputedStyle(e).backgroundColor.match(/\\d+/g);"
+                       "return [r.right - 4, r.bottom - 4, c[0], c[1], c[2], document.getAnimations().length];})()");
+    const bool shown = WebTest::waitUntil([&] {
+        const QVariantList answer = ask(probe.arg(selector)).toList();
+        if (answer.size() != 6 || answer.at(5).toInt() != 0) {
+            return false;
+        }
+        image = mEditor->grab().toImage();
+        const QPoint at(answer.at(0).toInt(), answer.at(1).toInt());
+        const QColor wanted(answer.at(2).toInt(), answer.at(3).toInt(), answer.at(4).toInt());
+        return image.valid(at) && image.pixelColor(at) == wanted;
+    });
+    return shown ? image : QImage();
 }
 
 void TestEditorPage::pageStartsFromTheStoredSettings() {
@@ -237,13 +259,22 @@ void TestEditorPage::typingRaisesChanged() {
     mEditor->setHTML(QStringLiteral("<p>typed</p>"));
     mEditor->activateWindow();
     mEditor->SetFocus();
-    QTest::qWait(100);
+    // The keys go to the page once it has the focus and its editing area is the element focused.
+    QVERIFY(WebTest::waitUntil([&] {
+        return text(QStringLiteral("String(document.hasFocus() && "
+                                   "document.activeElement.classList.contains('sun-editor-editable'))")) == "true";
+    }));
+    // The content's own change report goes by first, and a mark after it, so the typing's report is the one heard
+    // and is not dropped as a repeat of the content's.
+    QVERIFY(mEditor->reportsHandled());
     QSignalSpy changed(mEditor.get(), &ZiziruduEditor::Changed);
     QTest::keyClicks(mEditor->focusProxy(), QStringLiteral("abc"));
     QVERIFY(changed.wait(5000));
-    QVERIFY2(mEditor->HTML().contains(QStringLiteral("abc")), qPrintable(mEditor->HTML()));
+    QVERIFY2(WebTest::waitUntil([&] { return mEditor->HTML().contains(QStringLiteral("abc")); }),
+             qPrintable(mEditor->HTML()));
 
     // A change made inside the page takes the same road.
+    QVERIFY(mEditor->reportsHandled());
     changed.clear();
     mEditor->ExecuteJavaScript(QStringLiteral("editor.core.focus();document.execCommand('insertText', false, 'xyz');"));
     QVERIFY(changed.wait(5000));
@@ -294,11 +325,19 @@ void TestEditorPage::selectionAndSaveReports() {
                                           "document.getSelection().setBaseAndExtent(text, %2, text, %3);})();");
     mEditor->ExecuteJavaScript(select.arg(0).arg(2).arg(7));
     QVERIFY(selection.wait(5000));
-    // The same selection again is not a change.
+    // The same selection again is not a change. A mark between the two keeps the second report from being dropped
+    // as a repeat before the editor sees it. The page reports a selection once it is idle; a mark it is asked for
+    // at the same moment, from the same event, comes after that report.
+    QVERIFY(mEditor->reportsHandled());
     selection.clear();
-    mEditor->ExecuteJavaScript(QStringLiteral("document.getSelection().removeAllRanges();") +
+    mEditor->ExecuteJavaScript(QStringLiteral("document.addEventListener('selectionchange', function marked() {"
+                                              "document.removeEventListener('selectionchange', marked);"
+                                              "requestIdleCallback(function() {") +
+                               mEditor->markScript() +
+                               QStringLiteral("}, {timeout: 200});});document.getSelection().removeAllRanges();") +
                                select.arg(0).arg(2).arg(7));
-    QVERIFY(!selection.wait(500));
+    QVERIFY(mEditor->markHandled());
+    QCOMPARE(selection.count(), 0);
     // Offsets count the text of the paragraphs before the selected one.
     mEditor->ExecuteJavaScript(select.arg(1).arg(1).arg(3));
     QVERIFY(selection.wait(5000));
@@ -308,10 +347,12 @@ void TestEditorPage::selectionAndSaveReports() {
     QSignalSpy save(mEditor.get(), &ZiziruduEditor::SaveButtonPressed);
     mEditor->ExecuteJavaScript(QStringLiteral("editor.core.commandHandler(null, 'save');"));
     QVERIFY(save.wait(5000));
+    QVERIFY(mEditor->reportsHandled());
     mEditor->State()->lastReset = qint64(mEditor->Microseconds()) + 60 * 1000 * 1000;
     save.clear();
-    mEditor->ExecuteJavaScript(QStringLiteral("editor.core.commandHandler(null, 'save');"));
-    QVERIFY(!save.wait(500));
+    mEditor->ExecuteJavaScript(QStringLiteral("editor.core.commandHandler(null, 'save');") + mEditor->markScript());
+    QVERIFY(mEditor->markHandled());
+    QCOMPARE(save.count(), 0);
     mEditor->State()->lastReset = 0;
 }
 
@@ -470,8 +511,9 @@ void TestEditorPage::appearanceTogglesWithoutReload() {
     e.ExecuteJavaScript(QStringLiteral("window.pageMarker = 'kept';"));
     QCOMPARE(text(QStringLiteral("String($('body').hasClass('dark-mode'))")), QStringLiteral("false"));
     QCOMPARE(text(QStringLiteral("editor.core.options.codeMirror.options.theme")), QStringLiteral("default"));
-    QTest::qWait(600);
-    e.grab().save(screenshotPath(QStringLiteral("richeditor-light.png")));
+    const QImage light = drawn(QStringLiteral(".se-toolbar"));
+    QVERIFY(!light.isNull());
+    light.save(screenshotPath(QStringLiteral("richeditor-light.png")));
 
     // The library rebuilds its editor for the theme; the page's settings stay.
     e.setPadding(30);
@@ -498,15 +540,17 @@ void TestEditorPage::appearanceTogglesWithoutReload() {
     e.ExecuteJavaScript(QStringLiteral("document.querySelector('button[data-command=\"") + mButton->ID +
                         QStringLiteral("\"]').click();"));
     QVERIFY(pressed.wait(5000));
-    QTest::qWait(600);
-    e.grab().save(screenshotPath(QStringLiteral("richeditor-dark.png")));
+    const QImage dark = drawn(QStringLiteral(".se-toolbar"));
+    QVERIFY(!dark.isNull());
+    dark.save(screenshotPath(QStringLiteral("richeditor-dark.png")));
 
     // In the code view the dark theme is in force too.
     e.setView(Views::Code);
     QVERIFY(WebTest::waitUntil([&] { return e.View() == Views::Code; }));
     QCOMPARE(text(QStringLiteral("$('.CodeMirror').hasClass('cm-s-lesser-dark')")), QStringLiteral("true"));
-    QTest::qWait(600);
-    e.grab().save(screenshotPath(QStringLiteral("richeditor-dark-code.png")));
+    const QImage darkCode = drawn(QStringLiteral(".CodeMirror"));
+    QVERIFY(!darkCode.isNull());
+    darkCode.save(screenshotPath(QStringLiteral("richeditor-dark-code.png")));
     e.setView(Views::Visual);
 
     QApplication::setPalette(QPalette(QColor(240, 240, 240)));

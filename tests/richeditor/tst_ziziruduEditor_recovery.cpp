@@ -114,9 +114,11 @@ void TestEditorRecovery::rendererEndsInTheMiddleOfALargeWrite() {
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
     QCOMPARE(mEditor->HTML(), body);
-    // Nothing queued for the page that is gone empties the one opened again: such a script would come a moment
-    // after the page is ready, so for a while the body stays.
-    QVERIFY(!WebTest::waitUntil([&] { return mEditor->HTML() != body; }, 500));
+    // Nothing queued for the page that is gone empties the one opened again. The write ended when setHTML returned;
+    // what the host sends at readiness or from its event loop right after goes before a mark the page reports now,
+    // and a read after the mark reaches the page after all of it.
+    QVERIFY(mEditor->reportsHandled());
+    QCOMPARE(mEditor->HTML(), body);
 }
 
 void TestEditorRecovery::aPageBusyBeyondTheBoundStillTakesALargeBodyWhole() {

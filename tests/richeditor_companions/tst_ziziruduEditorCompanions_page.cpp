@@ -1,8 +1,8 @@
 // The companions on the editor's own page: selection, copy and paste through the real clipboard, formatting set
 // and read back, the notice box, undo and redo, the dirty state, and the inline and standalone page exports.
+#include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
-#include "ZiziruduEditor.h"
 #include "ZiziruduEditorAlert.h"
 #include "ZiziruduEditorExport.h"
 #include "ZiziruduEditorFonts.h"
@@ -56,13 +56,17 @@ private:
         return ask(QStringLiteral("document.querySelector('.sun-editor-editable').innerHTML")).toString();
     }
 
-    std::unique_ptr<ZiziruduEditor> mPage;
+    // Waits until a picture of ours that cannot load, put in the page now, has told its failure: a picture or a
+    // frame placed in the page before it has told its own by then.
+    bool earlierLoadsEnded();
+
+    std::unique_ptr<ReportingEditor> mPage;
     ZiziruduEditorSelection* mSelection = nullptr;
     ZiziruduEditorFormat* mFormat = nullptr;
 };
 
 void TestCompanionsInPage::initTestCase() {
-    mPage = std::make_unique<ZiziruduEditor>();
+    mPage = std::make_unique<ReportingEditor>();
     mPage->resize(900, 500);
     mPage->show();
     QVERIFY(WebTest::waitForReady(mPage.get(), 30000));
@@ -78,6 +82,12 @@ void TestCompanionsInPage::init() {
 void TestCompanionsInPage::setContents(const QString& html) {
     ask(QStringLiteral("editor.setContents('") + ZiziruduDesktopControl::EscapeString(html) +
         QStringLiteral("'); editor.core.focus(); true"));
+}
+
+bool TestCompanionsInPage::earlierLoadsEnded() {
+    ask(QStringLiteral("window.probeFailed = false; var probe = new Image();"
+                       "probe.onerror = function() { window.probeFailed = true; }; probe.src = 'none:probe'; true"));
+    return WebTest::waitUntil([&] { return ask(QStringLiteral("window.probeFailed")).toBool(); });
 }
 
 void TestCompanionsInPage::rangeAndTextOfTheSelection() {
@@ -156,7 +166,7 @@ void TestCompanionsInPage::pasteOfHTMLWithScriptsRunsNothing() {
     // The library inserts markup as it is, handler and all; only the page's content policy keeps it from running.
     ask(QStringLiteral("editor.insertHTML('<img src=\"none:\" onerror=\"window.unchecked = 1\">', true, true); true"));
     QVERIFY(WebTest::waitUntil([&] { return areaHTML().contains(QLatin1String("window.unchecked = 1")); }));
-    QTest::qWait(300);
+    QVERIFY(earlierLoadsEnded());
     QCOMPARE(ask(QStringLiteral("typeof window.unchecked")).toString(), QStringLiteral("undefined"));
 
     setContents(QStringLiteral("<p>x</p>"));
@@ -170,7 +180,7 @@ void TestCompanionsInPage::pasteOfHTMLWithScriptsRunsNothing() {
     QGuiApplication::clipboard()->setMimeData(data);
     mSelection->Paste();
     QVERIFY(WebTest::waitUntil([&] { return contents().contains(QLatin1String("safe")); }));
-    QTest::qWait(300); // time for a failed picture or a frame to report
+    QVERIFY(earlierLoadsEnded());
     QCOMPARE(ask(QStringLiteral("typeof window.ran")).toString(), QStringLiteral("undefined"));
     const QString area = areaHTML();
     for (const char* word : {"onerror", "onload", "script", "javascript", "iframe", "object", "embed"}) {
@@ -356,14 +366,19 @@ void TestCompanionsInPage::dirtyStateTurnsOnWithAnEditAndOffAfterAReset() {
     QCOMPARE(state->IsDirty(), true);
     const qint64 before = qint64(mPage->Microseconds());
     QSignalSpy saves(mPage.get(), &ZiziruduEditor::SaveButtonPressed);
+    mPage->reports.clear();
     state->Reset();
     QVERIFY(state->lastReset >= before);
     QCOMPARE(state->IsDirty(), false);
-    // The reset is not a press of the save button; the library's own save command still is.
-    QTest::qWait(100);
-    QCOMPARE(saves.size(), 0);
-    ask(QStringLiteral("editor.core.actionCall('save'); true"));
-    QVERIFY(WebTest::waitUntil([&] { return saves.size() == 1; }));
+    // The reset is not a press of the save button; the library's own save command still is, and is the only one
+    // once the mark reported after it is handled. A save reported within 10 ms of the reset is taken for the reset's
+    // own: the command comes once the editor's clock is past that.
+    QVERIFY(WebTest::waitUntil([&] { return mPage->Microseconds() - double(state->lastReset) > 10000.0; }));
+    ask(QStringLiteral("editor.core.actionCall('save'); ") + mPage->markScript() + QStringLiteral(" true"));
+    QVERIFY(mPage->markHandled());
+    QCOMPARE(saves.size(), 1);
+    // Nor does the page report one for the reset, which the editor could tell from a press only by its time.
+    QCOMPARE(mPage->reports.count(QStringLiteral("onSave")), 1);
     // Typing is an edit too; the library records it a moment later.
     mSelection->Set(Range(0, 0));
     ask(QStringLiteral("document.execCommand('insertText', false, 'typed'); true"));
