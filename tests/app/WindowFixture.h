@@ -62,25 +62,6 @@ struct WindowFixture {
                                   text + QStringLiteral("'); })();"));
     }
 
-    // Waits until the control's page has sent the host everything its timers had due within delayMs from now, and
-    // the host has handled it and had the page's answers to what it asked about it: for checks that nothing more
-    // comes. A timer of the page marks the moment; once a query reads the mark, the page's earlier messages came
-    // ahead of that answer on the same road, and one more round trip brings the answers to the host's questions.
-    static bool pageCaughtUp(ZiziruduDesktopControl* control, int delayMs) {
-        static int serial = 0;
-        const QString mark = QStringLiteral("window.hostCaughtUp%1").arg(++serial);
-        control->ExecuteJavaScript(QStringLiteral("setTimeout(function() { %1 = true; }, %2);").arg(mark).arg(delayMs));
-        if (!WebTest::waitUntil(
-                [&] { return WebTest::evaluate(control->page(), mark + QStringLiteral(" === true")).toBool(); },
-                delayMs + 20000)) {
-            return false;
-        }
-        // The host takes the page's messages from its event loop, and may ask the page about them.
-        QCoreApplication::processEvents();
-        const bool answered = WebTest::evaluate(control->page(), QStringLiteral("true")).toBool();
-        QCoreApplication::processEvents();
-        return answered;
-    }
     // The body editor's page reports a change the library's 400 ms after it (a replacement at once or then): what
     // it had due has come once a timer of the page set this much later has run.
     static constexpr int BodyReportDueMs = 600;

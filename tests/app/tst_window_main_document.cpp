@@ -165,7 +165,7 @@ void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
     QTRY_VERIFY(!w.ZiziruduEditor1->HTML().contains(QStringLiteral("Typed body")));
     QCOMPARE(w.TextField_Title->text(), QStringLiteral("Söme “Title” & <more>"));
     // The page has reported the clearing: it is still no change.
-    QVERIFY(WindowFixture::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
+    QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
     QVERIFY(!w.htmlChanged());
 
     w.TextField_Title->setText(QStringLiteral("other"));
@@ -180,7 +180,7 @@ void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
     QTRY_COMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), QStringLiteral("h1 { color: #123456; }\n/* ünïcode */"));
     QTRY_COMPARE(w.ZiziruduEditor1->HTML(), body);
     QCOMPARE(w.LastFile, path);
-    QVERIFY(WindowFixture::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
+    QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
     QVERIFY(!w.htmlChanged());
     QVERIFY(!f.dialogs->asked.join(QLatin1Char(';')).contains(QStringLiteral("prompt")));
 }
@@ -414,7 +414,7 @@ void TestWindowMainDocument::openingAFileThatGivesNoTextSaysWhy() {
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(f.dialogs->asked, (QStringList{QStringLiteral("open dialog"), QStringLiteral("message: ") + message}));
     QCOMPARE(w.LastFile, last);
-    QVERIFY(WindowFixture::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
+    QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
     QCOMPARE(w.ZiziruduEditor1->HTML(), body);
     QVERIFY(!w.htmlChanged());
 }
@@ -461,7 +461,7 @@ void TestWindowMainDocument::aSavedPageHoldsNothingOfTheEditorsOwn() {
         f.dialogs->openFiles = {path};
         QMetaObject::invokeMethod(w.kqButton_Open, "Action");
         QTRY_VERIFY_WITH_TIMEOUT(editor->HTML().contains(QStringLiteral("id=\"z\"")), 10000);
-        QVERIFY(WindowFixture::pageCaughtUp(editor, WindowFixture::BodyReportDueMs));
+        QVERIFY(WebTest::pageCaughtUp(editor, WindowFixture::BodyReportDueMs));
     };
     const auto save = [&](const QString& name) {
         const QString out = dir.filePath(name);
@@ -504,7 +504,7 @@ void TestWindowMainDocument::aSavedPageHoldsNothingOfTheEditorsOwn() {
         editor->setView(ZiziruduEditor::Views::Code);
         editor->setView(ZiziruduEditor::Views::Visual);
     }
-    QVERIFY(WindowFixture::pageCaughtUp(editor, WindowFixture::BodyReportDueMs));
+    QVERIFY(WebTest::pageCaughtUp(editor, WindowFixture::BodyReportDueMs));
     QCOMPARE(editor->HTML(), reopened);
     QVERIFY(!w.htmlChanged());
     const QString tripped = save(QStringLiteral("marks-tripped.html"));
@@ -579,7 +579,7 @@ void TestWindowMainDocument::aFileDroppedOnTheStyleSheetReplacesIt() {
     // A change of the page, which one Undo takes back.
     QTRY_VERIFY(w.htmlChanged());
     // The window takes Undo once the page has told it there is a step to take back, right after the change.
-    QVERIFY(WindowFixture::pageCaughtUp(css, 0));
+    QVERIFY(WebTest::pageCaughtUp(css, 0));
     QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
     QTRY_COMPARE(css->Text(), before);
     QTRY_VERIFY(!w.htmlChanged());

@@ -71,7 +71,7 @@ void TestWindowMainLargePages::open(const QString& path, const QString& shows) {
     QMetaObject::invokeMethod(f.window->kqButton_Open, "Action");
     QTRY_VERIFY_WITH_TIMEOUT(f.window->ZiziruduEditor1->HTML().contains(shows), 20000);
     // The page's change reports of the replacement arrive a moment later.
-    QVERIFY(WindowFixture::pageCaughtUp(f.window->ZiziruduEditor1, WindowFixture::BodyReportDueMs));
+    QVERIFY(WebTest::pageCaughtUp(f.window->ZiziruduEditor1, WindowFixture::BodyReportDueMs));
 }
 
 void TestWindowMainLargePages::editBody(const QString& text) {
@@ -129,7 +129,7 @@ void TestWindowMainLargePages::modifiedFlagFollowsEditsAfterOpeningAndClearing()
     f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
     QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
     QTRY_VERIFY(!w.ZiziruduEditor1->HTML().contains(QStringLiteral("opened body")));
-    QVERIFY(WindowFixture::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
+    QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
     QVERIFY(!w.htmlChanged());
     editBody(QStringLiteral("after clearing"));
     QVERIFY(w.htmlChanged());

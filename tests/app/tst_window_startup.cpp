@@ -78,8 +78,8 @@ void TestWindowStartup::startsWithoutPageErrors() {
     QVERIFY(WebTest::waitForReady(window->ZiziruduSyntaxEditor_CSS, 30000));
     // The pages' own timers (the editor's first resize comes half a second in) have had their turn: a timer of the
     // body's page set a second on, then one of the style sheet's, which runs after those of its page due earlier.
-    QVERIFY(WindowFixture::pageCaughtUp(window->ZiziruduEditor1, 1000));
-    QVERIFY(WindowFixture::pageCaughtUp(window->ZiziruduSyntaxEditor_CSS, 0));
+    QVERIFY(WebTest::pageCaughtUp(window->ZiziruduEditor1, 1000));
+    QVERIFY(WebTest::pageCaughtUp(window->ZiziruduSyntaxEditor_CSS, 0));
     const QStringList lines = takePageLines();
     QVERIFY2(lines.isEmpty(), qPrintable(QStringLiteral("page errors at start-up:\n") + lines.join(QLatin1Char('\n'))));
     // The start-up set-up did reach the pages: the body editor holds its first heading, the style sheet its default.

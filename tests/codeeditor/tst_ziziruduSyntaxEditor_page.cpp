@@ -179,7 +179,7 @@ void TestPage::aChangeInThePageRaisesChange() {
                                               "window.editor.insert('b');window.editor.insert('{}');"));
     QVERIFY(changes.wait(5000));
     // Nothing more: not even an edit the report itself might make, whose report would come a second later.
-    QVERIFY(mEditor->waitForPageTimers(ChangeReportDelayMs));
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get(), ChangeReportDelayMs));
     QCOMPARE(changes.size(), 1);
     QCOMPARE(mEditor->Text(), QStringLiteral("a {}\nb{}"));
 }
@@ -190,7 +190,7 @@ void TestPage::anEmptiedEditorReadsAsEmpty() {
     // The user clears the editor: before its report and after it, the text reads empty.
     mEditor->ExecuteJavaScript(QStringLiteral("window.editor.selectAll();window.editor.remove('right');"));
     QCOMPARE(mEditor->Text(), QString());
-    QVERIFY(mEditor->waitForPageTimers(ChangeReportDelayMs));
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get(), ChangeReportDelayMs));
     // What the report left, before the page is asked again.
     mEditor->muted = true;
     QCOMPARE(mEditor->Text(), QString());
@@ -430,7 +430,7 @@ void TestPage::searchFieldClipboardHelpers() {
     // Elsewhere the helpers do nothing.
     mEditor->ExecuteJavaScript(QStringLiteral("document.getElementById('probe').remove();window.editor.focus();"
                                               "window.copyFocusedElement();window.cutFocusedElement();"));
-    QVERIFY(mEditor->waitForPageTimers(0));
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get(), 0));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("find "));
 }
 

@@ -33,6 +33,33 @@ QVariant evaluate(QWebEnginePage* page, const QString& script, int timeoutMs, qu
     return result->value_or(QVariant());
 }
 
+PageMark pageMark() {
+    static int marks = 0;
+    const int number = ++marks;
+    return {number, QStringLiteral("triggerServerEvent('testMark', [%1]); "
+                                   "window.testMarkSent = Math.max(window.testMarkSent || 0, %1);")
+                        .arg(number)};
+}
+
+bool markHandled(ZiziruduDesktopControl* control, const PageMark& mark, int timeoutMs) {
+    const QString sent = QStringLiteral("(window.testMarkSent || 0) >= %1").arg(mark.number);
+    if (!waitUntil([&] { return evaluate(control->page(), sent).toBool(); }, timeoutMs)) {
+        return false;
+    }
+    // The mark came ahead of that answer; the host takes the page's messages from its event loop, and may ask the
+    // page about them: one more round trip brings those answers in.
+    QCoreApplication::processEvents();
+    const bool answered = evaluate(control->page(), QStringLiteral("true")).toBool();
+    QCoreApplication::processEvents();
+    return answered;
+}
+
+bool pageCaughtUp(ZiziruduDesktopControl* control, int delayMs) {
+    const PageMark mark = pageMark();
+    control->ExecuteJavaScript(QStringLiteral("setTimeout(function() { %1 }, %2);").arg(mark.script).arg(delayMs));
+    return markHandled(control, mark, delayMs + 20000);
+}
+
 QVariant evaluateInFile(const QString& path, const QString& expression, int timeoutMs) {
     QWebEnginePage page;
     std::optional<bool> loaded;

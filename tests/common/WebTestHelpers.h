@@ -27,6 +27,21 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
 // came in time. A page that runs no script of its own (the preview) is asked in a world of the host's.
 QVariant evaluate(QWebEnginePage* page, const QString& script, int timeoutMs = 10000, quint32 worldId = 0);
 
+// A mark of the test's that the page sends the host over its bridge when the script runs (alone, after a command of
+// the test's in the same script, or from a callback of the page's). The page's messages reach the host in the order
+// sent, so once the mark is handled every message the page sent before it has been too; and a mark between two equal
+// reports keeps the second from being dropped as a repeat of the first.
+struct PageMark {
+    int number;
+    QString script;
+};
+PageMark pageMark();
+// Waits until the page sent the mark and the host has handled it and every message the page sent before it.
+bool markHandled(ZiziruduDesktopControl* control, const PageMark& mark, int timeoutMs = 20000);
+// Waits until the host has handled every message the page sent before now, and every one its timers set before now
+// send within delayMs: for checks that something did not come.
+bool pageCaughtUp(ZiziruduDesktopControl* control, int delayMs = 0);
+
 // What the engine makes of a page file as a browser shows it: the expression's value once the file has loaded, in a
 // page of its own with scripts allowed and no view; invalid when it did not load or answer in time.
 QVariant evaluateInFile(const QString& path, const QString& expression, int timeoutMs = 30000);

@@ -21,22 +21,6 @@ public:
     using ZiziruduEditor::getFontTags;
     using ZiziruduEditor::loadCustomButtons;
 
-    // A report of a mark of its own for the page to make, and the wait for the host to have handled it. The page's
-    // reports reach the host in the order it made them, so by then every report it made before the mark has been
-    // handled too: what did not come by then never came. The mark also stands between two equal reports, so the
-    // second is not dropped as a repeat of the first.
-    QString markScript() {
-        mMark = QStringLiteral("testMark%1").arg(++mMarks);
-        return QStringLiteral("triggerServerEvent('%1', []);").arg(mMark);
-    }
-    bool markHandled(int timeoutMs = 10000) {
-        return WebTest::waitUntil([this] { return mHandledMark == mMark; }, timeoutMs);
-    }
-    // The mark made now, by a script of its own, and the wait for it.
-    bool reportsHandled(int timeoutMs = 10000) {
-        ExecuteJavaScript(markScript());
-        return markHandled(timeoutMs);
-    }
     // The names of the reports the editor has handled, in order, marks left out.
     QStringList reports;
 
@@ -44,18 +28,12 @@ protected:
     void onDebugMessage(MessageLevels level, const QString& message) override { emit DebugMessage(level, message); }
     bool handlesDebugMessage() const override { return true; }
     void onExecuteEvent(const QString& name, const QJsonValue& content) override {
-        if (name.startsWith(QLatin1String("testMark"))) {
-            mHandledMark = name;
-        } else {
+        // The tests' own marks (WebTest::pageMark) are left out.
+        if (name != QLatin1String("testMark")) {
             reports.append(name);
         }
         ZiziruduEditor::onExecuteEvent(name, content);
     }
-
-private:
-    int mMarks = 0;
-    QString mMark;
-    QString mHandledMark;
 };
 
 // The caret at the end of the editing area's last paragraph, with the keyboard focus in the page.

@@ -205,7 +205,7 @@ void TestEditorLargeBodies::place(const QString& html, const QString& start, int
                 .toBool());
     // The content's own change report goes by first, and a mark after it: the paste's report, coming right after
     // the content's, would be taken for a repeat of it and dropped.
-    QVERIFY(mEditor->reportsHandled());
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
 }
 
 void TestEditorLargeBodies::paste(QMimeData* data) {

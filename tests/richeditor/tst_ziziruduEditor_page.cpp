@@ -266,7 +266,7 @@ void TestEditorPage::typingRaisesChanged() {
     }));
     // The content's own change report goes by first, and a mark after it, so the typing's report is the one heard
     // and is not dropped as a repeat of the content's.
-    QVERIFY(mEditor->reportsHandled());
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
     QSignalSpy changed(mEditor.get(), &ZiziruduEditor::Changed);
     QTest::keyClicks(mEditor->focusProxy(), QStringLiteral("abc"));
     QVERIFY(changed.wait(5000));
@@ -274,7 +274,7 @@ void TestEditorPage::typingRaisesChanged() {
              qPrintable(mEditor->HTML()));
 
     // A change made inside the page takes the same road.
-    QVERIFY(mEditor->reportsHandled());
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
     changed.clear();
     mEditor->ExecuteJavaScript(QStringLiteral("editor.core.focus();document.execCommand('insertText', false, 'xyz');"));
     QVERIFY(changed.wait(5000));
@@ -328,15 +328,16 @@ void TestEditorPage::selectionAndSaveReports() {
     // The same selection again is not a change. A mark between the two keeps the second report from being dropped
     // as a repeat before the editor sees it. The page reports a selection once it is idle; a mark it is asked for
     // at the same moment, from the same event, comes after that report.
-    QVERIFY(mEditor->reportsHandled());
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
     selection.clear();
+    const WebTest::PageMark idle = WebTest::pageMark();
     mEditor->ExecuteJavaScript(QStringLiteral("document.addEventListener('selectionchange', function marked() {"
                                               "document.removeEventListener('selectionchange', marked);"
                                               "requestIdleCallback(function() {") +
-                               mEditor->markScript() +
+                               idle.script +
                                QStringLiteral("}, {timeout: 200});});document.getSelection().removeAllRanges();") +
                                select.arg(0).arg(2).arg(7));
-    QVERIFY(mEditor->markHandled());
+    QVERIFY(WebTest::markHandled(mEditor.get(), idle));
     QCOMPARE(selection.count(), 0);
     // Offsets count the text of the paragraphs before the selected one.
     mEditor->ExecuteJavaScript(select.arg(1).arg(1).arg(3));
@@ -347,11 +348,12 @@ void TestEditorPage::selectionAndSaveReports() {
     QSignalSpy save(mEditor.get(), &ZiziruduEditor::SaveButtonPressed);
     mEditor->ExecuteJavaScript(QStringLiteral("editor.core.commandHandler(null, 'save');"));
     QVERIFY(save.wait(5000));
-    QVERIFY(mEditor->reportsHandled());
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
     mEditor->State()->lastReset = qint64(mEditor->Microseconds()) + 60 * 1000 * 1000;
     save.clear();
-    mEditor->ExecuteJavaScript(QStringLiteral("editor.core.commandHandler(null, 'save');") + mEditor->markScript());
-    QVERIFY(mEditor->markHandled());
+    const WebTest::PageMark saved = WebTest::pageMark();
+    mEditor->ExecuteJavaScript(QStringLiteral("editor.core.commandHandler(null, 'save');") + saved.script);
+    QVERIFY(WebTest::markHandled(mEditor.get(), saved));
     QCOMPARE(save.count(), 0);
     mEditor->State()->lastReset = 0;
 }

@@ -117,7 +117,7 @@ void TestEditorRecovery::rendererEndsInTheMiddleOfALargeWrite() {
     // Nothing queued for the page that is gone empties the one opened again. The write ended when setHTML returned;
     // what the host sends at readiness or from its event loop right after goes before a mark the page reports now,
     // and a read after the mark reaches the page after all of it.
-    QVERIFY(mEditor->reportsHandled());
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
     QCOMPARE(mEditor->HTML(), body);
 }
 

@@ -374,8 +374,9 @@ void TestCompanionsInPage::dirtyStateTurnsOnWithAnEditAndOffAfterAReset() {
     // once the mark reported after it is handled. A save reported within 10 ms of the reset is taken for the reset's
     // own: the command comes once the editor's clock is past that.
     QVERIFY(WebTest::waitUntil([&] { return mPage->Microseconds() - double(state->lastReset) > 10000.0; }));
-    ask(QStringLiteral("editor.core.actionCall('save'); ") + mPage->markScript() + QStringLiteral(" true"));
-    QVERIFY(mPage->markHandled());
+    const WebTest::PageMark saved = WebTest::pageMark();
+    ask(QStringLiteral("editor.core.actionCall('save'); ") + saved.script + QStringLiteral(" true"));
+    QVERIFY(WebTest::markHandled(mPage.get(), saved));
     QCOMPARE(saves.size(), 1);
     // Nor does the page report one for the reset, which the editor could tell from a press only by its time.
     QCOMPARE(mPage->reports.count(QStringLiteral("onSave")), 1);
