@@ -24,7 +24,19 @@ struct WindowFixture {
         window->show();
         window->activateWindow();
         return QTest::qWaitForWindowActive(window.get()) && WebTest::waitForReady(window->ZiziruduEditor1, 30000) &&
-               WebTest::waitForReady(window->ZiziruduSyntaxEditor_CSS, 30000) && settle();
+               WebTest::waitForReady(window->ZiziruduSyntaxEditor_CSS, 30000) && readinessTaken();
+    }
+
+    // The window has taken in both editors' readiness: what it queued on their ready signals has run (events posted
+    // to it run in turn, so one posted now runs after them), and each page has run every script sent to it so far
+    // (the style sheet's history reset, the body's clean mark and caret), as its answer to a later one proves.
+    bool readinessTaken() {
+        auto reached = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            window.get(), [reached] { *reached = true; }, Qt::QueuedConnection);
+        return WebTest::waitUntil([reached] { return *reached; }) &&
+               window->ZiziruduEditor1->ExecuteJavaScriptSync(QStringLiteral("true")).has_value() &&
+               window->ZiziruduSyntaxEditor_CSS->ExecuteJavaScriptSync(QStringLiteral("true")).has_value();
     }
 
     // Saves the page into the file through the window's save, with the save dialog answered; what the file holds
@@ -40,6 +52,21 @@ struct WindowFixture {
     static bool settle(int ms = 1500) {
         QTest::qWait(ms);
         return true;
+    }
+
+    // The page has run the timers it had set to run within delayMs (Ace files an edit as a step to undo from a timer
+    // at once, the body's library from one 400 ms on): a timer set now for delayMs runs after them.
+    static bool pageTimersRun(ZiziruduDesktopControl* page, int delayMs = 0) {
+        return page->ExecuteJavaScriptSync(
+                       QStringLiteral(
+                           "window.timersRun = false; setTimeout(function() { window.timersRun = true; }, ") +
+                       QString::number(delayMs) + QStringLiteral("); true;"))
+                   .has_value() &&
+               WebTest::waitUntil([page] {
+                   return page->ExecuteJavaScriptSync(QStringLiteral("window.timersRun === true"))
+                       .value_or(false)
+                       .toBool();
+               });
     }
 
     // What a browser's parser makes of a page text: the expression's value over the parsed document.
