@@ -57,16 +57,33 @@ struct WindowFixture {
     // The page has run the timers it had set to run within delayMs (Ace files an edit as a step to undo from a timer
     // at once, the body's library from one 400 ms on): a timer set now for delayMs runs after them.
     static bool pageTimersRun(ZiziruduDesktopControl* page, int delayMs = 0) {
-        return page->ExecuteJavaScriptSync(
-                       QStringLiteral(
-                           "window.timersRun = false; setTimeout(function() { window.timersRun = true; }, ") +
-                       QString::number(delayMs) + QStringLiteral("); true;"))
-                   .has_value() &&
-               WebTest::waitUntil([page] {
-                   return page->ExecuteJavaScriptSync(QStringLiteral("window.timersRun === true"))
-                       .value_or(false)
-                       .toBool();
-               });
+        return setMarkTimer(page, delayMs) && markTimerRan(page);
+    }
+    // A timer in the page, set now, that marks the page when it has run.
+    static bool setMarkTimer(ZiziruduDesktopControl* page, int delayMs) {
+        return page
+            ->ExecuteJavaScriptSync(
+                QStringLiteral("window.timersRun = false; setTimeout(function() { window.timersRun = true; }, ") +
+                QString::number(delayMs) + QStringLiteral("); true;"))
+            .has_value();
+    }
+    static bool markTimerRan(ZiziruduDesktopControl* page) {
+        return WebTest::waitUntil([page] {
+            return page->ExecuteJavaScriptSync(QStringLiteral("window.timersRun === true")).value_or(false).toBool();
+        });
+    }
+
+    // The body editor has reported what was done to it so far and the window has taken the reports in: its library
+    // files an edit and reports it from a timer of up to 400 ms, and what the window then asks the page is answered
+    // before a script sent later.
+    static bool bodyReportsIn(ZiziruduEditor* body) {
+        return pageTimersRun(body, 400) && body->ExecuteJavaScriptSync(QStringLiteral("true")).has_value();
+    }
+    // Both editors' reports are in: the style sheet's come a second after its last edit.
+    bool reportsIn() {
+        ZiziruduSyntaxEditor* css = window->ZiziruduSyntaxEditor_CSS;
+        return setMarkTimer(css, 1000) && bodyReportsIn(window->ZiziruduEditor1) && markTimerRan(css) &&
+               css->ExecuteJavaScriptSync(QStringLiteral("true")).has_value();
     }
 
     // What a browser's parser makes of a page text: the expression's value over the parsed document.

@@ -145,7 +145,8 @@ void TestWindowMainRoundTrip::open(const QString& path) {
     f.dialogs->openFiles = {path};
     QMetaObject::invokeMethod(w.kqButton_Open, "Action");
     QCOMPARE(w.LastFile, path);
-    WindowFixture::settle();
+    // What the library does with the new body a moment after it is done.
+    QVERIFY(WindowFixture::bodyReportsIn(w.ZiziruduEditor1));
 }
 
 QString TestWindowMainRoundTrip::save(const QString& name) {
@@ -172,7 +173,11 @@ void TestWindowMainRoundTrip::clickFirstLink() {
     QCOMPARE(rect.size(), 2);
     QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(int(rect[0].toDouble()), int(rect[1].toDouble())));
-    WindowFixture::settle(800);
+    QTRY_VERIFY(editor
+                    ->ExecuteJavaScriptSync(QStringLiteral(
+                        "editor.getContext().element.wysiwyg.querySelector('a').classList.contains('on')"))
+                    .value_or(false)
+                    .toBool());
 }
 
 // The page as the window starts (the default style sheet, which ends in a line end, no title, the starting body),
@@ -183,7 +188,6 @@ void TestWindowMainRoundTrip::aFreshPageSavedOpenedAndSavedIsTheSameText() {
     QCOMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), Window_Main::DefaultPageCSS());
     QVERIFY(!w.kqToggle1->Value());
     w.kqToggle1->setValue(true);
-    WindowFixture::settle(300);
     const QString first = save(QStringLiteral("fresh-first.html"));
     QVERIFY2(first.contains(QStringLiteral("/* Default Page CSS */")), qPrintable(first));
     open(dir.filePath(QStringLiteral("fresh-first.html")));
@@ -403,7 +407,7 @@ void TestWindowMainRoundTrip::comesBackAsItWentIn() {
     }
     if (!styleSheet.isEmpty()) {
         w.ZiziruduSyntaxEditor_CSS->setText(styleSheet);
-        WindowFixture::settle(300);
+        QVERIFY(WindowFixture::pageTimersRun(w.ZiziruduSyntaxEditor_CSS));
     }
     if (clickALink) {
         clickFirstLink();
@@ -431,7 +435,7 @@ void TestWindowMainRoundTrip::comesBackAsItWentIn() {
     }
     if (title.isEmpty() && styleSheet.isEmpty() && differences.isEmpty()) {
         // Showing the source changed nothing, so nothing asks to be saved.
-        WindowFixture::settle();
+        QVERIFY(WindowFixture::bodyReportsIn(editor));
         QVERIFY(!w.htmlChanged());
     }
 
