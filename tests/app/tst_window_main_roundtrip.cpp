@@ -163,14 +163,16 @@ QString TestWindowMainRoundTrip::save(const QString& name) {
 // The user clicks the body's first link, as a person does before editing it: the library marks it for the moment.
 void TestWindowMainRoundTrip::clickFirstLink() {
     ZiziruduEditor* editor = f.window->ZiziruduEditor1;
-    const QVariantList rect = editor
-                                  ->ExecuteJavaScriptSync(QStringLiteral(
-                                      "(function() { var a = editor.getContext().element.wysiwyg.querySelector('a');"
-                                      " a.scrollIntoView(); var r = a.getBoundingClientRect(); return [r.left + 2, "
-                                      "r.top + r.height / 2]; })()"))
-                                  .value_or(QVariant())
-                                  .toList();
+    const QVariantList rect =
+        editor
+            ->ExecuteJavaScriptSync(
+                QStringLiteral("(function() { var a = editor.getContext().element.wysiwyg.querySelector('a');"
+                               " a.scrollIntoView(); var r = a.getBoundingClientRect(); return [r.left + r.width / 2, "
+                               "r.top + r.height / 2]; })()"))
+            .value_or(QVariant())
+            .toList();
     QCOMPARE(rect.size(), 2);
+    // In its middle: a click at its left edge puts the caret before the link, which the library leaves unmarked.
     QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(int(rect[0].toDouble()), int(rect[1].toDouble())));
     QTRY_VERIFY(editor
