@@ -48,7 +48,8 @@ struct WindowFixture {
         return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
     }
 
-    // Lets queued page scripts and the editors' change reports (sent a moment after an edit) arrive.
+    // A fixed pause for queued page scripts and the editors' change reports, kept for the tests that still call it:
+    // readinessTaken, reportsIn, pageTimersRun or a page's answer wait for what such a pause stands for.
     static bool settle(int ms = 1500) {
         QTest::qWait(ms);
         return true;
