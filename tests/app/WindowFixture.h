@@ -55,23 +55,26 @@ struct WindowFixture {
         return true;
     }
 
-    // The page has run the timers it had set to run within delayMs (Ace files an edit as a step to undo from a timer
-    // at once, the body's library from one 400 ms on): a timer set now for delayMs runs after them.
+    // The page has run the timers it had set to run within delayMs (the body's library files an edit as a step to undo
+    // from one 400 ms on): a timer set now for delayMs runs after them. Not for a page out of sight, whose timers the
+    // engine holds back to whole seconds.
     static bool pageTimersRun(ZiziruduDesktopControl* page, int delayMs = 0) {
-        return setMarkTimer(page, delayMs) && markTimerRan(page);
+        return page->ExecuteJavaScriptSync(
+                       QStringLiteral(
+                           "window.timersRun = false; setTimeout(function() { window.timersRun = true; }, ") +
+                       QString::number(delayMs) + QStringLiteral("); true;"))
+                   .has_value() &&
+               pageSays(page, QStringLiteral("window.timersRun === true"));
     }
-    // A timer in the page, set now, that marks the page when it has run.
-    static bool setMarkTimer(ZiziruduDesktopControl* page, int delayMs) {
-        return page
-            ->ExecuteJavaScriptSync(
-                QStringLiteral("window.timersRun = false; setTimeout(function() { window.timersRun = true; }, ") +
-                QString::number(delayMs) + QStringLiteral("); true;"))
-            .has_value();
+    // The page answers true, asked until it does.
+    static bool pageSays(ZiziruduDesktopControl* page, const QString& expression) {
+        return WebTest::waitUntil([&] { return page->ExecuteJavaScriptSync(expression).value_or(false).toBool(); });
     }
-    static bool markTimerRan(ZiziruduDesktopControl* page) {
-        return WebTest::waitUntil([page] {
-            return page->ExecuteJavaScriptSync(QStringLiteral("window.timersRun === true")).value_or(false).toBool();
-        });
+
+    // Ace has filed every change of the style sheet as a step to undo (it does so from a timer).
+    static bool styleSheetStepsFiled(ZiziruduSyntaxEditor* css) {
+        return pageSays(css, QStringLiteral("(function(filing) { return !filing || !filing.isPending(); })("
+                                            "window.editor.getSession().$informUndoManager)"));
     }
 
     // The body editor has reported what was done to it so far and the window has taken the reports in: its library
@@ -80,11 +83,11 @@ struct WindowFixture {
     static bool bodyReportsIn(ZiziruduEditor* body) {
         return pageTimersRun(body, 400) && body->ExecuteJavaScriptSync(QStringLiteral("true")).has_value();
     }
-    // Both editors' reports are in: the style sheet's come a second after its last edit.
+    // Both editors' reports are in: the style sheet's page holds no report back any more (it sends one a second after
+    // the last edit), so the last one it sent came before its answer.
     bool reportsIn() {
-        ZiziruduSyntaxEditor* css = window->ZiziruduSyntaxEditor_CSS;
-        return setMarkTimer(css, 1000) && bodyReportsIn(window->ZiziruduEditor1) && markTimerRan(css) &&
-               css->ExecuteJavaScriptSync(QStringLiteral("true")).has_value();
+        return pageSays(window->ZiziruduSyntaxEditor_CSS, QStringLiteral("!window.changeTimer")) &&
+               bodyReportsIn(window->ZiziruduEditor1);
     }
 
     // What a browser's parser makes of a page text: the expression's value over the parsed document.

@@ -190,7 +190,7 @@ void TestWindowMainBehaviour::styleSheetLoadsAreNoStepsToUndo() {
         QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
         css->ExecuteJavaScript(QStringLiteral("window.editor.undo();"));
         // A step Ace had not yet filed would be filed by now, and undone by the next undo.
-        QVERIFY(WindowFixture::pageTimersRun(css));
+        QVERIFY(WindowFixture::styleSheetStepsFiled(css));
     };
 
     // Right after start the default style sheet is where undoing stops.
@@ -206,7 +206,7 @@ void TestWindowMainBehaviour::styleSheetLoadsAreNoStepsToUndo() {
     QMetaObject::invokeMethod(w.kqButton_Open, "Action");
     QTRY_COMPARE(css->Text(), opened);
     // Ace files a change as a step to undo from a timer: had the load been left to it, it would be filed now.
-    QVERIFY(WindowFixture::pageTimersRun(css));
+    QVERIFY(WindowFixture::styleSheetStepsFiled(css));
     QVERIFY(!css->CanUndo());
     undoBothWays();
     QCOMPARE(css->Text(), opened);

@@ -409,7 +409,7 @@ void TestWindowMainRoundTrip::comesBackAsItWentIn() {
     }
     if (!styleSheet.isEmpty()) {
         w.ZiziruduSyntaxEditor_CSS->setText(styleSheet);
-        QVERIFY(WindowFixture::pageTimersRun(w.ZiziruduSyntaxEditor_CSS));
+        QVERIFY(WindowFixture::styleSheetStepsFiled(w.ZiziruduSyntaxEditor_CSS));
     }
     if (clickALink) {
         clickFirstLink();

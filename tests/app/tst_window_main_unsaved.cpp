@@ -142,7 +142,7 @@ void TestWindowMainUnsaved::undo(const QString& part, const QString& text) {
         }
     } else if (part == QLatin1String("style sheet")) {
         // The editor files a step from a timer it sets as the typing comes.
-        QVERIFY(WindowFixture::pageTimersRun(w.ZiziruduSyntaxEditor_CSS));
+        QVERIFY(WindowFixture::styleSheetStepsFiled(w.ZiziruduSyntaxEditor_CSS));
         QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
     } else if (part == QLatin1String("code view")) {
         w.ZiziruduEditor1->ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.undo();"));
