@@ -24,7 +24,19 @@ struct WindowFixture {
         window->show();
         window->activateWindow();
         return QTest::qWaitForWindowActive(window.get()) && WebTest::waitForReady(window->ZiziruduEditor1, 30000) &&
-               WebTest::waitForReady(window->ZiziruduSyntaxEditor_CSS, 30000) && settle();
+               WebTest::waitForReady(window->ZiziruduSyntaxEditor_CSS, 30000) && readinessTaken();
+    }
+
+    // The window has taken in both editors' readiness: what it queued on their ready signals has run (events posted
+    // to it run in turn, so one posted now runs after them), and each page has run every script sent to it so far
+    // (the style sheet's history reset, the body's clean mark and caret), as its answer to a later one proves.
+    bool readinessTaken() {
+        auto reached = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            window.get(), [reached] { *reached = true; }, Qt::QueuedConnection);
+        return WebTest::waitUntil([reached] { return *reached; }) &&
+               window->ZiziruduEditor1->ExecuteJavaScriptSync(QStringLiteral("true")).has_value() &&
+               window->ZiziruduSyntaxEditor_CSS->ExecuteJavaScriptSync(QStringLiteral("true")).has_value();
     }
 
     // Saves the page into the file through the window's save, with the save dialog answered; what the file holds
@@ -36,10 +48,46 @@ struct WindowFixture {
         return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
     }
 
-    // Lets queued page scripts and the editors' change reports (sent a moment after an edit) arrive.
+    // A fixed pause for queued page scripts and the editors' change reports, kept for the tests that still call it:
+    // readinessTaken, reportsIn, pageTimersRun or a page's answer wait for what such a pause stands for.
     static bool settle(int ms = 1500) {
         QTest::qWait(ms);
         return true;
+    }
+
+    // The page has run the timers it had set to run within delayMs (the body's library files an edit as a step to undo
+    // from one 400 ms on): a timer set now for delayMs runs after them. Not for a page out of sight, whose timers the
+    // engine holds back to whole seconds.
+    static bool pageTimersRun(ZiziruduDesktopControl* page, int delayMs = 0) {
+        return page->ExecuteJavaScriptSync(
+                       QStringLiteral(
+                           "window.timersRun = false; setTimeout(function() { window.timersRun = true; }, ") +
+                       QString::number(delayMs) + QStringLiteral("); true;"))
+                   .has_value() &&
+               pageSays(page, QStringLiteral("window.timersRun === true"));
+    }
+    // The page answers true, asked until it does.
+    static bool pageSays(ZiziruduDesktopControl* page, const QString& expression) {
+        return WebTest::waitUntil([&] { return page->ExecuteJavaScriptSync(expression).value_or(false).toBool(); });
+    }
+
+    // Ace has filed every change of the style sheet as a step to undo (it does so from a timer).
+    static bool styleSheetStepsFiled(ZiziruduSyntaxEditor* css) {
+        return pageSays(css, QStringLiteral("(function(filing) { return !filing || !filing.isPending(); })("
+                                            "window.editor.getSession().$informUndoManager)"));
+    }
+
+    // The body editor has reported what was done to it so far and the window has taken the reports in: its library
+    // files an edit and reports it from a timer of up to 400 ms, and what the window then asks the page is answered
+    // before a script sent later.
+    static bool bodyReportsIn(ZiziruduEditor* body) {
+        return pageTimersRun(body, 400) && body->ExecuteJavaScriptSync(QStringLiteral("true")).has_value();
+    }
+    // Both editors' reports are in: the style sheet's page holds no report back any more (it sends one a second after
+    // the last edit), so the last one it sent came before its answer.
+    bool reportsIn() {
+        return pageSays(window->ZiziruduSyntaxEditor_CSS, QStringLiteral("!window.changeTimer")) &&
+               bodyReportsIn(window->ZiziruduEditor1);
     }
 
     // What a browser's parser makes of a page text: the expression's value over the parsed document.

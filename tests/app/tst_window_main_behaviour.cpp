@@ -189,7 +189,8 @@ void TestWindowMainBehaviour::styleSheetLoadsAreNoStepsToUndo() {
         // The Undo button, and the editor's own undo as its keyboard shortcut runs it.
         QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
         css->ExecuteJavaScript(QStringLiteral("window.editor.undo();"));
-        WindowFixture::settle(300);
+        // A step Ace had not yet filed would be filed by now, and undone by the next undo.
+        QVERIFY(WindowFixture::styleSheetStepsFiled(css));
     };
 
     // Right after start the default style sheet is where undoing stops.
@@ -204,7 +205,8 @@ void TestWindowMainBehaviour::styleSheetLoadsAreNoStepsToUndo() {
     f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
     QMetaObject::invokeMethod(w.kqButton_Open, "Action");
     QTRY_COMPARE(css->Text(), opened);
-    WindowFixture::settle(300);
+    // Ace files a change as a step to undo from a timer: had the load been left to it, it would be filed now.
+    QVERIFY(WindowFixture::styleSheetStepsFiled(css));
     QVERIFY(!css->CanUndo());
     undoBothWays();
     QCOMPARE(css->Text(), opened);
@@ -220,7 +222,6 @@ void TestWindowMainBehaviour::resetCSSCanBeUndone() {
     QMetaObject::invokeMethod(w.kqButton_ResetCSS, "Action");
     QTRY_COMPARE(css->Text(), Window_Main::DefaultPageCSS());
     QTRY_VERIFY(css->CanUndo());
-    WindowFixture::settle(300);
     QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
     QTRY_VERIFY(css->Text().endsWith(QStringLiteral("/* mine */")));
 }
@@ -339,8 +340,7 @@ void TestWindowMainBehaviour::undoStopsAtTheOpenedBody() {
     WindowFixture::typeIntoBody(body, QStringLiteral(" typed there"));
     QTRY_VERIFY(body->HTML().contains(QStringLiteral("typed there")));
     // The library files typing as a step to undo a moment (400 ms) after it.
-    WindowFixture::settle(1000);
-    QVERIFY(body->History()->CanUndo());
+    QTRY_VERIFY(body->History()->CanUndo());
 
     if (next == QLatin1String("clear")) {
         f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
@@ -353,18 +353,23 @@ void TestWindowMainBehaviour::undoStopsAtTheOpenedBody() {
         QTRY_VERIFY(body->HTML().contains(QStringLiteral("second page")));
         QCOMPARE(w.TextField_Title->text(), QStringLiteral("Second"));
     }
-    WindowFixture::settle(500);
+    // A step the library would file from its delay timer after the new body came is filed by now.
+    QVERIFY(WindowFixture::pageTimersRun(body, 400));
     const QString shown = body->HTML();
 
     QVERIFY(focusTheBody(w));
     if (undo == QLatin1String("Ctrl+Z")) {
+        // Keys reach the page by another road than scripts: the key's release is seen once its press was handled.
+        QVERIFY(body->ExecuteJavaScriptSync(QStringLiteral(
+            "window.keysReleased = 0; window.addEventListener('keyup', function() { ++window.keysReleased; }, true);"
+            "true;")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_VERIFY(body->ExecuteJavaScriptSync(QStringLiteral("window.keysReleased")).value_or(0).toInt() > 0);
     } else if (undo == QLatin1String("Edit > Undo")) {
         MainMenuBar::instance()->item(QStringLiteral("EditUndo"))->trigger();
     } else {
         body->ExecuteJavaScript(QStringLiteral("editor.getContext().tool.undo.click();"));
     }
-    WindowFixture::settle(500);
     if (next == QLatin1String("clear")) {
         QTRY_VERIFY(body->HTML().contains(QStringLiteral("first page typed there")));
         return;
@@ -405,8 +410,10 @@ void TestWindowMainBehaviour::editUndoAndRedoReachTheBody() {
         WindowFixture::typeIntoBody(body, typed);
     }
     QTRY_VERIFY(shows(typed));
-    // Filed as a step to undo.
-    WindowFixture::settle(1500);
+    // Filed as a step to undo: the code view files it at once, the editing area a moment (400 ms) after.
+    if (!codeView) {
+        QTRY_VERIFY(body->History()->CanUndo());
+    }
 
     MainMenuBar::instance()->item(QStringLiteral("EditUndo"))->trigger();
     QTRY_VERIFY(!shows(typed));

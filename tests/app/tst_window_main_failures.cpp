@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -315,9 +316,17 @@ void TestWindowMainFailures::theEnginesHelpersEndingIsToldOncePerEditor() {
     const auto told = [&](const char* which) { return f.dialogs->asked.filter(QLatin1String(which)).size(); };
     QVERIFY(
         WebTest::waitUntil([&] { return told("The page editor") > 0 && told("The style sheet editor") > 0; }, 60000));
-    // Nothing more is told while the engine goes on failing to start the pages, for as long as that takes it.
-    QVERIFY2(!WebTest::waitUntil([&] { return f.dialogs->asked.size() > 2; }, 5000),
-             qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
+    // Nothing more is told while the engine goes on failing to start the pages: each page is tried once more and
+    // ends again, and what the window queued on that end has had its turn.
+    QSignalSpy bodyEndedAgain(body->page(), &QWebEnginePage::renderProcessTerminated);
+    QSignalSpy styleSheetEndedAgain(css->page(), &QWebEnginePage::renderProcessTerminated);
+    body->page()->triggerAction(QWebEnginePage::Reload);
+    css->page()->triggerAction(QWebEnginePage::Reload);
+    QVERIFY(WebTest::waitUntil([&] { return !bodyEndedAgain.isEmpty() && !styleSheetEndedAgain.isEmpty(); }, 60000));
+    auto turnCame = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        &w, [turnCame] { *turnCame = true; }, Qt::QueuedConnection);
+    QVERIFY(WebTest::waitUntil([turnCame] { return *turnCame; }));
     QVERIFY2(told("The page editor") == 1 && told("The style sheet editor") == 1,
              qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
     QCOMPARE(f.dialogs->asked.size(), 2);

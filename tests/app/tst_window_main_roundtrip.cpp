@@ -145,7 +145,8 @@ void TestWindowMainRoundTrip::open(const QString& path) {
     f.dialogs->openFiles = {path};
     QMetaObject::invokeMethod(w.kqButton_Open, "Action");
     QCOMPARE(w.LastFile, path);
-    WindowFixture::settle();
+    // What the library does with the new body a moment after it is done.
+    QVERIFY(WindowFixture::bodyReportsIn(w.ZiziruduEditor1));
 }
 
 QString TestWindowMainRoundTrip::save(const QString& name) {
@@ -162,17 +163,23 @@ QString TestWindowMainRoundTrip::save(const QString& name) {
 // The user clicks the body's first link, as a person does before editing it: the library marks it for the moment.
 void TestWindowMainRoundTrip::clickFirstLink() {
     ZiziruduEditor* editor = f.window->ZiziruduEditor1;
-    const QVariantList rect = editor
-                                  ->ExecuteJavaScriptSync(QStringLiteral(
-                                      "(function() { var a = editor.getContext().element.wysiwyg.querySelector('a');"
-                                      " a.scrollIntoView(); var r = a.getBoundingClientRect(); return [r.left + 2, "
-                                      "r.top + r.height / 2]; })()"))
-                                  .value_or(QVariant())
-                                  .toList();
+    const QVariantList rect =
+        editor
+            ->ExecuteJavaScriptSync(
+                QStringLiteral("(function() { var a = editor.getContext().element.wysiwyg.querySelector('a');"
+                               " a.scrollIntoView(); var r = a.getBoundingClientRect(); return [r.left + r.width / 2, "
+                               "r.top + r.height / 2]; })()"))
+            .value_or(QVariant())
+            .toList();
     QCOMPARE(rect.size(), 2);
+    // In its middle: a click at its left edge puts the caret before the link, which the library leaves unmarked.
     QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(int(rect[0].toDouble()), int(rect[1].toDouble())));
-    WindowFixture::settle(800);
+    QTRY_VERIFY(editor
+                    ->ExecuteJavaScriptSync(QStringLiteral(
+                        "editor.getContext().element.wysiwyg.querySelector('a').classList.contains('on')"))
+                    .value_or(false)
+                    .toBool());
 }
 
 // The page as the window starts (the default style sheet, which ends in a line end, no title, the starting body),
@@ -183,7 +190,6 @@ void TestWindowMainRoundTrip::aFreshPageSavedOpenedAndSavedIsTheSameText() {
     QCOMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), Window_Main::DefaultPageCSS());
     QVERIFY(!w.kqToggle1->Value());
     w.kqToggle1->setValue(true);
-    WindowFixture::settle(300);
     const QString first = save(QStringLiteral("fresh-first.html"));
     QVERIFY2(first.contains(QStringLiteral("/* Default Page CSS */")), qPrintable(first));
     open(dir.filePath(QStringLiteral("fresh-first.html")));
@@ -403,7 +409,7 @@ void TestWindowMainRoundTrip::comesBackAsItWentIn() {
     }
     if (!styleSheet.isEmpty()) {
         w.ZiziruduSyntaxEditor_CSS->setText(styleSheet);
-        WindowFixture::settle(300);
+        QVERIFY(WindowFixture::styleSheetStepsFiled(w.ZiziruduSyntaxEditor_CSS));
     }
     if (clickALink) {
         clickFirstLink();
@@ -431,7 +437,7 @@ void TestWindowMainRoundTrip::comesBackAsItWentIn() {
     }
     if (title.isEmpty() && styleSheet.isEmpty() && differences.isEmpty()) {
         // Showing the source changed nothing, so nothing asks to be saved.
-        WindowFixture::settle();
+        QVERIFY(WindowFixture::bodyReportsIn(editor));
         QVERIFY(!w.htmlChanged());
     }
 

@@ -141,13 +141,14 @@ void TestWindowMainUnsaved::undo(const QString& part, const QString& text) {
             QTest::keyClick(w.TextField_Title, Qt::Key_Backspace);
         }
     } else if (part == QLatin1String("style sheet")) {
-        // The editor files a step a moment after the typing.
-        WindowFixture::settle(300);
+        // The editor files a step from a timer it sets as the typing comes.
+        QVERIFY(WindowFixture::styleSheetStepsFiled(w.ZiziruduSyntaxEditor_CSS));
         QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
     } else if (part == QLatin1String("code view")) {
         w.ZiziruduEditor1->ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.undo();"));
     } else {
-        WindowFixture::settle(600);
+        // The library files the typing as a step 400 ms after it.
+        QVERIFY(WindowFixture::pageTimersRun(w.ZiziruduEditor1, 400));
         w.ZiziruduEditor1->ExecuteJavaScript(QStringLiteral("editor.core.history.undo();"));
     }
 }
@@ -199,7 +200,7 @@ void TestWindowMainUnsaved::init() {
     leaveTheCodeView();
     f.window->kqToggle1->setValue(false);
     // The reports of the last case's edits arrive before the page is saved.
-    WindowFixture::settle(1000);
+    QVERIFY(f.reportsIn());
     pressSave(QStringLiteral("To Clipboard"));
     QVERIFY(!f.window->htmlChanged());
     f.dialogs->asked.clear();
@@ -265,7 +266,7 @@ void TestWindowMainUnsaved::anEditUndoneAsksNothing() {
     undo(part, typed);
     QTRY_VERIFY(!kept(part, typed));
     // The reports of the edit and of its undoing have come.
-    WindowFixture::settle();
+    QVERIFY(f.reportsIn());
     runAskingNothing(operation);
 }
 
