@@ -13,6 +13,10 @@
 
 // A main window with both editors ready and scripted dialogs.
 struct WindowFixture {
+    // The body editor's library files an edit as a step to undo and reports it from a timer of up to 400 ms (a
+    // replacement at once or then): what it had due has come once a timer of the page set this much later has run.
+    static constexpr int BodyReportDueMs = 600;
+
     std::unique_ptr<Window_Main> window;
     ScriptedDialogs* dialogs = nullptr;
 
@@ -31,10 +35,7 @@ struct WindowFixture {
     // to it run in turn, so one posted now runs after them), and each page has run every script sent to it so far
     // (the style sheet's history reset, the body's clean mark and caret), as its answer to a later one proves.
     bool readinessTaken() {
-        auto reached = std::make_shared<bool>(false);
-        QMetaObject::invokeMethod(
-            window.get(), [reached] { *reached = true; }, Qt::QueuedConnection);
-        return WebTest::waitUntil([reached] { return *reached; }) &&
+        return WebTest::runQueuedCalls() &&
                window->ZiziruduEditor1->ExecuteJavaScriptSync(QStringLiteral("true")).has_value() &&
                window->ZiziruduSyntaxEditor_CSS->ExecuteJavaScriptSync(QStringLiteral("true")).has_value();
     }
@@ -48,24 +49,6 @@ struct WindowFixture {
         return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
     }
 
-    // A fixed pause for queued page scripts and the editors' change reports, kept for the tests that still call it:
-    // readinessTaken, reportsIn, pageTimersRun or a page's answer wait for what such a pause stands for.
-    static bool settle(int ms = 1500) {
-        QTest::qWait(ms);
-        return true;
-    }
-
-    // The page has run the timers it had set to run within delayMs (the body's library files an edit as a step to undo
-    // from one 400 ms on): a timer set now for delayMs runs after them. Not for a page out of sight, whose timers the
-    // engine holds back to whole seconds.
-    static bool pageTimersRun(ZiziruduDesktopControl* page, int delayMs = 0) {
-        return page->ExecuteJavaScriptSync(
-                       QStringLiteral(
-                           "window.timersRun = false; setTimeout(function() { window.timersRun = true; }, ") +
-                       QString::number(delayMs) + QStringLiteral("); true;"))
-                   .has_value() &&
-               pageSays(page, QStringLiteral("window.timersRun === true"));
-    }
     // The page answers true, asked until it does.
     static bool pageSays(ZiziruduDesktopControl* page, const QString& expression) {
         return WebTest::waitUntil([&] { return page->ExecuteJavaScriptSync(expression).value_or(false).toBool(); });
@@ -77,17 +60,11 @@ struct WindowFixture {
                                             "window.editor.getSession().$informUndoManager)"));
     }
 
-    // The body editor has reported what was done to it so far and the window has taken the reports in: its library
-    // files an edit and reports it from a timer of up to 400 ms, and what the window then asks the page is answered
-    // before a script sent later.
-    static bool bodyReportsIn(ZiziruduEditor* body) {
-        return pageTimersRun(body, 400) && body->ExecuteJavaScriptSync(QStringLiteral("true")).has_value();
-    }
     // Both editors' reports are in: the style sheet's page holds no report back any more (it sends one a second after
     // the last edit), so the last one it sent came before its answer.
     bool reportsIn() {
         return pageSays(window->ZiziruduSyntaxEditor_CSS, QStringLiteral("!window.changeTimer")) &&
-               bodyReportsIn(window->ZiziruduEditor1);
+               WebTest::pageCaughtUp(window->ZiziruduEditor1, BodyReportDueMs);
     }
 
     // What a browser's parser makes of a page text: the expression's value over the parsed document.
@@ -109,8 +86,4 @@ struct WindowFixture {
                                                  "document.execCommand('insertText', false, '") +
                                   text + QStringLiteral("'); })();"));
     }
-
-    // The body editor's page reports a change the library's 400 ms after it (a replacement at once or then): what
-    // it had due has come once a timer of the page set this much later has run.
-    static constexpr int BodyReportDueMs = 600;
 };

@@ -354,7 +354,7 @@ void TestWindowMainBehaviour::undoStopsAtTheOpenedBody() {
         QCOMPARE(w.TextField_Title->text(), QStringLiteral("Second"));
     }
     // A step the library would file from its delay timer after the new body came is filed by now.
-    QVERIFY(WindowFixture::pageTimersRun(body, 400));
+    QVERIFY(WebTest::pageCaughtUp(body, WindowFixture::BodyReportDueMs));
     const QString shown = body->HTML();
 
     QVERIFY(focusTheBody(w));

@@ -323,10 +323,7 @@ void TestWindowMainFailures::theEnginesHelpersEndingIsToldOncePerEditor() {
     body->page()->triggerAction(QWebEnginePage::Reload);
     css->page()->triggerAction(QWebEnginePage::Reload);
     QVERIFY(WebTest::waitUntil([&] { return !bodyEndedAgain.isEmpty() && !styleSheetEndedAgain.isEmpty(); }, 60000));
-    auto turnCame = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(
-        &w, [turnCame] { *turnCame = true; }, Qt::QueuedConnection);
-    QVERIFY(WebTest::waitUntil([turnCame] { return *turnCame; }));
+    QVERIFY(WebTest::runQueuedCalls());
     QVERIFY2(told("The page editor") == 1 && told("The style sheet editor") == 1,
              qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
     QCOMPARE(f.dialogs->asked.size(), 2);

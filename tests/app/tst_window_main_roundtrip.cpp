@@ -146,7 +146,7 @@ void TestWindowMainRoundTrip::open(const QString& path) {
     QMetaObject::invokeMethod(w.kqButton_Open, "Action");
     QCOMPARE(w.LastFile, path);
     // What the library does with the new body a moment after it is done.
-    QVERIFY(WindowFixture::bodyReportsIn(w.ZiziruduEditor1));
+    QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
 }
 
 QString TestWindowMainRoundTrip::save(const QString& name) {
@@ -437,7 +437,7 @@ void TestWindowMainRoundTrip::comesBackAsItWentIn() {
     }
     if (title.isEmpty() && styleSheet.isEmpty() && differences.isEmpty()) {
         // Showing the source changed nothing, so nothing asks to be saved.
-        QVERIFY(WindowFixture::bodyReportsIn(editor));
+        QVERIFY(WebTest::pageCaughtUp(editor, WindowFixture::BodyReportDueMs));
         QVERIFY(!w.htmlChanged());
     }
 

@@ -148,7 +148,7 @@ void TestWindowMainUnsaved::undo(const QString& part, const QString& text) {
         w.ZiziruduEditor1->ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.undo();"));
     } else {
         // The library files the typing as a step 400 ms after it.
-        QVERIFY(WindowFixture::pageTimersRun(w.ZiziruduEditor1, 400));
+        QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
         w.ZiziruduEditor1->ExecuteJavaScript(QStringLiteral("editor.core.history.undo();"));
     }
 }

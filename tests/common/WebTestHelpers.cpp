@@ -26,6 +26,14 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
     return true;
 }
 
+bool runQueuedCalls(int timeoutMs) {
+    QObject context;
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        &context, [&ran] { ran = true; }, Qt::QueuedConnection);
+    return waitUntil([&ran] { return ran; }, timeoutMs);
+}
+
 QVariant evaluate(QWebEnginePage* page, const QString& script, int timeoutMs, quint32 worldId) {
     auto result = std::make_shared<std::optional<QVariant>>();
     page->runJavaScript(script, worldId, [result](const QVariant& value) { *result = value; });

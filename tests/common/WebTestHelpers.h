@@ -23,6 +23,10 @@ bool waitForReady(ZiziruduDesktopControl* control, int timeoutMs = 20000);
 // Processes events until the predicate holds; false after timeoutMs.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
 
+// Runs the event loop until everything queued before the call has run (zero-time timers included): queued calls run
+// in the order queued. For checks that a queued reaction did not happen.
+bool runQueuedCalls(int timeoutMs = 5000);
+
 // The value of a script's last expression in the page, in the world given (0 is the page's own); invalid when none
 // came in time. A page that runs no script of its own (the preview) is asked in a world of the host's.
 QVariant evaluate(QWebEnginePage* page, const QString& script, int timeoutMs = 10000, quint32 worldId = 0);

@@ -1,7 +1,7 @@
 // The appearance observer: set-up, listeners and change passes over a fake layer, then the desktop layer with
 // the application palette and with a desktop portal on a private bus.
 #include "FakePortal.h"
-#include "QueuedCalls.h"
+#include "WebTestHelpers.h"
 #include "ZiziruduAppearanceObserver.h"
 #include "ZiziruduColors.h"
 #include "ZiziruduDesktopAppearance.h"
@@ -316,7 +316,7 @@ void TestAppearance::desktopLayerFollowsTheApplicationPalette() {
     QEvent themeChange(QEvent::ThemeChange);
     QApplication::sendEvent(&first, &themeChange);
     QApplication::sendEvent(&second, &themeChange);
-    QVERIFY(runQueuedCalls());
+    QVERIFY(WebTest::runQueuedCalls());
     QCOMPARE(seen, QList<bool>{false});
 }
 
@@ -419,7 +419,7 @@ void TestAppearance::paletteTakesTheAnswersTone() {
     QCOMPARE(desktop.observer->IsDarkMode(), expectDark);
     // The listener already found the palette in the answer's tone, and setting it started no pass of its own.
     QCOMPARE(paletteSeen, QList<bool>{expectDark});
-    QVERIFY(runQueuedCalls());
+    QVERIFY(WebTest::runQueuedCalls());
     QCOMPARE(passes, 1);
     QCOMPARE(ZiziruduDesktopAppearance::IsDarkPalette(QApplication::palette()), expectDark);
     QCOMPARE(colours(QApplication::palette()) == colours(desktopPalette), keepsDesktopPalette);
@@ -465,7 +465,7 @@ void TestAppearance::paletteFollowsLivePortalChanges() {
     QTRY_COMPARE(seen.size(), 4);
     QCOMPARE(seen.last(), false);
     QCOMPARE(colours(QApplication::palette()), colours(desktopLater));
-    QVERIFY(runQueuedCalls());
+    QVERIFY(WebTest::runQueuedCalls());
     QCOMPARE(seen.size(), 4);
 }
 

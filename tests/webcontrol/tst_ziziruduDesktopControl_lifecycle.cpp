@@ -1,7 +1,6 @@
 // The control's page from its folder to its end: a renderer that is killed, a page that cannot be written, and
 // the folder that goes with the control.
 #include "FileSizeLimit.h"
-#include "QueuedCalls.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
 #include "ZiziruduDesktopControl.h"
@@ -147,7 +146,7 @@ void TestLifecycle::aPageThatEndsAgainBeforeItIsReadyIsLeftClosed() {
     QVERIFY(WebTest::killRenderer(&control));
     QVERIFY(WebTest::waitUntil([&] { return ends() > endsBefore; }));
     // Opening again would be queued from the notice of the end: once the queue has run, it would have started.
-    QVERIFY(runQueuedCalls());
+    QVERIFY(WebTest::runQueuedCalls());
     QCOMPARE(stopped.size(), 2);
     QCOMPARE(loads.size(), 0);
     QCOMPARE(control.frameworks, 2);
@@ -245,7 +244,7 @@ void TestLifecycle::aPageThatCannotBeWrittenLeavesNothing() {
     QCOMPARE(QDir(scratch.path()).entryList({QStringLiteral("lumivra-*")}, QDir::AllEntries | QDir::Hidden),
              QStringList());
     // Opening happens once: the control does not try again by itself.
-    QVERIFY(runQueuedCalls());
+    QVERIFY(WebTest::runQueuedCalls());
     QCOMPARE(opening.size(), 0);
     QCOMPARE(control.ExecuteJavaScriptSyncText(QStringLiteral("1 + 1")), std::nullopt);
 }

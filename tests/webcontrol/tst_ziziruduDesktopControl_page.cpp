@@ -1,5 +1,4 @@
 // The control against the real engine: page generation, handshake, script channel and page messages.
-#include "QueuedCalls.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
 #include "ZiziruduDesktopControl.h"
@@ -244,7 +243,7 @@ void TestPage::aForeignPageGetsNoBridge() {
     // The title comes from the page after its call, through the same connection to the host; a call taken would
     // then be queued.
     QVERIFY(WebTest::waitUntil([&] { return control.title() == QStringLiteral("sent"); }));
-    QVERIFY(runQueuedCalls());
+    QVERIFY(WebTest::runQueuedCalls());
     QCOMPARE(events.size(), 1);
 }
 
