@@ -349,7 +349,7 @@ void TestEditorPages::theEditorsNeverLeaveTheirPage_data() {
         {"history.pushState of another file",
          QStringLiteral("try { history.pushState({}, '', 'other.html'); } finally { attempt.done = true; }"),
          pageSays(QStringLiteral("attempt.done"))},
-        // The step back arrives as a popstate; the step of two, asked after it, has nowhere to go by then.
+        // The step back arrives as a popstate; the engine drops the step of two after it, which has no entry to reach.
         {"history.back",
          QStringLiteral("addEventListener('popstate', function() { attempt.back = location.hash; }, {once: true});"
                         "history.pushState({}, '', '#step'); history.back(); history.go(-2);"),
