@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 
+#include <algorithm>
 #include <memory>
 
 using Levels = ZiziruduDesktopControl::MessageLevels;
@@ -43,6 +44,25 @@ using StyleEditor = Watched<ZiziruduSyntaxEditor>;
 enum class Page { Body, Style };
 
 const QString Away = QStringLiteral("https://127.0.0.1:9/away");
+
+// What shows that an attempt to leave the page was decided. A navigation's: the control was asked about the
+// address (its trace) and the engine ended that load, which it does only once an accepted navigation has landed.
+// Otherwise: an expression of the page's that the attempt's script makes true in window.attempt (an answer of its
+// own, or a listener it adds before it acts).
+struct Decision {
+    bool navigation;
+    // The navigation's address, empty for the page's own (with whatever query and fragment it has by then).
+    QString address;
+    QString expression;
+};
+
+Decision asked(const QString& address = QString()) {
+    return {true, address, QString()};
+}
+
+Decision pageSays(const QString& expression) {
+    return {false, QString(), expression};
+}
 
 // Every report the page receives, kept in window.marks.
 const QString MarkListener =
@@ -144,6 +164,7 @@ QPoint centreOf(ZiziruduDesktopControl& control, const QString& id) {
 } // namespace
 
 Q_DECLARE_METATYPE(Page)
+Q_DECLARE_METATYPE(Decision)
 
 class TestEditorPages : public QObject {
     Q_OBJECT
@@ -188,7 +209,7 @@ private:
     // Runs the markup in the page; true when its report arrived.
     bool ran(ZiziruduDesktopControl& page, const QString& where, const QString& markup, const QString& name,
              bool expected);
-    void attemptToLeave(Page page, const QString& script);
+    void attemptToLeave(Page page, const QString& script, const Decision& decision);
 
     std::unique_ptr<BodyEditor> mBody;
     std::unique_ptr<StyleEditor> mStyle;
@@ -308,41 +329,82 @@ void TestEditorPages::scriptsThatGetPastTheFiltersDoNotRun() {
 void TestEditorPages::theEditorsNeverLeaveTheirPage_data() {
     QTest::addColumn<Page>("page");
     QTest::addColumn<QString>("script");
-    const QList<QPair<const char*, QString>> attempts{
-        {"location =", QStringLiteral("location = '%1';").arg(Away)},
-        {"location.href =", QStringLiteral("location.href = '%1';").arg(Away)},
-        {"location.replace", QStringLiteral("location.replace('%1');").arg(Away)},
-        {"location.assign of a file", QStringLiteral("location.assign('file:///etc/hostname');")},
-        {"location.reload", QStringLiteral("location.reload();")},
-        {"history.pushState of a query", QStringLiteral("history.pushState({}, '', '?moved#there');")},
-        {"history.pushState of another file", QStringLiteral("history.pushState({}, '', 'other.html');")},
-        {"history.back", QStringLiteral("history.pushState({}, '', '#step'); history.back(); history.go(-2);")},
-        {"window.open", QStringLiteral("window.open('%1');").arg(Away)},
-        {"refresh to a web address", QStringLiteral("var m = document.createElement('meta'); m.httpEquiv = 'refresh';"
-                                                    "m.content = '0; url=%1'; document.head.appendChild(m);")
-                                         .arg(Away)},
-        {"refresh of the page itself", QStringLiteral("var m = document.createElement('meta'); m.httpEquiv = 'refresh';"
-                                                      "m.content = '0'; document.head.appendChild(m);")},
-        {"link clicked by script", QStringLiteral("var a = document.createElement('a'); a.href = '%1';"
-                                                  "document.body.appendChild(a); a.click();")
-                                       .arg(Away)},
-        {"form sent", QStringLiteral("var f = document.createElement('form'); f.method = 'post'; f.action = '%1';"
-                                     "document.body.appendChild(f); f.submit();")
-                          .arg(Away)},
+    QTest::addColumn<Decision>("decision");
+    struct Attempt {
+        const char* name;
+        QString script;
+        Decision decision;
     };
-    for (const auto& [name, script] : attempts) {
-        QTest::addRow("body editor, %s", name) << Page::Body << script;
-        QTest::addRow("style sheet editor, %s", name) << Page::Style << script;
+    const QList<Attempt> attempts{
+        {"location =", QStringLiteral("location = '%1';").arg(Away), asked(Away)},
+        {"location.href =", QStringLiteral("location.href = '%1';").arg(Away), asked(Away)},
+        {"location.replace", QStringLiteral("location.replace('%1');").arg(Away), asked(Away)},
+        {"location.assign of a file", QStringLiteral("location.assign('file:///etc/hostname');"),
+         asked(QStringLiteral("file:///etc/hostname"))},
+        {"location.reload", QStringLiteral("location.reload();"), asked()},
+        // A new history entry is made before pushState returns.
+        {"history.pushState of a query",
+         QStringLiteral("try { history.pushState({}, '', '?moved#there'); } finally { attempt.done = true; }"),
+         pageSays(QStringLiteral("attempt.done"))},
+        {"history.pushState of another file",
+         QStringLiteral("try { history.pushState({}, '', 'other.html'); } finally { attempt.done = true; }"),
+         pageSays(QStringLiteral("attempt.done"))},
+        // The step back arrives as a popstate; the engine drops the step of two after it, which has no entry to reach.
+        {"history.back",
+         QStringLiteral("addEventListener('popstate', function() { attempt.back = location.hash; }, {once: true});"
+                        "history.pushState({}, '', '#step'); history.back(); history.go(-2);"),
+         pageSays(QStringLiteral("attempt.back !== undefined"))},
+        // A script may open no window: the page refuses it at once.
+        {"window.open", QStringLiteral("attempt.opened = window.open('%1');").arg(Away),
+         pageSays(QStringLiteral("attempt.opened === null"))},
+        {"refresh to a web address",
+         QStringLiteral("var m = document.createElement('meta'); m.httpEquiv = 'refresh';"
+                        "m.content = '0; url=%1'; document.head.appendChild(m);")
+             .arg(Away),
+         asked(Away)},
+        {"refresh of the page itself",
+         QStringLiteral("var m = document.createElement('meta'); m.httpEquiv = 'refresh';"
+                        "m.content = '0'; document.head.appendChild(m);"),
+         asked()},
+        {"link clicked by script",
+         QStringLiteral("var a = document.createElement('a'); a.href = '%1';"
+                        "document.body.appendChild(a); a.click();")
+             .arg(Away),
+         asked(Away)},
+        // The page's policy refuses the send before the control is asked.
+        {"form sent",
+         QStringLiteral("document.addEventListener('securitypolicyviolation', function(e) {"
+                        "  attempt.refused = e.violatedDirective; }, {once: true});"
+                        "var f = document.createElement('form'); f.method = 'post'; f.action = '%1';"
+                        "document.body.appendChild(f); f.submit();")
+             .arg(Away),
+         pageSays(QStringLiteral("attempt.refused === 'form-action'"))},
+    };
+    for (const Attempt& attempt : attempts) {
+        QTest::addRow("body editor, %s", attempt.name) << Page::Body << attempt.script << attempt.decision;
+        QTest::addRow("style sheet editor, %s", attempt.name) << Page::Style << attempt.script << attempt.decision;
     }
 }
 
-void TestEditorPages::attemptToLeave(Page page, const QString& script) {
+void TestEditorPages::attemptToLeave(Page page, const QString& script, const Decision& decision) {
     WebTest::BrowserRecorder browser;
     ZiziruduDesktopControl& control = editor(page);
     QSignalSpy stopped(&control, &ZiziruduDesktopControl::PageStopped);
-    control.ExecuteJavaScript(script);
-    // Time for a refresh, a reload or a navigation to land.
-    QTest::qWait(1000);
+    QSignalSpy ended(&control, &QWebEngineView::loadFinished);
+    const QStringList& console = page == Page::Body ? mBody->console : mStyle->console;
+    const qsizetype earlier = console.size();
+    const QString trace = QStringLiteral("CancelLoad on '") +
+                          (decision.address.isEmpty() ? QUrl::fromLocalFile(control.PageFilePath()).toString()
+                                                      : decision.address + QLatin1Char('\''));
+    control.ExecuteJavaScript(QStringLiteral("window.attempt = {};") + script);
+    const bool decided = WebTest::waitUntil([&] {
+        if (!decision.navigation) {
+            return control.ExecuteJavaScriptSyncText(decision.expression) == QStringLiteral("true");
+        }
+        return !ended.isEmpty() && std::any_of(console.cbegin() + earlier, console.cend(),
+                                               [&](const QString& line) { return line.startsWith(trace); });
+    });
+    QVERIFY2(decided, qPrintable(decision.navigation ? trace : decision.expression));
     QVERIFY(browser.opened.isEmpty());
     QCOMPARE(stopped.size(), 0);
     QVERIFY(holdsItsContent(page));
@@ -352,7 +414,8 @@ void TestEditorPages::attemptToLeave(Page page, const QString& script) {
 void TestEditorPages::theEditorsNeverLeaveTheirPage() {
     QFETCH(Page, page);
     QFETCH(QString, script);
-    attemptToLeave(page, script);
+    QFETCH(Decision, decision);
+    attemptToLeave(page, script, decision);
 }
 
 void TestEditorPages::aClickedLinkStillReachesTheBrowser_data() {
@@ -426,7 +489,7 @@ void TestEditorPages::aReopenedPageKeepsItsPolicy() {
     QVERIFY(!ran(control, area(page), QStringLiteral(R"(<img src="x:" onerror="%REPORT%">)"),
                  QStringLiteral("after the renderer ended"), false));
     restore(page);
-    attemptToLeave(page, QStringLiteral("location = '%1';").arg(Away));
+    attemptToLeave(page, QStringLiteral("location = '%1';").arg(Away), asked(Away));
 }
 
 LUMIVRA_TEST_MAIN(TestEditorPages)
