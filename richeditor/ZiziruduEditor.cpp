@@ -412,10 +412,9 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
             }
         }
     } else if (is(Messages::OnPasteHTML)) {
-        // Pasted or dropped HTML that the page handed over instead of inserting it, converted by the page's clean-up
-        // already; it goes in at the caret.
+        // Pasted or dropped HTML that the page handed over instead of inserting it; it goes in at the caret.
         if (const auto values = array(2); values && !textOf(values->at(1)).isEmpty()) {
-            insertEntered(textOf(values->at(1)), true);
+            Insert(textOf(values->at(1)));
         }
     } else if (is(Messages::OnCodeViewHTML)) {
         // The code view's text on its way back into the editing area, which the page left as it was meanwhile.
@@ -493,20 +492,11 @@ void ZiziruduEditor::SetFocus() {
 // ---- Content ----
 
 void ZiziruduEditor::Insert(const QString& html) {
-    insertEntered(html, false);
-}
-
-void ZiziruduEditor::insertEntered(const QString& html, bool converted) {
     // Clean-up that leaves nothing but white space inserts nothing; empty text is sent as it is.
     const QString fragment = ZiziruduEditorEntry::Clean(html);
     if (!html.isEmpty() && fragment.trimmed().isEmpty()) {
         return;
     }
-    if (converted) {
-        insertFragment(fragment);
-        return;
-    }
-    // Content from outside gets the conversion the page's own paste gives it, so both pastes make one body.
     ExecuteJS(Texts::InsertEnteringHTMLScript(EscapeString(fragment)));
 }
 

@@ -125,9 +125,9 @@ public:
     // the clean-up), and the code view stays open: what is read or compared next is what the code view shows.
     void TakeCodeView();
 
-    // Queued: the one way outside HTML enters at the caret (the host's paste, the owner's own; the page's paste and
-    // drop come the same way, converted already): it goes through the clean-up and then the page's paste
-    // conversion, and nothing is sent when only white space is left of text that was not empty.
+    // Queued: the one way outside HTML enters at the caret (the page's paste and drop, the host's paste, the
+    // owner's own): it goes through the clean-up and then the page's paste conversion, and nothing is sent when only
+    // white space is left of text that was not empty.
     virtual void Insert(const QString& html);
     // Queued: adds the HTML after the content; nothing for empty text.
     virtual void Append(const QString& html);
@@ -276,8 +276,6 @@ private:
     void quietReadDue();
     // Queued: inserts the fragment at the caret unchecked, for markup the editor made itself.
     void insertFragment(const QString& html);
-    // Insert's road, for HTML the page's paste has converted already too (converted: not converted again).
-    void insertEntered(const QString& html, bool converted);
     // The code view's text, numbered by the page, cleaned and sent back into the editing area; returnCodeView then
     // has the host read the body once quiet.
     void returnCodeView(qint64 serial, const QString& text);

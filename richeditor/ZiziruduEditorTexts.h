@@ -100,7 +100,7 @@ QString FocusScript();
 QString GetContentsQuery();
 QString SetContentsScript(const QString& escapedHtml);
 QString InsertHTMLScript(const QString& escapedHtml);
-// HTML from outside the page, converted as the page's own paste converts clipboard HTML, then inserted.
+// HTML from outside the page, put through the library's clean-up of pasted HTML, then inserted.
 QString InsertEnteringHTMLScript(const QString& escapedHtml);
 QString AppendContentsScript(const QString& escapedHtml);
 

@@ -23,10 +23,10 @@
     if (data.files && data.files.length > 0 && !officeHTML(data.getData('text/html'))) {
       return true;
     }
-    // The library's copy made each line end of the HTML a line break before its clean-up; the clean-up runs on the
-    // HTML as it came, and the host's line-end rule makes a line end what it is on every other road in.
+    // The HTML as it came (the library's copy made each line end a line break): the host's insert cleans and
+    // converts it as it does the host's own paste, so both pastes take one road.
     if (maxCharCount) {
-      toHost('onPasteHTML', core.cleanHTML(data.getData('text/html'), core.pasteTagsWhitelistRegExp));
+      toHost('onPasteHTML', data.getData('text/html'));
     }
     return false;
   };

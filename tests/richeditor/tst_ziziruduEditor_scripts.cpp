@@ -494,9 +494,12 @@ void TestEditorScripts::outsideContentIsCleanedOnItsWayIn_data() {
                          << QStringList{"editor.setContents('" + Cleaned + "');"};
     QTest::newRow("appended") << EditorAction([](ScriptEditor& e) { e.Append(Hostile); })
                               << QStringList{"editor.appendContents('" + Cleaned + "');"};
-    QTest::newRow("pasted or dropped in the page") << EditorAction([](ScriptEditor& e) {
-        e.onExecuteEvent("onPasteHTML", QJsonArray{7, Hostile});
-    }) << QStringList{"editor.insertHTML('" + Cleaned + "', true, true);"};
+    QTest::newRow("pasted or dropped in the page")
+        << EditorAction([](ScriptEditor& e) {
+               e.onExecuteEvent("onPasteHTML", QJsonArray{7, Hostile});
+           })
+        << QStringList{"editor.insertHTML(editor.core.cleanHTML('" + Cleaned +
+                       "', editor.core.pasteTagsWhitelistRegExp), true, true);"};
     QTest::newRow("pasted with nothing left") << EditorAction([](ScriptEditor& e) {
         e.onExecuteEvent("onPasteHTML", QJsonArray{8, "<script>x</script> "});
     }) << QStringList();
