@@ -44,8 +44,9 @@ QVariant evaluate(QWebEnginePage* page, const QString& script, int timeoutMs, qu
 PageMark pageMark() {
     static int marks = 0;
     const int number = ++marks;
-    return {number, QStringLiteral("triggerServerEvent('testMark', [%1]); "
-                                   "window.testMarkSent = Math.max(window.testMarkSent || 0, %1);")
+    return {number, QStringLiteral("triggerServerEvent('%1', [%2]); "
+                                   "window.testMarkSent = Math.max(window.testMarkSent || 0, %2);")
+                        .arg(QLatin1String(PageMarkMessage))
                         .arg(number)};
 }
 

@@ -39,6 +39,8 @@ struct PageMark {
     int number;
     QString script;
 };
+// The name of the mark's message, which no control takes for its own.
+inline constexpr char PageMarkMessage[] = "testMark";
 PageMark pageMark();
 // Waits until the page sent the mark and the host has handled it and every message the page sent before it.
 bool markHandled(ZiziruduDesktopControl* control, const PageMark& mark, int timeoutMs = 20000);

@@ -28,8 +28,7 @@ protected:
     void onDebugMessage(MessageLevels level, const QString& message) override { emit DebugMessage(level, message); }
     bool handlesDebugMessage() const override { return true; }
     void onExecuteEvent(const QString& name, const QJsonValue& content) override {
-        // The tests' own marks (WebTest::pageMark) are left out.
-        if (name != QLatin1String("testMark")) {
+        if (name != QLatin1String(WebTest::PageMarkMessage)) {
             reports.append(name);
         }
         ZiziruduEditor::onExecuteEvent(name, content);
