@@ -25,6 +25,7 @@
 #include "ZiziruduUtf8.h"
 
 #include <QBuffer>
+#include <QDebug>
 #include <QImage>
 #include <QJsonArray>
 #include <QTimer>
@@ -264,6 +265,7 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     codeView["autocapitalize"] = false;
 
     QStringList lines;
+    lines << Texts::LibraryPatchesScript();
     lines << Texts::OptionsLine(ZiziruduScriptValues::jsonText(options));
     lines << Texts::CodeViewLines(ZiziruduScriptValues::jsonText(codeView));
     lines << Texts::PluginsLine(plugins.join(QStringLiteral(", ")));
@@ -283,6 +285,7 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     lines << Texts::ControllerHookLines();
     lines << Texts::SettingsCarryOverLines(name);
     lines << Texts::ContentRoadScript();
+    lines << Texts::LibraryPatchesCheckLine();
     lines << getFontTags();
     lines << Texts::PaddingDataLine(ZiziruduScriptValues::formatInteger(mPadding));
 
@@ -421,6 +424,13 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
         if (const auto values = array(2)) {
             returnCodeView(integerOf(values->at(0)), textOf(values->at(1)));
         }
+    } else if (is(Messages::LibraryPatchesMissing)) {
+        // The editor still works, without those protections: said where a developer sees it.
+        QStringList missing;
+        for (const QJsonValue& patch : content.toArray()) {
+            missing << patch.toString();
+        }
+        qWarning().noquote() << Texts::LibraryPatchesMissingWarning(missing);
     } else if (is(Messages::OnSave)) {
         // The library's save command also runs for State's reset, whose report is not a press of the button.
         if (Microseconds() - double(mState->lastReset) > 10000.0) {

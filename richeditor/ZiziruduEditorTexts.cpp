@@ -121,6 +121,21 @@ QString HiddenTextAreaScript() {
 
 // ---- Framework script lines ----
 
+QString LibraryPatchesScript() {
+    return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/libraryPatches.js"));
+}
+
+QString LibraryPatchesCheckLine() {
+    return QStringLiteral("libraryPatch.check();");
+}
+
+QString LibraryPatchesMissingWarning(const QStringList& missing) {
+    // The tests fail on this text (tests/CMakeLists.txt).
+    return QStringLiteral("The editing library lacks what these patches of the editor replace, so they are not in "
+                          "force: ") +
+           missing.join(QStringLiteral("; "));
+}
+
 QString OptionsLine(const QString& optionsJson) {
     return QStringLiteral("var options = ") + optionsJson + QStringLiteral(";");
 }
@@ -312,8 +327,8 @@ QStringList SettingsCarryOverLines(const QString& controlName) {
     // right-to-left is on it reverses its button list in place each time, so the toolbar's order would flip with
     // every change: it is given the list in its own order every time.
     QString wrapper = QStringLiteral(R"((function() {
-  var setOptions = editor.setOptions;
-  editor.setOptions = function(changed) {
+  var setOptions = libraryPatch(editor, 'editor.setOptions', 'the editor it rebuilds keeps the page\'s settings',
+                                function(changed) {
     if (!changed || !changed.hasOwnProperty('buttonList')) {
       var buttonList = (editor.core.options.buttonList || []).slice();
       if (editor.core.options.rtl) {
@@ -357,7 +372,7 @@ QStringList SettingsCarryOverLines(const QString& controlName) {
     }
     onResize();
     return result;
-  };
+  });
 })();
 )");
     wrapper.replace(QLatin1String("%NAME%"), controlName);

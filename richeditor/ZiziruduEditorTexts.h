@@ -45,6 +45,14 @@ QString HiddenTextAreaScript();
 
 // ---- Framework script lines ----
 
+// First: defines "libraryPatch", the one way our page scripts replace, wrap or swap a function of the library, which
+// records each patch with the member it replaces and why, and installs it only where the library has that member.
+QString LibraryPatchesScript();
+// Last, once the library is set up: the page names every patch whose member the library lacks
+// (Messages::LibraryPatchesMissing).
+QString LibraryPatchesCheckLine();
+// The host's warning of those patches.
+QString LibraryPatchesMissingWarning(const QStringList& missing);
 QString OptionsLine(const QString& optionsJson);
 QStringList CodeViewLines(const QString& codeViewJson);
 QString PluginsLine(const QString& pluginNames);
@@ -128,6 +136,8 @@ inline constexpr char OnSave[] = "onSave";
 inline constexpr char OnPasteHTML[] = "onPasteHTML";
 inline constexpr char OnCodeViewHTML[] = "onCodeViewHTML";
 inline constexpr char OnCodeViewChange[] = "onCodeViewChange";
+// ["member: why", ...]: patches not installed because the library lacks what they replace.
+inline constexpr char LibraryPatchesMissing[] = "libraryPatchesMissing";
 } // namespace Messages
 
 // ---- Option updates ----

@@ -732,31 +732,33 @@ options.plugins.push((function() {
   // A link keeps the address typed into the dialog; the library makes one that is not a web, mail or anchor address
   // absolute against the editor's own page file.
   var patchAnchor = function(anchor) {
-    if (!anchor || anchor.contentEntry) {
+    if (anchor && anchor.contentEntry) {
       return;
     }
-    anchor.contentEntry = true;
-    var preview = anchor.setLinkPreview;
-    anchor.setLinkPreview = function(context, value) {
+    if (anchor) {
+      anchor.contentEntry = true;
+    }
+    var preview = libraryPatch(anchor, 'plugins.anchor.setLinkPreview', 'a link keeps the address typed',
+                               function(context, value) {
       preview.apply(this, arguments);
       var own = this.context.anchor.host + '/';
       if (value && context.linkValue.indexOf(own) === 0 && value.indexOf(own) !== 0) {
         context.linkValue = context.preview.textContent = value;
       }
-    };
-    var on = anchor.on;
-    anchor.on = function(context, update) {
+    });
+    var on = libraryPatch(anchor, 'plugins.anchor.on', 'the link dialog shows the link\'s own address',
+                          function(context, update) {
       on.apply(this, arguments);
       if (update && context.linkAnchor) {
         var href = context.linkAnchor.getAttribute('href') || '';
         context.urlInput.value = href;
         anchor.setLinkPreview.call(this, context, href);
       }
-    };
+    });
     // The library writes the link's text (or its address) into an "alt" of the link, which a link does not have:
     // the link keeps the one it had, or none.
-    var updateAnchor = anchor.updateAnchor;
-    anchor.updateAnchor = function(element) {
+    var updateAnchor = libraryPatch(anchor, 'plugins.anchor.updateAnchor', 'a link gets no "alt" of the library\'s',
+                                    function(element) {
       var alt = element.getAttribute('alt');
       updateAnchor.apply(this, arguments);
       if (alt === null) {
@@ -764,14 +766,14 @@ options.plugins.push((function() {
       } else {
         element.setAttribute('alt', alt);
       }
-    };
-    var setCtx = anchor.setCtx;
-    anchor.setCtx = function(element, context) {
+    });
+    var setCtx = libraryPatch(anchor, 'plugins.anchor.setCtx', 'the link dialog starts from the link\'s own address',
+                              function(element, context) {
       setCtx.apply(this, arguments);
       if (element) {
         context.linkValue = element.getAttribute('href') || '';
       }
-    };
+    });
   };
 
   // The link addresses the host's clean-up drops. An address is read as the clean-up reads it (as the page does):
@@ -874,17 +876,19 @@ options.plugins.push((function() {
   // The frames and videos, and the sounds, go in as the pictures do.
   var patchMedia = function(core, name, selector, wrapName) {
     var plugin = core.plugins[name];
-    if (!plugin || plugin.contentEntry) {
+    if (plugin && plugin.contentEntry) {
       return;
     }
-    plugin.contentEntry = true;
-    var check = plugin.checkFileInfo;
-    plugin.checkFileInfo = function() {
+    if (plugin) {
+      plugin.contentEntry = true;
+    }
+    var check = libraryPatch(plugin, 'plugins.' + name + '.checkFileInfo', 'what it wraps stays where it stood',
+                             function() {
       standApartAll(this.util, this.context.element.wysiwyg, selector);
       return check.apply(this, arguments);
-    };
-    var wrap = plugin[wrapName];
-    plugin[wrapName] = function(element) {
+    });
+    var wrap = libraryPatch(plugin, 'plugins.' + name + '.' + wrapName, 'its wrapper goes where the element stood',
+                            function(element) {
       if (!element) {
         return wrap.apply(this, arguments);
       }
@@ -897,17 +901,19 @@ options.plugins.push((function() {
         aligned(this, name);
       }
       return result;
-    };
+    });
   };
   var patchImage = function(image) {
-    if (!image || image.contentEntry) {
+    if (image && image.contentEntry) {
       return;
     }
-    image.contentEntry = true;
+    if (image) {
+      image.contentEntry = true;
+    }
     // The plug-in sizes a picture new to the editing area from its own data and its style only: a size the page
     // gave in attributes goes into the style first, on every road in.
-    var check = image.checkFileInfo;
-    image.checkFileInfo = function() {
+    var check = libraryPatch(image, 'plugins.image.checkFileInfo',
+                             'a picture keeps its size and its place, however it loaded', function() {
       var area = this.context.element.wysiwyg;
       var pictures = area.querySelectorAll('img:not([data-index])');
       for (var i = 0; i < pictures.length; i++) {
@@ -954,21 +960,21 @@ options.plugins.push((function() {
           marked[m].removeAttribute(entering);
         }
       }
-    };
+    });
     // The address as typed, as for links: the library writes a "/" before one without "://" (a data: one too).
-    var preview = image._onLinkPreview;
-    image._onLinkPreview = function(context, protocol, e) {
+    var preview = libraryPatch(image, 'plugins.image._onLinkPreview', 'a picture keeps the address typed',
+                               function(context, protocol, e) {
       preview.apply(this, arguments);
       var value = e.target.value.trim();
       if (!protocol && value.indexOf('://') === -1) {
         context._linkValue = this.textContent = value;
       }
-    };
+    });
     // A linked picture the library puts in its place as it came in makes its link again from the link dialog's
     // state, which belongs to the last dialog shown: the link keeps every attribute it had. The library's mark of
     // a picture's link stays for the library (see the content road).
-    var update = image.update_image;
-    image.update_image = function(init) {
+    var update = libraryPatch(image, 'plugins.image.update_image', 'a linked picture keeps its link as it came',
+                              function(init) {
       var context = this.context.image;
       var before = init && context._linkElement ? Array.prototype.map.call(context._linkElement.attributes,
         function(attribute) { return [attribute.name, attribute.value]; }) : null;
@@ -995,9 +1001,9 @@ options.plugins.push((function() {
         });
       }
       return result;
-    };
-    var render = image.onRender_imgUrl;
-    image.onRender_imgUrl = function() {
+    });
+    var render = libraryPatch(image, 'plugins.image.onRender_imgUrl', 'a picture address the editor will not show is refused',
+                              function() {
       var address = this.context.image._v_src._linkValue;
       if (address && !takenPicture(address)) {
         this.closeLoading();
@@ -1005,7 +1011,7 @@ options.plugins.push((function() {
         return false;
       }
       return render.apply(this, arguments);
-    };
+    });
   };
 
   return {
@@ -1016,16 +1022,17 @@ options.plugins.push((function() {
         return;
       }
       core.contentEntry = true;
-      core.convertContentsForEditor = function(contents) {
+      libraryPatch(core, 'core.convertContentsForEditor', 'converts parsed nodes, not patterns on the text',
+                   function(contents) {
         return convert(this, contents, false, null);
-      };
-      core.cleanHTML = function(html, whitelist) {
+      });
+      libraryPatch(core, 'core.cleanHTML', 'converts parsed nodes, not patterns on the text', function(html, whitelist) {
         return convert(this, html, true, whitelist);
-      };
+      });
       // The library's append walks the live list of the converted elements while it moves them, so it takes
       // every other one.
-      var append = core.functions.appendContents;
-      core.functions.appendContents = function(contents) {
+      var append = libraryPatch(core.functions, 'core.functions.appendContents', 'appends every converted element',
+                                function(contents) {
         if (core._variable.isCodeView) {
           return append.apply(this, arguments);
         }
@@ -1036,22 +1043,22 @@ options.plugins.push((function() {
           area.appendChild(held.firstElementChild);
         }
         core.history.push(false);
-      };
-      core.convertHTMLForCodeView = function(html) {
+      });
+      libraryPatch(core, 'core.convertHTMLForCodeView', 'writes the code view from the page\'s nodes', function(html) {
         return codeViewText(this, html);
-      };
+      });
       // Every road in runs the library's consistency pass on what it has parsed (see convert).
-      var consistency = core.util._consistencyCheckOfHTML;
-      core.util._consistencyCheckOfHTML = function(fragment) {
+      var consistency = libraryPatch(core.util, 'util._consistencyCheckOfHTML',
+                                     'an item outside a list goes into one first, which the pass fails on',
+                                     function(fragment) {
         gatherItems(this, fragment);
         return consistency.apply(this, arguments);
-      };
-      var addModule = core.addModule;
-      core.addModule = function() {
+      });
+      var addModule = libraryPatch(core, 'core.addModule', 'the link module is patched once it is added', function() {
         var result = addModule.apply(this, arguments);
         patchAnchor(this.plugins.anchor);
         return result;
-      };
+      });
       patchAnchor(core.plugins.anchor);
       patchImage(core.plugins.image);
       patchMedia(core, 'video', 'iframe, video', '_update_videoCover');

@@ -30,22 +30,24 @@
     }
     return false;
   };
-  editor.onPaste = function(e, cleanData, maxCharCount, core) {
+  libraryPatch(editor, 'editor.onPaste', 'pasted HTML goes to the host\'s clean-up',
+               function(e, cleanData, maxCharCount, core) {
     return transfer(e.clipboardData, cleanData, maxCharCount, core);
-  };
-  editor.onDrop = function(e, cleanData, maxCharCount, core) {
+  });
+  libraryPatch(editor, 'editor.onDrop', 'dropped HTML goes to the host\'s clean-up',
+               function(e, cleanData, maxCharCount, core) {
     return transfer(e.dataTransfer, cleanData, maxCharCount, core);
-  };
+  });
   var core = editor.core;
-  var toCodeView = core._setEditorDataToCodeView;
-  core._setCodeDataToEditor = function() {
+  libraryPatch(core, 'core._setCodeDataToEditor', 'the code view\'s text goes to the host\'s clean-up', function() {
     codeViewSerial = toHost('onCodeViewHTML', this._getCodeView());
-  };
-  core._setEditorDataToCodeView = function() {
+  });
+  var toCodeView = libraryPatch(core, 'core._setEditorDataToCodeView',
+                                'the code view keeps its text until the host sends it back', function() {
     if (!codeViewSerial) {
       toCodeView.call(this);
     }
-  };
+  });
   // The code view's text for the host, which sends it back through codeViewReturned; the code view stays open.
   window.takeCodeView = function() {
     if (!core._variable.isCodeView) {

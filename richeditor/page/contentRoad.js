@@ -23,12 +23,12 @@ window.editorContent = (function() {
     })(element);
     return found;
   };
-  util.getListChildren = function(element, validation) {
+  libraryPatch(util, 'util.getListChildren', 'walks by siblings, in linear time', function(element, validation) {
     return !element || !element.children || element.children.length === 0 ? [] : walk(element, validation, true);
-  };
-  util.getListChildNodes = function(element, validation) {
+  });
+  libraryPatch(util, 'util.getListChildNodes', 'walks by siblings, in linear time', function(element, validation) {
     return !element || element.childNodes.length === 0 ? [] : walk(element, validation, false);
-  };
+  });
 
   // The serialised body and the length of its text, kept while the editing area does not change: the library asks
   // for the body for every undo step and again for every change report, the host for every read, and our selection
@@ -86,9 +86,9 @@ window.editorContent = (function() {
     }
     return length;
   };
-  core.getContents = function(onlyContents) {
+  libraryPatch(core, 'core.getContents', 'the body is written once while it does not change', function(onlyContents) {
     return !onlyContents && core.options.fullPage ? serialise.apply(core, arguments) : body();
-  };
+  });
 
   // The library's marks of the moment: the selection class it gives the link whose controller shows, its own
   // attribute on the link of a picture, and the zero-width spaces it puts in as places for the caret. They are the
@@ -125,18 +125,17 @@ window.editorContent = (function() {
         }
       });
     };
-    var createTextNode = util.createTextNode;
-    util.createTextNode = function(text) {
+    var createTextNode = libraryPatch(util, 'util.createTextNode', 'notes the caret\'s placeholders, kept out of the body',
+                                      function(text) {
       var node = createTextNode.apply(this, arguments);
       if (typeof text === 'string' && text.indexOf(zeroWidth) >= 0) {
         placeholders.add(node);
       }
       return node;
-    };
+    });
     var link = core.plugins.link;
-    if (link && link.call_controller) {
-      var callController = link.call_controller;
-      link.call_controller = function(anchor) {
+    var callController = libraryPatch(link, 'plugins.link.call_controller',
+      'notes the selection class it gives a link, kept out of the body', function(anchor) {
         var own = util.hasClass(anchor, 'on');
         callController.apply(this, arguments);
         if (own) {
@@ -147,12 +146,10 @@ window.editorContent = (function() {
         } else {
           selected.add(anchor);
         }
-      };
-    }
+      });
     var image = core.plugins.image;
-    if (image && image.onRender_link) {
-      var renderLink = image.onRender_link;
-      image.onRender_link = function(picture, anchor) {
+    var renderLink = libraryPatch(image, 'plugins.image.onRender_link',
+      'notes its mark on a picture\'s link, kept out of the body', function(picture, anchor) {
         var ownOnLink = anchor ? anchor.getAttribute('data-image-link') : null;
         var ownOnPicture = picture.getAttribute('data-image-link');
         var result = renderLink.apply(this, arguments);
@@ -167,8 +164,7 @@ window.editorContent = (function() {
           picture.setAttribute('data-image-link', ownOnPicture);
         }
         return result;
-      };
-    }
+      });
     // The library's own records on a picture, frame, video or sound: its place in the library's list and the sides
     // of a turn, which nothing that comes in keeps (the library's attribute list has no place for them), the sizes it
     // notes when there is none to note, which it notes again on every way in, and a picture's natural size, which the
@@ -215,11 +211,8 @@ window.editorContent = (function() {
     // library, which tells a picture's link from a link of text by it.
     ['image', 'video', 'audio'].forEach(function(name) {
       var plugin = core.plugins[name];
-      if (!plugin || !plugin.checkFileInfo) {
-        return;
-      }
-      var check = plugin.checkFileInfo;
-      plugin.checkFileInfo = function() {
+      var check = libraryPatch(plugin, 'plugins.' + name + '.checkFileInfo',
+                               'notes its records on what it wraps, kept out of the body', function() {
         var seen = area().getElementsByTagName('img');
         for (var p = 0; p < seen.length; p++) {
           if (!cameWithSize.has(seen[p])) {
@@ -243,7 +236,7 @@ window.editorContent = (function() {
           }
         }
         return result;
-      };
+      });
     });
     // The marks that are in the element now; the ones gone from it are forgotten.
     var current = function(root) {
@@ -420,16 +413,18 @@ window.editorContent = (function() {
   refresh();
   // The library makes its history again when its options change.
   var steps = function(history) {
-    if (history && !history.contentMarks) {
-      history.contentMarks = true;
+    if (!history || !history.contentMarks) {
       ['undo', 'redo', 'go'].forEach(function(name) {
-        var step = history[name];
-        history[name] = function() {
+        var step = libraryPatch(history, 'history.' + name, 'marks the caret\'s placeholders of the step again',
+                                function() {
           var result = step.apply(this, arguments);
           marks.restored(body(), area());
           return result;
-        };
+        });
       });
+    }
+    if (history) {
+      history.contentMarks = true;
     }
     return history;
   };
@@ -440,14 +435,14 @@ window.editorContent = (function() {
     get: function() { return history; },
     set: function(made) { history = steps(made); }
   });
-  var forCodeView = core.convertHTMLForCodeView;
-  core.convertHTMLForCodeView = function(html) {
+  var forCodeView = libraryPatch(core, 'core.convertHTMLForCodeView', 'the code view shows the body without the marks',
+                                 function(html) {
     var args = Array.prototype.slice.call(arguments);
     if (html === area()) {
       args[0] = marks.without(html);
     }
     return forCodeView.apply(this, args);
-  };
+  });
 
   // Inserting many nodes at once. The library places each node of an insert on its own and moves the document
   // selection after each, which lays the page out again every time; it runs here against a stand-in selection,
@@ -574,8 +569,8 @@ window.editorContent = (function() {
     core.history.push(false);
     return true;
   };
-  var insertNode = core.insertNode;
-  core.insertNode = function(oNode, afterNode) {
+  var insertNode = libraryPatch(core, 'core.insertNode', 'a node goes where it is placed, leaving no empty line',
+                                function(oNode, afterNode) {
     // A node placed after another goes where that one stands, but the library asks the caret whether it goes into
     // a preformatted block, and the caret is still in the block placed just before: a paragraph or list pasted
     // after a <pre> came out as loose text. It is asked where the node goes.
@@ -596,9 +591,12 @@ window.editorContent = (function() {
       util.removeItem(remainder);
     }
     return placed;
-  };
-  var insertHTML = editor.insertHTML;
-  editor.insertHTML = function(html, notCleaningData, checkCharCount, rangeSelection) {
+  });
+  // Swapped for the moment of an insert.
+  libraryPatch(core, 'core.getSelection', 'an insert runs against a stand-in selection');
+  libraryPatch(core, 'core.setRange', 'the caret goes to the end of what went in');
+  var insertHTML = libraryPatch(editor, 'editor.insertHTML', 'inserts many nodes at once; a disabled editor takes none',
+                                function(html, notCleaningData, checkCharCount, rangeSelection) {
     // A disabled editor takes nothing, as its paste and drop take nothing: the library's insert refuses only when
     // read-only.
     if (core.isDisabled) {
@@ -648,7 +646,7 @@ window.editorContent = (function() {
       }
       core._editorRange();
     }
-  };
+  });
 
   // Our selection hook counts the text of the whole editing area for every report: it reports once the page has
   // dealt with the input in hand, once for all the selection changes made meanwhile.

@@ -203,12 +203,14 @@ void TestEditorSetup::frameworkScriptFromDefaults() {
         QVERIFY2(at >= position, qPrintable(line));
         position = at + line.size();
     }
-    // The installed families come without web-font tags; the padding line closes the script.
+    // The library's patches are checked once all are in; the installed families come without web-font tags; the
+    // padding line closes the script.
     const QString fontTags = mEditor->Fonts()->LastIndex() >= 0 ? QStringLiteral("$('head').append('');") : QString();
-    QVERIFY(
-        script.endsWith(QStringLiteral("})();\n") + fontTags + QStringLiteral("$(element).data('padding', '16px');")));
+    QVERIFY(script.endsWith(QStringLiteral("})();\nlibraryPatch.check();") + fontTags +
+                            QStringLiteral("$(element).data('padding', '16px');")));
     // The library's setOptions is wrapped so the editor it rebuilds keeps the page's settings.
-    QVERIFY(script.indexOf(QStringLiteral("var setOptions = editor.setOptions;")) > script.indexOf(lines.last()));
+    QVERIFY(script.indexOf(QStringLiteral("var setOptions = libraryPatch(editor, 'editor.setOptions'")) >
+            script.indexOf(lines.last()));
     QVERIFY(script.contains(QStringLiteral("|| 'Helvetica';")));
     QVERIFY(script.contains(QStringLiteral("var fontSize = '10';")));
 }
