@@ -178,8 +178,9 @@ QString ToolbarVisibleLine(bool visible) {
 }
 
 QStringList ChangeHookLines() {
-    return {QStringLiteral("editor.onChange = function(contents, core) {"),
-            QStringLiteral("  triggerServerEvent('onChange', []);"), QStringLiteral("};")};
+    return {QStringLiteral("libraryPatch(editor, 'editor.onChange', 'the host hears of every change', "
+                           "function(contents, core) {"),
+            QStringLiteral("  triggerServerEvent('onChange', []);"), QStringLiteral("});")};
 }
 
 QStringList CodeViewChangeHookLines() {
@@ -196,8 +197,9 @@ QStringList CodeViewChangeHookLines() {
 }
 
 QStringList ViewHookLines() {
-    return {QStringLiteral("editor.toggleCodeView = function(isCodeView, core) {"),
-            QStringLiteral("  triggerServerEvent('onViewChange', [isCodeView]);"), QStringLiteral("};")};
+    return {QStringLiteral("libraryPatch(editor, 'editor.toggleCodeView', 'the host hears of every change of view', "
+                           "function(isCodeView, core) {"),
+            QStringLiteral("  triggerServerEvent('onViewChange', [isCodeView]);"), QStringLiteral("});")};
 }
 
 QStringList ContentHookLines() {
@@ -290,7 +292,9 @@ QStringList ResizeHandlerLines(const QString& controlName) {
 }
 
 QStringList ControllerHookLines() {
-    return {QStringLiteral("editor.showController = function(name, controllers, core) {"), QStringLiteral(R"(
+    return {QStringLiteral("libraryPatch(editor, 'editor.showController', 'a controller stays inside the page', "
+                           "function(name, controllers, core) {"),
+            QStringLiteral(R"(
   var controller = null;
   for (var i = 0; i < controllers.length && !controller; i++) {
     if (controllers[i] && controllers[i].nodeType === 1) {
@@ -317,7 +321,7 @@ QStringList ControllerHookLines() {
     controller.style.top = (documentHeight - height) + 'px';
   }
 )"),
-            QStringLiteral("};")};
+            QStringLiteral("});")};
 }
 
 QStringList SettingsCarryOverLines(const QString& controlName) {

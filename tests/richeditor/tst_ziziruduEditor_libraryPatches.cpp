@@ -101,6 +101,7 @@ void TestEditorLibraryPatches::aRenamedMemberIsReported_data() {
     QTest::newRow("the editor's, wrapped from the content road") << QStringLiteral("editor.insertHTML");
     QTest::newRow("the editor's, wrapped from the host's settings carry-over") << QStringLiteral("editor.setOptions");
     QTest::newRow("the editor's event hook, set from the content hooks") << QStringLiteral("editor.onPaste");
+    QTest::newRow("the editor's event hook, set from the host's texts") << QStringLiteral("editor.onChange");
 }
 
 void TestEditorLibraryPatches::aRenamedMemberIsReported() {

@@ -190,12 +190,15 @@ void TestEditorSetup::frameworkScriptFromDefaults() {
         "SUNEDITOR.create((element || 'ZiziruduEditor1_editor'), options);",
         "$(editor.getContext().element.wysiwyg).attr('spellcheck', 'true');$(editor.getContext().element.wysiwyg)."
         "attr('lang', 'en_US');editor.toolbar.show();",
-        "editor.onChange = function(contents, core) {  triggerServerEvent('onChange', []);};",
-        "editor.toggleCodeView = function(isCodeView, core) {  triggerServerEvent('onViewChange', [isCodeView]);};",
+        "libraryPatch(editor, 'editor.onChange', 'the host hears of every change', function(contents, core) {  "
+        "triggerServerEvent('onChange', []);});",
+        "libraryPatch(editor, 'editor.toggleCodeView', 'the host hears of every change of view', "
+        "function(isCodeView, core) {  triggerServerEvent('onViewChange', [isCodeView]);});",
         "document.addEventListener('selectionchange', onSelect);",
         "new ResizeObserver(onResize).observe($('#ZiziruduEditor1')[0]);new "
         "ResizeObserver(onResize).observe($('#ZiziruduEditor1 .se-toolbar')[0]);setTimeout(onResize, 500);",
-        "editor.showController = function(name, controllers, core) {",
+        "libraryPatch(editor, 'editor.showController', 'a controller stays inside the page', "
+        "function(name, controllers, core) {",
     };
     qsizetype position = 0;
     for (const QString& line : lines) {
