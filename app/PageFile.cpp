@@ -181,8 +181,8 @@ ReadResult Read(const QString& path) {
     return result;
 }
 
-WriteResult Write(const QString& path, const QString& text, const QString& lineEnd) {
-    return WriteBytes(path, (text + lineEnd).toUtf8());
+WriteResult Write(const QString& path, const QString& text) {
+    return WriteBytes(path, text.toUtf8());
 }
 
 WriteResult WriteBytes(const QString& path, const QByteArray& bytes) {

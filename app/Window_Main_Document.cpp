@@ -214,7 +214,7 @@ void Window_Main::SaveToFile() {
         return;
     }
     PageFile::WriteResult written;
-    textWork(this, page->size(), [&] { written = PageFile::Write(path, *page, PageText::EOL()); });
+    textWork(this, page->size(), [&] { written = PageFile::Write(path, *page); });
     if (!written.ok) {
         showFileProblem(written.errorNumber, written.error);
         return;

@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < rounds; ++i) {
             QString page;
             assemble.push_back(timeMs([&] { page = PageText::Assemble(QStringLiteral("Title"), css, body); }));
-            save.push_back(timeMs([&] { PageFile::Write(path, page, PageText::EOL()); }));
+            save.push_back(timeMs([&] { PageFile::Write(path, page); }));
             PageFile::ReadResult read;
             open.push_back(timeMs([&] { read = PageFile::Read(path); }));
             divide.push_back(timeMs([&] { PageText::Divide(read.text); }));

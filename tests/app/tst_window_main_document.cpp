@@ -157,8 +157,13 @@ void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
     QMetaObject::invokeMethod(w.kqButton_Save, "Action");
     QTRY_VERIFY(!w.htmlChanged());
     const QByteArray saved = readBytes(path);
-    QVERIFY(saved.endsWith(("</html>" + PageText::EOL() + PageText::EOL()).toUtf8()));
-    QCOMPARE(QString::fromUtf8(saved), w.BuildHTML() + PageText::EOL());
+    // The file holds the one text of the page, the one a copy to the clipboard gives, ending in one line end.
+    QVERIFY(saved.endsWith(("</html>" + PageText::EOL()).toUtf8()));
+    QVERIFY(!saved.endsWith((PageText::EOL() + PageText::EOL()).toUtf8()));
+    QCOMPARE(QString::fromUtf8(saved), w.BuildHTML());
+    f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
+    QMetaObject::invokeMethod(w.kqButton_Save, "Action");
+    QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), saved);
 
     // Clear asks nothing on a clean page and empties only the body.
     QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
