@@ -19,16 +19,10 @@
 #include "BenchSupport.h"
 
 using Bench::median;
+using Bench::timeMs;
 using Bench::waitFor;
 
 namespace {
-
-template <typename F> double timeMs(F&& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 QString bodyOf(qsizetype bytes) {
     const QString paragraph = QStringLiteral("<p>Lorem ipsum dolor sit amet, <b>consectetur</b> adipiscing elit.</p>");

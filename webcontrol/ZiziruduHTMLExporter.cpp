@@ -479,17 +479,22 @@ qsizetype CommentEnd(const QString& in, qsizetype at) {
         return -1;
     }
     if (QStringView(in).mid(at, 4) == QLatin1String("<!--")) {
-        // Sought from the opener's own dashes, so that "<!-->" and "<!--->" close there; a "--!>" closes only after
-        // the opener, and before the first "-->" if at all.
-        const qsizetype close = in.indexOf(QLatin1String("-->"), at + 2);
-        const qsizetype limit = close < 0 ? n : close;
-        if (limit > at + 4) {
-            const qsizetype bang = QStringView(in).mid(at + 4, limit - at - 4).indexOf(QLatin1String("--!>"));
-            if (bang >= 0) {
-                return at + 4 + bang + 4;
+        // The opener's own dashes close "<!-->" and "<!--->" there; after the opener the first "-->" or "--!>"
+        // closes it. One pass forward to that close, so that many comments cost no more than their length.
+        for (qsizetype p = at + 2; p <= at + 3; ++p) {
+            if (QStringView(in).mid(p, 3) == QLatin1String("-->")) {
+                return p + 3;
             }
         }
-        return close < 0 ? n : close + 3;
+        for (qsizetype p = at + 4; (p = in.indexOf(QLatin1String("--"), p)) >= 0; ++p) {
+            if (QStringView(in).mid(p + 2, 1) == QLatin1String(">")) {
+                return p + 3;
+            }
+            if (QStringView(in).mid(p + 2, 2) == QLatin1String("!>")) {
+                return p + 4;
+            }
+        }
+        return n;
     }
     const qsizetype close = in.indexOf(u'>', at + 2);
     return close < 0 ? n : close + 1;
