@@ -20,6 +20,7 @@ struct Parts {
     std::optional<QString> title;      // none when there is no title element with its end tag
     std::optional<QString> styleSheet; // none when there is no style element with its end tag
     QString body;                      // the whole text when there is no body start tag with an end tag after it
+    bool frames = false;               // a frame set stands where the body would start: there is no body to edit
 };
 
 // Reads the text's tags as the page's parser does and takes the first title element (its references decoded),
