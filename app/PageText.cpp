@@ -1,6 +1,7 @@
 #include "PageText.h"
 
 #include "ZiziruduHTMLExporter.h"
+#include "ZiziruduSyntaxEditorTexts.h"
 
 #include <QSet>
 #include <QStringList>
@@ -10,11 +11,7 @@
 namespace PageText {
 
 QString EOL() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("\r\n");
-#else
-    return QStringLiteral("\n");
-#endif
+    return ZiziruduSyntaxEditorTexts::PlatformLineEnd();
 }
 
 QString Assemble(const QString& title, const QString& styleSheet, const QString& body) {
@@ -45,10 +42,7 @@ QString Assemble(const QString& title, const QString& styleSheet, const QString&
 }
 
 QString Trim(const QString& text) {
-    auto isSpace = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-               c == QLatin1Char('\v') || c == QLatin1Char('\f');
-    };
+    const auto isSpace = ZiziruduHTMLExporter::IsHTMLBlank;
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && isSpace(text.at(start))) {
@@ -224,11 +218,10 @@ Found findParts(const QString& text) {
 // Where the last body end tag starts at or after the position, -1 when there is none: the page's parser puts
 // what follows a first "</body>" into the body as well, and this way any body written between the tags comes back.
 qsizetype lastBodyEnd(const QString& text, qsizetype from) {
-    for (qsizetype at = text.lastIndexOf(QLatin1String("</body"), -1, Qt::CaseInsensitive); at >= from;
-         at = at > 0 ? text.lastIndexOf(QLatin1String("</body"), at - 1, Qt::CaseInsensitive) : -1) {
-        const QChar after = at + 6 < text.size() ? text.at(at + 6) : QChar();
-        if (after == u' ' || after == u'\t' || after == u'\n' || after == u'\r' || after == u'\f' || after == u'/' ||
-            after == u'>') {
+    static const QString body = QStringLiteral("body");
+    for (qsizetype at = text.lastIndexOf(QLatin1String("</"), -1); at >= from;
+         at = at > 0 ? text.lastIndexOf(QLatin1String("</"), at - 1) : -1) {
+        if (ZiziruduHTMLExporter::IsEndTagOf(text, at, body)) {
             return at;
         }
     }

@@ -8,7 +8,7 @@
 // into those parts.
 namespace PageText {
 
-// The platform's line end, which ends every line of an assembled page.
+// The platform's line end (the style sheet editor's), which ends every line of an assembled page.
 QString EOL();
 
 // The thirteen-line document: the title with its markup characters as references, the style sheet with every
@@ -28,7 +28,8 @@ struct Parts {
 // start tag and the last body end tag, each trimmed.
 Parts Divide(const QString& text);
 
-// Removes spaces, tabs and line ends from both ends (not the no-break space, which is content).
+// Removes HTML's blanks (spaces, tabs, line ends and form feeds) from both ends, as the page's parser does (not the
+// no-break space, which is content).
 QString Trim(const QString& text);
 
 } // namespace PageText

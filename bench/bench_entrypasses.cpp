@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
         {"pre- elements, line ends", [](qsizetype n) { return repeated(QStringLiteral("<pre-x>a\n</pre-x>"), n); }},
         {"xmp texts", [](qsizetype n) { return repeated(QStringLiteral("<xmp><b>a\n</b></xmp>"), n); }},
     };
-    const qsizetype sizes[] = {256 * 1024, 1024 * 1024, 4 * 1024 * 1024};
+    const qsizetype sizes[] = {1024 * 1024, 4 * 1024 * 1024, 16 * 1024 * 1024};
     std::printf("ms, median of %d\n%-28s %12s %12s %12s\n", rounds, "body", "clean", "divide", "size");
     for (const Shape& shape : shapes) {
         for (const qsizetype size : sizes) {

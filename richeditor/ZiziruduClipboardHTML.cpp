@@ -105,11 +105,7 @@ bool isKeptFrame(const Tag& tag) {
             address = &attribute;
         }
     }
-    if (!address) {
-        return false;
-    }
-    const QString start = addressStart(address->value);
-    return start.startsWith(QLatin1String("http:")) || start.startsWith(QLatin1String("https:"));
+    return address && hasScheme(address->value, {QStringLiteral("http"), QStringLiteral("https")});
 }
 
 // A link's address, in HTML or in a namespace (xlink:href).
