@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include "FailureStack.h"
+#include "PageText.h"
 #include "ZiziruduColors.h"
 
 #include <QMessageBox>
@@ -28,13 +29,8 @@ QDateTime App::BuildDate() {
 }
 
 QString App::UnhandledMessage(const QStringList& stack) {
-#ifdef Q_OS_WIN
-    const QString eol = QStringLiteral("\r\n");
-#else
-    const QString eol = QStringLiteral("\n");
-#endif
     return QStringLiteral("An error occurred. Please notify ") + SupportAddress() + QStringLiteral(".  Stack: ") +
-           stack.join(eol);
+           stack.join(PageText::EOL());
 }
 
 void App::RequestQuit() {

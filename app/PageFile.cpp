@@ -1,5 +1,7 @@
 #include "PageFile.h"
 
+#include "ZiziruduHTMLExporter.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -17,18 +19,11 @@ namespace PageFile {
 
 namespace {
 
-// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five holes decode as the C1 controls.
-constexpr char16_t Windows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 QString decodeWindows1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        *out++ = QChar(b >= 0x80 && b < 0xA0 ? Windows1252High[b - 0x80] : char16_t(b));
+        *out++ = ZiziruduHTMLExporter::Windows1252Character(static_cast<quint8>(byte));
     }
     return text;
 }
@@ -181,8 +176,8 @@ ReadResult Read(const QString& path) {
     return result;
 }
 
-WriteResult Write(const QString& path, const QString& text, const QString& lineEnd) {
-    return WriteBytes(path, (text + lineEnd).toUtf8());
+WriteResult Write(const QString& path, const QString& text) {
+    return WriteBytes(path, text.toUtf8());
 }
 
 WriteResult WriteBytes(const QString& path, const QByteArray& bytes) {

@@ -28,8 +28,8 @@ struct WriteResult {
     QString error;       // the system's text for that number, else the failure's own text
 };
 
-// Writes the text as UTF-8 followed by one line end, through WriteBytes.
-WriteResult Write(const QString& path, const QString& text, const QString& lineEnd);
+// Writes the text as UTF-8, as it is (an assembled page ends with its own line end), through WriteBytes.
+WriteResult Write(const QString& path, const QString& text);
 // Writes the bytes to a new file beside the target that replaces it only once every byte is written and synced to
 // the disk, so a failed write (a full disk, a size limit) never changes the old file and leaves no new one. Where no
 // such file can be made (a folder the user may not write to), nothing is written and the failure says why, even when

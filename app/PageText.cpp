@@ -1,17 +1,17 @@
 #include "PageText.h"
 
 #include "ZiziruduHTMLExporter.h"
+#include "ZiziruduSyntaxEditorTexts.h"
 
+#include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace PageText {
 
 QString EOL() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("\r\n");
-#else
-    return QStringLiteral("\n");
-#endif
+    return ZiziruduSyntaxEditorTexts::PlatformLineEnd();
 }
 
 QString Assemble(const QString& title, const QString& styleSheet, const QString& body) {
@@ -42,10 +42,7 @@ QString Assemble(const QString& title, const QString& styleSheet, const QString&
 }
 
 QString Trim(const QString& text) {
-    auto isSpace = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-               c == QLatin1Char('\v') || c == QLatin1Char('\f');
-    };
+    const auto isSpace = ZiziruduHTMLExporter::IsHTMLBlank;
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && isSpace(text.at(start))) {
@@ -69,14 +66,75 @@ struct Found {
     Span title;
     Span style;
     qsizetype bodyStart = -1; // after the body's start tag
+    bool frames = false;      // a frame set's start tag came before any body start tag
 };
 
+// The elements that stand in a head without beginning a body.
+const QSet<QString>& headElements() {
+    static const QSet<QString> names{
+        QStringLiteral("html"),     QStringLiteral("head"),     QStringLiteral("title"),    QStringLiteral("style"),
+        QStringLiteral("meta"),     QStringLiteral("link"),     QStringLiteral("base"),     QStringLiteral("script"),
+        QStringLiteral("noscript"), QStringLiteral("noframes"), QStringLiteral("basefont"), QStringLiteral("bgsound"),
+    };
+    return names;
+}
+
+bool isForeignRoot(const QString& name) {
+    return name == QLatin1String("svg") || name == QLatin1String("math");
+}
+
+// Elements of a drawing or a formula whose content the page's parser reads as HTML again.
+bool isIntegrationPoint(const QString& name) {
+    static const QSet<QString> names{
+        QStringLiteral("foreignobject"),
+        QStringLiteral("desc"),
+        QStringLiteral("title"),
+        QStringLiteral("mi"),
+        QStringLiteral("mo"),
+        QStringLiteral("mn"),
+        QStringLiteral("ms"),
+        QStringLiteral("mtext"),
+    };
+    return names.contains(name);
+}
+
+// HTML start tags that end a drawing or a formula where they stand.
+bool breaksOutOfForeign(const ZiziruduHTMLExporter::Tag& tag) {
+    static const QSet<QString> names{
+        QStringLiteral("b"),       QStringLiteral("big"),    QStringLiteral("blockquote"), QStringLiteral("body"),
+        QStringLiteral("br"),      QStringLiteral("center"), QStringLiteral("code"),       QStringLiteral("dd"),
+        QStringLiteral("div"),     QStringLiteral("dl"),     QStringLiteral("dt"),         QStringLiteral("em"),
+        QStringLiteral("embed"),   QStringLiteral("h1"),     QStringLiteral("h2"),         QStringLiteral("h3"),
+        QStringLiteral("h4"),      QStringLiteral("h5"),     QStringLiteral("h6"),         QStringLiteral("head"),
+        QStringLiteral("hr"),      QStringLiteral("i"),      QStringLiteral("img"),        QStringLiteral("li"),
+        QStringLiteral("listing"), QStringLiteral("menu"),   QStringLiteral("meta"),       QStringLiteral("nobr"),
+        QStringLiteral("ol"),      QStringLiteral("p"),      QStringLiteral("pre"),        QStringLiteral("ruby"),
+        QStringLiteral("s"),       QStringLiteral("small"),  QStringLiteral("span"),       QStringLiteral("strong"),
+        QStringLiteral("strike"),  QStringLiteral("sub"),    QStringLiteral("sup"),        QStringLiteral("table"),
+        QStringLiteral("tt"),      QStringLiteral("u"),      QStringLiteral("ul"),         QStringLiteral("var"),
+    };
+    if (tag.end) {
+        return false;
+    }
+    if (tag.name == QLatin1String("font")) {
+        return std::any_of(tag.attributes.cbegin(), tag.attributes.cend(), [](const auto& attribute) {
+            return attribute.name == QLatin1String("color") || attribute.name == QLatin1String("face") ||
+                   attribute.name == QLatin1String("size");
+        });
+    }
+    return names.contains(tag.name);
+}
+
 // Reads the text as the page's parser reads its tags, comments and text elements, for the first title and style
-// element and the first body start tag; nothing inside a comment, an attribute value or an element's text counts.
+// element and the first body start tag; nothing inside a comment, an attribute value or an element's text counts,
+// nor what a template holds (which is not part of the page) or a drawing's or formula's own title and style.
 Found findParts(const QString& text) {
     Found found;
+    bool bodyBegun = false; // an element that only a body holds has come
+    int templates = 0;      // templates open around the position
+    QStringList foreign;    // the drawing's or formula's elements open around the position, innermost last
     qsizetype i = 0;
-    while (found.title.start < 0 || found.style.start < 0 || found.bodyStart < 0) {
+    while (found.title.start < 0 || found.style.start < 0 || (found.bodyStart < 0 && !found.frames)) {
         i = text.indexOf(u'<', i);
         if (i < 0) {
             break;
@@ -94,15 +152,46 @@ Found findParts(const QString& text) {
         if (i < 0) {
             break; // the text ends inside the tag
         }
-        if (tag.end) {
+        if (!foreign.isEmpty() && !isIntegrationPoint(foreign.last())) {
+            // Inside a drawing or a formula every element is its own and no text element is read as text.
+            if (tag.end) {
+                foreign.resize(std::max<qsizetype>(0, foreign.lastIndexOf(tag.name)));
+                continue;
+            }
+            if (!breaksOutOfForeign(tag)) {
+                if (!tag.selfClosing) {
+                    foreign.append(tag.name);
+                }
+                continue;
+            }
+            foreign.clear();
+        }
+        if (tag.end && !foreign.isEmpty() && tag.name == foreign.last()) {
+            foreign.removeLast(); // the end of an element holding HTML inside a drawing or formula
             continue;
         }
-        if (tag.name == QLatin1String("body")) {
-            if (found.bodyStart < 0) {
-                found.bodyStart = i;
+        if (isForeignRoot(tag.name)) {
+            if (!tag.end && !tag.selfClosing) {
+                foreign.append(tag.name);
             }
             continue;
         }
+        if (tag.name == QLatin1String("template")) {
+            templates = tag.end ? std::max(0, templates - 1) : templates + 1;
+            continue;
+        }
+        if (tag.end) {
+            continue;
+        }
+        if (tag.name == QLatin1String("body") || tag.name == QLatin1String("frameset")) {
+            // After a frame set the page's parser takes no body, nor a frame set once a body has begun.
+            if (found.bodyStart < 0 && !found.frames && templates == 0) {
+                found.frames = tag.name == QLatin1String("frameset") && !bodyBegun;
+                found.bodyStart = tag.name == QLatin1String("body") ? i : -1;
+            }
+            continue;
+        }
+        bodyBegun = bodyBegun || !headElements().contains(tag.name);
         if (!ZiziruduHTMLExporter::RawTextElements().contains(tag.name)) {
             continue;
         }
@@ -110,7 +199,8 @@ Found findParts(const QString& text) {
         if (close < 0) {
             break; // the rest of the text is the element's
         }
-        Span* span = tag.name == QLatin1String("title")   ? &found.title
+        Span* span = templates > 0                        ? nullptr
+                     : tag.name == QLatin1String("title") ? &found.title
                      : tag.name == QLatin1String("style") ? &found.style
                                                           : nullptr;
         if (span && span->start < 0) {
@@ -128,11 +218,10 @@ Found findParts(const QString& text) {
 // Where the last body end tag starts at or after the position, -1 when there is none: the page's parser puts
 // what follows a first "</body>" into the body as well, and this way any body written between the tags comes back.
 qsizetype lastBodyEnd(const QString& text, qsizetype from) {
-    for (qsizetype at = text.lastIndexOf(QLatin1String("</body"), -1, Qt::CaseInsensitive); at >= from;
-         at = at > 0 ? text.lastIndexOf(QLatin1String("</body"), at - 1, Qt::CaseInsensitive) : -1) {
-        const QChar after = at + 6 < text.size() ? text.at(at + 6) : QChar();
-        if (after == u' ' || after == u'\t' || after == u'\n' || after == u'\r' || after == u'\f' || after == u'/' ||
-            after == u'>') {
+    static const QString body = QStringLiteral("body");
+    for (qsizetype at = text.lastIndexOf(QLatin1String("</"), -1); at >= from;
+         at = at > 0 ? text.lastIndexOf(QLatin1String("</"), at - 1) : -1) {
+        if (ZiziruduHTMLExporter::IsEndTagOf(text, at, body)) {
             return at;
         }
     }
@@ -148,6 +237,7 @@ QString piece(const QString& text, const Span& span) {
 Parts Divide(const QString& text) {
     const Found found = findParts(text);
     Parts parts;
+    parts.frames = found.frames;
     if (found.style.start >= 0) {
         parts.styleSheet = ZiziruduHTMLExporter::StyleElementSource(piece(text, found.style));
     }

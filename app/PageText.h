@@ -8,7 +8,7 @@
 // into those parts.
 namespace PageText {
 
-// The platform's line end, which ends every line of an assembled page.
+// The platform's line end (the style sheet editor's), which ends every line of an assembled page.
 QString EOL();
 
 // The thirteen-line document: the title with its markup characters as references, the style sheet with every
@@ -20,6 +20,7 @@ struct Parts {
     std::optional<QString> title;      // none when there is no title element with its end tag
     std::optional<QString> styleSheet; // none when there is no style element with its end tag
     QString body;                      // the whole text when there is no body start tag with an end tag after it
+    bool frames = false;               // a frame set stands where the body would start: there is no body to edit
 };
 
 // Reads the text's tags as the page's parser does and takes the first title element (its references decoded),
@@ -27,7 +28,8 @@ struct Parts {
 // start tag and the last body end tag, each trimmed.
 Parts Divide(const QString& text);
 
-// Removes spaces, tabs and line ends from both ends (not the no-break space, which is content).
+// Removes HTML's blanks (spaces, tabs, line ends and form feeds) from both ends, as the page's parser does (not the
+// no-break space, which is content).
 QString Trim(const QString& text);
 
 } // namespace PageText

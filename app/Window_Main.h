@@ -90,8 +90,9 @@ public:
     // answers from its page once it has finished what it was given (from the value it keeps when there is no
     // page); none when an editor's page is ready and gives no answer: what is saved is never a stale copy.
     std::optional<QString> BuildHTMLFromPages();
-    // Puts the title, style sheet and body found in the text into their controls.
-    void DivideHTML(const QString& text);
+    // Puts the title, style sheet and body found in the text into their controls; false, with a message and the
+    // controls as they were, when the text is a page of frames with no body to edit.
+    bool DivideHTML(const QString& text);
     // Asks for a file and writes the page to it; htmlChanged is false afterwards when it was written.
     void SaveToFile();
 

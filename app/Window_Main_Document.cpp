@@ -77,9 +77,15 @@ PageFile::ReadResult Window_Main::readPageFile(const QString& path) {
     return read;
 }
 
-void Window_Main::DivideHTML(const QString& text) {
+bool Window_Main::DivideHTML(const QString& text) {
     PageText::Parts parts;
     textWork(this, text.size(), [&] { parts = PageText::Divide(text); });
+    if (parts.frames) {
+        // Its frames' pages are other files; opened, it would show as an empty body saved over the page.
+        mDialogs->ShowMessage(this, QStringLiteral("This page is made of frames and holds no body to edit, so it "
+                                                   "was not opened."));
+        return false;
+    }
     if (parts.styleSheet) {
         ZiziruduSyntaxEditor_CSS->setText(*parts.styleSheet);
         ZiziruduSyntaxEditor_CSS->NavigateStart();
@@ -99,6 +105,7 @@ void Window_Main::DivideHTML(const QString& text) {
     clearBodyHistory();
     // The page as opened is the clean state.
     mDocument->Opened();
+    return true;
 }
 
 void Window_Main::replaceBody(const QString& html) {
@@ -154,14 +161,17 @@ void Window_Main::kqButton_Open_Action() {
             return;
         }
         const PageFile::ReadResult read = readPageFile(path);
-        // A file that opened is the last file, even when reading it failed; one that did not open leaves it.
-        if (read.status == PageFile::ReadResult::Status::Ok || read.status == PageFile::ReadResult::Status::Failed) {
+        // A file that opened is the last file, even when reading it failed; one that did not open, or held no body
+        // to edit, leaves it.
+        if (read.status == PageFile::ReadResult::Status::Failed) {
             LastFile = path;
         }
         if (showReadProblem(read)) {
             return;
         }
-        DivideHTML(read.text);
+        if (DivideHTML(read.text)) {
+            LastFile = path;
+        }
     } else if (fromClipboard) {
         DivideHTML(*copied);
     }
@@ -214,7 +224,7 @@ void Window_Main::SaveToFile() {
         return;
     }
     PageFile::WriteResult written;
-    textWork(this, page->size(), [&] { written = PageFile::Write(path, *page, PageText::EOL()); });
+    textWork(this, page->size(), [&] { written = PageFile::Write(path, *page); });
     if (!written.ok) {
         showFileProblem(written.errorNumber, written.error);
         return;

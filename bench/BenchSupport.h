@@ -1,6 +1,6 @@
 #pragma once
 
-// What every benchmark program needs: medians and waiting on the event loop.
+// What every benchmark program needs: medians, timing and waiting on the event loop.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -13,6 +13,14 @@ namespace Bench {
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The milliseconds the work takes.
+template <typename F> double timeMs(F&& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
 }
 
 // Processes events until done() holds; false after timeoutMs.

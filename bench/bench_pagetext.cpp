@@ -19,16 +19,10 @@
 #include "BenchSupport.h"
 
 using Bench::median;
+using Bench::timeMs;
 using Bench::waitFor;
 
 namespace {
-
-template <typename F> double timeMs(F&& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 QString bodyOf(qsizetype bytes) {
     const QString paragraph = QStringLiteral("<p>Lorem ipsum dolor sit amet, <b>consectetur</b> adipiscing elit.</p>");
@@ -60,7 +54,7 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < rounds; ++i) {
             QString page;
             assemble.push_back(timeMs([&] { page = PageText::Assemble(QStringLiteral("Title"), css, body); }));
-            save.push_back(timeMs([&] { PageFile::Write(path, page, PageText::EOL()); }));
+            save.push_back(timeMs([&] { PageFile::Write(path, page); }));
             PageFile::ReadResult read;
             open.push_back(timeMs([&] { read = PageFile::Read(path); }));
             divide.push_back(timeMs([&] { PageText::Divide(read.text); }));

@@ -105,11 +105,7 @@ bool isKeptFrame(const Tag& tag) {
             address = &attribute;
         }
     }
-    if (!address) {
-        return false;
-    }
-    const QString start = addressStart(address->value);
-    return start.startsWith(QLatin1String("http:")) || start.startsWith(QLatin1String("https:"));
+    return address && hasScheme(address->value, {QStringLiteral("http"), QStringLiteral("https")});
 }
 
 // A link's address, in HTML or in a namespace (xlink:href).
@@ -142,6 +138,23 @@ QString escapeAttribute(const QString& value) {
     return ZiziruduHTMLExporter::Escape(value)
         .replace(u'\n', QLatin1String("&#10;"))
         .replace(u'\r', QLatin1String("&#13;"));
+}
+
+// The text of an element that shows it as written, as a preformatted block of escaped text, so that nothing in it
+// becomes a tag; nothing for the other raw-text elements, whose text is never shown. A textarea's text holds
+// references and loses a line end right after its start tag, as the page's parser reads it.
+QString shownText(const QString& name, QString text) {
+    if (name == QLatin1String("textarea")) {
+        text = ZiziruduHTMLExporter::DecodeReferences(text);
+        text.remove(0, text.startsWith(QLatin1String("\r\n")) ? 2 : text.startsWith(u'\r') || text.startsWith(u'\n'));
+    } else if (name != QLatin1String("xmp") && name != QLatin1String("plaintext")) {
+        return QString();
+    }
+    if (text.isEmpty()) {
+        return QString();
+    }
+    // A line end right after a preformatted block's start tag stands for nothing, so the text's own first one stays.
+    return QStringLiteral("<pre>\n") + ZiziruduHTMLExporter::Escape(text) + QStringLiteral("</pre>");
 }
 
 QString writeTag(const Tag& tag) {
@@ -210,7 +223,11 @@ QString Sanitize(const QString& html) {
         if (ZiziruduHTMLExporter::RawTextElements().contains(tag.name)) {
             if (!tag.end) {
                 const qsizetype textEnd = ZiziruduHTMLExporter::RawTextEnd(html, i, tag.name);
-                i = textEnd < 0 ? n : textEnd;
+                const qsizetype stop = textEnd < 0 ? n : textEnd;
+                if (dropDepth == 0) {
+                    out += shownText(tag.name, html.mid(i, stop - i));
+                }
+                i = stop;
                 // What a frame holds is never shown; the frame itself is closed right away.
                 if (tag.name == QLatin1String("iframe") && dropDepth == 0 && isKeptFrame(tag)) {
                     tag.selfClosing = false;

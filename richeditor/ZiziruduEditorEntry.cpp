@@ -2,13 +2,25 @@
 
 #include "ZiziruduClipboardHTML.h"
 #include "ZiziruduDesktopControl.h"
+#include "ZiziruduHTMLExporter.h"
 #include "ZiziruduPageTexts.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace ZiziruduEditorEntry {
 
 namespace {
+
+// The line end at the position: its length, 0 when there is none.
+qsizetype lineEndAt(const QString& html, qsizetype at) {
+    if (html.at(at) == u'\n') {
+        return 1;
+    }
+    if (html.at(at) == u'\r') {
+        return at + 1 < html.size() && html.at(at + 1) == u'\n' ? 2 : 1;
+    }
+    return 0;
+}
 
 // The script library drops every line end of the HTML it is given, so words on either side of one would run
 // together and a preformatted block would lose its lines. A line end becomes the white space it stands for: a
@@ -18,24 +30,43 @@ QString keepLineEnds(const QString& html) {
     if (!html.contains(QLatin1Char('\n')) && !html.contains(QLatin1Char('\r'))) {
         return html;
     }
-    static const QRegularExpression preformatted(QStringLiteral("(<pre\\b[^>]*>)(?:\r\n|\r|\n)?(.*?)(</pre\\s*>)"),
-                                                 QRegularExpression::CaseInsensitiveOption |
-                                                     QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    static const QRegularExpression afterBreak(QStringLiteral("(<br\\b[^>]*>)(?:\r\n|\r|\n)"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    const auto outside = [](QString text) {
-        return text.replace(afterBreak, QStringLiteral("\\1")).replace(lineEnd, QStringLiteral(" "));
-    };
+    // One pass over the tags as the page reads them; a line end's meaning depends only on the tag before it and on
+    // whether a preformatted block is open.
+    const qsizetype n = html.size();
     QString result;
-    result.reserve(html.size());
-    qsizetype position = 0;
-    for (const QRegularExpressionMatch& block : preformatted.globalMatch(html)) {
-        result += outside(html.mid(position, block.capturedStart() - position));
-        result += block.captured(1) + block.captured(2).replace(lineEnd, QStringLiteral("<br>")) + block.captured(3);
-        position = block.capturedEnd();
+    result.reserve(n);
+    int preformatted = 0; // preformatted blocks open around the position
+    qsizetype i = 0;
+    while (i < n) {
+        if (const qsizetype length = lineEndAt(html, i)) {
+            result += preformatted > 0 ? QStringLiteral("<br>") : QStringLiteral(" ");
+            i += length;
+            continue;
+        }
+        if (html.at(i) != u'<' || !ZiziruduHTMLExporter::IsTagStart(html, i)) {
+            result += html.at(i++);
+            continue;
+        }
+        ZiziruduHTMLExporter::Tag tag;
+        const qsizetype end = ZiziruduHTMLExporter::ReadTag(html, i, tag);
+        if (end < 0) {
+            result += QStringView(html).mid(i);
+            break;
+        }
+        result += QStringView(html).mid(i, end - i);
+        i = end;
+        bool skipLineEnd = false;
+        if (tag.name == QLatin1String("pre")) {
+            preformatted = tag.end ? std::max(0, preformatted - 1) : preformatted + 1;
+            skipLineEnd = !tag.end;
+        } else if (tag.name == QLatin1String("br")) {
+            skipLineEnd = !tag.end && preformatted == 0;
+        }
+        if (skipLineEnd && i < n) {
+            i += lineEndAt(html, i);
+        }
     }
-    return result + outside(html.mid(position));
+    return result;
 }
 
 } // namespace

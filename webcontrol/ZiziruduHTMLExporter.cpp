@@ -146,25 +146,17 @@ const QHash<QString, QString>& namedReferences() {
 }
 
 void appendCodePoint(QString& out, quint32 value) {
-    // Numeric references in this range name Windows-1252's characters, as pages written in it meant them.
-    static constexpr char16_t windows1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
         out += QChar(0xFFFD);
         return;
     }
     if (value >= 0x80 && value <= 0x9F) {
-        out += QChar(windows1252[value - 0x80]);
+        // Numeric references in this range name Windows-1252's characters, as pages written in it meant them.
+        out += Windows1252Character(quint8(value));
         return;
     }
     const char32_t c = value;
     out += QString::fromUcs4(&c, 1);
-}
-
-bool isTagSpace(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
 // The escaped form of the "s" of "</style": its code as a CSS hex escape, which a letter ends.
@@ -204,11 +196,7 @@ qsizetype namedTagAt(const QString& in, qsizetype at, const QString& name, bool 
         return -1;
     }
     const QChar c = in.at(after);
-    return isTagSpace(c) || c == u'/' || c == u'>' ? after : -1;
-}
-
-bool isEndTagOf(const QString& in, qsizetype at, const QString& name) {
-    return namedTagAt(in, at, name, true) >= 0;
+    return IsHTMLBlank(c) || c == u'/' || c == u'>' ? after : -1;
 }
 
 // The end of a script's text, read as the page's tokenizer reads it: "<!--" starts an escaped stretch, which "-->"
@@ -227,7 +215,7 @@ qsizetype scriptTextEnd(const QString& in, qsizetype p) {
             if (p < 0) {
                 return -1;
             }
-            if (isEndTagOf(in, p, script)) {
+            if (IsEndTagOf(in, p, script)) {
                 return p;
             }
             if (QStringView(in).mid(p, 4) == QLatin1String("<!--")) {
@@ -249,7 +237,7 @@ qsizetype scriptTextEnd(const QString& in, qsizetype p) {
         if (c == u'>' && dashes >= 2) {
             stretch = Stretch::Plain;
         } else if (c == u'<' && stretch == Stretch::Escaped) {
-            if (isEndTagOf(in, p, script)) {
+            if (IsEndTagOf(in, p, script)) {
                 return p;
             }
             if (const qsizetype after = namedTagAt(in, p, script, false); after >= 0) {
@@ -463,6 +451,22 @@ const QSet<QString>& RawTextElements() {
     return names;
 }
 
+bool IsHTMLBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+QChar Windows1252Character(quint8 byte) {
+    static constexpr char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    return QChar(byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte));
+}
+
+bool IsEndTagOf(const QString& in, qsizetype at, const QString& name) {
+    return namedTagAt(in, at, name, true) >= 0;
+}
+
 bool IsTagStart(const QString& in, qsizetype at) {
     const qsizetype n = in.size();
     return at + 1 < n &&
@@ -479,17 +483,22 @@ qsizetype CommentEnd(const QString& in, qsizetype at) {
         return -1;
     }
     if (QStringView(in).mid(at, 4) == QLatin1String("<!--")) {
-        // Sought from the opener's own dashes, so that "<!-->" and "<!--->" close there; a "--!>" closes only after
-        // the opener, and before the first "-->" if at all.
-        const qsizetype close = in.indexOf(QLatin1String("-->"), at + 2);
-        const qsizetype limit = close < 0 ? n : close;
-        if (limit > at + 4) {
-            const qsizetype bang = QStringView(in).mid(at + 4, limit - at - 4).indexOf(QLatin1String("--!>"));
-            if (bang >= 0) {
-                return at + 4 + bang + 4;
+        // The opener's own dashes close "<!-->" and "<!--->" there; after the opener the first "-->" or "--!>"
+        // closes it. One pass forward to that close, so that many comments cost no more than their length.
+        for (qsizetype p = at + 2; p <= at + 3; ++p) {
+            if (QStringView(in).mid(p, 3) == QLatin1String("-->")) {
+                return p + 3;
             }
         }
-        return close < 0 ? n : close + 3;
+        for (qsizetype p = at + 4; (p = in.indexOf(QLatin1String("--"), p)) >= 0; ++p) {
+            if (QStringView(in).mid(p + 2, 1) == QLatin1String(">")) {
+                return p + 3;
+            }
+            if (QStringView(in).mid(p + 2, 2) == QLatin1String("!>")) {
+                return p + 4;
+            }
+        }
+        return n;
     }
     const qsizetype close = in.indexOf(u'>', at + 2);
     return close < 0 ? n : close + 1;
@@ -500,12 +509,12 @@ qsizetype ReadTag(const QString& in, qsizetype p, Tag& tag) {
     tag.end = in.at(p + 1) == u'/';
     p += tag.end ? 2 : 1;
     const qsizetype nameStart = p;
-    while (p < n && !isTagSpace(in.at(p)) && in.at(p) != u'/' && in.at(p) != u'>') {
+    while (p < n && !IsHTMLBlank(in.at(p)) && in.at(p) != u'/' && in.at(p) != u'>') {
         ++p;
     }
     tag.name = AsciiLower(in.mid(nameStart, p - nameStart));
     for (;;) {
-        while (p < n && (isTagSpace(in.at(p)) || in.at(p) == u'/')) {
+        while (p < n && (IsHTMLBlank(in.at(p)) || in.at(p) == u'/')) {
             tag.selfClosing = in.at(p) == u'/' && p + 1 < n && in.at(p + 1) == u'>';
             ++p;
         }
@@ -518,16 +527,16 @@ qsizetype ReadTag(const QString& in, qsizetype p, Tag& tag) {
         tag.selfClosing = false;
         const qsizetype attributeStart = p;
         ++p; // a first "=" belongs to the name
-        while (p < n && !isTagSpace(in.at(p)) && in.at(p) != u'/' && in.at(p) != u'>' && in.at(p) != u'=') {
+        while (p < n && !IsHTMLBlank(in.at(p)) && in.at(p) != u'/' && in.at(p) != u'>' && in.at(p) != u'=') {
             ++p;
         }
         TagAttribute attribute{AsciiLower(in.mid(attributeStart, p - attributeStart)), QString()};
-        while (p < n && isTagSpace(in.at(p))) {
+        while (p < n && IsHTMLBlank(in.at(p))) {
             ++p;
         }
         if (p < n && in.at(p) == u'=') {
             ++p;
-            while (p < n && isTagSpace(in.at(p))) {
+            while (p < n && IsHTMLBlank(in.at(p))) {
                 ++p;
             }
             if (p >= n) {
@@ -544,7 +553,7 @@ qsizetype ReadTag(const QString& in, qsizetype p, Tag& tag) {
                 attribute.value = in.mid(valueStart, p - valueStart);
                 ++p;
             } else {
-                while (p < n && !isTagSpace(in.at(p)) && in.at(p) != u'>') {
+                while (p < n && !IsHTMLBlank(in.at(p)) && in.at(p) != u'>') {
                     ++p;
                 }
                 attribute.value = in.mid(valueStart, p - valueStart);
@@ -563,7 +572,7 @@ qsizetype RawTextEnd(const QString& in, qsizetype p, const QString& name) {
         return -1; // no end tag ends it
     }
     for (; (p = in.indexOf(u'<', p)) >= 0; ++p) {
-        if (isEndTagOf(in, p, name)) {
+        if (IsEndTagOf(in, p, name)) {
             return p;
         }
     }

@@ -54,6 +54,14 @@ struct Tag {
     QList<TagAttribute> attributes;
 };
 
+// Whether the character is one of HTML's blanks: space, tab, line feed, carriage return or form feed.
+bool IsHTMLBlank(QChar c);
+// The character Windows-1252 gives the byte: Latin-1's, except in 0x80-0x9F (where its five holes stay the C1
+// controls).
+QChar Windows1252Character(quint8 byte);
+// Whether an end tag of the element (given in lower case) starts at the position: "</" and the name in any letter
+// case followed by a blank, "/" or ">".
+bool IsEndTagOf(const QString& text, qsizetype at, const QString& name);
 // Whether the "<" at the position starts a tag: a letter follows it, or "/" and a letter.
 bool IsTagStart(const QString& text, qsizetype at);
 // Reads the tag (start or end) whose "<" stands at the position, where IsTagStart holds. Answers the position after

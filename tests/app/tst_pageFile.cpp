@@ -25,7 +25,7 @@ private slots:
     void decode_data();
     void decode();
     void readsAFileAndRefusesBinary();
-    void writeAddsTheLineEndAsUtf8();
+    void writesTheTextAsUtf8AsItIs();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void writeWhereNoTemporaryFileCanBeMade_data();
@@ -156,10 +156,10 @@ void TestPageFile::readsAFileAndRefusesBinary() {
              PageFile::ReadResult::Status::NotText);
 }
 
-void TestPageFile::writeAddsTheLineEndAsUtf8() {
+void TestPageFile::writesTheTextAsUtf8AsItIs() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.html"));
-    const PageFile::WriteResult written = PageFile::Write(path, QString::fromUtf8("<p>Ω</p>"), QStringLiteral("\n"));
+    const PageFile::WriteResult written = PageFile::Write(path, QString::fromUtf8("<p>Ω</p>\n"));
     QVERIFY(written.ok);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -275,7 +275,7 @@ void TestPageFile::writeWhereNoTemporaryFileCanBeMade() {
     const QString path = dir.filePath(target);
 
     PageFile::WriteResult written;
-    QVERIFY(withoutPermissionOverride([&] { written = PageFile::Write(path, QStringLiteral("new"), "\n"); }));
+    QVERIFY(withoutPermissionOverride([&] { written = PageFile::Write(path, QStringLiteral("new\n")); }));
     QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("locked")), writableFolder));
 
     QCOMPARE(written.ok, saved);
@@ -338,7 +338,7 @@ void TestPageFile::writeThatFailsHalfWayKeepsTheOldFile() {
         if (!limit.isSet()) {
             QSKIP("The file size limit is already below what the test sets.");
         }
-        ran = withoutPermissionOverride([&] { written = PageFile::Write(path, page, "\n"); });
+        ran = withoutPermissionOverride([&] { written = PageFile::Write(path, page); });
     }
     QVERIFY(QFile::setPermissions(dir.filePath(folder), folderMode));
     QVERIFY(ran);

@@ -170,6 +170,19 @@ void TestPageText::divide_data() {
                                                        << untouched << "</title><title></style><style></body><body>";
     QTest::newRow("a style tag without its > is no style tag")
         << "<style</style>" << untouched << untouched << "<style</style>";
+    QTest::newRow("a body end tag is read as a tag, not a longer name")
+        << "<body>a</body-x>b</BODY\n>c" << untouched << untouched << "a</body-x>b";
+
+    // A template's and a drawing's own title and style are not the page's.
+    QTest::newRow("a head template's") << "<head><template><title>t</title><style>s{}</style></template></head>"
+                                          "<body>b</body>"
+                                       << untouched << untouched << "b";
+    QTest::newRow("a drawing's, then the page's")
+        << "<body><svg><title>t</title><style>s{}</style></svg><title>T</title><style>S{}</style></body>"
+        << QVariant("T") << QVariant("S{}")
+        << "<svg><title>t</title><style>s{}</style></svg><title>T</title><style>S{}</style>";
+    QTest::newRow("a body start tag in a template is none")
+        << "<template><body></template>a</body>" << untouched << untouched << "<template><body></template>a</body>";
 }
 
 void TestPageText::divide() {

@@ -157,8 +157,13 @@ void TestWindowMainDocument::editSaveClearOpenGivesThePageBack() {
     QMetaObject::invokeMethod(w.kqButton_Save, "Action");
     QTRY_VERIFY(!w.htmlChanged());
     const QByteArray saved = readBytes(path);
-    QVERIFY(saved.endsWith(("</html>" + PageText::EOL() + PageText::EOL()).toUtf8()));
-    QCOMPARE(QString::fromUtf8(saved), w.BuildHTML() + PageText::EOL());
+    // The file holds the one text of the page, the one a copy to the clipboard gives, ending in one line end.
+    QVERIFY(saved.endsWith(("</html>" + PageText::EOL()).toUtf8()));
+    QVERIFY(!saved.endsWith((PageText::EOL() + PageText::EOL()).toUtf8()));
+    QCOMPARE(QString::fromUtf8(saved), w.BuildHTML());
+    f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
+    QMetaObject::invokeMethod(w.kqButton_Save, "Action");
+    QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), saved);
 
     // Clear asks nothing on a clean page and empties only the body.
     QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
@@ -369,17 +374,43 @@ void TestWindowMainDocument::splittingFindsTheTitleAndStyleSheetABrowserFinds_da
     QTest::newRow("a comment closed by --!>") << "<!-- <title>no</title> --!><title>yes</title><!-- -->";
     QTest::newRow("<!--!> closes nothing") << "<!--!><title>no</title>--><title>yes</title>";
     QTest::newRow("a comment that never closes") << "<title>yes</title><!-- <style>no{}</style>";
+    // What a template holds is not the page's, and a drawing's or a formula's title and style are its own.
+    QTest::newRow("a head template's title and style")
+        << "<head><template><title>no</title><style>no{}</style></template><title>yes</title><style>yes{}</style>";
+    QTest::newRow("a template in a template") << "<template><template></template><title>no</title></template>"
+                                                 "<title>yes</title>";
+    QTest::newRow("a drawing's title and style") << "<svg><title>no</title><style>no{}</style></svg><title>yes</title>"
+                                                    "<style>yes{}</style>";
+    QTest::newRow("a drawing's elements nested, in capitals")
+        << "<SVG><g><Title>no</Title></g><STYLE>no{}</STYLE></SVG><title>yes</title>";
+    QTest::newRow("a formula's title") << "<math><mrow><title>no</title></mrow></math><title>yes</title>";
+    QTest::newRow("an HTML element ends a drawing") << "<svg><title>no</title><p>x<title>yes</title>";
+    QTest::newRow("a self-closed drawing holds nothing") << "<svg/><title>yes</title><style>yes{}</style>";
+    QTest::newRow("a drawing's description holds HTML")
+        << "<svg><desc><title>yes</title></desc></svg><title>no</title>";
+    // A page of frames has no body.
+    QTest::newRow("frames") << "<html><head><title>yes</title></head><frameset><frame src=a></frameset></html>";
+    QTest::newRow("frames with a no-frames body")
+        << "<head><title>yes</title></head><frameset><noframes><body>x</body></noframes></frameset>";
+    QTest::newRow("frames after a body's element") << "<title>yes</title><p>x</p><frameset><frame src=a></frameset>";
+    QTest::newRow("frames after a body") << "<body>x</body><frameset></frameset>";
+    QTest::newRow("frames in a template") << "<template><frameset></frameset></template><p>x</p>";
 }
 
 void TestWindowMainDocument::splittingFindsTheTitleAndStyleSheetABrowserFinds() {
     QFETCH(QString, page);
     const PageText::Parts parts = PageText::Divide(page);
     QCOMPARE(parts.title.value_or(QString()), f.parsed(page, QStringLiteral("document.title")));
+    // The page's own style element, an HTML one: a drawing's style is the drawing's.
     QCOMPARE(parts.styleSheet.value_or(QStringLiteral("<none>")),
-             f.parsed(page, QStringLiteral("(document.querySelector('style') || {textContent: '<none>'})"
-                                           ".textContent.trim()")));
+             f.parsed(page, QStringLiteral("(Array.prototype.find.call(document.querySelectorAll('style'), "
+                                           "function(s) { return s.namespaceURI === 'http://www.w3.org/1999/xhtml'; })"
+                                           " || {textContent: '<none>'}).textContent.trim()")));
+    QCOMPARE(QVariant(parts.frames).toString(),
+             f.parsed(page, QStringLiteral("!!document.body && document.body.localName === 'frameset'")));
 }
 
+// A file that gives no text, or no body to edit.
 void TestWindowMainDocument::openingAFileThatGivesNoTextSaysWhy_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("readable");
@@ -389,6 +420,10 @@ void TestWindowMainDocument::openingAFileThatGivesNoTextSaysWhy_data() {
     QTest::newRow("a file the user may not read: the system's reason")
         << QByteArray("<p>secret</p>") << false
         << PageFile::ReadFailureMessage(EACCES, QString::fromLocal8Bit(std::strerror(EACCES)), PageText::EOL());
+    QTest::newRow("a page of frames, which holds no body")
+        << QByteArray("<html><head><title>Frames</title><style>p{}</style></head><frameset cols=\"50%,50%\">"
+                      "<frame src=\"a.html\"><frame src=\"b.html\"></frameset></html>")
+        << true << QStringLiteral("This page is made of frames and holds no body to edit, so it was not opened.");
 }
 
 // The page, its state and the file a save starts from stay as they were.
@@ -400,6 +435,8 @@ void TestWindowMainDocument::openingAFileThatGivesNoTextSaysWhy() {
     const QString last = dir.filePath(QStringLiteral("opened-before.html"));
     w.LastFile = last;
     const QString body = w.ZiziruduEditor1->HTML();
+    const QString title = w.TextField_Title->text();
+    const QString styleSheet = w.ZiziruduSyntaxEditor_CSS->Text();
     const QString path = dir.filePath(QStringLiteral("gives-no-text.html"));
     writeBytes(path, bytes);
     QVERIFY(QFile::setPermissions(path, readable ? QFile::ReadOwner | QFile::WriteOwner : QFile::WriteOwner));
@@ -416,6 +453,8 @@ void TestWindowMainDocument::openingAFileThatGivesNoTextSaysWhy() {
     QCOMPARE(w.LastFile, last);
     QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
     QCOMPARE(w.ZiziruduEditor1->HTML(), body);
+    QCOMPARE(w.TextField_Title->text(), title);
+    QCOMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), styleSheet);
     QVERIFY(!w.htmlChanged());
 }
 

@@ -106,7 +106,7 @@ void TestWindowMainLargePages::aPageInPiecesOpensAndSavesExactly() {
     f.dialogs->saveFiles = {saved};
     w.SaveToFile();
     QVERIFY(!w.htmlChanged());
-    QCOMPARE(readBytes(saved), (page + PageText::EOL()).toUtf8());
+    QCOMPARE(readBytes(saved), page.toUtf8());
     QCOMPARE(w.BuildHTML(), page);
 }
 

@@ -161,6 +161,20 @@ const QList<Case>& Cases() {
          QStringLiteral(R"(<p><a href="java&#9;script:%REPORT%">tab link</a></p>)")},
         {QStringLiteral("vbscript link"), QStringLiteral(R"x(<p><a href="vbscript:msgbox(1)">vb link</a></p>)x"),
          false},
+        // Text shown as written, which is kept as text: markup in it never becomes an element, however it is
+        // written, and what follows the element's end is checked like the rest.
+        {QStringLiteral("xmp holding a script and a picture"),
+         QStringLiteral(R"(<xmp><script>%REPORT%</script><img src="x:" onerror="%REPORT%">xmp %ID%</xmp>)"),
+         false,
+         {QStringLiteral("xmp %ID%")}},
+        {QStringLiteral("xmp ended, then a picture"),
+         QStringLiteral(R"(<xmp>in xmp %ID%</xmp><img src="x:" onerror="%REPORT%"><p>after xmp %ID%</p>)"),
+         true,
+         {QStringLiteral("in xmp %ID%"), QStringLiteral("after xmp %ID%")}},
+        {QStringLiteral("textarea whose references end it"),
+         QStringLiteral(R"(<textarea>&lt;/textarea&gt;&lt;img src="x:" onerror="%REPORT%"&gt;area %ID%</textarea>)"),
+         false,
+         {QStringLiteral("area %ID%")}},
         // List items outside a list, which the library's consistency pass appended to their parent for good when
         // they were empty (and left half done when they were not): in a division, in a paragraph (through an
         // element that goes), in a table cell, in another item, straight in the body, and with text.

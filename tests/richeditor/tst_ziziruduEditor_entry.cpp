@@ -856,6 +856,8 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
     QTest::newRow("a link and bold type around blocks")
         << "<p><a href=\"#t\">Go</a></p><a href=\"https://example.com/\" id=\"t\"><h3>Card</h3><p>Its text</p>"
            "</a><b><p>Bold</p><ul><li>item</li></ul></b>";
+    QTest::newRow("text an xmp shows as written, between paragraphs")
+        << "<p>Before</p><xmp>if (a <b && c> d)\n  return \"&amp;\";\n</b></xmp><p>After</p>";
     QTest::newRow("empty links to the headings they stand in, which the page's style sheet shows")
         << "<h2 id=\"s1\"><a class=\"anchor\" href=\"#s1\"></a>One</h2><p>Text</p><h2 id=\"s2\"><a class=\"anchor\" "
            "href=\"#s2\"></a>Two</h2><p>Back to <a href=\"#s1\"></a>one</p>";

@@ -2,6 +2,7 @@
 // frames stay, and the decoding of character references for copied text.
 #include "TestMain.h"
 #include "ZiziruduClipboardHTML.h"
+#include "ZiziruduEditorEntry.h"
 #include "ZiziruduHTMLExporter.h"
 
 #include <QTest>
@@ -69,13 +70,9 @@ void dropsWhatRunsOrEmbedsRows() {
     QTest::newRow("document tags go, content stays")
         << "<html><head><title>T</title></head><body onload=x><p>t</p></body></html>"
         << "<p>t</p>";
-    QTest::newRow("raw text elements") << "<noscript><img src=x onerror=y></noscript><xmp><b></xmp>"
-                                          "<textarea><img onerror=z></textarea><noembed><i></noembed>z"
-                                       << "z";
-    QTest::newRow("plaintext hides the rest") << "a<plaintext><b>x"
-                                              << "a";
-    QTest::newRow("no end tag ends plaintext") << "a<plaintext><b>x</plaintext><i>y"
-                                               << "a";
+    QTest::newRow("raw text elements never shown") << "<noscript><img src=x onerror=y></noscript><noembed><i></noembed>"
+                                                      "<noframes><b></noframes>z"
+                                                   << "z";
     QTest::newRow("template") << "<template><img src=x onerror=y></template>t"
                               << "t";
     QTest::newRow("comments, doctype and instructions")
@@ -96,6 +93,30 @@ void dropsWhatRunsOrEmbedsRows() {
                                                                 << "a";
     QTest::newRow("all of it, nothing left") << "<script>x</script> <iframe></iframe>"
                                              << " ";
+}
+
+// The elements that show their text as written keep it, as a preformatted block whose text holds no tag.
+void textShownAsWrittenRows() {
+    QTest::newRow("xmp") << "a<xmp><b>x</b> & y</xmp>b"
+                         << "a<pre>\n&lt;b&gt;x&lt;/b&gt; &amp; y</pre>b";
+    QTest::newRow("xmp holding a script and an end of a preformatted block")
+        << "<xmp><script>alert(1)</script></pre><img src=x onerror=y></xmp>"
+        << "<pre>\n&lt;script&gt;alert(1)&lt;/script&gt;&lt;/pre&gt;&lt;img src=x onerror=y&gt;</pre>";
+    QTest::newRow("xmp's references stay as written") << "<XMP>&lt;i&gt;</XMP >"
+                                                      << "<pre>\n&amp;lt;i&amp;gt;</pre>";
+    QTest::newRow("xmp's own first line end stays") << "<xmp>\nx</xmp>"
+                                                    << "<pre>\n\nx</pre>";
+    QTest::newRow("what follows an xmp's end is markup again") << "<xmp>a</xmp><img src=x onerror=y>"
+                                                               << "<pre>\na</pre><img src=\"x\">";
+    QTest::newRow("textarea: references decoded, escaped again, first line end dropped")
+        << "<textarea>\r\n&lt;/textarea&gt;<img src=x onerror=y>\nz</textarea>t"
+        << "<pre>\n&lt;/textarea&gt;&lt;img src=x onerror=y&gt;\nz</pre>t";
+    QTest::newRow("plaintext holds the rest, end tags too") << "a<plaintext><b>x</plaintext><i>y"
+                                                            << "a<pre>\n&lt;b&gt;x&lt;/plaintext&gt;&lt;i&gt;y</pre>";
+    QTest::newRow("empty ones leave nothing") << "<xmp></xmp><textarea>\n</textarea><plaintext>"
+                                              << "";
+    QTest::newRow("inside an element that goes, they go with it") << "<object><xmp>x</xmp></object>t"
+                                                                  << "t";
 }
 
 void framesRows() {
@@ -206,6 +227,9 @@ private slots:
     // Rows in five groups: what is kept, what runs or embeds, frames, script addresses, broken markup.
     void sanitize_data();
     void sanitize();
+    // The clean-up and the line-end rule together: line ends as the white space they stand for.
+    void clean_data();
+    void clean();
     void decodeReferences_data();
     void decodeReferences();
     void plainText_data();
@@ -217,6 +241,7 @@ void TestClipboardHTML::sanitize_data() {
     QTest::addColumn<QString>("expected");
     keepsFormattingRows();
     dropsWhatRunsOrEmbedsRows();
+    textShownAsWrittenRows();
     framesRows();
     scriptAddressesRows();
     brokenMarkupRows();
@@ -228,6 +253,35 @@ void TestClipboardHTML::sanitize() {
     QCOMPARE(ZiziruduClipboardHTML::Sanitize(html), expected);
     // What comes out reads back as itself: cleaning it again changes nothing.
     QCOMPARE(ZiziruduClipboardHTML::Sanitize(expected), expected);
+}
+
+void TestClipboardHTML::clean_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a blank outside a preformatted block, a break inside")
+        << "<p>a\nb\r\nc\rd</p>\n<pre>\nx\r\ny\n</pre>"
+        << "<p>a b c d</p> <pre>x<br>y<br></pre>";
+    QTest::newRow("nothing after a break") << "a<br>\nb<BR/>\r\nc<br>\n\nd"
+                                           << "a<br>b<br />c<br> d";
+    QTest::newRow("an element whose name begins with pre- is no preformatted block")
+        << "<pre-x>a\nb</pre-x><p>c\nd</p><pre>e\nf</pre>"
+        << "<pre-x>a b</pre-x><p>c d</p><pre>e<br>f</pre>";
+    QTest::newRow("a greater-than in a preformatted block's attribute") << "<pre title=\"a>b\">\nx\ny</pre>z\nw"
+                                                                        << "<pre title=\"a&gt;b\">x<br>y</pre>z w";
+    QTest::newRow("a preformatted block inside another") << "<pre>a\n<pre>b\nc</pre>d\ne</pre>f\ng"
+                                                         << "<pre>a<br><pre>b<br>c</pre>d<br>e</pre>f g";
+    QTest::newRow("a preformatted block never closed keeps its lines to the end") << "<p>a\nb</p><pre>c\nd\ne"
+                                                                                  << "<p>a b</p><pre>c<br>d<br>e";
+    QTest::newRow("the text of an xmp keeps its lines") << "<xmp>\na\n<b>\n</xmp>"
+                                                        << "<pre><br>a<br>&lt;b&gt;<br></pre>";
+    QTest::newRow("a line end in an attribute value stays in it") << "<p title=\"a\nb\">c</p>"
+                                                                  << "<p title=\"a&#10;b\">c</p>";
+}
+
+void TestClipboardHTML::clean() {
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    QCOMPARE(ZiziruduEditorEntry::Clean(html), expected);
 }
 
 void TestClipboardHTML::decodeReferences_data() {
