@@ -5,9 +5,31 @@
 #include "ZiziruduColors.h"
 
 #include <QMessageBox>
+#include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The write end of the socket the signal handler writes to; -1 until the handlers are set.
+volatile std::sig_atomic_t signalSocket = -1;
+
+void writeSignal(int signalNumber) {
+    // Only what a signal handler may do: one write, with errno kept for the code the signal interrupted.
+    const int savedError = errno;
+    const auto number = static_cast<unsigned char>(signalNumber);
+    [[maybe_unused]] const ssize_t written = ::write(signalSocket, &number, 1);
+    errno = savedError;
+}
+
+constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+} // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Lumivra"));
@@ -53,7 +75,7 @@ bool App::notify(QObject* receiver, QEvent* event) {
 bool App::UnhandledException(const std::exception_ptr&, const QStringList& stack) {
     const QString message = UnhandledMessage(stack);
     // From here the program ends: a window closed while the report is shown asks nothing.
-    mEndingOnFailure = true;
+    mEndingWithoutAsking = true;
     ShowFailure(message);
     QCoreApplication::exit(0);
     return true;
@@ -64,9 +86,45 @@ void App::EndForUnwritablePages(const QString& folder, const QString& reason) {
         QStringLiteral("Lumivra cannot write its editor pages in ") + folder + QStringLiteral(": ") + reason;
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
-    mEndingOnFailure = true;
+    mEndingWithoutAsking = true;
     ShowFailure(message);
     QCoreApplication::exit(1);
+}
+
+void App::EndOnSignals() {
+    int sockets[2];
+    if (signalSocket >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+        return;
+    }
+    // A flood of signals never blocks the handler: a full socket drops the extra ones, and one is enough.
+    ::fcntl(sockets[0], F_SETFL, ::fcntl(sockets[0], F_GETFL) | O_NONBLOCK);
+    signalSocket = sockets[0];
+    auto* notifier = new QSocketNotifier(sockets[1], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+        unsigned char number = 0;
+        if (::read(int(notifier->socket()), &number, 1) == 1) {
+            EndForSignal(number);
+        }
+    });
+    struct sigaction action {};
+    action.sa_handler = writeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : EndingSignals) {
+        ::sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+void App::EndForSignal(int signalNumber) {
+    if (mEndingWithoutAsking) {
+        return;
+    }
+    // Whoever sends it (the session ending, a service manager, a terminal closing, Ctrl+C) waits for an end within
+    // seconds; a question about unsaved work that nobody may see would keep it waiting, so none is asked.
+    mEndingWithoutAsking = true;
+    closeAllWindows();
+    // After the windows' own exit, which has no signal to tell of.
+    QCoreApplication::exit(128 + signalNumber);
 }
 
 void App::ShowFailure(const QString& message) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 
 // The application object: version data, the build date, and the last word on failures nobody handled.
 class App : public QApplication {
@@ -32,8 +33,14 @@ public:
     // Asks the application to quit: each window is asked to close first, and one that keeps open (its save
     // prompt answered "Cancel") keeps the program running.
     void RequestQuit();
-    // The failure report is ending the program: windows close without asking.
-    bool EndingOnFailure() const { return mEndingOnFailure; }
+    // The failure report, or a request to end from outside, is ending the program: windows close without asking.
+    bool EndingWithoutAsking() const { return mEndingWithoutAsking; }
+
+    // SIGTERM, SIGINT and SIGHUP end the program in order, as quitting does but without asking about unsaved work
+    // (as a logout that allows no questions): the windows close, the editors remove their page folders, and the
+    // program exits with 128 plus the signal's number. The handler only writes the number to a socket; the event
+    // loop does the rest.
+    void EndOnSignals();
 
     // Qt does not carry exceptions through its event loop: every delivery is guarded here.
     bool notify(QObject* receiver, QEvent* event) override;
@@ -54,5 +61,8 @@ private:
     void ShowFailure(const QString& message);
 
     MessageSink mMessageSink;
-    bool mEndingOnFailure = false;
+    // Ends the program for a signal that came: see EndOnSignals.
+    void EndForSignal(int signalNumber);
+
+    bool mEndingWithoutAsking = false;
 };

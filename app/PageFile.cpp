@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -182,50 +182,92 @@ WriteResult Write(const QString& path, const QString& text) {
 
 WriteResult WriteBytes(const QString& path, const QByteArray& bytes) {
     WriteResult result;
-    // QSaveFile turns a folder down with a text of its own and no system error; the system has one for it.
-    if (QFileInfo(path).isDir()) {
-        result.errorNumber = EISDIR;
-        result.error = systemMessage(EISDIR);
-        return result;
-    }
-    // No direct-write fallback: writing over the target in place would leave it cut short when the write fails
-    // half-way (a full disk), and the old file must stay whole whatever happens to the new one.
-    QSaveFile file(path);
-    auto fail = [&]() {
-        // The system's error number and text where the failing call set one; Qt's own error codes mean nothing
-        // to the user, so a failure without a system error shows its text alone.
-        const int systemError = errno;
+    auto fail = [&](int systemError) {
         result.errorNumber = systemError;
-        result.error = systemError != 0 ? systemMessage(systemError) : file.errorString();
-        file.cancelWriting();
+        result.error = systemMessage(systemError);
         return result;
     };
-    errno = 0;
-    // Unbuffered, each write reaches the file at once and its failure is seen: a buffer is written out by commit(),
-    // which loses the error of that write (a full disk, a size limit) and puts the cut-short file in place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    const QFileInfo given(path);
+    if (given.isDir()) {
+        return fail(EISDIR);
+    }
+    // A link is saved through: the file it points to is replaced, the link stays.
+    const QString target = given.isSymLink() && given.exists() ? given.canonicalFilePath() : given.absoluteFilePath();
+    const QByteArray targetName = QFile::encodeName(target);
+    const qsizetype slash = targetName.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? targetName.left(slash) : QByteArray("/");
+    // The new file takes the old one's permissions; a new page gets the usual ones (less the umask).
+    struct stat old {};
+    const bool replacing = ::stat(targetName.constData(), &old) == 0;
+    // A file the user may not write to is not replaced behind its back.
+    if (replacing && ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0) {
+        return fail(errno);
+    }
+    // No writing in place: the old file would be left cut short when a write fails half-way (a full disk), and it
+    // must stay whole whatever happens to the new one. The new file's name is short, so a name the file system takes
+    // for the page leaves room for it, and it is created new, never over a file that is there.
+    int descriptor = -1;
+    QByteArray temporary;
+    for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
+        temporary = folder + "/.lumivra-" +
+                    QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36).rightJustified(5, '0');
+        descriptor = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (descriptor < 0) {
         const int systemError = errno;
-        fail();
-        const QFileInfo target(path);
-        if ((systemError == EACCES || systemError == EPERM) && target.isFile() && target.isWritable()) {
+        fail(systemError);
+        if ((systemError == EACCES || systemError == EPERM || systemError == EROFS) && given.isFile() &&
+            given.isWritable()) {
             // The file itself could be written, so the user would not otherwise see why the save was refused.
             result.error += QStringLiteral(" (the folder does not allow a new file in it, and the old file is "
                                            "replaced only by a complete new one, so it was left unchanged)");
         }
         return result;
     }
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        return fail();
+    auto discard = [&](int systemError) {
+        ::close(descriptor);
+        ::unlink(temporary.constData());
+        return fail(systemError);
+    };
+    if (replacing && ::fchmod(descriptor, old.st_mode & 07777) != 0) {
+        return discard(errno);
     }
-    // commit() ignores a failed sync; the new file is on the disk before it replaces the old one, or not at all.
-    errno = 0;
-    if (::fsync(file.handle()) != 0) {
-        return fail();
+    // Each write reaches the file at once and its failure (a full disk, a size limit) is seen.
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return discard(errno);
+        }
+        data += written;
+        left -= written;
     }
-    errno = 0;
-    if (!file.commit()) {
-        return fail();
+    // The new file is on the disk before it replaces the old one, or not at all.
+    if (::fsync(descriptor) != 0) {
+        return discard(errno);
+    }
+    if (::close(descriptor) != 0) {
+        const int systemError = errno;
+        ::unlink(temporary.constData());
+        return fail(systemError);
+    }
+    if (::rename(temporary.constData(), targetName.constData()) != 0) {
+        const int systemError = errno;
+        ::unlink(temporary.constData());
+        return fail(systemError);
+    }
+    // The replacement itself is kept on the disk with the folder.
+    const int folderDescriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor >= 0) {
+        ::fsync(folderDescriptor);
+        ::close(folderDescriptor);
     }
     result.ok = true;
     return result;

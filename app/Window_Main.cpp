@@ -343,6 +343,14 @@ void Window_Main::CreateControls() {
     HTMLViewer1 = new QWebEngineView(pages[2]);
     HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
     PreviewPage::Prepare(HTMLViewer1);
+    // A page the engine could not hand over whole (when the program may not write files of its size, the engine's
+    // helpers cannot pass it on) shows as a blank or cut page, which must not be printed as the page.
+    // The first load to end after the page was given is the page's own (loadPreview).
+    connect(HTMLViewer1, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (!mPreviewWhole) {
+            mPreviewWhole = ok;
+        }
+    });
     mLocks->place(HTMLViewer1, QRect(0, 36, 900, 580), L::All);
     for (const char* command : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"}) {
         MenuCommandRouter::Register(HTMLViewer1, QString::fromLatin1(command), [] { return false; });
@@ -438,9 +446,7 @@ void Window_Main::CreateControls() {
     ZiziruduSyntaxEditor_CSS->setObjectName(QStringLiteral("ZiziruduSyntaxEditor_CSS"));
     mLocks->place(ZiziruduSyntaxEditor_CSS, QRect(328, 125, 551, 464), L::All);
     ZiziruduSyntaxEditor* css = ZiziruduSyntaxEditor_CSS;
-    css->setEnabled(false);
     css->setMode(ZiziruduSyntaxEditor::Modes(19));
-    css->setTheme(ZiziruduSyntaxEditor::Themes(15));
     css->setFontSize(12);
     css->setTabSize(4);
     css->setUseSoftTabs(false);
@@ -453,8 +459,9 @@ void Window_Main::CreateControls() {
     css->setShowInvisibles(false);
     css->setShowPrintMargin(false);
     css->setPrintMarginColumn(80);
-    // Drops follow the switch, which starts off (kqToggle1_Action).
-    css->setFileDropAllowed(false);
+    // The style sheet, its drops and the title follow the switch from the start, so nothing can be typed that the
+    // page would not save.
+    kqToggle1_Action();
     css->setFileDropCaption(QStringLiteral("Drop file to load"));
     css->setFileDropCaptionWorking(QStringLiteral("Loading file..."));
     css->setIsReady(false);
@@ -555,8 +562,13 @@ void Window_Main::CreateControls() {
             makeButton(Canvas_Seg, QString::fromLatin1(tab.name), QRect(tab.left, 17, 90, 22), L::Top | L::Left, false);
         button->BorderColor = rgb(0xFFFFFF);
         button->BorderColorHover = rgb(0xF8F8F8);
+        // The selected tab is white on the accent blue in both appearances: in the dark one the buttons' grey would
+        // set it apart from the others by little more than a shade.
         button->TextColorPressed = rgb(0xFFFFFF);
+        button->TextColorPressedDk = rgb(0xFFFFFF);
+        button->BackgroundColorToggleDk = button->BackgroundColorToggle;
         button->BorderColorPressed = rgb(tab.borderPressed);
+        button->BorderColorPressedDk = rgb(tab.borderPressed);
         button->ButtonType = kqButton::Type::Sticky;
         button->setCaption(QString::fromLatin1(tab.caption));
         button->IconAlign = 1;
@@ -647,6 +659,7 @@ void Window_Main::kqButton_Tab_Preview_Action() {
 }
 
 void Window_Main::loadPreview(const QString& html) {
+    mPreviewWhole.reset();
     PreviewPage::Load(HTMLViewer1, html);
 }
 

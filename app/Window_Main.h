@@ -101,8 +101,9 @@ public:
     static QString TemplateOutline();
 
     // The closing query: true keeps the window open. Asks to save unsaved edits, whether the window alone
-    // closes or the application quits; only the failure report (endingOnFailure) closes without asking.
-    bool CancelClosing(bool endingOnFailure);
+    // closes or the application quits; only the failure report or a signal to end (endingWithoutAsking) closes
+    // without asking.
+    bool CancelClosing(bool endingWithoutAsking);
     // The session is ending: asks as closing does when the session allows it; false stops the logout.
     bool CommitData(bool mayAsk);
 
@@ -182,6 +183,9 @@ private:
     void showFileProblem(int errorNumber, const QString& message);
     // Tells the user why a file gave no text, when it gave none: true then.
     bool showReadProblem(const PageFile::ReadResult& read);
+    // Whether a page of this many characters (or bytes, of a file) is more than the body editor takes in: then says
+    // so, and the editor keeps what it has.
+    bool refusedAsTooLarge(qint64 size);
     // An editor's page process ended. Once it is known whether the page came back, says so once, and what the user
     // can do.
     void Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening);
@@ -195,6 +199,8 @@ private:
     EdgeLocks* mLocks = nullptr;
     QWidget* mContent = nullptr;
     bool mOpened = false;
+    // Whether the preview shows the whole page it was last given: none until its load ends, false when it failed.
+    std::optional<bool> mPreviewWhole;
     PageDocument* mDocument = nullptr;
     // The editors whose page ended and is being opened again, not yet told.
     QList<const ZiziruduDesktopControl*> mReopening;

@@ -152,12 +152,19 @@ void Window_Main::kqButton_Open_Action() {
         mDialogs->ShowMessage(this, QStringLiteral("The clipboard holds no page to open."));
         return;
     }
+    if (copied && refusedAsTooLarge(copied->size())) {
+        return;
+    }
     if (!mayReplace(QStringLiteral("Do you want to save changes to this document before opening a new document?"))) {
         return;
     }
     if (choice.compare(QLatin1String("From File"), Qt::CaseInsensitive) == 0) {
         const QString path = mDialogs->ChooseFileToOpen(this);
         if (path.isEmpty()) {
+            return;
+        }
+        // Told before the file is read: a file holds at least a character for every byte or two.
+        if (refusedAsTooLarge(QFileInfo(path).size())) {
             return;
         }
         const PageFile::ReadResult read = readPageFile(path);
@@ -260,6 +267,17 @@ void Window_Main::showFileProblem(int errorNumber, const QString& message) {
     mDialogs->ShowMessage(this, PageFile::SaveFailureMessage(errorNumber, message, PageText::EOL()));
 }
 
+bool Window_Main::refusedAsTooLarge(qint64 size) {
+    if (size <= ZiziruduEditor::BodyLimit) {
+        return false;
+    }
+    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 999'999) / 1'000'000); };
+    mDialogs->ShowMessage(this, QStringLiteral("This page is too large to open: it is %1 MB, and the page editor "
+                                               "takes pages of up to %2 MB. The page you have stays as it is.")
+                                    .arg(megabytes(size), megabytes(ZiziruduEditor::BodyLimit)));
+    return true;
+}
+
 bool Window_Main::showReadProblem(const PageFile::ReadResult& read) {
     switch (read.status) {
     case PageFile::ReadResult::Status::Ok:
@@ -314,6 +332,13 @@ void Window_Main::kqButton_Clear_Action() {
 }
 
 void Window_Main::kqButton_Print_Action() {
+    if (mPreviewWhole != true) {
+        const QString reason = mPreviewWhole ? QStringLiteral("The preview could not show the whole page, so it was "
+                                                              "not printed.")
+                                             : QStringLiteral("The preview is still showing the page.");
+        mDialogs->ShowMessage(this, PageFile::PrintFailureMessage(0, reason, PageText::EOL()));
+        return;
+    }
     // The view belongs to the window, so the window is there whenever the view still is.
     mDialogs->Print(HTMLViewer1, [this](const PageFile::WriteResult& written) {
         if (!written.ok) {
@@ -325,8 +350,8 @@ void Window_Main::kqButton_Print_Action() {
 
 // ---- Closing ----
 
-bool Window_Main::CancelClosing(bool endingOnFailure) {
-    if (endingOnFailure) {
+bool Window_Main::CancelClosing(bool endingWithoutAsking) {
+    if (endingWithoutAsking) {
         return false;
     }
     return !mayReplace(ClosingQuestion());
@@ -357,7 +382,7 @@ void Window_Main::Closing() {
 
 void Window_Main::closeEvent(QCloseEvent* event) {
     // Closing and quitting ask alike; only the failure report ends the program without a question.
-    if (CancelClosing(App::instance() && App::instance()->EndingOnFailure())) {
+    if (CancelClosing(App::instance() && App::instance()->EndingWithoutAsking())) {
         event->ignore();
         return;
     }

@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
     PreviewPage::RegisterScheme();
     try {
         App app(argc, argv);
+        app.EndOnSignals();
         MainMenuBar::instance();
         // Once the event loop runs: the main window shows itself when it is created. Its editors write their pages
         // into the temporary location as it is made; without a place for them the program cannot work, which is

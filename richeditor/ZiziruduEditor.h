@@ -119,6 +119,10 @@ public:
     // the user-interface thread. Above the length of the pieces (a quarter of a million characters), which tests
     // make short.
     bool IsLargeText(qsizetype characters) const { return characters > mPieceLength; }
+    // The longest body the editor takes in, in characters. The library's editing area costs the page process about
+    // a hundred times a body's length in memory and takes minutes over tens of megabytes; far past this a page
+    // process runs out of script memory and the editor is lost until the program starts again.
+    static constexpr qsizetype BodyLimit = 20'000'000;
     void setPieceLength(qsizetype characters) { mPieceLength = std::max<qsizetype>(characters, 2); }
 
     // While the code view is shown, its text goes into the editing area as leaving the code view takes it (through

@@ -78,8 +78,8 @@ QString Clean(const QString& html) {
 }
 
 QString RefusedPictureMessage() {
-    return QStringLiteral("This picture address cannot be used. Use a web address (http or https) or a data:image "
-                          "address.");
+    return QStringLiteral("This picture address cannot be used. Use a web address (http or https), a data:image "
+                          "address or an address relative to the page.");
 }
 
 QString RefusedLinkMessage() {

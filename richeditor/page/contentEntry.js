@@ -788,6 +788,15 @@ options.plugins.push((function() {
     });
   };
 
+  // A refusal speaks of the address that was refused: once one is accepted it goes. A notice the host opened for
+  // something else stays.
+  var closeRefusal = function(core) {
+    var shown = core.context.notice.message.textContent;
+    if (shown === '%REFUSED%' || shown === '%LINKREFUSED%') {
+      core.notice.close.call(core);
+    }
+  };
+
   // A picture address the editor will not show is refused with a message; the body stays as it was. The editor's
   // page reads no local files (nor does the preview), so a file address is among them.
   var takenPicture = function(address) {
@@ -1010,6 +1019,7 @@ options.plugins.push((function() {
         this.notice.open.call(this, '%REFUSED%');
         return false;
       }
+      closeRefusal(this);
       return render.apply(this, arguments);
     });
   };
@@ -1073,6 +1083,7 @@ options.plugins.push((function() {
           return e.target.contains(typed.urlInput) && !keptLink(typed.linkValue);
         });
         if (!refused) {
+          closeRefusal(core);
           return;
         }
         e.preventDefault();

@@ -78,9 +78,8 @@ inline double Contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The area's most common colour is what lies behind the text; the text's strongest pixel against it gives the
-// contrast a reader sees (1 where there is no text at all).
-inline double TextContrast(const QImage& image, const QRect& area) {
+// How often each colour shows in the area.
+inline QHash<QRgb, int> ColourCounts(const QImage& image, const QRect& area) {
     const QRect inside = area & image.rect();
     QHash<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -88,6 +87,11 @@ inline double TextContrast(const QImage& image, const QRect& area) {
             ++counts[image.pixel(x, y) | 0xFF000000u];
         }
     }
+    return counts;
+}
+
+// The area's most common colour: what lies behind its text.
+inline QRgb Background(const QHash<QRgb, int>& counts) {
     QRgb background = 0;
     int most = -1;
     for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
@@ -96,6 +100,18 @@ inline double TextContrast(const QImage& image, const QRect& area) {
             background = it.key();
         }
     }
+    return background;
+}
+
+inline QColor Background(const QImage& image, const QRect& area) {
+    return QColor::fromRgb(Background(ColourCounts(image, area)));
+}
+
+// The text's strongest pixel against the area's background gives the contrast a reader sees (1 where there is no
+// text at all).
+inline double TextContrast(const QImage& image, const QRect& area) {
+    const QHash<QRgb, int> counts = ColourCounts(image, area);
+    const QRgb background = Background(counts);
     double best = 1.0;
     for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
         best = std::max(best, Contrast(QColor::fromRgb(it.key()), QColor::fromRgb(background)));

@@ -26,6 +26,8 @@ private slots:
     void decode();
     void readsAFileAndRefusesBinary();
     void writesTheTextAsUtf8AsItIs();
+    void writeOverAnyNameTheFileSystemTakes_data();
+    void writeOverAnyNameTheFileSystemTakes();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void writeWhereNoTemporaryFileCanBeMade_data();
@@ -164,6 +166,48 @@ void TestPageFile::writesTheTextAsUtf8AsItIs() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("<p>\xCE\xA9</p>\n"));
+}
+
+void TestPageFile::writeOverAnyNameTheFileSystemTakes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("existing");
+    const auto named = [](const QString& stem, int bytes) {
+        QString name = stem + QStringLiteral(".html");
+        while (name.toUtf8().size() < bytes) {
+            name.prepend(QLatin1Char('p'));
+        }
+        return name;
+    };
+    QTest::newRow("250 bytes, over an old file") << named(QStringLiteral("page"), 250) << true;
+    QTest::newRow("255 bytes, over an old file") << named(QStringLiteral("page"), 255) << true;
+    QTest::newRow("255 bytes, a new file") << named(QStringLiteral("page"), 255) << false;
+    QTest::newRow("255 bytes of two-byte letters, over an old file") << named(QString(124, QChar(0x00E9)), 255) << true;
+    QTest::newRow("short name, over an old file") << QStringLiteral("a") << true;
+}
+
+void TestPageFile::writeOverAnyNameTheFileSystemTakes() {
+    QFETCH(QString, name);
+    QFETCH(bool, existing);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    QCOMPARE(QFileInfo(path).fileName().toUtf8().size(), name.toUtf8().size());
+    if (existing) {
+        writeFile(path, "old page");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    }
+    const PageFile::WriteResult written = PageFile::Write(path, QStringLiteral("new"), QStringLiteral("\n"));
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(readFile(path), QByteArray("new\n"));
+    // The old file's permissions stay with the page.
+    if (existing) {
+        const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                        QFile::ExeOther;
+        QCOMPARE(QFile::permissions(path) & mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }
+    // Nothing is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{name});
 }
 
 void TestPageFile::onlyRegularFilesAreRead_data() {

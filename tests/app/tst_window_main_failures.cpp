@@ -80,6 +80,8 @@ private slots:
     void typingShortlyBeforeTheBodyEditorStopsIsKept();
     void aTemporaryLocationWithoutRoomForThePagesEndsTheProgram_data();
     void aTemporaryLocationWithoutRoomForThePagesEndsTheProgram();
+    void aSignalToEndEndsInOrder_data();
+    void aSignalToEndEndsInOrder();
     void editsAreUnsavedAfterTheirEditorStopped_data();
     void editsAreUnsavedAfterTheirEditorStopped();
     void aSavedBodyIsNoChangeAfterItsEditorStopped();
@@ -214,6 +216,49 @@ void TestWindowMainFailures::aTemporaryLocationWithoutRoomForThePagesEndsTheProg
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
              location == QLatin1String("missing") ? 0 : 1);
+}
+
+void TestWindowMainFailures::aSignalToEndEndsInOrder_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestWindowMainFailures::aSignalToEndEndsInOrder() {
+    QFETCH(int, signalNumber);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    // The real program, with a temporary location of its own, up with both editors' pages.
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
+    environment.insert(QStringLiteral("LUMIVRA_STARTUP_TRACE"), QStringLiteral("1"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LUMIVRA_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    QByteArray errors;
+    QVERIFY2(WebTest::waitUntil(
+                 [&] {
+                     errors += program.readAllStandardError();
+                     return errors.contains("editors ready") || program.state() == QProcess::NotRunning;
+                 },
+                 120000),
+             errors.constData());
+    QVERIFY2(program.state() == QProcess::Running, errors.constData());
+    const auto pageFolders = [&] {
+        return QDir(scratch.path()).entryList({QStringLiteral("lumivra-*")}, QDir::Dirs | QDir::Hidden);
+    };
+    QCOMPARE(pageFolders().size(), 2);
+
+    QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
+    QVERIFY(program.waitForFinished(60000));
+    errors += program.readAllStandardError();
+    // Ended by itself, in order: the exit code tells the signal, as a shell does, and the page folders are gone.
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 128 + signalNumber);
+    QCOMPARE(pageFolders(), QStringList());
+    QVERIFY2(!errors.contains("An error occurred"), errors.constData());
 }
 
 void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped_data() {

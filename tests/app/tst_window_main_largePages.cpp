@@ -7,10 +7,13 @@
 #include "PageText.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
+#include "ZiziruduEditor.h"
 #include "kqButton.h"
 #include "kqToggle.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +43,8 @@ private slots:
     void aPageInPiecesOpensAndSavesExactly();
     void modifiedFlagFollowsEditsAfterOpeningAndClearing();
     void inputWhileASaveWaitsIsSetAside();
+    void aPageOverTheEditorsBoundIsRefused_data();
+    void aPageOverTheEditorsBoundIsRefused();
 
 private:
     // Opens the file through the Open button, and waits until the page holds the text.
@@ -167,6 +172,44 @@ void TestWindowMainLargePages::inputWhileASaveWaitsIsSetAside() {
     // Afterwards the window takes input as before.
     QTest::keyClick(w.TextField_Title, Qt::Key_Z);
     QCOMPARE(w.TextField_Title->text(), QStringLiteral("Busyz"));
+}
+
+void TestWindowMainLargePages::aPageOverTheEditorsBoundIsRefused_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("a file") << "From File";
+    QTest::newRow("the clipboard") << "From Clipboard";
+}
+
+void TestWindowMainLargePages::aPageOverTheEditorsBoundIsRefused() {
+    QFETCH(QString, from);
+    Window_Main& w = *f.window;
+    w.ZiziruduEditor1->setHTML(QStringLiteral("<p>kept body</p>"));
+    QTRY_COMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept body</p>"));
+    w.Document().MarkClean();
+    const QString lastFile = w.LastFile;
+    // One character over the bound, of real text.
+    const QByteArray line = "<p>A line of the page that is too large for the editor.</p>\n";
+    QByteArray page = line.repeated(ZiziruduEditor::BodyLimit / line.size() + 1);
+    page.truncate(ZiziruduEditor::BodyLimit + 1);
+    const QString path = dir.filePath(QStringLiteral("too-large.html"));
+    if (from == QLatin1String("From File")) {
+        QVERIFY(WebTest::writeFile(path, page));
+        f.dialogs->openFiles = {path};
+    } else {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(page));
+    }
+    f.dialogs->menuChoices = {from};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QTRY_VERIFY(!f.dialogs->asked.filter(QStringLiteral("message: ")).isEmpty());
+    QCOMPARE(f.dialogs->asked.filter(QStringLiteral("message: ")),
+             QStringList{QStringLiteral("message: This page is too large to open: it is 21 MB, and the page editor "
+                                        "takes pages of up to 20 MB. The page you have stays as it is.")});
+    // The editor keeps what it had, and is still there to take a key.
+    QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
+    QCOMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept body</p>"));
+    QVERIFY(w.ZiziruduEditor1->isReady());
+    QVERIFY(!w.htmlChanged());
+    QCOMPARE(w.LastFile, lastFile);
 }
 
 int main(int argc, char* argv[]) {

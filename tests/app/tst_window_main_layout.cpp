@@ -111,7 +111,10 @@ void TestWindowMainLayout::opensWithItsControlsAndStartState() {
     }
     QVERIFY(!w.kqButton_Print->isEnabled());
     QVERIFY(!w.kqToggle1->Value());
-    QVERIFY(w.TextField_Title->isEnabled());
+    // The title follows the switch from the start: while a saved page would leave it out, it takes no typing.
+    QVERIFY(!w.TextField_Title->isEnabled());
+    QTest::keyClicks(w.TextField_Title, QStringLiteral("typed"));
+    QCOMPARE(w.TextField_Title->text(), QString());
     QVERIFY(!w.ZiziruduSyntaxEditor_CSS->Enabled());
     QVERIFY(!w.htmlChanging());
     QCOMPARE(w.LastFile, QString());
@@ -445,6 +448,20 @@ void TestWindowMainLayout::everyTabFollowsOneAppearance() {
             const QRect area(text->mapTo(&w, QPoint(0, 0)), text->size());
             const double contrast = AppearanceChecks::TextContrast(shot, area);
             QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1: %2").arg(text->objectName()).arg(contrast)));
+        }
+        // The selected tab reads well and stands apart from the others by its colour, not by a shade of grey.
+        const auto areaOf = [&w](QWidget* widget) { return QRect(widget->mapTo(&w, QPoint(0, 0)), widget->size()); };
+        const QRect selected = areaOf(tabs.at(i).first);
+        const double selectedText = AppearanceChecks::TextContrast(shot, selected);
+        QVERIFY2(selectedText >= 4.5, qPrintable(QString::number(selectedText)));
+        const QColor selectedBackground = AppearanceChecks::Background(shot, selected);
+        QVERIFY(selectedBackground.hsvSaturation() > 128);
+        for (int other = 0; other < tabs.size(); ++other) {
+            if (other != i) {
+                const double apart = AppearanceChecks::Contrast(
+                    selectedBackground, AppearanceChecks::Background(shot, areaOf(tabs.at(other).first)));
+                QVERIFY2(apart >= 3.0, qPrintable(QString::number(apart)));
+            }
         }
         if (i == 1) {
             const QRect field(w.TextField_Title->mapTo(&w, QPoint(3, 3)), w.TextField_Title->size() - QSize(6, 6));

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +66,7 @@ private slots:
     void endingTheSessionAsksOnce();
     void openingAWholePageTurnsTheTemplateOn_data();
     void openingAWholePageTurnsTheTemplateOn();
+    void aTitleThatTakesTypingIsSaved();
     // Last: the failure report leaves the application ending for good.
     void theFailureReportQuitsWithoutAsking();
 
@@ -441,6 +443,31 @@ void TestWindowMainUnsaved::openingAWholePageTurnsTheTemplateOn() {
 
 [[gnu::noinline]] void lumivraTestFailsWhileEditing() {
     throw std::runtime_error("broken on purpose");
+}
+
+void TestWindowMainUnsaved::aTitleThatTakesTypingIsSaved() {
+    Window_Main& w = *f.window;
+    w.kqButton_Tab_Page->setPressed(true);
+    QTRY_COMPARE(w.PagePanel1->currentIndex(), 1);
+    const QString before = w.TextField_Title->text();
+    // Off, the page is saved without its head: the title takes nothing, and nothing is unsaved.
+    QTest::keyClicks(w.TextField_Title, QStringLiteral("lost"));
+    QCOMPARE(w.TextField_Title->text(), before);
+    QVERIFY(!w.htmlChanged());
+    // Turned on by the user, the title takes typing and goes into the saved page.
+    QTest::mouseClick(w.kqToggle1, Qt::LeftButton);
+    QVERIFY(w.kqToggle1->Value());
+    QVERIFY(w.TextField_Title->isEnabled());
+    QTest::keyClicks(w.TextField_Title, QStringLiteral("Kept Title"));
+    QVERIFY(w.htmlChanged());
+    pressSave(QStringLiteral("To Clipboard"));
+    const QString saved = QGuiApplication::clipboard()->text();
+    QVERIFY2(saved.contains(QStringLiteral("<title>") + before + QStringLiteral("Kept Title</title>")),
+             qPrintable(saved));
+    QVERIFY(!w.htmlChanged());
+    // Off again, it follows.
+    QTest::mouseClick(w.kqToggle1, Qt::LeftButton);
+    QVERIFY(!w.TextField_Title->isEnabled());
 }
 
 void TestWindowMainUnsaved::theFailureReportQuitsWithoutAsking() {

@@ -7,6 +7,7 @@
 #include "TestMain.h"
 #include "WebTestHelpers.h"
 #include "ZiziruduClipboardHTML.h"
+#include "ZiziruduEditorAlert.h"
 #include "ZiziruduEditorEntry.h"
 #include "ZiziruduEditorSelection.h"
 
@@ -110,6 +111,8 @@ private slots:
     void linkDialogRefusesInThePageOpenedAfterTheRendererEnds();
     void pictureDialogRefusesAnAddressItWillNotTake_data();
     void pictureDialogRefusesAnAddressItWillNotTake();
+    void refusalGoesOnceAnAddressIsTaken_data();
+    void refusalGoesOnceAnAddressIsTaken();
     void bodyComesBackFromTheCodeViewAsItWent_data();
     void bodyComesBackFromTheCodeViewAsItWent();
     void listItemsOutsideAListGoIntoOne_data();
@@ -162,9 +165,11 @@ private:
         return back ? mEditor->HTML() : QStringLiteral("(not back)");
     }
     // Opens a dialog of the library's from its toolbar button, types the address and submits it, as the user would.
-    // A message left from before goes first. A link address, when given, goes into the dialog's link field.
+    // A message left from before goes first, unless it is to be kept. A link address, when given, goes into the
+    // dialog's link field.
+    enum class Notice { Closed, Kept };
     void submitDialog(const QString& command, const QString& inputSelector, const QString& address,
-                      const QString& link = QString());
+                      const QString& link = QString(), Notice notice = Notice::Closed);
     // The editor's message, while it shows.
     QString shownNotice() {
         return ask(*mEditor, QStringLiteral("(function() {var n = document.querySelector('.se-notice');"
@@ -383,9 +388,11 @@ void TestEditorEntry::picturesKeepTheirSize() {
 }
 
 void TestEditorEntry::submitDialog(const QString& command, const QString& inputSelector, const QString& address,
-                                   const QString& link) {
+                                   const QString& link, Notice notice) {
     ZiziruduEditor& e = *mEditor;
-    e.ExecuteJavaScript(QStringLiteral("editor.core.notice.close.call(editor.core);"));
+    if (notice == Notice::Closed) {
+        e.ExecuteJavaScript(QStringLiteral("editor.core.notice.close.call(editor.core);"));
+    }
     // A picture inserted before is selected, with its controller shown.
     e.ExecuteJavaScript(QStringLiteral("editor.core.controllersOff();"));
     e.ExecuteJavaScript(PlaceCaret);
@@ -531,6 +538,59 @@ void TestEditorEntry::pictureDialogRefusesAnAddressItWillNotTake() {
         return;
     }
     checkRefused(refusal, before);
+}
+
+void TestEditorEntry::refusalGoesOnceAnAddressIsTaken_data() {
+    // What shows first: a refusal of the picture or the link dialog, or a message of the host's.
+    QTest::addColumn<QString>("first");
+    // The dialog whose address is taken next.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("address");
+    // Whether the first message is still there once the address is in.
+    QTest::addColumn<bool>("stays");
+    const QString relativePicture = QStringLiteral("pictures/a.png");
+    QTest::newRow("a relative picture after a refused one") << "image"
+                                                            << "image" << relativePicture << false;
+    QTest::newRow("a picture after a refused link") << "link"
+                                                    << "image" << relativePicture << false;
+    QTest::newRow("a link after a refused one") << "link"
+                                                << "link"
+                                                << "about.html" << false;
+    QTest::newRow("a link after a refused picture") << "image"
+                                                    << "link"
+                                                    << "about.html" << false;
+    QTest::newRow("a picture after a message of the host's") << "host"
+                                                             << "image" << relativePicture << true;
+}
+
+void TestEditorEntry::refusalGoesOnceAnAddressIsTaken() {
+    QFETCH(QString, first);
+    QFETCH(QString, command);
+    QFETCH(QString, address);
+    QFETCH(bool, stays);
+    ZiziruduEditor& e = *mEditor;
+    const QString pictureField = QStringLiteral("._se_image_url");
+    const QString linkField = QStringLiteral(".se-input-url");
+    QString message;
+    if (first == QLatin1String("host")) {
+        message = QStringLiteral("A message of the host's");
+        e.Alert()->Show(message);
+        QVERIFY(WebTest::waitUntil([&] { return shownNotice() == message; }));
+    } else {
+        const bool picture = first == QLatin1String("image");
+        message = picture ? ZiziruduEditorEntry::RefusedPictureMessage() : ZiziruduEditorEntry::RefusedLinkMessage();
+        submitDialog(first, picture ? pictureField : linkField, QStringLiteral("javascript:alert(1)"));
+        checkRefused(message, e.HTML());
+    }
+    const bool picture = command == QLatin1String("image");
+    submitDialog(command, picture ? pictureField : linkField, address, QString(), Notice::Kept);
+    const QString inserted = picture ? QStringLiteral("img") : QStringLiteral("a");
+    QVERIFY2(WebTest::waitUntil([&] {
+                 return savedAttribute(inserted, picture ? QStringLiteral("src") : QStringLiteral("href")) == address;
+             }),
+             qPrintable(e.HTML()));
+    QVERIFY(WebTest::pageCaughtUp(&e));
+    QCOMPARE(shownNotice(), stays ? message : QString());
 }
 
 void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
