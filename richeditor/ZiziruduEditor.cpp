@@ -279,9 +279,9 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     lines << Texts::ContentHookLines();
     lines << Texts::SelectionHandlerLines(EscapeString(mFonts->DefaultFace()),
                                           ZiziruduScriptValues::formatInteger(mFonts->DefaultSize()));
-    lines << Texts::ResizeHandlerLines(name);
+    lines << Texts::ResizeHandlerLines();
     lines << Texts::ControllerHookLines();
-    lines << Texts::SettingsCarryOverLines(name);
+    lines << Texts::SettingsCarryOverLines();
     lines << Texts::ContentRoadScript();
     lines << getFontTags();
     lines << Texts::PaddingDataLine(ZiziruduScriptValues::formatInteger(mPadding));
@@ -604,7 +604,7 @@ void ZiziruduEditor::setLocale(Languages language) {
 
 void ZiziruduEditor::setPadding(qint64 pixels) {
     mPadding = pixels;
-    ExecuteJavaScript(Texts::PaddingScript(objectName(), ZiziruduScriptValues::formatInteger(pixels)));
+    ExecuteJavaScript(Texts::PaddingScript(ZiziruduScriptValues::formatInteger(pixels)));
 }
 
 void ZiziruduEditor::setReadOnly(bool readOnly) {
