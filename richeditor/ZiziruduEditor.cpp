@@ -501,7 +501,8 @@ void ZiziruduEditor::Insert(const QString& html) {
 }
 
 void ZiziruduEditor::insertFragment(const QString& html) {
-    ExecuteJS(Texts::InsertHTMLScript(EscapeString(html)));
+    // The addresses and words in the markup are the user's: it takes the clean-up of every road in.
+    ExecuteJS(Texts::InsertHTMLScript(EscapeString(ZiziruduEditorEntry::Clean(html))));
 }
 
 void ZiziruduEditor::Append(const QString& html) {

@@ -2,6 +2,7 @@
 // builders and option updates, by channel, against a recording double.
 #include "ScriptEditor.h"
 #include "TestMain.h"
+#include "ZiziruduEditorEntry.h"
 #include "ZiziruduEditorFonts.h"
 #include "ZiziruduEditorLineHeights.h"
 #include "ZiziruduEditorStyles.h"
@@ -323,6 +324,10 @@ void TestEditorScripts::insertBuilderMarkup() {
     QFETCH(EditorAction, action);
     QFETCH(QStringList, fragments);
     action(*mEditor);
+    // The markup goes through the host's clean-up of every road in.
+    for (QString& fragment : fragments) {
+        fragment = ZiziruduEditorEntry::Clean(fragment);
+    }
     QCOMPARE(mEditor->inserted, fragments);
     // Every fragment goes to the page through the one queued insert script, without the page's paste conversion.
     QStringList scripts;
@@ -346,12 +351,13 @@ void TestEditorScripts::insertImageFromFile() {
     mEditor->InsertImage(QFileInfo(path));
     QCOMPARE(mEditor->inserted.size(), 1);
     const QString fragment = mEditor->inserted.first();
-    const QString prefix = QStringLiteral("<img  src='data:image/png;base64,");
+    // As the host's clean-up writes it.
+    const QString prefix = QStringLiteral("<img src=\"data:image/png;base64,");
     QVERIFY2(fragment.startsWith(prefix), qPrintable(fragment));
     QVERIFY(fragment.endsWith(
-        QStringLiteral("' width='3' height='2' alt='It&#39;s a &quot;red&quot; picture.jpg' ></img>")));
+        QStringLiteral("\" width=\"3\" height=\"2\" alt=\"It&#39;s a &quot;red&quot; picture.jpg\"></img>")));
     const QByteArray png =
-        QByteArray::fromBase64(fragment.mid(prefix.size()).section(QLatin1Char('\''), 0, 0).toLatin1());
+        QByteArray::fromBase64(fragment.mid(prefix.size()).section(QLatin1Char('"'), 0, 0).toLatin1());
     QImage decoded;
     QVERIFY(decoded.loadFromData(png, "PNG"));
     QCOMPARE(decoded.size(), QSize(3, 2));
