@@ -195,6 +195,20 @@ window.editorContent = (function() {
       }
       return names;
     };
+    // The classes the library gives what is selected or copied for the moment (cells selected across a table, a
+    // picture being copied): the way in takes them off whatever brings them, so any in the editing area are its own.
+    var momentClasses = core.plugins.contentEntry.momentClasses;
+    var momentSelector = momentClasses.map(function(name) {
+      return '.' + name;
+    }).join(', ');
+    var dropMoment = function(element) {
+      momentClasses.forEach(function(name) {
+        element.classList.remove(name);
+      });
+      if (!element.classList.length) {
+        element.removeAttribute('class');
+      }
+    };
     // The library's class for a picture, frame, video or sound in its wrapper that stands in the line, written on
     // every wrapper it makes: the page's own stays.
     var unfloated = '__se__float-none';
@@ -370,11 +384,13 @@ window.editorContent = (function() {
         var found = current(root);
         var records = Array.prototype.map.call(root.querySelectorAll(media), mediaMarks);
         var wrappers = Array.prototype.map.call(root.getElementsByClassName('se-component'), wrapperMark);
+        var moment = root.querySelector(momentSelector) !== null;
         if (!found.length && !records.some(function(names) { return names.length > 0; }) &&
-            wrappers.indexOf(true) < 0) {
+            wrappers.indexOf(true) < 0 && !moment) {
           return root;
         }
         var copy = root.cloneNode(true);
+        Array.prototype.forEach.call(copy.querySelectorAll(momentSelector), dropMoment);
         var copiedWrappers = Array.prototype.slice.call(copy.getElementsByClassName('se-component'));
         wrappers.forEach(function(marked, index) {
           if (marked) {
