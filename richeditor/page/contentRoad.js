@@ -322,10 +322,28 @@ window.editorContent = (function() {
         }
       }
     };
-    // An undo step brings a body back as the library wrote it, placeholders and all, in nodes made afresh. Where
-    // the placeholders of each body written stood is kept with it (as the body's text would be read again: a run of
-    // texts is one), and they are marked again when it comes back.
+    // An undo step brings a body back as the library wrote it, marks and all, in nodes made afresh. Where the marks
+    // of each body written stood is kept with it, and they are marked again when it comes back: the placeholders by
+    // their place (as the body's text would be read again: a run of texts is one), the wrappers, picture links and
+    // pictures by their order among their kind.
     var placesIn = new Map();
+    var kinds = [
+      {
+        find: function(root) { return root.getElementsByClassName('se-component'); },
+        marked: function(wrapper) { return cameUnfloated.get(wrapper) === false; },
+        mark: function(wrapper) { cameUnfloated.set(wrapper, false); }
+      },
+      {
+        find: function(root) { return root.querySelectorAll('a[data-image-link]'); },
+        marked: function(anchor) { return pictureLinks.has(anchor); },
+        mark: function(anchor) { pictureLinks.add(anchor); }
+      },
+      {
+        find: function(root) { return root.getElementsByTagName('img'); },
+        marked: function(picture) { return cameWithSize.get(picture) === false; },
+        mark: function(picture) { cameWithSize.set(picture, false); }
+      }
+    ];
     var placeIndex = function(node) {
       var index = -1;
       var afterText = false;
@@ -355,9 +373,18 @@ window.editorContent = (function() {
           places.push(path);
         }
       });
-      if (places.length) {
+      var marked = kinds.map(function(kind) {
+        var indexes = [];
+        Array.prototype.forEach.call(kind.find(root), function(element, index) {
+          if (kind.marked(element)) {
+            indexes.push(index);
+          }
+        });
+        return indexes;
+      });
+      if (places.length || marked.some(function(indexes) { return indexes.length > 0; })) {
         placesIn.delete(text);
-        placesIn.set(text, places);
+        placesIn.set(text, {places: places, marked: marked});
         // The library keeps a bounded number of undo steps; so does this.
         if (placesIn.size > 200) {
           placesIn.delete(placesIn.keys().next().value);
@@ -365,7 +392,19 @@ window.editorContent = (function() {
       }
     };
     var restored = function(text, root) {
-      (placesIn.get(text) || []).forEach(function(path) {
+      var record = placesIn.get(text);
+      if (!record) {
+        return;
+      }
+      kinds.forEach(function(kind, k) {
+        var found = kind.find(root);
+        record.marked[k].forEach(function(index) {
+          if (found[index]) {
+            kind.mark(found[index]);
+          }
+        });
+      });
+      record.places.forEach(function(path) {
         var node = root;
         for (var i = 0; node && i < path.length; i++) {
           node = node.childNodes[path[i]];
@@ -434,18 +473,72 @@ window.editorContent = (function() {
   };
   // Watching from the start, so that no placeholder is missed.
   refresh();
-  // The library makes its history again when its options change.
+  // The library makes its history again when its options change. One undo step is one change the user sees: a
+  // body that differs from the step's only in the editor's marks and records (as the code view's return, which sets
+  // the pictures up again, gives) makes no step. The library's delayed step is timed here, so that the body is
+  // compared when the step would be taken.
+  var stepSaved = null;
   var steps = function(history) {
     if (history && !history.contentMarks) {
       history.contentMarks = true;
+      // The step's body is marked again as it is written into the editing area, before the library sets up its
+      // pictures again, which may change the body's text.
+      var write = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');
       ['undo', 'redo', 'go'].forEach(function(name) {
         var step = history[name];
         history[name] = function() {
-          var result = step.apply(this, arguments);
-          marks.restored(body(), area());
-          return result;
+          var element = area();
+          Object.defineProperty(element, 'innerHTML', {
+            configurable: true,
+            get: function() {
+              return write.get.call(this);
+            },
+            set: function(html) {
+              write.set.call(this, html);
+              marks.restored(html, this);
+            }
+          });
+          try {
+            return step.apply(this, arguments);
+          } finally {
+            delete element.innerHTML;
+            keptSaved = null;
+            stepSaved = saved();
+          }
         };
       });
+      var reset = history.reset;
+      history.reset = function() {
+        var result = reset.apply(this, arguments);
+        stepSaved = saved();
+        return result;
+      };
+      var push = history.push;
+      var pending = null;
+      var pushNow = function() {
+        // The library sets up what came in as it takes a step, step or not.
+        core._checkComponents();
+        var now = saved();
+        if (now !== stepSaved) {
+          push.call(history, false);
+          stepSaved = now;
+        }
+      };
+      history.push = function(delay) {
+        window.setTimeout(core._resourcesStateChange.bind(core));
+        var time = typeof delay === 'number' ? Math.max(delay, 0) : delay ? core.options.historyStackDelayTime : 0;
+        window.clearTimeout(pending);
+        pending = null;
+        if (!time) {
+          pushNow();
+        } else {
+          pending = window.setTimeout(function() {
+            pending = null;
+            pushNow();
+          }, time);
+        }
+      };
+      stepSaved = saved();
     }
     return history;
   };
