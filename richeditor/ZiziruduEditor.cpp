@@ -281,9 +281,9 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     lines << Texts::ContentHookLines();
     lines << Texts::SelectionHandlerLines(EscapeString(mFonts->DefaultFace()),
                                           ZiziruduScriptValues::formatInteger(mFonts->DefaultSize()));
-    lines << Texts::ResizeHandlerLines(name);
+    lines << Texts::ResizeHandlerLines();
     lines << Texts::ControllerHookLines();
-    lines << Texts::SettingsCarryOverLines(name);
+    lines << Texts::SettingsCarryOverLines();
     lines << Texts::ContentRoadScript();
     lines << Texts::LibraryPatchesCheckLine();
     lines << getFontTags();
@@ -511,7 +511,8 @@ void ZiziruduEditor::Insert(const QString& html) {
 }
 
 void ZiziruduEditor::insertFragment(const QString& html) {
-    ExecuteJS(Texts::InsertHTMLScript(EscapeString(html)));
+    // The addresses and words in the markup are the user's: it takes the clean-up of every road in.
+    ExecuteJS(Texts::InsertHTMLScript(EscapeString(ZiziruduEditorEntry::Clean(html))));
 }
 
 void ZiziruduEditor::Append(const QString& html) {
@@ -614,7 +615,7 @@ void ZiziruduEditor::setLocale(Languages language) {
 
 void ZiziruduEditor::setPadding(qint64 pixels) {
     mPadding = pixels;
-    ExecuteJavaScript(Texts::PaddingScript(objectName(), ZiziruduScriptValues::formatInteger(pixels)));
+    ExecuteJavaScript(Texts::PaddingScript(ZiziruduScriptValues::formatInteger(pixels)));
 }
 
 void ZiziruduEditor::setReadOnly(bool readOnly) {

@@ -115,7 +115,7 @@ QString SelectionRangeScript(qint64 start, qint64 end) {
     const QString endText = QString::number(end);
     return lines({
         QStringLiteral("(function () {"),
-        QStringLiteral("  var area = document.getElementsByClassName('se-wrapper-wysiwyg')[0];"),
+        QStringLiteral("  var area = editor.getContext().element.wysiwyg;"),
         QStringLiteral("  if (!area) return;"),
         QStringLiteral("  var pointAt = function (offset) {"),
         QStringLiteral("    var walker = document.createTreeWalker(area, NodeFilter.SHOW_TEXT, null, false);"),
@@ -389,8 +389,9 @@ QString InlineHTMLQuery() {
         QStringLiteral("      $(element).css($.extend(o, css2json(element.style)));"),
         QStringLiteral("    });"),
         QStringLiteral("  }"),
-        QStringLiteral("  var $element = $('.sun-editor-editable').clone().removeClass('sun-editor-editable')"
-                       ".addClass('sun-editor-inline').appendTo($('body'));"),
+        QStringLiteral(
+            "  var $element = $(editor.getContext().element.wysiwyg).clone().removeClass('sun-editor-editable')"
+            ".addClass('sun-editor-inline').appendTo($('body'));"),
         QStringLiteral("  transferAll($element[0]);"),
         QStringLiteral("  var result = $element.html();"),
         QStringLiteral("  $element.detach();"),

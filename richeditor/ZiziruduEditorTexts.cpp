@@ -263,31 +263,33 @@ QStringList SelectionHandlerLines(const QString& escapedDefaultFace, const QStri
     return {handler, QStringLiteral("document.addEventListener('selectionchange', onSelect);")};
 }
 
-QStringList ResizeHandlerLines(const QString& controlName) {
+QStringList ResizeHandlerLines() {
     QString handler = QStringLiteral(R"(function onResize() {
   var isCodeView = editor.core._variable.isCodeView;
-  var totalHeight = $('#%NAME%').height();
-  var $toolbar = $('#%NAME% .se-toolbar');
+  var context = editor.getContext().element;
+  var totalHeight = $(context.topArea.parentNode).height();
+  var $toolbar = $(context.toolbar);
   var toolbarHeight = $toolbar.css('display') === 'none' ? 0 : $toolbar.outerHeight();
   var height = totalHeight - toolbarHeight;
-  $('.sun-editor-editable').css('height', height + 'px');
-  $('.se-wrapper-code').css('height', height + 'px');
-  $('.CodeMirror').css('height', (height - 2) + 'px');
+  $(context.wysiwyg).css('height', height + 'px');
+  $(context.code).css('height', height + 'px');
+  var codeMirror = editor.core.options.codeMirrorEditor;
+  if (codeMirror) {
+    $(codeMirror.getWrapperElement()).css('height', (height - 2) + 'px');
+  }
   var padding = $(element).data('padding') || '0px';
   if (isCodeView) {
     editor.core.toggleCodeView();
   }
-  $('.sun-editor-editable').css('padding', padding);
+  $(editor.getContext().element.wysiwyg).css('padding', padding);
   if (isCodeView) {
     editor.core.toggleCodeView();
   }
 }
 )");
-    handler.replace(QLatin1String("%NAME%"), controlName);
     return {handler,
-            QStringLiteral("new ResizeObserver(onResize).observe($('#") + controlName + QStringLiteral("')[0]);"),
-            QStringLiteral("new ResizeObserver(onResize).observe($('#") + controlName +
-                QStringLiteral(" .se-toolbar')[0]);"),
+            QStringLiteral("new ResizeObserver(onResize).observe(editor.getContext().element.topArea.parentNode);"),
+            QStringLiteral("new ResizeObserver(onResize).observe(editor.getContext().element.toolbar);"),
             QStringLiteral("setTimeout(onResize, 500);")};
 }
 
@@ -324,7 +326,7 @@ QStringList ControllerHookLines() {
             QStringLiteral("});")};
 }
 
-QStringList SettingsCarryOverLines(const QString& controlName) {
+QStringList SettingsCarryOverLines() {
     // The library rebuilds its editor on every setOptions (the appearance's theme, the language, the option lists):
     // a new editing element without the spell-check attributes, padding or disabled state, often a new toolbar
     // without its visibility and button-group padding, and the configured height instead of the page's. And while
@@ -341,8 +343,8 @@ QStringList SettingsCarryOverLines(const QString& controlName) {
       changed = Object.assign({}, changed, {buttonList: buttonList});
     }
     var $wysiwyg = $(editor.getContext().element.wysiwyg);
-    var toolbar = $('#%NAME% .se-toolbar')[0];
-    var group = $('.se-btn-module-border')[0];
+    var toolbar = editor.getContext().element.toolbar;
+    var group = $(toolbar).find('.se-btn-module-border')[0];
     var kept = {
       spellcheck: $wysiwyg.attr('spellcheck'),
       lang: $wysiwyg.attr('lang'),
@@ -363,14 +365,14 @@ QStringList SettingsCarryOverLines(const QString& controlName) {
     if (kept.toolbarHidden) {
       editor.toolbar.hide();
     }
-    $('.se-btn-module-border').css({'padding-left': kept.groupLeft, 'padding-right': kept.groupRight});
+    $(editor.getContext().element.toolbar).find('.se-btn-module-border').css({'padding-left': kept.groupLeft, 'padding-right': kept.groupRight});
     if (kept.disabled) {
       editor.disabled();
     }
     if (kept.readOnly) {
       editor.readOnly(true);
     }
-    var newToolbar = $('#%NAME% .se-toolbar')[0];
+    var newToolbar = editor.getContext().element.toolbar;
     if (newToolbar && newToolbar !== toolbar) {
       new ResizeObserver(onResize).observe(newToolbar);
     }
@@ -379,7 +381,6 @@ QStringList SettingsCarryOverLines(const QString& controlName) {
   });
 })();
 )");
-    wrapper.replace(QLatin1String("%NAME%"), controlName);
     return {wrapper};
 }
 
@@ -405,7 +406,7 @@ QString CodeViewThemeScript(bool dark) {
 // ---- Settings ----
 
 QString CustomCssScript(const QString& escapedCss) {
-    return QStringLiteral("$('#additionalCss').html('") + escapedCss + QStringLiteral("');");
+    return QStringLiteral("$(document.head).children('#additionalCss').html('") + escapedCss + QStringLiteral("');");
 }
 
 QString EnabledScript(bool enabled) {
@@ -418,10 +419,10 @@ QString LocaleScript(const QString& languageCode) {
     return QStringLiteral("editor.setOptions({lang: SUNEDITOR_LANG['") + languageCode + QStringLiteral("']});");
 }
 
-QString PaddingScript(const QString& controlName, const QString& padding) {
-    return scoped(QStringLiteral("var padding = '") + padding + QStringLiteral("px';") + QStringLiteral("$('#") +
-                  controlName + QStringLiteral("_editor').data('padding', padding);") +
-                  QStringLiteral("$('.sun-editor-editable').css('padding', padding);"));
+QString PaddingScript(const QString& padding) {
+    return scoped(QStringLiteral("var padding = '") + padding + QStringLiteral("px';") +
+                  QStringLiteral("$(element).data('padding', padding);") +
+                  QStringLiteral("$(editor.getContext().element.wysiwyg).css('padding', padding);"));
 }
 
 QString ReadOnlyScript(bool readOnly) {
@@ -451,15 +452,15 @@ QString ToggleViewScript() {
 }
 
 QString ZoomResetScript() {
-    return QStringLiteral("$('.se-wrapper').css('zoom', 1);");
+    return QStringLiteral("$(editor.getContext().element.editorArea).css('zoom', 1);");
 }
 
 QString ZoomScript(const QString& factor) {
-    return QStringLiteral("$('.se-wrapper').css('zoom', ") + factor + QStringLiteral(");");
+    return QStringLiteral("$(editor.getContext().element.editorArea).css('zoom', ") + factor + QStringLiteral(");");
 }
 
 QString ZoomQuery() {
-    return QStringLiteral("$('.se-wrapper').css('zoom') || '1';");
+    return QStringLiteral("$(editor.getContext().element.editorArea).css('zoom') || '1';");
 }
 
 QString FocusScript() {

@@ -73,10 +73,10 @@ QString TakeCodeViewQuery();
 QString CodeViewReturnedScript(const QString& serial, const QString& escapedHtml);
 // onSelect with its default face and size, then its registration.
 QStringList SelectionHandlerLines(const QString& escapedDefaultFace, const QString& defaultSize);
-QStringList ResizeHandlerLines(const QString& controlName);
+QStringList ResizeHandlerLines();
 QStringList ControllerHookLines();
 // Wraps the library's setOptions so that the editor it rebuilds keeps the page's settings.
-QStringList SettingsCarryOverLines(const QString& controlName);
+QStringList SettingsCarryOverLines();
 QString PaddingDataLine(const QString& padding);
 
 // ---- Appearance ----
@@ -89,7 +89,7 @@ QString CodeViewThemeScript(bool dark);
 QString CustomCssScript(const QString& escapedCss);
 QString EnabledScript(bool enabled);
 QString LocaleScript(const QString& languageCode);
-QString PaddingScript(const QString& controlName, const QString& padding);
+QString PaddingScript(const QString& padding);
 QString ReadOnlyScript(bool readOnly);
 QString RTLScript(bool rtl);
 QString SpellCheckScript(bool spellCheck, const QString& escapedLanguage);

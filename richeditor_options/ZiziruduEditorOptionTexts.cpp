@@ -109,7 +109,7 @@ QString FontTagScript(const QString& escapedTag) {
 QString DefaultLineHeightQuery() {
     // The computed line height comes back in pixels; the line height set on the area itself is the factor that
     // was written, and a pixel value is turned back into a factor of the area's font size.
-    return QStringLiteral("var $element = $('.sun-editor-editable'),") +
+    return QStringLiteral("var $element = $(editor.getContext().element.wysiwyg),") +
            QStringLiteral("  value = ($element[0] && $element[0].style.lineHeight) || $element.css('line-height') || "
                           "1.0;") +
            QStringLiteral("if (/px$/.test(value)) { value = parseFloat(value) / parseFloat($element.css('font-size'))"
@@ -118,7 +118,7 @@ QString DefaultLineHeightQuery() {
 }
 
 QString DefaultLineHeightScript(const QString& formattedValue) {
-    return QStringLiteral("var $element = $('.sun-editor-editable');") +
+    return QStringLiteral("var $element = $(editor.getContext().element.wysiwyg);") +
            QStringLiteral("$element.css('line-height', '") + formattedValue + QStringLiteral("');");
 }
 

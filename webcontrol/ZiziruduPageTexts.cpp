@@ -180,12 +180,21 @@ QString ErrorWrapper() {
 })");
 }
 
+namespace {
+// The overlay is a child of the page's body, where nothing of an editor's content stands: an element of the content
+// with the same id or name is never taken for it.
+QString loaderDisplay(const char* display) {
+    return QStringLiteral("$(document.body).children('#loader').css('display','") + QLatin1String(display) +
+           QStringLiteral("');");
+}
+} // namespace
+
 QString LoaderShowScript() {
-    return QStringLiteral("$('#loader').css('display','block');");
+    return loaderDisplay("block");
 }
 
 QString LoaderHideScript() {
-    return QStringLiteral("$('#loader').css('display','none');");
+    return loaderDisplay("none");
 }
 
 QString UserInputInFrameQuery(const QList<QPointF>& clicks) {

@@ -1,4 +1,6 @@
 options.plugins.push((function() {
+  // The classes the library gives what is selected or copied for the moment: the editor's, never the page's.
+  var momentClasses = ['se-table-selected-cell', 'se-component-copy'];
   // The library's own whitelists, asked about one name at a time.
   var allows = function(pattern, name) {
     var probe = name + '=""';
@@ -430,14 +432,16 @@ options.plugins.push((function() {
       var attributes = Array.prototype.slice.call(node.attributes);
       for (var a = 0; a < attributes.length; a++) {
         var attribute = attributes[a].name;
-        // An id is a target of the page's own links, on every road in.
-        var keep = allows(pattern, attribute) || attribute === 'id' ||
-          (attribute === 'style' && (!lowLevel || name === 'span')) ||
+        // An id is a target of the page's own links, and a style is the page's look, on every road in.
+        var keep = allows(pattern, attribute) || attribute === 'id' || attribute === 'style' ||
           (picture && (attribute === 'width' || attribute === 'height')) ||
           // What an open disclosure shows is part of what a reader reads.
           (name === 'details' && attribute === 'open');
-        if (keep && lowLevel && attribute === 'class' && !/^(__se__|se-|katex)/.test(attributes[a].value)) {
-          keep = false;
+        if (keep && attribute === 'class') {
+          momentClasses.forEach(function(moment) {
+            node.classList.remove(moment);
+          });
+          keep = node.classList.length > 0;
         }
         if (!keep) {
           node.removeAttribute(attribute);
@@ -1026,6 +1030,7 @@ options.plugins.push((function() {
 
   return {
     name: 'contentEntry',
+    momentClasses: momentClasses,
     // Run by the library's set-up for a plug-in that checks file information, before the starting content goes in.
     add: function(core) {
       if (core.contentEntry) {

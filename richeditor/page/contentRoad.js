@@ -191,6 +191,20 @@ window.editorContent = (function() {
       }
       return names;
     };
+    // The classes the library gives what is selected or copied for the moment (cells selected across a table, a
+    // picture being copied): the way in takes them off whatever brings them, so any in the editing area are its own.
+    var momentClasses = core.plugins.contentEntry.momentClasses;
+    var momentSelector = momentClasses.map(function(name) {
+      return '.' + name;
+    }).join(', ');
+    var dropMoment = function(element) {
+      momentClasses.forEach(function(name) {
+        element.classList.remove(name);
+      });
+      if (!element.classList.length) {
+        element.removeAttribute('class');
+      }
+    };
     // The library's class for a picture, frame, video or sound in its wrapper that stands in the line, written on
     // every wrapper it makes: the page's own stays.
     var unfloated = '__se__float-none';
@@ -301,10 +315,28 @@ window.editorContent = (function() {
         }
       }
     };
-    // An undo step brings a body back as the library wrote it, placeholders and all, in nodes made afresh. Where
-    // the placeholders of each body written stood is kept with it (as the body's text would be read again: a run of
-    // texts is one), and they are marked again when it comes back.
+    // An undo step brings a body back as the library wrote it, marks and all, in nodes made afresh. Where the marks
+    // of each body written stood is kept with it, and they are marked again when it comes back: the placeholders by
+    // their place (as the body's text would be read again: a run of texts is one), the wrappers, picture links and
+    // pictures by their order among their kind.
     var placesIn = new Map();
+    var kinds = [
+      {
+        find: function(root) { return root.getElementsByClassName('se-component'); },
+        marked: function(wrapper) { return cameUnfloated.get(wrapper) === false; },
+        mark: function(wrapper) { cameUnfloated.set(wrapper, false); }
+      },
+      {
+        find: function(root) { return root.querySelectorAll('a[data-image-link]'); },
+        marked: function(anchor) { return pictureLinks.has(anchor); },
+        mark: function(anchor) { pictureLinks.add(anchor); }
+      },
+      {
+        find: function(root) { return root.getElementsByTagName('img'); },
+        marked: function(picture) { return cameWithSize.get(picture) === false; },
+        mark: function(picture) { cameWithSize.set(picture, false); }
+      }
+    ];
     var placeIndex = function(node) {
       var index = -1;
       var afterText = false;
@@ -334,9 +366,18 @@ window.editorContent = (function() {
           places.push(path);
         }
       });
-      if (places.length) {
+      var marked = kinds.map(function(kind) {
+        var indexes = [];
+        Array.prototype.forEach.call(kind.find(root), function(element, index) {
+          if (kind.marked(element)) {
+            indexes.push(index);
+          }
+        });
+        return indexes;
+      });
+      if (places.length || marked.some(function(indexes) { return indexes.length > 0; })) {
         placesIn.delete(text);
-        placesIn.set(text, places);
+        placesIn.set(text, {places: places, marked: marked});
         // The library keeps a bounded number of undo steps; so does this.
         if (placesIn.size > 200) {
           placesIn.delete(placesIn.keys().next().value);
@@ -344,7 +385,19 @@ window.editorContent = (function() {
       }
     };
     var restored = function(text, root) {
-      (placesIn.get(text) || []).forEach(function(path) {
+      var record = placesIn.get(text);
+      if (!record) {
+        return;
+      }
+      kinds.forEach(function(kind, k) {
+        var found = kind.find(root);
+        record.marked[k].forEach(function(index) {
+          if (found[index]) {
+            kind.mark(found[index]);
+          }
+        });
+      });
+      record.places.forEach(function(path) {
         var node = root;
         for (var i = 0; node && i < path.length; i++) {
           node = node.childNodes[path[i]];
@@ -363,11 +416,13 @@ window.editorContent = (function() {
         var found = current(root);
         var records = Array.prototype.map.call(root.querySelectorAll(media), mediaMarks);
         var wrappers = Array.prototype.map.call(root.getElementsByClassName('se-component'), wrapperMark);
+        var moment = root.querySelector(momentSelector) !== null;
         if (!found.length && !records.some(function(names) { return names.length > 0; }) &&
-            wrappers.indexOf(true) < 0) {
+            wrappers.indexOf(true) < 0 && !moment) {
           return root;
         }
         var copy = root.cloneNode(true);
+        Array.prototype.forEach.call(copy.querySelectorAll(momentSelector), dropMoment);
         var copiedWrappers = Array.prototype.slice.call(copy.getElementsByClassName('se-component'));
         wrappers.forEach(function(marked, index) {
           if (marked) {
@@ -411,17 +466,72 @@ window.editorContent = (function() {
   };
   // Watching from the start, so that no placeholder is missed.
   refresh();
-  // The library makes its history again when its options change.
+  // The library makes its history again when its options change. One undo step is one change the user sees: a
+  // body that differs from the step's only in the editor's marks and records (as the code view's return, which sets
+  // the pictures up again, gives) makes no step. The library's delayed step is timed here, so that the body is
+  // compared when the step would be taken.
+  var stepSaved = null;
   var steps = function(history) {
     if (!history || !history.contentMarks) {
+      // The step's body is marked again as it is written into the editing area, before the library sets up its
+      // pictures again, which may change the body's text.
+      var write = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');
       ['undo', 'redo', 'go'].forEach(function(name) {
         var step = libraryPatch(history, 'history.' + name, 'marks the caret\'s placeholders of the step again',
                                 function() {
-          var result = step.apply(this, arguments);
-          marks.restored(body(), area());
-          return result;
+          var element = area();
+          Object.defineProperty(element, 'innerHTML', {
+            configurable: true,
+            get: function() {
+              return write.get.call(this);
+            },
+            set: function(html) {
+              write.set.call(this, html);
+              marks.restored(html, this);
+            }
+          });
+          try {
+            return step.apply(this, arguments);
+          } finally {
+            delete element.innerHTML;
+            keptSaved = null;
+            stepSaved = saved();
+          }
         });
       });
+      var reset = libraryPatch(history, 'history.reset', 'a new history starts from the body as it is', function() {
+        var result = reset.apply(this, arguments);
+        stepSaved = saved();
+        return result;
+      });
+      var pending = null;
+      var pushNow = function() {
+        // The library sets up what came in as it takes a step, step or not.
+        core._checkComponents();
+        var now = saved();
+        if (now !== stepSaved) {
+          push.call(history, false);
+          stepSaved = now;
+        }
+      };
+      var push = libraryPatch(history, 'history.push', 'a step is taken only for a change the user sees',
+                              function(delay) {
+        window.setTimeout(core._resourcesStateChange.bind(core));
+        var time = typeof delay === 'number' ? Math.max(delay, 0) : delay ? core.options.historyStackDelayTime : 0;
+        window.clearTimeout(pending);
+        pending = null;
+        if (!time) {
+          pushNow();
+        } else {
+          pending = window.setTimeout(function() {
+            pending = null;
+            pushNow();
+          }, time);
+        }
+      });
+      libraryPatch(core, 'core._checkComponents', 'called to set up what a step brought in');
+      libraryPatch(core, 'core._resourcesStateChange', 'called as the library calls it when it takes a step');
+      stepSaved = saved();
     }
     if (history) {
       history.contentMarks = true;

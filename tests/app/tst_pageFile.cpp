@@ -196,7 +196,7 @@ void TestPageFile::writeOverAnyNameTheFileSystemTakes() {
         writeFile(path, "old page");
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     }
-    const PageFile::WriteResult written = PageFile::Write(path, QStringLiteral("new"), QStringLiteral("\n"));
+    const PageFile::WriteResult written = PageFile::Write(path, QStringLiteral("new\n"));
     QVERIFY2(written.ok, qPrintable(written.error));
     QCOMPARE(readFile(path), QByteArray("new\n"));
     // The old file's permissions stay with the page.

@@ -25,7 +25,7 @@ using Views = ZiziruduEditor::Views;
 
 namespace {
 
-enum class Road { Opening, Set, Append, PasteEvent, HostPaste, CodeView };
+enum class Road { Opening, Set, Append, PasteEvent, HostPaste, CodeView, CtrlV };
 
 // A 40 x 20 picture as a data address.
 QString smallPicture() {
@@ -121,6 +121,8 @@ private slots:
     void readersReadThePageAndItsLinksLeadWhereTheyLed();
     void hostPasteMakesTheBodyCtrlVMakes_data();
     void hostPasteMakesTheBodyCtrlVMakes();
+    void everyRoadMakesTheBodyOpeningMakes_data();
+    void everyRoadMakesTheBodyOpeningMakes();
 
 private:
     QString ask(ZiziruduEditor& editor, const QString& script) {
@@ -260,6 +262,20 @@ ZiziruduEditor* TestEditorEntry::deliver(Road road, const QString& html) {
         QGuiApplication::clipboard()->setMimeData(data);
         e.ExecuteJavaScript(PlaceCaret);
         e.Selection()->Paste();
+        break;
+    }
+    case Road::CtrlV: {
+        e.setHTML(QStringLiteral("<p><br></p>"));
+        auto* data = new QMimeData;
+        data->setHtml(html + marker);
+        QGuiApplication::clipboard()->setMimeData(data);
+        e.activateWindow();
+        e.setFocus();
+        e.ExecuteJavaScript(PlaceCaret);
+        if (!WebTest::waitUntil([&] { return ask(e, QStringLiteral("String(document.hasFocus())")) == "true"; })) {
+            return nullptr;
+        }
+        QTest::keyClick(e.focusProxy(), Qt::Key_V, Qt::ControlModifier);
         break;
     }
     case Road::CodeView:
@@ -1060,6 +1076,46 @@ void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes() {
     QCOMPARE(byHost, byKey);
 
     QVERIFY2(byKey.contains(holds), qPrintable(byKey));
+}
+
+void TestEditorEntry::everyRoadMakesTheBodyOpeningMakes_data() {
+    QTest::addColumn<QString>("html");
+    QTest::newRow("headings and paragraphs with a style of their own")
+        << "<h2 style=\"color: rgb(200, 0, 0);\">Title</h2><p style=\"text-align: center;\">Centred</p>"
+           "<h3 class=\"part\" style=\"margin-left: 2em;\">Part</h3>";
+    // The library's class of cells selected for the moment, saved by a page made before: they would stay outlined.
+    QTest::newRow("cells selected by the editor")
+        << "<table><tbody><tr><td class=\"se-table-selected-cell\"><div>a</div></td><td class=\"own "
+           "se-table-selected-cell\"><div>b</div></td></tr></tbody></table>";
+}
+
+// The same HTML gives the same body by every road in, Ctrl+V included, as opening it gives: one conversion. What the
+// editor marks for the moment's selection does not come in by any.
+void TestEditorEntry::everyRoadMakesTheBodyOpeningMakes() {
+    QFETCH(QString, html);
+    QString opened;
+    for (const Road road : mRoads + QList<Road>{Road::CtrlV}) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        QString body = editor->HTML();
+        // Appended after the emptied body's own empty line.
+        if (road == Road::Append && body.startsWith(QLatin1String("<p><br></p>"))) {
+            body.remove(0, 11);
+        }
+        if (road == Road::Opening) {
+            opened = body;
+        }
+        const QString where = QString::number(int(road)) + QStringLiteral(": ") + body;
+        QVERIFY2(body == opened, qPrintable(where + QStringLiteral("\nopened: ") + opened));
+        QVERIFY2(!ask(*editor, QStringLiteral("editor.getContext().element.wysiwyg.innerHTML"))
+                      .contains(QLatin1String("se-table-selected-cell")),
+                 qPrintable(where));
+    }
+    QVERIFY2(!opened.contains(QLatin1String("se-table-selected-cell")), qPrintable(opened));
+    for (const QString& kept : {QStringLiteral("style=\"color: rgb(200, 0, 0);\""), QStringLiteral("class=\"own\"")}) {
+        QVERIFY2(!html.contains(kept) || opened.contains(kept), qPrintable(opened));
+    }
 }
 
 LUMIVRA_TEST_MAIN(TestEditorEntry)

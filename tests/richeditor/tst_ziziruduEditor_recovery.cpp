@@ -1,7 +1,7 @@
 // The rich text editor when its page's renderer ends, against the real page: in the middle of a large body sent or
 // read in pieces the road stops at once and the editor opened again holds the body; and what was typed a few
 // seconds before the renderer ended, in the visual or the code view, is back in it, since the host reads the body
-// once the page has been quiet.
+// once the page has been quiet. An element of the body named as the page's loading overlay is not taken for it.
 #include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
@@ -61,6 +61,8 @@ private slots:
     void rendererEndsInTheMiddleOfALargeRead();
     void typingIsKeptWhenTheRendererEnds_data();
     void typingIsKeptWhenTheRendererEnds();
+    void theBodysIdsDoNotReachThePagesOwnElements_data();
+    void theBodysIdsDoNotReachThePagesOwnElements();
 
 private:
     // Ends the renderer after the given time, from the event loop that the editor's road runs.
@@ -238,6 +240,44 @@ void TestEditorRecovery::typingIsKeptWhenTheRendererEnds() {
     QVERIFY(reopened.contains(QStringLiteral("Untitled %1").arg(paragraphCount - 1)));
     // The page opened again shows what was typed in the code view as the body, in the visual view.
     QCOMPARE(mEditor->View(), ZiziruduEditor::Views::Visual);
+}
+
+void TestEditorRecovery::theBodysIdsDoNotReachThePagesOwnElements_data() {
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<int>("paragraphCount");
+    QTest::addColumn<bool>("reopened");
+    const QString id = QStringLiteral("<p id=\"loader\">Mine</p>");
+    const QString name = QStringLiteral("<p><a name=\"loader\">Mine</a></p>");
+    QTest::newRow("an id, body in pieces") << id << 100 << false;
+    QTest::newRow("an anchor's name, body in pieces") << name << 100 << false;
+    QTest::newRow("an id, reopened after the renderer ended") << id << 1 << true;
+    QTest::newRow("an anchor's name, reopened after the renderer ended") << name << 1 << true;
+}
+
+// The page shows its loading overlay while a body goes in pieces and hides it once the page is ready: the overlay is
+// hidden, and the user's element keeps its look and takes typing.
+void TestEditorRecovery::theBodysIdsDoNotReachThePagesOwnElements() {
+    QFETCH(QString, named);
+    QFETCH(int, paragraphCount);
+    QFETCH(bool, reopened);
+    const QString body = named + paragraphs(QStringLiteral("Untitled"), paragraphCount);
+    mEditor->setHTML(body);
+    QVERIFY(WebTest::waitUntil([&] { return mEditor->HTML().contains(QStringLiteral("Mine")); }));
+    if (reopened) {
+        QVERIFY(WebTest::killRenderer(mEditor.get()));
+        QVERIFY(WebTest::waitUntil([&] { return !mEditor->isReady(); }));
+        QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
+        QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
+    }
+    const QString saved = mEditor->HTML();
+    QVERIFY2(saved.contains(QLatin1String("Mine")) && !saved.contains(QLatin1String("display")), qPrintable(saved));
+    QCOMPARE(mEditor->ExecuteJavaScriptSyncText(
+                 QStringLiteral("getComputedStyle(document.body.querySelector(':scope > #loader')).display")),
+             std::optional<QString>(QStringLiteral("none")));
+    placeCaretAtTheEnd();
+    QTest::keyClicks(mEditor->focusProxy(), QStringLiteral(" hoTyped"));
+    QVERIFY2(WebTest::waitUntil([&] { return mEditor->HTML().contains(QStringLiteral("hoTyped")); }),
+             qPrintable(mEditor->HTML().left(300)));
 }
 
 LUMIVRA_TEST_MAIN(TestEditorRecovery)

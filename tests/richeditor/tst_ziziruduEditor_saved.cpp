@@ -1,8 +1,9 @@
 // What the host reads of the body is what the page had and the user did: the library's marks of the moment (the
 // selection class of a clicked link, its attributes on a picture's link, the zero-width spaces it holds the caret's
 // place with) and the editor's own page address never reach it or the code view, while a class or character the
-// page itself had stays. Pictures of web addresses show in the body, as in the preview; the page still reads no
-// local file.
+// page itself had stays; nor after an undo step, and one undo step is one change the user sees. Cells selected by a
+// drag across a table are not saved as selected. Pictures of web addresses show in the body, as in the preview; the
+// page still reads no local file.
 #include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
@@ -37,6 +38,9 @@ private slots:
     void thePagesOwnZeroWidthSpacesStay_data();
     void thePagesOwnZeroWidthSpacesStay();
     void picturesOfWebAddressesShowAndLocalFilesDoNot();
+    void undoGivesTheBodyBackWithoutTheEditorsMarks_data();
+    void undoGivesTheBodyBackWithoutTheEditorsMarks();
+    void cellsSelectedByADragAreNotSavedSelected();
 
 private:
     QString ask(const QString& script) {
@@ -81,6 +85,24 @@ private:
         const QString text = ask(QStringLiteral("editor.core.options.codeMirrorEditor.getValue()"));
         mEditor->setView(Views::Visual);
         return text;
+    }
+
+    // The keyboard focus in the page, as the user's click in it gives.
+    bool focusThePage() {
+        mEditor->activateWindow();
+        mEditor->setFocus();
+        return WebTest::waitUntil([&] { return ask(QStringLiteral("String(document.hasFocus())")) == "true"; });
+    }
+    int historyStep() { return ask(QStringLiteral("String(editor.core.history.getCurrentIndex())")).toInt(); }
+    // The middle of the first element the selector finds in the editing area, in the view's coordinates.
+    QPoint middleOf(const QString& selector) {
+        const QStringList box = ask(QStringLiteral("(function() {var r = editor.core.context.element.wysiwyg"
+                                                   ".querySelector('%1').getBoundingClientRect();"
+                                                   "return Math.round(r.left + r.width / 2) + ' ' + "
+                                                   "Math.round(r.top + r.height / 2);})()")
+                                        .arg(selector))
+                                    .split(QLatin1Char(' '));
+        return box.size() == 2 ? QPoint(box[0].toInt(), box[1].toInt()) : QPoint();
     }
 
     std::unique_ptr<ReportingEditor> mEditor;
@@ -278,6 +300,80 @@ void TestEditorSaved::picturesOfWebAddressesShowAndLocalFilesDoNot() {
                                 "r.send(); return 'fetched ' + r.status;} catch (e) {return 'refused';}})()")
                      .arg(quoted(web))),
              QStringLiteral("refused"));
+}
+
+void TestEditorSaved::undoGivesTheBodyBackWithoutTheEditorsMarks_data() {
+    QTest::addColumn<bool>("codeViewFirst");
+    QTest::newRow("typed beside a linked picture without a size") << false;
+    QTest::newRow("typed there after a trip through the code view") << true;
+}
+
+// The library's undo step brings back the body as it wrote it, with its marks on the picture's wrapper and link, in
+// nodes made afresh: they are still its own, and the body is the one opened.
+void TestEditorSaved::undoGivesTheBodyBackWithoutTheEditorsMarks() {
+    QFETCH(bool, codeViewFirst);
+    setBody(QStringLiteral("<p>before <a href=\"#z\"><img src=\"") + dataPicture() +
+                QStringLiteral("\" alt=\"pic\"></a> after</p><p id=\"z\">z</p>"),
+            QStringLiteral("id=\"z\""));
+    QVERIFY(WebTest::waitUntil([&] {
+        return ask(QStringLiteral("String(!!editor.core.context.element.wysiwyg.querySelector('img[data-index]'))")) ==
+               "true";
+    }));
+    const QString opened = mEditor->HTML();
+    QVERIFY2(!opened.contains(QLatin1String("__se__float-none")) && !opened.contains(QLatin1String("data-image-link")),
+             qPrintable(opened));
+    mEditor->NoteReplacement();
+    const int before = historyStep();
+    if (codeViewFirst) {
+        codeViewTrip();
+        // Nothing the user sees changed: no step to undo.
+        QCOMPARE(mEditor->HTML(), opened);
+        QCOMPARE(historyStep(), before);
+    }
+    QVERIFY(focusThePage());
+    placeCaretIn(QStringLiteral(".se-component + p"));
+    QTest::keyClicks(mEditor->focusProxy(), QStringLiteral("Typed"));
+    QVERIFY(WebTest::waitUntil([&] { return historyStep() > before; }));
+    QVERIFY(mEditor->HTML().contains(QLatin1String("Typed")));
+    QTest::keyClick(mEditor->focusProxy(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(WebTest::waitUntil([&] { return !mEditor->HTML().contains(QLatin1String("Typed")); }));
+    QCOMPARE(mEditor->HTML(), opened);
+    QCOMPARE(historyStep(), before);
+    QCOMPARE(mEditor->ReplacementKept(5000), std::optional<bool>(true));
+    QCOMPARE(attributesIn(codeViewText(), QStringLiteral("a")), QStringLiteral("href=#z"));
+    // The library still knows its own marks.
+    QCOMPARE(ask(QStringLiteral("editor.core.context.element.wysiwyg.querySelector('a').getAttribute("
+                                "'data-image-link')")),
+             QStringLiteral("image"));
+}
+
+// A drag across a table selects its cells with a class of the library's: what is saved and shown in the code view is
+// the table as it was.
+void TestEditorSaved::cellsSelectedByADragAreNotSavedSelected() {
+    const QString table =
+        QStringLiteral("<table><tbody><tr><td id=\"a\"><div>a</div></td><td class=\"own\"><div>b</div>"
+                       "</td></tr><tr><td><div>c</div></td><td id=\"d\"><div>d</div></td></tr>"
+                       "</tbody></table><p>end</p>");
+    setBody(table, QStringLiteral("end"));
+    const QString opened = mEditor->HTML();
+    QVERIFY(focusThePage());
+    QWidget* view = mEditor->focusProxy();
+    const QPoint from = middleOf(QStringLiteral("#a"));
+    const QPoint to = middleOf(QStringLiteral("#d"));
+    QVERIFY(!from.isNull() && !to.isNull());
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, (from + to) / 2);
+    QTest::mouseMove(view, to);
+    const QString selected = QStringLiteral(
+        "String(editor.core.context.element.wysiwyg.querySelectorAll('.se-table-selected-cell').length)");
+    QVERIFY2(WebTest::waitUntil([&] { return ask(selected) == "4"; }), qPrintable(ask(selected)));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
+    QCOMPARE(ask(selected), QStringLiteral("4"));
+    QCOMPARE(mEditor->HTML(), opened);
+    const QString code = codeViewText();
+    QVERIFY2(!code.contains(QLatin1String("se-table-selected-cell")) && code.contains(QLatin1String("class=\"own\"")),
+             qPrintable(code));
 }
 
 LUMIVRA_TEST_MAIN(TestEditorSaved)

@@ -2,6 +2,7 @@
 // builders and option updates, by channel, against a recording double.
 #include "ScriptEditor.h"
 #include "TestMain.h"
+#include "ZiziruduEditorEntry.h"
 #include "ZiziruduEditorFonts.h"
 #include "ZiziruduEditorLineHeights.h"
 #include "ZiziruduEditorStyles.h"
@@ -43,7 +44,7 @@ QString spellCheck(const QString& flag, const QString& language) {
 }
 
 QString zoom(const QString& factor) {
-    return QStringLiteral("$('.se-wrapper').css('zoom', ") + factor + QStringLiteral(");");
+    return QStringLiteral("$(editor.getContext().element.editorArea).css('zoom', ") + factor + QStringLiteral(");");
 }
 
 } // namespace
@@ -82,14 +83,16 @@ void TestEditorScripts::settingScripts_data() {
 
     const QVariant none;
     const QString view = QStringLiteral("editor.core._variable.isCodeView == false ? '0' : '1';");
-    const QString zoomQuery = QStringLiteral("$('.se-wrapper').css('zoom') || '1';");
+    const QString zoomQuery = QStringLiteral("$(editor.getContext().element.editorArea).css('zoom') || '1';");
 
-    QTest::newRow("CustomCSS plain") << EditorAction([](ScriptEditor& e) { e.setCustomCSS("p { color: red; }"); })
-                                     << none << QStringList{"$('#additionalCss').html('p { color: red; }');"}
+    QTest::newRow("CustomCSS plain") << EditorAction([](ScriptEditor& e) {
+        e.setCustomCSS("p { color: red; }");
+    }) << none << QStringList{"$(document.head).children('#additionalCss').html('p { color: red; }');"}
                                      << QStringList{} << QStringList{};
     QTest::newRow("CustomCSS quotes, backslashes, line ends")
         << EditorAction([](ScriptEditor& e) { e.setCustomCSS("a::after { content: 'It\"s\\'; }\r\nb {}\nc {}"); })
-        << none << QStringList{R"($('#additionalCss').html('a::after { content: \'It\"s\\\'; }\rb {}\rc {}');)"}
+        << none
+        << QStringList{R"($(document.head).children('#additionalCss').html('a::after { content: \'It\"s\\\'; }\rb {}\rc {}');)"}
         << QStringList{} << QStringList{};
     QTest::newRow("Enabled false") << EditorAction([](ScriptEditor& e) { e.setEnabled(false); }) << none
                                    << QStringList{} << QStringList{"editor.disabled();"} << QStringList{};
@@ -112,15 +115,14 @@ void TestEditorScripts::settingScripts_data() {
     QTest::newRow("Locale out of range") << EditorAction([](ScriptEditor& e) { e.setLocale(Languages(19)); }) << none
                                          << QStringList{"editor.setOptions({lang: SUNEDITOR_LANG['en']});"}
                                          << QStringList{} << QStringList{};
-    QTest::newRow("Padding 16")
-        << EditorAction([](ScriptEditor& e) { e.setPadding(16); }) << none
-        << QStringList{"(function() {var padding = '16px';$('#ZiziruduEditor1_editor').data('padding', "
-                       "padding);$('.sun-editor-editable').css('padding', padding);})();"}
-        << QStringList{} << QStringList{};
+    QTest::newRow("Padding 16") << EditorAction([](ScriptEditor& e) { e.setPadding(16); }) << none
+                                << QStringList{"(function() {var padding = '16px';$(element).data('padding', padding);"
+                                               "$(editor.getContext().element.wysiwyg).css('padding', padding);})();"}
+                                << QStringList{} << QStringList{};
     QTest::newRow("Padding negative")
         << EditorAction([](ScriptEditor& e) { e.setPadding(-5); }) << none
-        << QStringList{"(function() {var padding = '-5px';$('#ZiziruduEditor1_editor').data('padding', "
-                       "padding);$('.sun-editor-editable').css('padding', padding);})();"}
+        << QStringList{"(function() {var padding = '-5px';$(element).data('padding', padding);"
+                       "$(editor.getContext().element.wysiwyg).css('padding', padding);})();"}
         << QStringList{} << QStringList{};
     QTest::newRow("ReadOnly true") << EditorAction([](ScriptEditor& e) { e.setReadOnly(true); }) << none
                                    << QStringList{} << QStringList{"editor.readOnly(true);"} << QStringList{};
@@ -155,7 +157,8 @@ void TestEditorScripts::settingScripts_data() {
         << QStringList{"editor.core.toggleCodeView();"} << QStringList{} << QStringList{view};
 
     QTest::newRow("ZoomReset") << EditorAction([](ScriptEditor& e) { e.ZoomReset(); }) << none
-                               << QStringList{"$('.se-wrapper').css('zoom', 1);"} << QStringList{} << QStringList{};
+                               << QStringList{"$(editor.getContext().element.editorArea).css('zoom', 1);"}
+                               << QStringList{} << QStringList{};
     const QList<QPair<qint64, QString>> zooms{{5, "0.1"},    {10, "0.1"},  {100, "1.0"},
                                               {125, "1.25"}, {-20, "0.1"}, {333, "3.33"}};
     for (const auto& [percent, factor] : zooms) {
@@ -321,6 +324,10 @@ void TestEditorScripts::insertBuilderMarkup() {
     QFETCH(EditorAction, action);
     QFETCH(QStringList, fragments);
     action(*mEditor);
+    // The markup goes through the host's clean-up of every road in.
+    for (QString& fragment : fragments) {
+        fragment = ZiziruduEditorEntry::Clean(fragment);
+    }
     QCOMPARE(mEditor->inserted, fragments);
     // Every fragment goes to the page through the one queued insert script, without the page's paste conversion.
     QStringList scripts;
@@ -344,12 +351,13 @@ void TestEditorScripts::insertImageFromFile() {
     mEditor->InsertImage(QFileInfo(path));
     QCOMPARE(mEditor->inserted.size(), 1);
     const QString fragment = mEditor->inserted.first();
-    const QString prefix = QStringLiteral("<img  src='data:image/png;base64,");
+    // As the host's clean-up writes it.
+    const QString prefix = QStringLiteral("<img src=\"data:image/png;base64,");
     QVERIFY2(fragment.startsWith(prefix), qPrintable(fragment));
     QVERIFY(fragment.endsWith(
-        QStringLiteral("' width='3' height='2' alt='It&#39;s a &quot;red&quot; picture.jpg' ></img>")));
+        QStringLiteral("\" width=\"3\" height=\"2\" alt=\"It&#39;s a &quot;red&quot; picture.jpg\"></img>")));
     const QByteArray png =
-        QByteArray::fromBase64(fragment.mid(prefix.size()).section(QLatin1Char('\''), 0, 0).toLatin1());
+        QByteArray::fromBase64(fragment.mid(prefix.size()).section(QLatin1Char('"'), 0, 0).toLatin1());
     QImage decoded;
     QVERIFY(decoded.loadFromData(png, "PNG"));
     QCOMPARE(decoded.size(), QSize(3, 2));

@@ -195,8 +195,8 @@ void TestEditorSetup::frameworkScriptFromDefaults() {
         "libraryPatch(editor, 'editor.toggleCodeView', 'the host hears of every change of view', "
         "function(isCodeView, core) {  triggerServerEvent('onViewChange', [isCodeView]);});",
         "document.addEventListener('selectionchange', onSelect);",
-        "new ResizeObserver(onResize).observe($('#ZiziruduEditor1')[0]);new "
-        "ResizeObserver(onResize).observe($('#ZiziruduEditor1 .se-toolbar')[0]);setTimeout(onResize, 500);",
+        "new ResizeObserver(onResize).observe(editor.getContext().element.topArea.parentNode);new "
+        "ResizeObserver(onResize).observe(editor.getContext().element.toolbar);setTimeout(onResize, 500);",
         "libraryPatch(editor, 'editor.showController', 'a controller stays inside the page', "
         "function(name, controllers, core) {",
     };
@@ -272,7 +272,7 @@ void TestEditorSetup::frameworkScriptRunsPluginsStylesAndCustomCssFirst() {
     QCOMPARE(e.direct.at(0), menu->toJavaScript());
     QCOMPARE(e.direct.at(1), button->toJavaScript());
     QVERIFY(e.direct.at(2).contains(QStringLiteral("gwstyle-red")));
-    QCOMPARE(e.direct.at(3), QStringLiteral("$('#additionalCss').html('b {}');"));
+    QCOMPARE(e.direct.at(3), QStringLiteral("$(document.head).children('#additionalCss').html('b {}');"));
     QVERIFY(script.contains(QStringLiteral("options.plugins = [") + menu->toPluginString() + QStringLiteral(", ") +
                             button->toPluginString() + QStringLiteral("];")));
     const QJsonObject options = jsonBetween(script, QStringLiteral("var options = "), QStringLiteral(";options."));

@@ -1,6 +1,7 @@
 // Hostile content against the rich text editor's real page, by every road into the editing area: the content the
 // page starts with, setting it, the page's own paste (an event, Edit > Paste and Ctrl+V from the
-// clipboard), a drop, the code view and the host's paste. Nothing in it runs, the unsafe parts are gone, the
+// clipboard), a drop, the code view, the host's paste and the host's inserts of pictures, links, videos and sounds.
+// Nothing in it runs, the unsafe parts are gone, the
 // safe rest stays and the editor still answers; a trip through the code view changes none of it and sends none of
 // the page's text anywhere. The library's own handling of plain text, repeated pastes and a read-only editor stays too
 // (a disabled one takes nothing either), and the code view keeps its text while the cleaned copy is on its way.
@@ -76,6 +77,8 @@ QString whereTheyPart(const QString& one, const QString& other) {
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
+using Insert = std::function<void(ZiziruduEditor&)>;
+Q_DECLARE_METATYPE(Insert)
 
 class TestEditorUntrusted : public QObject {
     Q_OBJECT
@@ -91,6 +94,8 @@ private slots:
     void codeViewGivesTheBodyBack();
     void pasteKeepsTheLibrarysOwnHandling();
     void codeViewKeepsItsTextThroughAResize();
+    void insertsTakeTheCleanUpOfEveryRoadIn_data();
+    void insertsTakeTheCleanUpOfEveryRoadIn();
 
 private:
     QString text(ZiziruduEditor& editor, const QString& script) {
@@ -368,6 +373,47 @@ void TestEditorUntrusted::codeViewKeepsItsTextThroughAResize() {
     QVERIFY(WebTest::waitUntil([&] { return e.HTML() == edited; }));
     e.setView(Views::Visual);
     QVERIFY(WebTest::waitUntil([&] { return e.View() == Views::Visual && e.HTML() == edited; }));
+    QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
+}
+
+void TestEditorUntrusted::insertsTakeTheCleanUpOfEveryRoadIn_data() {
+    QTest::addColumn<Insert>("insert");
+    // The element the insert puts in the editing area.
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("a link to a script address") << Insert([](ZiziruduEditor& e) {
+        e.InsertLink(QStringLiteral("javascript:alert(1)"), QStringLiteral("Go"), false, QString());
+    }) << "a";
+    QTest::newRow("a link to a script address with a tab in its scheme") << Insert([](ZiziruduEditor& e) {
+        e.InsertLink(QStringLiteral("java\tscript:alert(1)"), QStringLiteral("Go"), true, QStringLiteral("x"));
+    }) << "a";
+    QTest::newRow("a link to a data document") << Insert([](ZiziruduEditor& e) {
+        e.InsertLink(QStringLiteral("data:text/html,<script>alert(1)</script>"), QStringLiteral("Go"), false,
+                     QString());
+    }) << "a";
+    QTest::newRow("a video of a script address")
+        << Insert([](ZiziruduEditor& e) { e.InsertVideo(QStringLiteral("javascript:alert(1)")); }) << "video";
+    QTest::newRow("a sound of a script address")
+        << Insert([](ZiziruduEditor& e) { e.InsertAudio(QStringLiteral("javascript:alert(1)")); }) << "audio";
+}
+
+// The host's inserts build their markup from what the user typed into a dialog: it goes through the clean-up of
+// every road in, so a link or source address it drops does not reach the body.
+void TestEditorUntrusted::insertsTakeTheCleanUpOfEveryRoadIn() {
+    QFETCH(Insert, insert);
+    QFETCH(QString, inserted);
+    ReportingEditor& e = *mEditor;
+    e.ExecuteJavaScript(PlaceCaret);
+    insert(e);
+    const QString area = QStringLiteral("editor.getContext().element.wysiwyg.innerHTML");
+    QVERIFY2(WebTest::waitUntil([&] {
+                 return text(e, QStringLiteral("String(!!editor.getContext().element.wysiwyg.querySelector('%1'))")
+                                    .arg(inserted)) == "true";
+             }),
+             qPrintable(text(e, area)));
+    for (const QString& refused : {QStringLiteral("script:"), QStringLiteral("data:")}) {
+        QVERIFY2(!text(e, area).contains(refused), qPrintable(text(e, area)));
+        QVERIFY2(!e.HTML().contains(refused), qPrintable(e.HTML()));
+    }
     QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
 }
 

@@ -213,7 +213,7 @@ void TestOptionLists::defaultLineHeight() {
     QFETCH(QString, text);
     RecordingEditor editor;
     editor.Fonts()->setDefaultLineHeight(written);
-    QCOMPARE(editor.direct, QStringList{QStringLiteral("var $element = $('.sun-editor-editable');"
+    QCOMPARE(editor.direct, QStringList{QStringLiteral("var $element = $(editor.getContext().element.wysiwyg);"
                                                        "$element.css('line-height', '") +
                                         text + QStringLiteral("');")});
 
@@ -227,7 +227,8 @@ void TestOptionLists::defaultLineHeight() {
     editor.syncAnswer.reset(); // no answer at all
     QCOMPARE(editor.Fonts()->DefaultLineHeight(), 0.0);
     QCOMPARE(editor.syncQueries.size(), 4);
-    QVERIFY(editor.syncQueries.first().startsWith(QStringLiteral("var $element = $('.sun-editor-editable'),")));
+    QVERIFY(editor.syncQueries.first().startsWith(
+        QStringLiteral("var $element = $(editor.getContext().element.wysiwyg),")));
     QVERIFY(editor.calls.isEmpty());
 }
 
