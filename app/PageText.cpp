@@ -1,7 +1,7 @@
 #include "PageText.h"
 
 #include "ZiziruduHTMLExporter.h"
-#include "ZiziruduSyntaxEditorTexts.h"
+#include "ZiziruduLineEnd.h"
 
 #include <QSet>
 #include <QStringList>
@@ -11,7 +11,7 @@
 namespace PageText {
 
 QString EOL() {
-    return ZiziruduSyntaxEditorTexts::PlatformLineEnd();
+    return ZiziruduLineEnd::Platform();
 }
 
 QString Assemble(const QString& title, const QString& styleSheet, const QString& body) {

@@ -8,7 +8,7 @@
 // into those parts.
 namespace PageText {
 
-// The platform's line end (the style sheet editor's), which ends every line of an assembled page.
+// The platform's line end, which ends every line of an assembled page.
 QString EOL();
 
 // The thirteen-line document: the title with its markup characters as references, the style sheet with every

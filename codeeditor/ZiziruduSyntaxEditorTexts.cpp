@@ -1,5 +1,6 @@
 #include "ZiziruduSyntaxEditorTexts.h"
 
+#include "ZiziruduLineEnd.h"
 #include "ZiziruduPageTexts.h"
 #include "ZiziruduUtf8.h"
 
@@ -77,11 +78,7 @@ constexpr std::array<const char*, ZiziruduSyntaxEditorTexts::ThemeCount> ThemeId
 namespace ZiziruduSyntaxEditorTexts {
 
 QString PlatformLineEnd() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("\r\n");
-#else
-    return QStringLiteral("\n");
-#endif
+    return ZiziruduLineEnd::Platform();
 }
 
 QString ToPlatformLineEnds(const QString& text) {
