@@ -667,6 +667,19 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
     QTest::newRow("words directly in a list")
         << "<ul>loose<li>item</li>more</ul><ol><li>one</li>two<li>three</li> four </ol>"
         << "UL:item|OL:one/three";
+    // Shapes of real pages that a first trip changed: the body as opened is already what every trip gives.
+    QTest::newRow("a non-breaking space after a table")
+        << "<table><tbody><tr><td>x</td></tr></tbody></table>&nbsp;<table>\n<tr><td>y</td></tr>\n</table>\n&nbsp;\n"
+           "<p>z</p>"
+        << QStringLiteral("TABLE:x|P:\u00a0|TABLE:y|P:\u00a0|P:z");
+    QTest::newRow("loose text after a table and in a division")
+        << "<table><tbody><tr><td>x</td></tr></tbody></table>loose <b>text</b><div>in <i>div</i></div>\n<div>\n"
+           "<p>a</p>\nloose\n<p>b</p>\n</div>\n<dl><dt>term</dt>\n<dd>said\n<p>more</p></dd></dl>"
+        << "TABLE:x|P:loose text|DIV:in div|DIV:alooseb|P:term|P:said|P:more";
+    QTest::newRow("a line end before the end of a preformatted block")
+        << "<pre>a\n</pre><pre><code>b\nc\n</code></pre><pre><span></span>d\n\n</pre>\n<pre class=\"x\">e\n"
+           "<span>f</span>\n</pre>\n<pre>\ng<br>\n</pre>"
+        << "PRE:a\n|PRE:b\nc\n|PRE:d\n\n|PRE:e\nf\n|PRE:g\n\n";
     // Attribute values holding quotes, which the code view writes escaped in its tags.
     QTest::newRow("attribute values with quotes")
         << "<p style=\"font-family: &quot;Times New Roman&quot;, serif\">roman</p><p><a href=\"#q\" "
