@@ -6,14 +6,16 @@
 //    and the same in a bare editable element holding that body, for what the engine itself takes;
 //  - plain-text paste of 64 KB and 1 MB with Ctrl+V into the body editor, until the text's last line is in the page;
 //  - 5 MB HTML set and get through the editor (setHTML, HTML) against bare runJavaScript of the library's setContents
-//    and getContents on the same page.
+//    and getContents on the same page;
+//  - entering and leaving the code view with 1 MB and 10 MB documentation-like bodies (headings, links, code,
+//    emphasis, lists, tables, preformatted blocks), each until the page shows the other view's text.
 //
 // Input waits are measured with a key queued the way the platform queues a real one, every 10 ms, to a window of the
 // benchmark's own: it waits wherever real input would (a busy event loop, or a wait that holds user input back).
 // The event loop's own longest stall is printed beside it.
 //
-// Usage: bench_largepage [keys, 20] [paste bound in s, 120] [5 MB trips on each side, 3] [parts, "wph": the window's
-// figures, paste, HTML]
+// Usage: bench_largepage [keys, 20] [paste bound in s, 120] [5 MB trips on each side, 3] [parts, "wphc": the window's
+// figures, paste, HTML, code view]
 #include "App.h"
 #include "DocumentDialogs.h"
 #include "PageDocument.h"
@@ -155,11 +157,17 @@ public:
     void Print(QWebEngineView*, std::function<void(const PageFile::WriteResult&)>) override {}
 };
 
-// A page's answer to a script, waited for without holding anything back; nothing after the bound.
+// A page's answer to a script, waited for without holding anything back; nothing after the bound, or once the page's
+// renderer has ended.
 std::optional<QVariant> ask(QWebEngineView* view, const QString& script, int timeoutMs = 600000) {
     auto answer = std::make_shared<std::optional<QVariant>>();
+    bool ended = false;
+    const QMetaObject::Connection end =
+        QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, [&ended] { ended = true; });
     view->page()->runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
-    if (!waitFor([&answer] { return answer->has_value(); }, timeoutMs)) {
+    const bool answered = waitFor([&answer, &ended] { return answer->has_value() || ended; }, timeoutMs);
+    QObject::disconnect(end);
+    if (!answered || !answer->has_value()) {
         return std::nullopt;
     }
     return **answer;
@@ -172,24 +180,38 @@ std::optional<double> pollUntil(QWebEngineView* view, const QString& script, con
     bound.start();
     while (bound.elapsed() < timeoutMs) {
         const std::optional<QVariant> answer = ask(view, script, timeoutMs);
-        if (answer && answer->toBool()) {
+        if (!answer) {
+            return std::nullopt;
+        }
+        if (answer->toBool()) {
             return sinceMs(since);
         }
     }
     return std::nullopt;
 }
 
+struct BodySize {
+    const char* label;
+    qsizetype bytes;
+};
+
+// The part, numbered in its "%1", again and again to about the given size, and a paragraph with the marker last.
+QString repeatedTo(qsizetype bytes, const QString& part, const QString& marker) {
+    QString body;
+    body.reserve(bytes + part.size());
+    for (int i = 0; body.size() < bytes; ++i) {
+        body += part.arg(i);
+    }
+    return body + QStringLiteral("<p>") + marker + QStringLiteral("</p>");
+}
+
 // A body of about the given size, one paragraph a line as files hold them, with markup, quotes and letters outside
 // ASCII; its last paragraph ends with the marker.
 QString bodyOf(qsizetype bytes, const QString& marker) {
-    const QString line = QString::fromUtf8("<p>Line %1 of the page, with <strong>bold</strong> and <em>it's "
-                                           "\"quoted\"</em> text, Größe 日本語 &amp; more.</p>\n");
-    QString body;
-    body.reserve(bytes + 256);
-    for (int i = 0; body.size() < bytes; ++i) {
-        body += line.arg(i);
-    }
-    return body + QStringLiteral("<p>") + marker + QStringLiteral("</p>");
+    return repeatedTo(bytes,
+                      QString::fromUtf8("<p>Line %1 of the page, with <strong>bold</strong> and <em>it's "
+                                        "\"quoted\"</em> text, Größe 日本語 &amp; more.</p>\n"),
+                      marker);
 }
 
 // Plain text of about the given size, lines of about 64 characters with the characters that markup must escape;
@@ -312,10 +334,7 @@ void windowFigures(InputProbe& probe, int keys) {
     ZiziruduEditor* editor = window.ZiziruduEditor1;
 
     std::printf("main window (ms)             %10s %14s %14s\n", "done", "input waited", "loop stalled");
-    const struct {
-        const char* label;
-        qsizetype bytes;
-    } sizes[] = {{"1 MB", 1024 * 1024}, {"10 MB", 10 * 1024 * 1024}};
+    const BodySize sizes[] = {{"1 MB", 1024 * 1024}, {"10 MB", 10 * 1024 * 1024}};
     for (const auto& size : sizes) {
         const QString marker = QStringLiteral("END-OF-%1").arg(size.bytes);
         const QString page =
@@ -488,6 +507,74 @@ void htmlFigures(int trips) {
                 trips, median(controlMs), median(bareMs), median(controlMs) / median(bareMs));
 }
 
+// A body of about the given size as documentation generators write one: sections with headings and anchors,
+// paragraphs dense with links, code, emphasis and strong words, lists, a table and a preformatted block.
+QString documentationBodyOf(qsizetype bytes, const QString& marker) {
+    const QString section = QStringLiteral(
+        "<h2 id=\"s%1\">%1. Section <code>name_%1</code></h2>\n"
+        "<p>The <a href=\"#s%1\">option <code>--level</code></a> sets the <em>level</em> of <strong>every</strong> "
+        "call; see <a class=\"reference internal\" href=\"#t%1\"><span class=\"std\">the table</span></a> and "
+        "<a href=\"https://example.com/doc/%1.html\" title=\"a &quot;page&quot;\">the page</a>, <kbd>Ctrl</kbd>+"
+        "<kbd>K</kbd>, <var>n</var> &lt; 10 &amp; more.</p>\n"
+        "<ul><li><p><code>first</code> takes <em>one</em> value.</p></li><li><a href=\"#s%1\">second</a> "
+        "<strong>two</strong></li><li>third <code>x = 1</code></li></ul>\n"
+        "<table id=\"t%1\"><thead><tr><th>Name</th><th>Meaning</th></tr></thead><tbody><tr><td><code>a</code></td>"
+        "<td>The <em>first</em> one</td></tr><tr><td><code>b</code></td><td><a href=\"#s%1\">Back</a></td></tr>"
+        "</tbody></table>\n"
+        "<pre>int main() {\n    return call(&quot;%1&quot;) &lt; 0;\n}</pre>\n"
+        "<blockquote><p>Note: <em>quoted</em> words.</p></blockquote>\n");
+    return repeatedTo(bytes, section, marker);
+}
+
+void codeViewFigures() {
+    std::printf("code view (ms)               %10s %10s %10s\n", "body KB", "enter", "leave");
+    const BodySize sizes[] = {{"1 MB", 1024 * 1024}, {"10 MB", 10 * 1024 * 1024}};
+    for (const auto& size : sizes) {
+        std::unique_ptr<ZiziruduEditor> editor = readyEditor();
+        if (!editor) {
+            std::fprintf(stderr, "the editor did not become ready\n");
+            return;
+        }
+        const QString marker = QStringLiteral("CODE-END-%1").arg(size.bytes);
+        editor->setHTML(documentationBodyOf(size.bytes, marker));
+        const qsizetype bodySize = editor->HTML().size();
+        QElapsedTimer timer;
+        timer.start();
+        editor->setView(ZiziruduEditor::Views::Code);
+        const std::optional<double> entered =
+            pollUntil(editor.get(),
+                      QStringLiteral("editor.core._variable.isCodeView && "
+                                     "editor.core.options.codeMirrorEditor.getValue().indexOf('") +
+                          marker + QStringLiteral("') >= 0;"),
+                      timer);
+        if (!entered) {
+            std::printf("code view %-18s %10lld: the page did not show the code view's text (its renderer ended or it "
+                        "did not answer)\n",
+                        size.label, static_cast<long long>(bodySize / 1024));
+            continue;
+        }
+        settle(500);
+        ask(editor.get(), QStringLiteral("window.benchBefore = editor.getContext().element.wysiwyg.firstChild; true;"));
+        timer.start();
+        editor->setView(ZiziruduEditor::Views::Visual);
+        const std::optional<double> left =
+            pollUntil(editor.get(),
+                      QStringLiteral("(function() { var area = editor.getContext().element.wysiwyg; return "
+                                     "!editor.core._variable.isCodeView && area.firstChild !== window.benchBefore && "
+                                     "area.textContent.indexOf('") +
+                          marker + QStringLiteral("') >= 0; })();"),
+                      timer);
+        if (!left) {
+            std::printf("code view %-18s %10lld %10.0f: the page did not show the visual view's text (its renderer "
+                        "ended or it did not answer)\n",
+                        size.label, static_cast<long long>(bodySize / 1024), *entered);
+            continue;
+        }
+        std::printf("code view %-18s %10lld %10.0f %10.0f\n", size.label, static_cast<long long>(bodySize / 1024),
+                    *entered, *left);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -499,7 +586,7 @@ int main(int argc, char* argv[]) {
     const int pasteBound = argc > 2 ? std::max(1, atoi(argv[2])) : 120;
     const int trips = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
 
-    const QString parts = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("wph");
+    const QString parts = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("wphc");
 
     InputProbe probe;
     if (parts.contains(QLatin1Char('w'))) {
@@ -512,6 +599,10 @@ int main(int argc, char* argv[]) {
     }
     if (parts.contains(QLatin1Char('h'))) {
         htmlFigures(trips);
+        settle(1000);
+    }
+    if (parts.contains(QLatin1Char('c'))) {
+        codeViewFigures();
     }
     return 0;
 }

@@ -645,20 +645,16 @@ QString ZiziruduEditor::spellCheckScript() const {
 // ---- View and zoom ----
 
 ZiziruduEditor::Views ZiziruduEditor::View() {
-    const std::optional<QString> answer = ExecuteJavaScriptSyncText(Texts::ViewQuery());
-    if (!answer) {
-        // A live page that does not answer at once (a wait inside another can be cut short) shows the view it last
-        // reported: read as the visual view, the code view would leave its commands unlocked. A page not ready shows
-        // the visual view.
-        return isReady() ? mReportedView : Views::Visual;
-    }
-    return *answer == QLatin1String("1") || *answer == QLatin1String("true") ? Views::Code : Views::Visual;
+    // The view the page last reported, without a question: a question asked while the page toggles (or from the
+    // handler of its report) could wait for an answer the page does not give, with the window held meanwhile. A page
+    // not ready shows the visual view.
+    return isReady() ? mReportedView : Views::Visual;
 }
 
 void ZiziruduEditor::setView(Views view) {
-    if (view != View()) {
-        ExecuteJavaScript(Texts::ToggleViewScript());
-    }
+    // The page compares the view it shows, so the change needs no answer and a second request for the same view,
+    // sent before the first one's report came, does nothing.
+    ExecuteJavaScript(Texts::SetViewScript(view == Views::Code));
 }
 
 void ZiziruduEditor::ZoomReset() {

@@ -173,9 +173,9 @@ public:
 
     // ---- View and zoom: they live in the page ----
 
-    // Visual when the page gives no answer.
+    // The view the page last reported (ViewChanged); visual while the page is not ready.
     Views View();
-    // Toggles the page's view when it differs from the one shown; the page reports the toggle (ViewChanged).
+    // Asks the page for the view unless it shows it already; the page reports the toggle (ViewChanged).
     void setView(Views view);
     void ZoomReset();
     // A percentage; factors below 0.1 become 0.1.
@@ -323,7 +323,7 @@ private:
     QTimer* mQuietRead = nullptr;
     // Since the first change report that no read has followed yet.
     QElapsedTimer mUnreadSince;
-    // The view the page last reported, for a question about the view that gets no answer.
+    // The view the page last reported.
     Views mReportedView = Views::Visual;
     // The code view reported typing that no quiet read has taken into the body yet.
     bool mCodeViewChanged = false;

@@ -443,12 +443,9 @@ QString SpellCheckScript(bool spellCheck, const QString& escapedLanguage) {
 
 // ---- View, zoom and focus ----
 
-QString ViewQuery() {
-    return QStringLiteral("editor.core._variable.isCodeView == false ? '0' : '1';");
-}
-
-QString ToggleViewScript() {
-    return QStringLiteral("editor.core.toggleCodeView();");
+QString SetViewScript(bool code) {
+    return QStringLiteral("if (editor.core._variable.isCodeView !== ") + flag(code) +
+           QStringLiteral(") editor.core.toggleCodeView();");
 }
 
 QString ZoomResetScript() {

@@ -96,8 +96,8 @@ QString SpellCheckScript(bool spellCheck, const QString& escapedLanguage);
 
 // ---- View, zoom and focus ----
 
-QString ViewQuery();
-QString ToggleViewScript();
+// Shows the code view or the visual view, unless it shows already.
+QString SetViewScript(bool code);
 QString ZoomResetScript();
 QString ZoomScript(const QString& factor);
 QString ZoomQuery();

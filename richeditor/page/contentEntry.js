@@ -694,7 +694,16 @@ options.plugins.push((function() {
       });
       return text.innerHTML;
     };
-    var out = '';
+    // The text goes out in parts joined once at the end, and the last character written is kept aside: reading it
+    // from a string that grows by every element made the writing quadratic in the body.
+    var parts = [];
+    var last = '';
+    var put = function(text) {
+      if (text) {
+        parts.push(text);
+        last = text.charAt(text.length - 1);
+      }
+    };
     var write = function(element, indent) {
       var inLines = codeViewLines.test(element.nodeName);
       var elementIndent = inLines ? indent : '';
@@ -703,34 +712,39 @@ options.plugins.push((function() {
         var br = own ? '\n' : '';
         var lineEnd = (util.isFormatElement(node) || util.isComponent(node)) && !inLines && !cell.test(element.nodeName);
         if (node.nodeType === 8) {
-          out += '\n<!-- ' + node.textContent.trim() + ' -->' + br;
+          put('\n<!-- ' + node.textContent.trim() + ' -->' + br);
           continue;
         }
         if (node.nodeType === 3) {
-          if (!util.isList(node.parentElement)) {
-            out += util._HTMLConvertor(/^\n+$/.test(node.data) ? '' : node.data);
+          // Between a list's items only the blanks are layout: the words a page put there are read as the list's.
+          if (!util.isList(node.parentElement) || /[^\t\n\f\r ]/.test(node.data)) {
+            put(util._HTMLConvertor(/^\n+$/.test(node.data) ? '' : node.data));
           }
           continue;
         }
+        // Words and inline elements directly in an element written in lines stay in their line as they stand: an
+        // indent or a line end beside them would come back as a blank in the words.
+        var flowing = inLines && !own && isInline(node);
         var preformatted = /^PRE$/i.test(node.nodeName);
         if (!node.firstChild && !preformatted) {
           var inBlock = /^PRE$/i.test(node.parentElement.nodeName) && /^BR$/i.test(node.nodeName);
-          out += (/^HR$/i.test(node.nodeName) ? '\n' : '') + (inBlock ? '' : elementIndent) + node.outerHTML + br;
+          put((/^HR$/i.test(node.nodeName) ? '\n' : '') + (inBlock || flowing ? '' : elementIndent) + node.outerHTML + br);
           continue;
         }
-        var tagIndent = elementIndent || own ? indent : '';
-        out += (lineEnd ? '\n' : inLines ? '' : br) + tagIndent + startTag(node) + br;
+        var tagIndent = !flowing && (elementIndent || own) ? indent : '';
+        put((lineEnd ? '\n' : inLines ? '' : br) + tagIndent + startTag(node) + br);
         if (preformatted) {
-          out += preformattedText(node);
+          put(preformattedText(node));
         } else {
           write(node, indent + step);
-          out += out.charAt(out.length - 1) === '\n' ? tagIndent : '';
+          put(last === '\n' ? tagIndent : '');
         }
-        out += '</' + node.nodeName.toLowerCase() + '>' + (lineEnd || own || inLines || cell.test(node.nodeName) ? '\n' : '');
+        put('</' + node.nodeName.toLowerCase() + '>' +
+            (lineEnd || own || (inLines && !flowing) || cell.test(node.nodeName) ? '\n' : ''));
       }
     };
     write(typeof html === 'string' ? document.createRange().createContextualFragment(html) : html, '');
-    return out.trim() + '\n';
+    return parts.join('').trim() + '\n';
   };
 
   // A link keeps the address typed into the dialog; the library makes one that is not a web, mail or anchor address

@@ -442,7 +442,7 @@ bool Probe::codeViewTrip(ZiziruduEditor* editor) {
         return false;
     }
     editor->setView(ZiziruduEditor::Views::Code);
-    if (editor->View() != ZiziruduEditor::Views::Code) {
+    if (!WebTest::waitUntil([&] { return editor->View() == ZiziruduEditor::Views::Code; })) {
         return false;
     }
     editor->setView(ZiziruduEditor::Views::Visual);

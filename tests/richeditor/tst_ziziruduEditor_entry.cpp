@@ -735,6 +735,40 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
         << "<table><tbody><tr><td>watch <video controls><source src=\"" + web +
                "w.mp4\">no video</video> now</td></tr></tbody></table>"
         << "TABLE:watch[video]now";
+    // Words and inline elements standing directly in a quotation stay in their line as they stood.
+    QTest::newRow("words and inline elements directly in a quotation")
+        << "<blockquote>x<strong>y</strong>z</blockquote><blockquote>LL_<code>CC</code> <em>a</em> b</blockquote>"
+        << "BLOCKQUOTE:xyz|BLOCKQUOTE:LL_CC a b";
+    // Words a page put directly in a list, between its items.
+    QTest::newRow("words directly in a list")
+        << "<ul>loose<li>item</li>more</ul><ol><li>one</li>two<li>three</li> four </ol>"
+        << "UL:item|OL:one/three";
+    // Shapes of real pages that a first trip changed: the body as opened is already what every trip gives.
+    QTest::newRow("a non-breaking space after a table")
+        << "<table><tbody><tr><td>x</td></tr></tbody></table>&nbsp;<table>\n<tr><td>y</td></tr>\n</table>\n&nbsp;\n"
+           "<p>z</p>"
+        << QStringLiteral("TABLE:x|P:\u00a0|TABLE:y|P:\u00a0|P:z");
+    QTest::newRow("loose text after a table and in a division")
+        << "<table><tbody><tr><td>x</td></tr></tbody></table>loose <b>text</b><div>in <i>div</i></div>\n<div>\n"
+           "<p>a</p>\nloose\n<p>b</p>\n</div>\n<dl><dt>term</dt>\n<dd>said\n<p>more</p></dd></dl>"
+        << "TABLE:x|P:loose text|DIV:in div|DIV:alooseb|P:term|P:said|P:more";
+    QTest::newRow("a line end before the end of a preformatted block")
+        << "<pre>a\n</pre><pre><code>b\nc\n</code></pre><pre><span></span>d\n\n</pre>\n<pre class=\"x\">e\n"
+           "<span>f</span>\n</pre>\n<pre>\ng<br>\n</pre>"
+        << "PRE:a\n|PRE:b\nc\n|PRE:d\n\n|PRE:e\nf\n|PRE:g\n\n";
+    // Attribute values holding quotes, which the code view writes escaped in its tags.
+    QTest::newRow("attribute values with quotes")
+        << "<p style=\"font-family: &quot;Times New Roman&quot;, serif\">roman</p><p><a href=\"#q\" "
+           "title=\"say &quot;hi&quot; &amp; 'bye'\">quoted</a> <span title='it&#39;s \"x\"'>both</span></p>"
+        << "P:roman|P:quoted both";
+    QTest::newRow("a preformatted block with quotes in its attributes")
+        << "<pre title=\"a &quot;b&quot;\" style=\"font-family: &quot;Courier New&quot;\">x\n  \"y\"</pre>"
+        << "PRE:x\n  \"y\"";
+    QTest::newRow("a video and a frame with records of the library's written by the page")
+        << "<p><video src=\"" + web +
+               "r.mp4\" data-index=\"3\" data-rotatex=\"\" controls></video></p><p><iframe src=\"" + web +
+               "r.html\" data-index=\"4\" frameborder=\"0\" allowfullscreen></iframe></p>"
+        << "DIV:[video]|DIV:[iframe]";
     QTest::newRow("a video and a frame sized by attributes")
         << "<p><video src=\"" + web + "x.mp4\" width=\"200\" height=\"100\"></video></p><p><iframe src=\"" + web +
                "y.html\" width=\"200\" height=\"100\"></iframe></p>"
@@ -769,11 +803,11 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent() {
     };
     QCOMPARE(itemsOf(first), itemsOf(html));
     // The records the library keeps on a picture, frame, video or sound for the moment, and those that hold no size,
-    // are not read, unless the page had them.
+    // are not read, also where the page wrote them itself: the library writes its own over them on every way in.
     for (const QString& record :
          {QStringLiteral("data-index"), QStringLiteral("data-rotatex"), QStringLiteral("data-origin=\",\""),
           QStringLiteral("data-size=\",\""), QStringLiteral("frameborder"), QStringLiteral("allowfullscreen")}) {
-        QVERIFY2(html.contains(record) || !first.contains(record), qPrintable(record + QStringLiteral(" in ") + first));
+        QVERIFY2(!first.contains(record), qPrintable(record + QStringLiteral(" in ") + first));
     }
     // Nor the class of a wrapper without an alignment.
     QVERIFY2(!first.contains(QRegularExpression(QStringLiteral("__se__float-(?![a-z])"))), qPrintable(first));

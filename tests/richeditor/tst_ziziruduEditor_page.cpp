@@ -59,6 +59,7 @@ private slots:
     void htmlRoundTripsWhenReady();
     void typingRaisesChanged();
     void viewTogglesRaiseViewChanged();
+    void viewChangesWaitForNoAnswer();
     void customButtonAndMenuRaiseTheirEvents();
     void selectionAndSaveReports();
     void bodyFocusFocusesTheEditingArea();
@@ -296,6 +297,38 @@ void TestEditorPage::viewTogglesRaiseViewChanged() {
     mEditor->ExecuteJavaScript(QStringLiteral("document.querySelector('button[data-command=\"codeView\"]').click();"));
     QVERIFY(WebTest::waitUntil([&] { return viewChanged.count() == 2; }));
     QCOMPARE(mEditor->View(), Views::Visual);
+}
+
+// Asking for the view and changing it hold the window for no answer of the page: a page that answers late, or not at
+// all, cannot keep it waiting. A wait for the page would run the calls queued before it. A second request for the view
+// shown or asked for already changes nothing.
+void TestEditorPage::viewChangesWaitForNoAnswer() {
+    mEditor->setHTML(QStringLiteral("<p>view</p>"));
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
+    QSignalSpy viewChanged(mEditor.get(), &ZiziruduEditor::ViewChanged);
+    bool queuedRan = false;
+    QMetaObject::invokeMethod(
+        this, [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
+    QCOMPARE(mEditor->View(), Views::Visual);
+    mEditor->setView(Views::Code);
+    mEditor->setView(Views::Code);
+    QCOMPARE(mEditor->View(), Views::Visual);
+    QVERIFY(!queuedRan);
+    QVERIFY(WebTest::waitUntil([&] { return mEditor->View() == Views::Code; }));
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
+    QCOMPARE(viewChanged.count(), 1);
+    QCOMPARE(text(QStringLiteral("String(editor.core._variable.isCodeView)")), QStringLiteral("true"));
+
+    queuedRan = false;
+    QMetaObject::invokeMethod(
+        this, [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
+    mEditor->setView(Views::Visual);
+    mEditor->setView(Views::Visual);
+    QVERIFY(!queuedRan);
+    QVERIFY(WebTest::waitUntil([&] { return mEditor->View() == Views::Visual; }));
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
+    QCOMPARE(viewChanged.count(), 2);
+    QCOMPARE(text(QStringLiteral("String(editor.core._variable.isCodeView)")), QStringLiteral("false"));
 }
 
 void TestEditorPage::customButtonAndMenuRaiseTheirEvents() {

@@ -209,6 +209,7 @@ void TestEditorRecovery::typingIsKeptWhenTheRendererEnds() {
     QVERIFY(!replaced.isEmpty() || replaced.wait(5000));
     if (codeView) {
         mEditor->setView(ZiziruduEditor::Views::Code);
+        QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
         QCOMPARE(mEditor->View(), ZiziruduEditor::Views::Code);
         // As the code view takes a typed key: text at the caret, marked as input.
         mEditor->ExecuteJavaScript(QStringLiteral(

@@ -76,8 +76,10 @@ private:
     // Into the code view and back, without an edit.
     void codeViewTrip() {
         mEditor->setView(Views::Code);
+        QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
         QCOMPARE(mEditor->View(), Views::Code);
         mEditor->setView(Views::Visual);
+        QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
         QCOMPARE(mEditor->View(), Views::Visual);
     }
     QString codeViewText() {

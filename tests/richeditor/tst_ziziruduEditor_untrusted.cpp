@@ -183,6 +183,7 @@ void TestEditorUntrusted::deliver(Road road, ZiziruduEditor& editor, const QStri
         break;
     case Road::CodeView:
         editor.setView(Views::Code);
+        QVERIFY(WebTest::pageCaughtUp(&editor));
         QCOMPARE(editor.View(), Views::Code);
         editor.ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.setValue('") +
                                  ZiziruduDesktopControl::EscapeString(html) + QStringLiteral("');"));
@@ -367,6 +368,7 @@ void TestEditorUntrusted::codeViewKeepsItsTextThroughAResize() {
                         QStringLiteral("');"));
     // The resize handler switches out of the code view and straight back in; the text stays as it was typed.
     e.ExecuteJavaScript(QStringLiteral("onResize();"));
+    QVERIFY(WebTest::pageCaughtUp(&e));
     QCOMPARE(e.View(), Views::Code);
     QCOMPARE(text(e, QStringLiteral("editor.core.options.codeMirrorEditor.getValue()")), edited);
     // The editing area behind it takes the text once it is back from the host, as the library's switch would.
