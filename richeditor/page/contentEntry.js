@@ -528,6 +528,10 @@ options.plugins.push((function() {
     // the list there: made an item, it would be given a bullet and lose its lines.
     Array.prototype.forEach.call(fragment.querySelectorAll('ul > pre, ol > pre'), function(block) {
       var list = block.parentNode;
+      // The part of a list that held only blocks is gone already.
+      if (!/^(ul|ol)$/.test(list.localName)) {
+        return;
+      }
       var rest = partLine(list, block);
       [list, rest].forEach(function(part) {
         if (!part.querySelector('li')) {

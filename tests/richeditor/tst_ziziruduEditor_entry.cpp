@@ -135,6 +135,8 @@ private slots:
     void bodyComesBackFromTheCodeViewAsItWent();
     void drawingsKeepTheirShapesAndLabels_data();
     void drawingsKeepTheirShapesAndLabels();
+    void preformattedBlocksStandingInListsKeepTheirLines_data();
+    void preformattedBlocksStandingInListsKeepTheirLines();
     void listItemsOutsideAListGoIntoOne_data();
     void listItemsOutsideAListGoIntoOne();
     void readersReadThePageAndItsLinksLeadWhereTheyLed_data();
@@ -810,6 +812,42 @@ void TestEditorEntry::drawingsKeepTheirShapesAndLabels() {
     }
     mEditor->setHTML(first);
     QCOMPARE(settledBody(marker), first);
+}
+
+void TestEditorEntry::preformattedBlocksStandingInListsKeepTheirLines_data() {
+    QTest::addColumn<QString>("html");
+    // The blocks of the body the editor made of it (BlockShape), before the closing paragraph.
+    QTest::addColumn<QString>("shape");
+    QTest::newRow("between the items of a list") << "<ul><li>first</li><pre>  a  b\n\n    c</pre><li>second</li></ul>"
+                                                 << "UL:first|PRE:  a  b\n\n    c|UL:second";
+    QTest::newRow("first and last in a numbered list")
+        << "<ol><pre>x\n y</pre><li>one</li><li>two</li><pre>z\n\tw</pre></ol>"
+        << "PRE:x\n y|OL:one/two|PRE:z\n\tw";
+    QTest::newRow("two in a row in an old menu list") << "<menu><li>m</li><pre> p\n q</pre><pre>r  s</pre></menu>"
+                                                      << "UL:m|PRE: p\n q|PRE:r  s";
+}
+
+// A preformatted block standing in a list, which a browser shows without a bullet, keeps its lines and blanks as a
+// block of its own between the list's items, on every road in, and the body comes back from the code view as it went.
+void TestEditorEntry::preformattedBlocksStandingInListsKeepTheirLines() {
+    QFETCH(QString, html);
+    QFETCH(QString, shape);
+    for (const Road road : mRoads) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        const QString body = editor->HTML();
+        // Appended or pasted, the body may follow the empty line of the empty body it went into.
+        QString read = ask(*editor, BlockShape + QStringLiteral("(") + quoted(body) + QStringLiteral(")"));
+        if (road != Road::Opening && road != Road::Set && read.startsWith(QLatin1String("P:|"))) {
+            read.remove(0, 3);
+        }
+        QVERIFY2(read == shape + QStringLiteral("|P:end of delivery"),
+                 qPrintable(QString::number(int(road)) + QStringLiteral(": ") + body));
+        if (editor == mEditor.get()) {
+            QCOMPARE(codeViewTrip(), body);
+        }
+    }
 }
 
 void TestEditorEntry::listItemsOutsideAListGoIntoOne_data() {
