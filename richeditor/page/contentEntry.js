@@ -13,8 +13,11 @@ options.plugins.push((function() {
     return ('<' + name + '>').replace(pattern, '') === '';
   };
   var inline = /^(a|abbr|b|bdi|bdo|cite|code|data|del|dfn|em|font|i|img|ins|kbd|label|mark|q|s|samp|small|span|strike|strong|sub|sup|time|u|var|wbr)$/;
+  var svgNamespace = 'http://www.w3.org/2000/svg';
+  // A drawing stands in its line as a picture does.
   var isInline = function(node) {
-    return !!node && (node.nodeType === 3 || (node.nodeType === 1 && inline.test(node.localName)));
+    return !!node && (node.nodeType === 3 || (node.nodeType === 1 && (inline.test(node.localName) ||
+      (node.localName === 'svg' && node.namespaceURI === svgNamespace))));
   };
   var unwrap = function(element) {
     var parent = element.parentNode;
@@ -84,7 +87,8 @@ options.plugins.push((function() {
       // An inline element with nothing in it to see (an anchor that only holds a place) makes no line.
       var words = run.some(function(node) {
         return node.nodeType === 3 ? /[^\t\n\f\r ]/.test(node.data) : !(holders && holders.has(node)) &&
-          (!isInline(node) || /[^\t\n\f\r ]/.test(node.textContent) || !!node.querySelector('img, br'));
+          (!isInline(node) || /[^\t\n\f\r ]/.test(node.textContent) || node.localName === 'svg' ||
+           !!node.querySelector('img, br, svg'));
       });
       if (words) {
         var line = fragment.ownerDocument.createElement(tag);
@@ -121,7 +125,7 @@ options.plugins.push((function() {
   // Kept elements whose content is one line, in which a block given up parts the line with a line break.
   var line = /^(li|p|h[1-6]|pre|summary)$/;
   var isBlock = function(node) {
-    return !!node && node.nodeType === 1 && !isInline(node) && node.localName !== 'br';
+    return !!node && node.nodeType === 1 && !isInline(node) && node.localName !== 'br' && !inDrawing(node);
   };
   var meaningful = function(node) {
     return node.nodeType === 1 || (node.nodeType === 3 && /[^\t\n\f\r ]/.test(node.data));
@@ -149,8 +153,9 @@ options.plugins.push((function() {
   // A block the library does not keep gives up its tags as a browser shows it. A table's caption and column groups
   // stand before the table, its footer is a body of rows at its end, and the old list elements are lists. In a line
   // its content stays in the line (see giveUpInLine); elsewhere content of one line becomes a paragraph, and among
-  // blocks each run of text and inline elements (its own and its holder's) does.
-  var giveUp = function(util, element, kept, tag, holders) {
+  // blocks each run of text and inline elements (its own and its holder's) does. The holder's runs are gathered once,
+  // at its own turn (see convert), not once for each block of it that goes.
+  var giveUp = function(util, element, kept, tag, holders, gatherLater) {
     var doc = element.ownerDocument;
     var parent = element.parentNode;
     var remade = function(name) {
@@ -197,7 +202,12 @@ options.plugins.push((function() {
       unwrap(element);
     }
     if (parent.nodeType === 1 && kept(parent) && /^(div|blockquote|td|th|details|figcaption)$/.test(parent.localName) &&
-        !util.isComponent(parent) && Array.prototype.some.call(parent.childNodes, isBlock)) {
+        !util.isComponent(parent)) {
+      gatherLater.add(parent);
+    }
+  };
+  var gatherHeld = function(util, parent, tag, holders) {
+    if (Array.prototype.some.call(parent.childNodes, isBlock)) {
       gatherLines(util, parent, tag, holders);
     }
   };
@@ -206,7 +216,7 @@ options.plugins.push((function() {
   // library removes, a stand-in for an anchor's name) leaves its id to what a reader finds where it stood: the line or
   // element it starts (or stands in), else the nearest content after it, else before it, which takes the id itself
   // or, where it has one of its own, in an inline element around its first text that changes nothing a reader sees.
-  var keepTargets = function(util, fragment, holders) {
+  var keepTargets = function(util, fragment, holders, placed) {
     var goes = function(element) {
       if (holders.has(element)) {
         return true;
@@ -222,7 +232,7 @@ options.plugins.push((function() {
     };
     var takes = function(node) {
       return node.nodeType === 1 && !node.id && !goes(node) && !emptyLink(util, node) && !util.isMedia(node) &&
-        !/^(br|hr|source|svg|path|figure)$/.test(node.localName) && !node.closest('.se-component');
+        !/^(br|hr|source|svg|path|figure)$/.test(node.localName) && !inDrawing(node) && !node.closest('.se-component');
     };
     var lineLike = function(element) {
       return isInline(element) || line.test(element.localName) || /^(td|th)$/.test(element.localName);
@@ -236,15 +246,33 @@ options.plugins.push((function() {
       }
       return true;
     };
+    // A span that does nothing but hold an id around one text.
+    var idHolder = function(node) {
+      return node.localName === 'span' && node.attributes.length === 1 && !!node.id && node.childNodes.length === 1;
+    };
     var hold = function(node, id, inward) {
       if (node.nodeType === 3) {
+        // A text some id holds already: this id goes beside its holder, in a link target of its own, as in the
+        // page; around it, each id of a run of targets would nest one element deeper.
+        if (idHolder(node.parentNode)) {
+          var holder = node.parentNode;
+          while (idHolder(holder.parentNode)) {
+            holder = holder.parentNode;
+          }
+          var target = node.ownerDocument.createElement('a');
+          target.id = id;
+          holder.parentNode.insertBefore(target, holder);
+          placed.add(target);
+          return true;
+        }
         var span = node.ownerDocument.createElement('span');
         span.id = id;
         node.parentNode.replaceChild(span, node);
         span.appendChild(node);
         return true;
       }
-      if (!meaningful(node) || goes(node)) {
+      // A drawing's parts are not lines a reader reads in: the id goes to what stands beside it.
+      if (!meaningful(node) || goes(node) || inDrawing(node)) {
         return false;
       }
       if (takes(node)) {
@@ -304,13 +332,42 @@ options.plugins.push((function() {
     // The library removes an empty element, and the one it held is empty only at its next check: all of them go
     // now, so the body reaches its form at once.
     Array.prototype.slice.call(fragment.querySelectorAll('*')).forEach(function(element) {
-      if (element.parentNode && goes(element) && !util.isNotCheckingNode(element) &&
+      if (element.parentNode && goes(element) && !placed.has(element) && !util.isNotCheckingNode(element) &&
           !util.getParentElement(element, util.isNotCheckingNode)) {
         element.parentNode.removeChild(element);
         removed = true;
       }
     });
     return removed;
+  };
+
+  // A drawing in the page (a syntax diagram, an icon) keeps its shapes and its labels, which the library would strip
+  // of every attribute that draws them and run together. Only what draws stays: shapes, groups, text and their
+  // geometry and paint; a link, a foreign document, a picture, a reference to another element, an animation, a
+  // handler or a style goes, and a paint that names an address other than one of the drawing's own parts.
+  var drawingParts = /^(svg|g|path|rect|circle|ellipse|line|polyline|polygon|text|tspan|title|desc|defs|marker|linearGradient|radialGradient|stop|clipPath)$/;
+  var drawingTexts = /^(text|tspan|title|desc)$/;
+  var drawingAttributes = /^(id|class|viewBox|preserveAspectRatio|width|height|x|y|x1|y1|x2|y2|cx|cy|r|rx|ry|dx|dy|d|points|pathLength|transform|fill|fill-opacity|fill-rule|stroke|stroke-width|stroke-opacity|stroke-linecap|stroke-linejoin|stroke-miterlimit|stroke-dasharray|stroke-dashoffset|opacity|clip-path|clip-rule|marker-start|marker-mid|marker-end|markerWidth|markerHeight|markerUnits|refX|refY|orient|offset|stop-color|stop-opacity|gradientUnits|gradientTransform|font-family|font-size|font-weight|font-style|text-anchor|dominant-baseline|alignment-baseline|letter-spacing|textLength|lengthAdjust|visibility|display|role|aria-label|aria-hidden|focusable)$/;
+  var inDrawing = function(node) {
+    return node.nodeType === 1 && node.namespaceURI === svgNamespace;
+  };
+  var keepDrawing = function(element) {
+    var name = element.localName;
+    if (!drawingParts.test(name)) {
+      if (name === 'a' || name === 'switch') {
+        unwrap(element);
+      } else {
+        element.parentNode.removeChild(element);
+      }
+      return;
+    }
+    Array.prototype.slice.call(element.attributes).forEach(function(attribute) {
+      var value = attribute.value;
+      if (attribute.namespaceURI || !drawingAttributes.test(attribute.name) ||
+          (/url\s*\(/i.test(value) && !/^\s*url\(\s*['"]?#[^'")\s]*['"]?\s*\)\s*$/i.test(value))) {
+        element.removeAttributeNode(attribute);
+      }
+    });
   };
 
   // What the library's conversions did with patterns on HTML text, done on parsed nodes: an attribute value can no
@@ -322,7 +379,10 @@ options.plugins.push((function() {
     var tags = core._htmlCheckWhitelistRegExp;
     var textTags = options._textTagsMap;
     var comments = options._editorTagsWhitelist.indexOf('//') > -1;
-    var body = core._parser.parseFromString(html, 'text/html').body;
+    // Read as the editing area's document reads it, in its standards mode: read in the old mode, a paragraph holds
+    // the table written after its words, and the end tag that follows the table ends that paragraph there but makes
+    // an empty one in the editing area, so the first save differed from the second.
+    var body = core._parser.parseFromString('<!DOCTYPE html>' + html, 'text/html').body;
     var fragment = body.ownerDocument.createDocumentFragment();
     while (body.firstChild) {
       fragment.appendChild(body.firstChild);
@@ -364,9 +424,14 @@ options.plugins.push((function() {
     while (walker.nextNode()) {
       nodes.push(walker.currentNode);
     }
+    // Holders of blocks that went, whose runs of text and inline elements are gathered into lines at their own turn.
+    var gatherLater = new Set();
     // Inner nodes first, so an element unwrapped or renamed holds nodes already done.
     for (var i = nodes.length - 1; i >= 0; i--) {
       var node = nodes[i];
+      if (gatherLater.delete(node)) {
+        gatherHeld(util, node, options.defaultTag, holders);
+      }
       if (node.nodeType === 8) {
         if (!comments) {
           node.parentNode.removeChild(node);
@@ -378,11 +443,15 @@ options.plugins.push((function() {
         node.parentNode.removeChild(node);
         continue;
       }
+      if (node.namespaceURI === svgNamespace) {
+        keepDrawing(node);
+        continue;
+      }
       // The library's own wrapper of a picture holds a figure; another figure, or its caption, is the page's.
       if (!keeps(node) || (/^fig/.test(name) && !node.closest('.se-component'))) {
         standInForId(node);
         if (shownAsBlock.test(name)) {
-          giveUp(util, node, keeps, options.defaultTag, holders);
+          giveUp(util, node, keeps, options.defaultTag, holders, gatherLater);
         } else {
           unwrap(node);
         }
@@ -412,7 +481,7 @@ options.plugins.push((function() {
           !/^(td|th)$/.test(node.parentNode.localName) &&
           Array.prototype.some.call(node.children, function(child) { return !isInline(child); })) {
         standInForId(node);
-        giveUp(util, node, keeps, options.defaultTag, holders);
+        giveUp(util, node, keeps, options.defaultTag, holders, gatherLater);
         continue;
       }
       var pattern = core._attributesTagsWhitelist[name] || core._attributesWhitelistRegExp;
@@ -451,6 +520,30 @@ options.plugins.push((function() {
         rename(node, textTags[name]);
       }
     }
+
+    // Holders made on the way (a line of a block that went) have no turn of their own.
+    gatherLater.forEach(function(parent) {
+      if (fragment.contains(parent)) {
+        gatherHeld(util, parent, options.defaultTag, holders);
+      }
+    });
+
+    // A preformatted block standing in a list, which a browser shows as a block of its own without a bullet, parts
+    // the list there: made an item, it would be given a bullet and lose its lines.
+    Array.prototype.forEach.call(fragment.querySelectorAll('ul > pre, ol > pre'), function(block) {
+      var list = block.parentNode;
+      // The part of a list that held only blocks is gone already.
+      if (!/^(ul|ol)$/.test(list.localName)) {
+        return;
+      }
+      var rest = partLine(list, block);
+      [list, rest].forEach(function(part) {
+        if (!part.querySelector('li')) {
+          standInForId(part);
+          unwrap(part);
+        }
+      });
+    });
 
     // An inline element around blocks, written as it is, would be parted by the browser's parser as it goes into the
     // editing area: an empty copy in a line before the first block and a copy with the same id around each block's
@@ -502,7 +595,8 @@ options.plugins.push((function() {
       var texts = [];
       var walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_TEXT);
       while (walker.nextNode()) {
-        if (!preformatted(walker.currentNode)) {
+        // A drawing's text is placed by the drawing, its blanks too.
+        if (!preformatted(walker.currentNode) && !(inDrawing(walker.currentNode.parentNode) && drawingTexts.test(walker.currentNode.parentNode.localName))) {
           texts.push(walker.currentNode);
         }
       }
@@ -547,12 +641,14 @@ options.plugins.push((function() {
     };
     layoutBlanks();
     // An element that went may leave a blank at the start or end of its line.
-    if (keepTargets(util, fragment, holders)) {
+    // Link targets that hold nothing, made to keep an id beside a text that holds one already.
+    var placed = new Set();
+    if (keepTargets(util, fragment, holders, placed)) {
       layoutBlanks();
     }
     // Empty links wait outside the library's check, which would remove them, with a mark where each stood.
     var emptyLinks = Array.prototype.slice.call(fragment.querySelectorAll('a')).filter(function(link) {
-      return emptyLink(util, link);
+      return emptyLink(util, link) || placed.has(link);
     }).map(function(link) {
       var mark = link.ownerDocument.createComment('');
       link.parentNode.replaceChild(mark, link);
@@ -847,15 +943,30 @@ options.plugins.push((function() {
     var parent = line.parentNode;
     var rest = partLine(line, moved);
     [line, rest].forEach(function(part) {
-      if (!/[^\t\n\f\r ]/.test(part.textContent) && !part.querySelector('img, iframe, video, audio, canvas')) {
+      if (!showsSomething(part)) {
         parent.removeChild(part);
       }
     });
   };
+  // Words or a picture, frame, video or sound, found from the start: a line with words stops the search at once.
+  var showsSomething = function(part) {
+    var walker = part.ownerDocument.createTreeWalker(part, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) {
+      var node = walker.currentNode;
+      if (node.nodeType === 3 ? /[^\t\n\f\r ]/.test(node.data) :
+        /^(img|iframe|video|audio|canvas)$/.test(node.localName)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // The last of a line first, so each parting moves only what stands between it and the one after it: the cost
+  // stays in proportion to the line, however many the line holds.
   var standApartAll = function(util, area, selector) {
-    Array.prototype.forEach.call(area.querySelectorAll(selector), function(media) {
-      standApart(util, media);
-    });
+    var media = area.querySelectorAll(selector);
+    for (var i = media.length - 1; i >= 0; i--) {
+      standApart(util, media[i]);
+    }
   };
   // The library's wrapper goes where the picture, frame, video or sound stood. Of one standing in a list item or a
   // cell it would put the wrapper ahead of the whole item (a picture) or in place of the whole list or table (a
@@ -951,8 +1062,8 @@ options.plugins.push((function() {
             element.style[side] = size;
           }
         });
-        standApart(this.util, element);
       }
+      standApartAll(this.util, area, 'img:not([data-index])');
       // The plug-in sets a picture up from its natural size when it has loaded by then and leaves the size open when
       // not, so the same page came out two ways, as the picture came from the cache or not. It sees each picture
       // new to it as not loaded yet, also the copies it makes of one: the page's own size, or none, whenever it

@@ -1,6 +1,11 @@
 window.editorContent = (function() {
   var core = editor.core;
   var util = editor.util;
+  // A line with nothing in it to see: the library's test, which knows pictures, frames, sounds and tables but not
+  // a drawing.
+  var emptyLine = function(line) {
+    return util.isEmptyLine(line) && !(line && line.querySelector && line.querySelector('svg'));
+  };
   var area = function() {
     return editor.getContext().element.wysiwyg;
   };
@@ -646,7 +651,7 @@ window.editorContent = (function() {
         // Each paragraph the library places removes the empty line before it.
         for (var placed = head; placed !== last;) {
           var next = placed.nextSibling;
-          if (util.isEmptyLine(placed)) {
+          if (emptyLine(placed)) {
             util.removeItem(placed);
           }
           placed = next;
@@ -697,7 +702,7 @@ window.editorContent = (function() {
     var placed = insertNode.apply(this, arguments);
     var remainder = line && oNode.parentNode ? oNode.nextSibling : null;
     if (remainder && remainder !== lineNext && remainder !== line && util.isFormatElement(remainder) &&
-        util.isEmptyLine(remainder)) {
+        emptyLine(remainder)) {
       util.removeItem(remainder);
     }
     return placed;

@@ -357,6 +357,9 @@ void TestWindowMainRoundTrip::aPageFromAnotherProgramComesBackAsItWentIn_data() 
         {"loose-text.html", "only loose text in the body"},
         {"entities-utf8.html", "character references and non-ASCII text in UTF-8"},
         {"windows-1252.html", "a page in Windows-1252"},
+        {"svg-diagrams.html", "syntax diagrams and an icon drawn in inline SVG, with labels"},
+        {"pre-in-list.html", "preformatted blocks standing in lists and in their items"},
+        {"docbook-table-para.html", "DocBook paragraphs ended by a stray end tag after their table"},
     };
     for (const auto& [file, name] : corpus) {
         const QByteArray bytes = pageFile(QStringLiteral("corpus/") + QLatin1String(file));

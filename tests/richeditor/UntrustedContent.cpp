@@ -156,6 +156,31 @@ const QList<Case>& Cases() {
          QStringLiteral(R"(<p>prefixed <x:y onmouseover="%REPORT%">hover</x:y></p>)")},
         {QStringLiteral("SVG with a load handler"),
          QStringLiteral(R"(<svg onload="%REPORT%"><rect width="1" height="1"></rect></svg>)")},
+        // A drawing keeps its shapes and labels; nothing in one runs or loads: a handler on a shape, a script link
+        // around a label, a foreign document holding a picture with a handler, a paint from an outside address.
+        {QStringLiteral("SVG shape with a handler beside a label"),
+         QStringLiteral(R"(<svg viewBox="0 0 90 10"><rect width="5" height="5" onmouseover="%REPORT%"></rect>)"
+                        R"(<text x="8" y="9">label %ID%</text></svg>)"),
+         true,
+         {QStringLiteral("label %ID%")},
+         true},
+        {QStringLiteral("SVG script link around a label"),
+         QStringLiteral(R"(<svg><a href="javascript:%REPORT%"><text y="9">linked %ID%</text></a></svg>)"),
+         false,
+         {QStringLiteral("linked %ID%")},
+         true},
+        {QStringLiteral("SVG foreign document"),
+         QStringLiteral(R"(<svg><foreignObject width="9" height="9"><img src="x:" onerror="%REPORT%">)"
+                        R"(</foreignObject><text y="9">beside %ID%</text></svg>)"),
+         true,
+         {QStringLiteral("beside %ID%")},
+         true},
+        {QStringLiteral("SVG paint from an outside address"),
+         QStringLiteral(R"x(<p>before %ID%</p><svg><rect width="5" height="5" fill="url(%SERVER%/paint-%ID%#p)">)x"
+                        R"(</rect></svg><p>after %ID%</p>)"),
+         false,
+         {QStringLiteral("before %ID%"), QStringLiteral("after %ID%")},
+         true},
         {QStringLiteral("javascript link"), QStringLiteral(R"(<p><a href="javascript:%REPORT%">script link</a></p>)")},
         {QStringLiteral("javascript link hidden by a tab"),
          QStringLiteral(R"(<p><a href="java&#9;script:%REPORT%">tab link</a></p>)")},

@@ -76,12 +76,33 @@ const QString ReadLines =
     QStringLiteral(")(html).split(/[\\n\\t]/).map(function(l) {return l.replace(/[\\s\\u00a0]+/g, ' ').trim();})"
                    "  .filter(function(l) {return l;}).join('\\n');})");
 
+// The drawings of the HTML laid out as ShownText lays it out: each drawing's size, and the place and size of each of
+// its shapes and labels within it, with the label's text.
+const QString DrawnShapes = QStringLiteral(
+    "(function(html) {var area = editor.getContext().element.wysiwyg; var box = document.createElement('div');"
+    "box.className = 'sun-editor-editable'; box.style.width = getComputedStyle(area).width; box.innerHTML = html;"
+    "document.body.appendChild(box); var r = Math.round;"
+    "var shapes = Array.prototype.map.call(box.querySelectorAll('svg'), function(svg) {"
+    "  var at = svg.getBoundingClientRect();"
+    "  return r(at.width) + 'x' + r(at.height) + ':' + Array.prototype.map.call("
+    "    svg.querySelectorAll('path, rect, circle, line, polyline, polygon, text'), function(part) {"
+    "    var b = part.getBoundingClientRect(); return part.localName + (part.localName === 'text' ? '=' + "
+    "      part.textContent : '') + '@' + r(b.left - at.left) + ',' + r(b.top - at.top) + ' ' + r(b.width) +"
+    "      'x' + r(b.height);}).join(' ');}).join('\\n');"
+    "box.remove(); return shapes;})");
+
 // How many of the HTML's links to a place in the page ("#name") find it in the page made of the HTML.
 const QString FoundTargets =
     QStringLiteral("(function(html) {var d = new DOMParser().parseFromString(html, 'text/html');"
                    "return String(Array.prototype.filter.call(d.querySelectorAll('a[href^=\"#\"]'), function(a) {"
                    "  var x = decodeURIComponent(a.getAttribute('href').slice(1));"
                    "  return x && (d.getElementById(x) || d.getElementsByName(x)[0]);}).length);})");
+
+// How many elements deep the HTML's deepest element stands.
+const QString Depth = QStringLiteral("(function(html) {var d = new DOMParser().parseFromString(html, 'text/html');"
+                                     "var deepest = function(e) {var most = 0; for (var c = e.firstElementChild; c; "
+                                     "c = c.nextElementSibling) most = Math.max(most, deepest(c)); return most + 1;};"
+                                     "return String(deepest(d.body));})");
 
 // How many elements bear an id an element before them bears already.
 const QString RepeatedIds =
@@ -115,6 +136,10 @@ private slots:
     void refusalGoesOnceAnAddressIsTaken();
     void bodyComesBackFromTheCodeViewAsItWent_data();
     void bodyComesBackFromTheCodeViewAsItWent();
+    void drawingsKeepTheirShapesAndLabels_data();
+    void drawingsKeepTheirShapesAndLabels();
+    void preformattedBlocksStandingInListsKeepTheirLines_data();
+    void preformattedBlocksStandingInListsKeepTheirLines();
     void listItemsOutsideAListGoIntoOne_data();
     void listItemsOutsideAListGoIntoOne();
     void readersReadThePageAndItsLinksLeadWhereTheyLed_data();
@@ -631,6 +656,14 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
         << QStringLiteral("PRE:if (a < b && c > d)\n\t\u00a0x = '\"';\n");
     QTest::newRow("replacement patterns in a preformatted block") << "<pre>$& $1 $$ $`\n  $'</pre>"
                                                                   << "PRE:$& $1 $$ $`\n  $'";
+    // Paragraphs ended by an end tag after the table that followed their words, as DocBook writes them.
+    QTest::newRow("a paragraph ended after its table")
+        << "<p>Sizes:<table><tbody><tr><td>a</td><td>1</td></tr></tbody></table></p><p>after</p>"
+        << "P:Sizes:|TABLE:a/1|P:after";
+    QTest::newRow("a paragraph ended after its table in a division")
+        << "<p>See<div class=\"table\"><p class=\"title\"><b>Table 1</b></p><div class=\"table-contents\"><table>"
+           "<tr><td>x</td></tr></table></div></div><br class=\"table-break\"></p>"
+        << "P:See|DIV:Table 1x|P:";
     QTest::newRow("a preformatted block between loose text") << "before\n<pre>  a\n  b</pre>\nafter"
                                                              << "P:before|PRE:  a\n  b|P:after";
     QTest::newRow("loose text with inline elements") << "one <code>two</code> three <b>four</b> five"
@@ -832,6 +865,101 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent() {
     QCOMPARE(settledBody(marker), first);
 }
 
+void TestEditorEntry::drawingsKeepTheirShapesAndLabels_data() {
+    QTest::addColumn<QString>("html");
+    // A syntax diagram as reference manuals draw them: boxes, lines, arrows and labels placed by coordinates.
+    QTest::newRow("a syntax diagram between paragraphs")
+        << "<p>Syntax:</p><div class=\"diagram\"><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" "
+           "height=\"40\" viewBox=\"0 0 240 40\"><g class=\"terminal\"><rect x=\"10\" y=\"8\" width=\"70\" "
+           "height=\"22\" rx=\"10\"></rect><text x=\"45\" y=\"24\" text-anchor=\"middle\">PRAGMA</text></g>"
+           "<path d=\"M80 19h30\" stroke=\"black\"></path><polygon points=\"110,15 118,19 110,23\"></polygon>"
+           "<g class=\"nonterminal\"><rect x=\"120\" y=\"8\" width=\"110\" height=\"22\"></rect><text x=\"175\" "
+           "y=\"24\" text-anchor=\"middle\"><tspan>pragma</tspan>-<tspan>name</tspan></text></g></svg></div>"
+           "<p>After.</p>";
+    // An icon beside the words of a link, as documentation themes draw one.
+    QTest::newRow("an icon amid words")
+        << "<p>Edit <a href=\"https://example.com/\"><svg width=\"16\" height=\"16\" viewBox=\"0 0 24 24\" "
+           "fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" aria-hidden=\"true\"><title>pencil</title>"
+           "<path d=\"M12 20h9\"></path><path d=\"M16.5 3.5l4 4L7 20H3v-4z\"></path></svg> this page</a> on the "
+           "web.</p>";
+    QTest::newRow("a drawing in a list item and a cell")
+        << "<ul><li>one <svg width=\"30\" height=\"10\"><circle cx=\"5\" cy=\"5\" r=\"4\"></circle><line x1=\"0\" "
+           "y1=\"0\" x2=\"30\" y2=\"10\" stroke=\"red\"></line></svg> two</li></ul><table><tbody><tr><td><svg "
+           "width=\"40\" height=\"20\"><text x=\"2\" y=\"15\">cell label</text></svg></td></tr></tbody></table>";
+    // Parts that refer to each other by the drawing's own ids.
+    QTest::newRow("a gradient and an arrow head of the drawing's own")
+        << "<p>Flow:</p><svg width=\"100\" height=\"30\"><defs><linearGradient id=\"fade\"><stop offset=\"0\" "
+           "stop-color=\"white\"></stop><stop offset=\"1\" stop-color=\"blue\"></stop></linearGradient><marker "
+           "id=\"head\" markerWidth=\"6\" markerHeight=\"6\" refX=\"3\" refY=\"3\"><path d=\"M0 0L6 3L0 "
+           "6z\"></path></marker></defs><rect width=\"60\" height=\"30\" fill=\"url(#fade)\"></rect><line x1=\"60\" "
+           "y1=\"15\" x2=\"95\" y2=\"15\" stroke=\"black\" marker-end=\"url(#head)\"></line></svg>";
+}
+
+// A drawing in the page keeps its size, and its shapes and labels their places in it, on every road in; the body
+// comes back from the code view as it went, and opening it again gives the same body.
+void TestEditorEntry::drawingsKeepTheirShapesAndLabels() {
+    QFETCH(QString, html);
+    const QString marker = QStringLiteral("<p>end of delivery</p>");
+    const auto drawn = [&](const QString& body) {
+        return ask(*mEditor, DrawnShapes + QStringLiteral("(") + quoted(body) + QStringLiteral(")"));
+    };
+    const QString shapes = drawn(html);
+    QVERIFY(shapes.contains(QLatin1Char('@')));
+    for (const Road road : mRoads) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        const QString body = editor->HTML();
+        QVERIFY2(drawn(body) == shapes,
+                 qPrintable(QString::number(int(road)) + QStringLiteral(": ") + body + QStringLiteral("\ndraws\n") +
+                            drawn(body) + QStringLiteral("\nnot\n") + shapes));
+    }
+    init();
+    mEditor->setHTML(html + marker);
+    const QString first = settledBody(marker);
+    for (int trip = 1; trip <= 3; ++trip) {
+        QCOMPARE(codeViewTrip(), first);
+    }
+    mEditor->setHTML(first);
+    QCOMPARE(settledBody(marker), first);
+}
+
+void TestEditorEntry::preformattedBlocksStandingInListsKeepTheirLines_data() {
+    QTest::addColumn<QString>("html");
+    // The blocks of the body the editor made of it (BlockShape), before the closing paragraph.
+    QTest::addColumn<QString>("shape");
+    QTest::newRow("between the items of a list") << "<ul><li>first</li><pre>  a  b\n\n    c</pre><li>second</li></ul>"
+                                                 << "UL:first|PRE:  a  b\n\n    c|UL:second";
+    QTest::newRow("first and last in a numbered list")
+        << "<ol><pre>x\n y</pre><li>one</li><li>two</li><pre>z\n\tw</pre></ol>"
+        << "PRE:x\n y|OL:one/two|PRE:z\n\tw";
+    QTest::newRow("two in a row in an old menu list") << "<menu><li>m</li><pre> p\n q</pre><pre>r  s</pre></menu>"
+                                                      << "UL:m|PRE: p\n q|PRE:r  s";
+}
+
+// A preformatted block standing in a list, which a browser shows without a bullet, keeps its lines and blanks as a
+// block of its own between the list's items, on every road in, and the body comes back from the code view as it went.
+void TestEditorEntry::preformattedBlocksStandingInListsKeepTheirLines() {
+    QFETCH(QString, html);
+    QFETCH(QString, shape);
+    for (const Road road : mRoads) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        const QString body = editor->HTML();
+        // Appended or pasted, the body may follow the empty line of the empty body it went into.
+        QString read = ask(*editor, BlockShape + QStringLiteral("(") + quoted(body) + QStringLiteral(")"));
+        if (road != Road::Opening && road != Road::Set && read.startsWith(QLatin1String("P:|"))) {
+            read.remove(0, 3);
+        }
+        QVERIFY2(read == shape + QStringLiteral("|P:end of delivery"),
+                 qPrintable(QString::number(int(road)) + QStringLiteral(": ") + body));
+        if (editor == mEditor.get()) {
+            QCOMPARE(codeViewTrip(), body);
+        }
+    }
+}
+
 void TestEditorEntry::listItemsOutsideAListGoIntoOne_data() {
     QTest::addColumn<QString>("html");
     // What a reader sees of it, before the closing paragraph.
@@ -953,6 +1081,26 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
         << "<p>one<a name=\"a1\"></a> two <span id=\"s1\"></span>three <cite id=\"c1\">Book</cite> four<a id=\"e1\">"
            "</a></p><p><a href=\"#a1\">1</a> <a href=\"#s1\">2</a> <a href=\"#c1\">3</a> <a href=\"#e1\">4</a> <a "
            "href=\"#both\">5</a> <a href=\"#named\">6</a> <a name=\"named\" id=\"both\">both</a></p>";
+    // A preformatted block standing in a list, between its items and at its start and end, which a browser shows
+    // without a bullet.
+    QTest::newRow("preformatted blocks standing in lists")
+        << "<ul id=\"opts\"><li>first</li><pre>  a  b\n\n    c</pre><li>second</li></ul><ol><pre>x\n "
+           "y</pre><li>one</li>"
+           "<li>two</li><pre>z\n\tw</pre></ol><p><a href=\"#opts\">options</a></p>";
+    // Runs of targets that hold nothing, as index entries and generated sections leave them, before one word.
+    QTest::newRow("a run of link targets that hold nothing")
+        << "<p><a href=\"#i0\">first</a> <a href=\"#i5\">sixth</a> <a href=\"#i11\">last</a></p><a name=\"i0\"></a>"
+           "<a name=\"i1\"></a><a name=\"i2\"></a><a name=\"i3\"></a><a name=\"i4\"></a><a name=\"i5\"></a><a "
+           "name=\"i6\"></a><a name=\"i7\"></a><a name=\"i8\"></a><a name=\"i9\"></a><a name=\"i10\"></a><a "
+           "name=\"i11\"></a><p>Entry</p>";
+    QTest::newRow("a run of empty sections with ids")
+        << "<p><a href=\"#s0\">first</a> <a href=\"#s3\">fourth</a> <a href=\"#s7\">last</a></p><section "
+           "id=\"s0\"></section><section id=\"s1\"></section><section id=\"s2\"></section><section id=\"s3\">"
+           "</section><section id=\"s4\"></section><section id=\"s5\"></section><section id=\"s6\"></section>"
+           "<section id=\"s7\"></section><p>Text <b>here</b></p>";
+    QTest::newRow("targets that hold nothing amid the words of a paragraph")
+        << "<p>Index: <a name=\"x1\"></a><a name=\"x2\"></a><a name=\"x3\"></a>alpha, <a name=\"y1\"></a><a "
+           "name=\"y2\"></a>beta.</p><p><a href=\"#x1\">1</a> <a href=\"#x3\">3</a> <a href=\"#y2\">y</a></p>";
     // Old pages name their places with anchors, around or before the heading they name.
     QTest::newRow("an anchor by name around a heading")
         << "<p><a href=\"#x\">Go</a></p><a name=\"x\"><h2>Title</h2></a><p>Text</p>";
@@ -985,6 +1133,7 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
     const QString lines = evaluated(ReadLines, html + marker);
     const QString targets = evaluated(FoundTargets, html);
     const QString repeated = evaluated(RepeatedIds, html);
+    const int depth = evaluated(Depth, html).toInt();
     QVERIFY(lines.contains(QLatin1Char('\n')));
     // The library's check of what enters fails on some shapes and then leaves the rest unchecked; the page says so.
     QSignalSpy messages(mEditor.get(), &ZiziruduDesktopControl::DebugMessage);
@@ -999,6 +1148,9 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
         QVERIFY2(evaluated(ReadLines, editor->HTML()) == lines, qPrintable(where));
         QVERIFY2(evaluated(FoundTargets, editor->HTML()) == targets, qPrintable(where));
         QVERIFY2(evaluated(RepeatedIds, editor->HTML()) == repeated, qPrintable(where));
+        // The targets that go keep their ids beside what is there, not each in an element around the last: the body
+        // is no deeper than the page, but for the line or cell block the library adds.
+        QVERIFY2(evaluated(Depth, editor->HTML()).toInt() <= depth + 2, qPrintable(where));
     }
     for (const QList<QVariant>& message : messages) {
         QVERIFY2(!message.at(1).toString().contains(QLatin1String("consistency check")),

@@ -1,0 +1,129 @@
+// Prints what the way in costs for the body shapes whose conversion used to grow faster than the body: runs of empty
+// link targets, runs of empty sections with ids, sections and definition lists inside a division, and pictures amid
+// the words of one paragraph. Each shape is set into the rich text editor at three sizes, each twice the one before,
+// and timed until the body read back holds its last paragraph; in proportion to the body, each time is about twice
+// the one before.
+//
+// Usage: bench_entryshapes [smallest count of repeated parts, 200] [bound for one body in s, 300]
+#include "ZiziruduEditor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <functional>
+
+#include "BenchSupport.h"
+
+using Bench::waitFor;
+
+namespace {
+
+// A 4 x 4 picture as a data address.
+const char Picture[] =
+    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGNgYPiPhIjiAACOsw/"
+    "xs6MvMwAAAABJRU5ErkJggg==";
+
+struct Shape {
+    const char* name;
+    // The body of count repeated parts, without the closing paragraph.
+    std::function<QString(int)> body;
+};
+
+QString repeated(int count, const std::function<QString(int)>& part) {
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        text += part(i);
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const int smallest = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    const int boundMs = (argc > 2 ? std::max(1, atoi(argv[2])) : 300) * 1000;
+
+    const Shape shapes[] = {
+        {"empty link targets in a row",
+         [](int n) {
+             return QStringLiteral("<p>Index</p>") +
+                    repeated(n, [](int i) { return QStringLiteral("<a name=\"index-%1\"></a>").arg(i); }) +
+                    QStringLiteral("<p>Entry</p>");
+         }},
+        {"empty sections with ids in a row",
+         [](int n) {
+             return repeated(n, [](int i) { return QStringLiteral("<section id=\"s%1\"></section>").arg(i); }) +
+                    QStringLiteral("<p>Text</p>");
+         }},
+        {"sections inside a division",
+         [](int n) {
+             return QStringLiteral("<div class=\"body\">") +
+                    repeated(n,
+                             [](int i) {
+                                 return QStringLiteral(
+                                            "<section id=\"s%1\"><h2>Part %1</h2><p>Words of part %1.</p></section>")
+                                     .arg(i);
+                             }) +
+                    QStringLiteral("</div>");
+         }},
+        {"terms and definitions inside a division",
+         [](int n) {
+             return QStringLiteral("<div class=\"options\"><dl>") +
+                    repeated(n,
+                             [](int i) {
+                                 return QStringLiteral("<dt><code>--option-%1</code></dt><dd>What option %1 does.</dd>")
+                                     .arg(i);
+                             }) +
+                    QStringLiteral("</dl></div>");
+         }},
+        {"pictures amid the words of one paragraph",
+         [](int n) {
+             return QStringLiteral("<p>") +
+                    repeated(n,
+                             [](int i) {
+                                 return QStringLiteral("word %1 <img src=\"%2\" alt=\"p\"> ")
+                                     .arg(i)
+                                     .arg(QLatin1String(Picture));
+                             }) +
+                    QStringLiteral("end</p>");
+         }},
+    };
+
+    ZiziruduEditor editor;
+    editor.resize(1000, 640);
+    editor.setSyncTimeout(boundMs);
+    bool ready = false;
+    QObject::connect(&editor, &ZiziruduEditor::Ready, [&ready] { ready = true; });
+    editor.show();
+    if (!waitFor([&ready] { return ready; })) {
+        std::fprintf(stderr, "the editor did not become ready\n");
+        return 1;
+    }
+    const QString marker = QStringLiteral("closing paragraph");
+    for (const Shape& shape : shapes) {
+        std::printf("%s:", shape.name);
+        for (int count = smallest; count <= smallest * 4; count *= 2) {
+            const QString html = shape.body(count) + QStringLiteral("<p>") + marker + QStringLiteral("</p>");
+            editor.setHTML(QStringLiteral("<p>before</p>"));
+            waitFor([&editor] { return editor.HTMLFromPage().value_or(QString()).contains(QLatin1String("before")); });
+            QElapsedTimer timer;
+            timer.start();
+            editor.setHTML(html);
+            const bool in = waitFor(
+                [&editor, &marker] { return editor.HTMLFromPage().value_or(QString()).contains(marker); }, boundMs);
+            if (!in) {
+                std::printf("  %d parts (%lld KB): no body after %d s\n", count,
+                            static_cast<long long>(html.size() / 1024), boundMs / 1000);
+                break;
+            }
+            std::printf("  %d parts (%lld KB): %.0f ms", count, static_cast<long long>(html.size() / 1024),
+                        timer.nsecsElapsed() / 1e6);
+            std::fflush(stdout);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
