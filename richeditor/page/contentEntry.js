@@ -1,6 +1,8 @@
 options.plugins.push((function() {
   // The classes the library gives what is selected or copied for the moment: the editor's, never the page's.
   var momentClasses = ['se-table-selected-cell', 'se-component-copy'];
+  // The content the editor starts with, which the library sets up before anything else of ours watches it.
+  var startingContent = '';
   // The library's own whitelists, asked about one name at a time.
   var allows = function(pattern, name) {
     var probe = name + '=""';
@@ -486,14 +488,13 @@ options.plugins.push((function() {
       }
       var pattern = core._attributesTagsWhitelist[name] || core._attributesWhitelistRegExp;
       // The size of a picture, frame or video stays in its attributes for the library's plug-in (see patchImage; the
-      // video plug-in reads them). A size only in the style moves there only where the style goes: written as
-      // attributes as well, it would come back from every trip through the code view with attributes it did not have.
+      // video plug-in reads them). A size only in the style stays there, as the style does: written as attributes as
+      // well, it would come back from every trip through the code view with attributes it did not have.
       var picture = /^(img|iframe|video)$/.test(name);
       if (picture) {
-        var styleStays = !lowLevel || allows(pattern, 'style');
         ['width', 'height'].forEach(function(side) {
           var size = pictureSize(node, side);
-          if (size && (node.hasAttribute(side) || !styleStays)) {
+          if (size && node.hasAttribute(side)) {
             node.setAttribute(side, size);
           }
         });
@@ -1156,12 +1157,17 @@ options.plugins.push((function() {
   return {
     name: 'contentEntry',
     momentClasses: momentClasses,
+    // Whether the starting content brought the text (a class or attribute name) itself.
+    startedWith: function(text) {
+      return startingContent.indexOf(text) >= 0;
+    },
     // Run by the library's set-up for a plug-in that checks file information, before the starting content goes in.
     add: function(core) {
       if (core.contentEntry) {
         return;
       }
       core.contentEntry = true;
+      startingContent = typeof core.options.value === 'string' ? core.options.value : '';
       libraryPatch(core, 'core.convertContentsForEditor', 'converts parsed nodes, not patterns on the text',
                    function(contents) {
         return convert(this, contents, false, null);

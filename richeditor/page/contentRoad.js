@@ -198,7 +198,8 @@ window.editorContent = (function() {
     };
     // The classes the library gives what is selected or copied for the moment (cells selected across a table, a
     // picture being copied): the way in takes them off whatever brings them, so any in the editing area are its own.
-    var momentClasses = core.plugins.contentEntry.momentClasses;
+    var entry = core.plugins.contentEntry;
+    var momentClasses = entry.momentClasses;
     var momentSelector = momentClasses.map(function(name) {
       return '.' + name;
     }).join(', ');
@@ -214,6 +215,13 @@ window.editorContent = (function() {
     // every wrapper it makes: the page's own stays.
     var unfloated = '__se__float-none';
     var cameUnfloated = new WeakMap();
+    // What the library set up of the starting content before this watched is its own, unless the page brought it.
+    Array.prototype.forEach.call(area().getElementsByClassName('se-component'), function(wrapper) {
+      cameUnfloated.set(wrapper, wrapper.classList.contains(unfloated) && entry.startedWith(unfloated));
+    });
+    Array.prototype.forEach.call(area().getElementsByTagName('img'), function(picture) {
+      cameWithSize.set(picture, picture.hasAttribute('origin-size') && entry.startedWith('origin-size'));
+    });
     var noteWrappers = function() {
       var wrappers = area().getElementsByClassName('se-component');
       for (var w = 0; w < wrappers.length; w++) {
@@ -360,7 +368,8 @@ window.editorContent = (function() {
       }
       return index;
     };
-    var written = function(text, root) {
+    // Where the marks in the element stand.
+    var capture = function(root) {
       var places = [];
       placeholders.forEach(function(node) {
         if (root.contains(node) && node.data.indexOf(zeroWidth) >= 0) {
@@ -380,17 +389,11 @@ window.editorContent = (function() {
         });
         return indexes;
       });
-      if (places.length || marked.some(function(indexes) { return indexes.length > 0; })) {
-        placesIn.delete(text);
-        placesIn.set(text, {places: places, marked: marked});
-        // The library keeps a bounded number of undo steps; so does this.
-        if (placesIn.size > 200) {
-          placesIn.delete(placesIn.keys().next().value);
-        }
-      }
+      var any = places.length || marked.some(function(indexes) { return indexes.length > 0; });
+      return any ? {places: places, marked: marked} : null;
     };
-    var restored = function(text, root) {
-      var record = placesIn.get(text);
+    // Marks again what stands where the captured marks stood.
+    var mark = function(record, root) {
       if (!record) {
         return;
       }
@@ -412,10 +415,26 @@ window.editorContent = (function() {
         }
       });
     };
+    var written = function(text, root) {
+      var record = capture(root);
+      if (record) {
+        placesIn.delete(text);
+        placesIn.set(text, record);
+        // The library keeps a bounded number of undo steps; so does this.
+        if (placesIn.size > 200) {
+          placesIn.delete(placesIn.keys().next().value);
+        }
+      }
+    };
+    var restored = function(text, root) {
+      mark(placesIn.get(text), root);
+    };
     return {
       note: note,
       written: written,
       restored: restored,
+      capture: capture,
+      mark: mark,
       // A copy of the element without the marks, or the element itself when it holds none.
       without: function(root) {
         var found = current(root);
@@ -544,6 +563,16 @@ window.editorContent = (function() {
     return history;
   };
   var history = steps(core.history);
+  // The library makes its editing area again when its options change, and writes the body into it as it wrote it,
+  // marks and all: they are marked again in the new one, which holds the same body.
+  var setOptions = editor.setOptions;
+  editor.setOptions = function() {
+    var record = marks.capture(area());
+    var result = setOptions.apply(this, arguments);
+    marks.mark(record, refresh());
+    keptSaved = null;
+    return result;
+  };
   Object.defineProperty(core, 'history', {
     configurable: true,
     enumerable: true,

@@ -1269,6 +1269,8 @@ void TestEditorEntry::everyRoadMakesTheBodyOpeningMakes_data() {
     QTest::newRow("headings and paragraphs with a style of their own")
         << "<h2 style=\"color: rgb(200, 0, 0);\">Title</h2><p style=\"text-align: center;\">Centred</p>"
            "<h3 class=\"part\" style=\"margin-left: 2em;\">Part</h3>";
+    QTest::newRow("a picture sized by its style")
+        << "<p>Look <img src=\"" + smallPicture() + "\" style=\"width: 20px; height: 10px;\" alt=\"p\"> here</p>";
     // The library's class of cells selected for the moment, saved by a page made before: they would stay outlined.
     QTest::newRow("cells selected by the editor")
         << "<table><tbody><tr><td class=\"se-table-selected-cell\"><div>a</div></td><td class=\"own "
