@@ -119,10 +119,11 @@ public:
     // the user-interface thread. Above the length of the pieces (a quarter of a million characters), which tests
     // make short.
     bool IsLargeText(qsizetype characters) const { return characters > mPieceLength; }
-    // The longest body the editor takes in, in characters. The library's editing area costs the page process about
-    // a hundred times a body's length in memory and takes minutes over tens of megabytes; far past this a page
-    // process runs out of script memory and the editor is lost until the program starts again.
-    static constexpr qsizetype BodyLimit = 20'000'000;
+    // The longest body the editor takes in, in characters: room for the 10 MB pages it is measured with. Measured
+    // here, a body of 5 MB took 1.5 minutes to take in and one of 10 MB over 4 minutes (the time grows faster than
+    // the length), with the page process at over 2 GB; a body much larger runs the page process out of script memory
+    // and the editor is lost until the program starts again.
+    static constexpr qsizetype BodyLimit = 12'000'000;
     void setPieceLength(qsizetype characters) { mPieceLength = std::max<qsizetype>(characters, 2); }
 
     // While the code view is shown, its text goes into the editing area as leaving the code view takes it (through

@@ -202,8 +202,8 @@ void TestWindowMainLargePages::aPageOverTheEditorsBoundIsRefused() {
     QMetaObject::invokeMethod(w.kqButton_Open, "Action");
     QTRY_VERIFY(!f.dialogs->asked.filter(QStringLiteral("message: ")).isEmpty());
     QCOMPARE(f.dialogs->asked.filter(QStringLiteral("message: ")),
-             QStringList{QStringLiteral("message: This page is too large to open: it is 21 MB, and the page editor "
-                                        "takes pages of up to 20 MB. The page you have stays as it is.")});
+             QStringList{QStringLiteral("message: This page is too large to open: it is 13 MB, and the page editor "
+                                        "takes pages of up to 12 MB. The page you have stays as it is.")});
     // The editor keeps what it had, and is still there to take a key.
     QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
     QCOMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept body</p>"));
