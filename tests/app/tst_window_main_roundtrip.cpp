@@ -62,6 +62,10 @@ Reading read(const QString& path) {
         "    try { decoded = decodeURIComponent(name); } catch (e) {}"
         "    if (finds(name) || finds(decoded)) found.push(a.getAttribute('href'));"
         "  });"
+        // A text field shows its text to the reader, though innerText leaves it out.
+        "  document.querySelectorAll('textarea').forEach(function(t) {"
+        "    t.replaceWith(document.createTextNode(' ' + t.value + ' '));"
+        "  });"
         "  return { words: document.body.innerText.replace(/\\s+/g, ' ').trim(), found: found };"
         "})())");
     const QJsonObject answer =
@@ -360,6 +364,8 @@ void TestWindowMainRoundTrip::aPageFromAnotherProgramComesBackAsItWentIn_data() 
         {"svg-diagrams.html", "syntax diagrams and an icon drawn in inline SVG, with labels"},
         {"pre-in-list.html", "preformatted blocks standing in lists and in their items"},
         {"docbook-table-para.html", "DocBook paragraphs ended by a stray end tag after their table"},
+        {"faq-quotes-examples.html",
+         "FAQ: quotations of words and inline elements, xmp and textarea examples, a space and words after a table"},
     };
     for (const auto& [file, name] : corpus) {
         const QByteArray bytes = pageFile(QStringLiteral("corpus/") + QLatin1String(file));

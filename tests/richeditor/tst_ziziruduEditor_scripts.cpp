@@ -82,7 +82,6 @@ void TestEditorScripts::settingScripts_data() {
     QTest::addColumn<QStringList>("queries");
 
     const QVariant none;
-    const QString view = QStringLiteral("editor.core._variable.isCodeView == false ? '0' : '1';");
     const QString zoomQuery = QStringLiteral("$(editor.getContext().element.editorArea).css('zoom') || '1';");
 
     QTest::newRow("CustomCSS plain") << EditorAction([](ScriptEditor& e) {
@@ -145,16 +144,14 @@ void TestEditorScripts::settingScripts_data() {
         << EditorAction([](ScriptEditor& e) { e.setSpellCheckLanguage("x'); alert('y"); }) << none
         << QStringList{spellCheck("true", "x\\'); alert(\\'y")} << QStringList{} << QStringList{};
 
-    QTest::newRow("View to Code from Visual")
-        << EditorAction([](ScriptEditor& e) { e.setView(Views::Code); }) << QVariant("0")
-        << QStringList{"editor.core.toggleCodeView();"} << QStringList{} << QStringList{view};
-    QTest::newRow("View to Code when shown") << EditorAction([](ScriptEditor& e) { e.setView(Views::Code); })
-                                             << QVariant("1") << QStringList{} << QStringList{} << QStringList{view};
-    QTest::newRow("View to Visual without an answer") << EditorAction([](ScriptEditor& e) { e.setView(Views::Visual); })
-                                                      << none << QStringList{} << QStringList{} << QStringList{view};
-    QTest::newRow("View to Code without an answer")
-        << EditorAction([](ScriptEditor& e) { e.setView(Views::Code); }) << none
-        << QStringList{"editor.core.toggleCodeView();"} << QStringList{} << QStringList{view};
+    // A view change asks the page nothing: the page itself compares the view asked for with the one it shows.
+    const QString toCode = QStringLiteral("if (editor.core._variable.isCodeView !== true) editor.core.toggleCodeView();");
+    const QString toVisual =
+        QStringLiteral("if (editor.core._variable.isCodeView !== false) editor.core.toggleCodeView();");
+    QTest::newRow("View to Code") << EditorAction([](ScriptEditor& e) { e.setView(Views::Code); }) << none
+                                  << QStringList{toCode} << QStringList{} << QStringList{};
+    QTest::newRow("View to Visual") << EditorAction([](ScriptEditor& e) { e.setView(Views::Visual); }) << none
+                                    << QStringList{toVisual} << QStringList{} << QStringList{};
 
     QTest::newRow("ZoomReset") << EditorAction([](ScriptEditor& e) { e.ZoomReset(); }) << none
                                << QStringList{"$(editor.getContext().element.editorArea).css('zoom', 1);"}

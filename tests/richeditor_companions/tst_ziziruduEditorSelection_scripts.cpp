@@ -174,7 +174,7 @@ void TestSelectionScripts::setRange() {
     page.selection.Set(range);
     QCOMPARE(page.editor.direct.size(), 1);
     QVERIFY2(page.editor.direct.first().contains(offsets), qPrintable(page.editor.direct.first()));
-    QVERIFY(page.editor.direct.first().contains(QLatin1String("se-wrapper-wysiwyg")));
+    QVERIFY(page.editor.direct.first().contains(QLatin1String("editor.getContext().element.wysiwyg")));
 
     page.editor.clear();
     page.selection.Set(std::nullopt);
