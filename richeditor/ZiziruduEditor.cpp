@@ -283,6 +283,7 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     lines << Texts::ControllerHookLines();
     lines << Texts::SettingsCarryOverLines(name);
     lines << Texts::ContentRoadScript();
+    lines << Texts::TypingScript();
     lines << getFontTags();
     lines << Texts::PaddingDataLine(ZiziruduScriptValues::formatInteger(mPadding));
 
