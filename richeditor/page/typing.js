@@ -15,8 +15,7 @@
   };
 
   // A caret outside any line (after a last table or code block, where Down or a click below leaves it) takes no
-  // typing the library keeps, and the library's own new line for it goes to the top of the body: the line is made
-  // where the caret is, before the first key that writes and before an insert (a paste).
+  // typing the library keeps: before the first key that writes, a line is made where the caret is.
   var lineAt = function(container, offset) {
     var at = container;
     if (at === area()) {
@@ -33,15 +32,6 @@
       util.removeItem(container);
     }
     return line;
-  };
-  var addLine = core.getRange_addLine;
-  core.getRange_addLine = function(range, container) {
-    var line = range.collapsed && (!container || container === area()) && lineAt(range.startContainer, range.startOffset);
-    if (!line) {
-      return addLine.apply(this, arguments);
-    }
-    this.setRange(line.firstChild, 0, line.firstChild, 1);
-    return this._variable._range;
   };
   var writes = function(e) {
     return !e.ctrlKey && !e.altKey && !e.metaKey && (e.key.length === 1 || e.key === 'Enter');
