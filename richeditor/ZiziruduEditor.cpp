@@ -285,6 +285,7 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     lines << Texts::ControllerHookLines();
     lines << Texts::SettingsCarryOverLines();
     lines << Texts::ContentRoadScript();
+    lines << Texts::TypingScript();
     lines << Texts::LibraryPatchesCheckLine();
     lines << getFontTags();
     lines << Texts::PaddingDataLine(ZiziruduScriptValues::formatInteger(mPadding));

@@ -8,6 +8,10 @@ QString ContentRoadScript() {
     return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/contentRoad.js"));
 }
 
+QString TypingScript() {
+    return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/typing.js"));
+}
+
 QString ReadBeginQuery(qsizetype pieceLength) {
     return QStringLiteral("editorContent.begin(%1);").arg(pieceLength);
 }

@@ -18,6 +18,11 @@ namespace ZiziruduEditorTexts {
 //  - Selection reports made once the page has dealt with the input in hand.
 QString ContentRoadScript();
 
+// Added after it: typing below a last table or code block lands in a new line, Enter leaving a list or a code block
+// gives a paragraph, a drop deletes nothing a caret stands in, and the table's selection of cells never leaves the
+// editing area disabled.
+QString TypingScript();
+
 // Answers [0, length, text] when the body is not longer than pieceLength, else [id, length] for the pieces.
 QString ReadBeginQuery(qsizetype pieceLength);
 // Answers the body's text from "from", at most length characters (one fewer where the piece would end between

@@ -1,0 +1,266 @@
+// What the user types lands where the caret shows, keys that leave a block give a paragraph, and the editing area
+// never stays disabled. Each mends a way of the library's own handlers of keys, clicks and drops, which our page
+// reaches through the document's listeners (they run before the library's on the editing area) and its functions.
+(function() {
+  var core = editor.core;
+  var util = editor.util;
+  var area = function() {
+    return core.context.element.wysiwyg;
+  };
+  var inArea = function(node) {
+    return !!node && area().contains(node);
+  };
+  var editable = function() {
+    return !core.isReadOnly && !core.isDisabled && !core._variable.isCodeView;
+  };
+
+  // A caret outside any line (after a last table or code block, where Down or a click below leaves it) takes no
+  // typing the library keeps: before the first key that writes, a line is made where the caret is.
+  var lineAt = function(container, offset) {
+    var at = container;
+    if (at === area()) {
+      at = area().childNodes[offset] || null;
+    } else if (at.nodeType === 3 && at.parentNode === area()) {
+      at = at.nextSibling;
+    } else {
+      return null;
+    }
+    var line = util.createElement(core.options.defaultTag);
+    line.innerHTML = '<br>';
+    area().insertBefore(line, at);
+    if (container.nodeType === 3 && !container.data.replace(/[\s\u200B]/g, '')) {
+      util.removeItem(container);
+    }
+    return line;
+  };
+  var writes = function(e) {
+    return !e.ctrlKey && !e.altKey && !e.metaKey && (e.key.length === 1 || e.key === 'Enter');
+  };
+  document.addEventListener('keydown', function(e) {
+    if (!inArea(e.target) || !editable() || !writes(e)) {
+      return;
+    }
+    var selection = window.getSelection();
+    if (!selection.rangeCount || !selection.isCollapsed) {
+      return;
+    }
+    var range = selection.getRangeAt(0);
+    var line = lineAt(range.startContainer, range.startOffset);
+    if (line) {
+      core.setRange(line, 0, line, 0);
+      if (e.key === 'Enter') {
+        e.preventDefault();
+        e.stopImmediatePropagation();
+        core.history.push(false);
+      }
+    }
+  }, true);
+  // A click below the last block puts the caret after it, not before the table or code block that ends the body.
+  document.addEventListener('mouseup', function(e) {
+    var last = area().lastElementChild;
+    if (e.button !== 0 || e.target !== area() || !last || !editable() || e.clientY <= last.getBoundingClientRect().bottom) {
+      return;
+    }
+    var selection = window.getSelection();
+    if (selection.isCollapsed && selection.anchorNode === area()) {
+      core.setRange(area(), area().childNodes.length, area(), area().childNodes.length);
+    }
+  }, true);
+
+  // Leaving a code block by Enter on its empty last line makes a paragraph after it: the library makes a line break
+  // beside the block, outside any line, where no caret can be.
+  var appendFormatTag = libraryPatch(core, 'core.appendFormatTag', 'Enter leaving a code block makes a paragraph',
+                                     function(element, formatNode) {
+    if (!util.isFreeFormatElement(element) || !element.parentNode || util.isFreeFormatElement(element.parentNode) ||
+        util.isCell(element)) {
+      return appendFormatTag.apply(this, arguments);
+    }
+    var line = util.createElement(core.options.defaultTag);
+    line.innerHTML = '<br>';
+    element.parentNode.insertBefore(line, element.nextSibling);
+    return line;
+  });
+
+  // Enter on the empty last item of a list leaves the list for a paragraph: the library names the new line after the
+  // block beside the list (after a heading, a heading).
+  var leavingList = false;
+  var caretLine = function() {
+    var node = window.getSelection().anchorNode;
+    return inArea(node) ? util.getFormatElement(node, null) : null;
+  };
+  document.addEventListener('keydown', function(e) {
+    leavingList = false;
+    if (e.key !== 'Enter' || e.shiftKey || !inArea(e.target) || !editable()) {
+      return;
+    }
+    var line = caretLine();
+    var list = line && line.parentNode;
+    if (util.isListCell(line) && util.isList(list) && !line.nextElementSibling &&
+        util.onlyZeroWidthSpace(line.innerText.trim()) && !util.isCell(list.parentNode) &&
+        !util.isListCell(list.parentNode)) {
+      leavingList = true;
+    }
+  }, true);
+  window.addEventListener('keydown', function() {
+    // The library puts the list together again: the line follows a list, not the one the key was pressed in.
+    var line = leavingList && caretLine();
+    leavingList = false;
+    if (!line || !util.isList(line.previousElementSibling) || line.nodeName === core.options.defaultTag.toUpperCase() ||
+        util.isListCell(line) || util.isRangeFormatElement(line)) {
+      return;
+    }
+    var paragraph = util.createElement(core.options.defaultTag);
+    while (line.firstChild) {
+      paragraph.appendChild(line.firstChild);
+    }
+    line.parentNode.replaceChild(paragraph, line);
+    core.setRange(paragraph, 0, paragraph, 0);
+  });
+
+  // Backspace at the start of a line after a table, or Delete at the end of a line before one, takes the whole table
+  // with the library; beside an empty line the engine gives a heading the empty line's name. The key takes the empty
+  // line alone (the caret goes into the table's cell when its own line is gone), and at a table's edge it moves the
+  // caret into the table.
+  var emptyLine = function(line) {
+    return util.onlyZeroWidthSpace(line.textContent) && !line.querySelector('img, iframe, video, audio, table, hr');
+  };
+  var atEdge = function(line, range, front) {
+    var part = document.createRange();
+    part.selectNodeContents(line);
+    if (front) {
+      part.setEnd(range.startContainer, range.startOffset);
+    } else {
+      part.setStart(range.startContainer, range.startOffset);
+    }
+    return emptyLine(part.cloneContents());
+  };
+  var placeIn = function(element, atStart) {
+    var range = document.createRange();
+    range.selectNodeContents(element);
+    range.collapse(atStart);
+    var selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+    core._editorRange();
+  };
+  document.addEventListener('keydown', function(e) {
+    var back = e.key === 'Backspace';
+    if (!back && e.key !== 'Delete' || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey || !editable() ||
+        !inArea(e.target)) {
+      return;
+    }
+    var selection = window.getSelection();
+    var line = caretLine();
+    if (!selection.rangeCount || !selection.isCollapsed || !line || line.parentNode !== area() ||
+        !atEdge(line, selection.getRangeAt(0), back)) {
+      return;
+    }
+    var beside = back ? line.previousElementSibling : line.nextElementSibling;
+    var removed = null;
+    if (beside && beside.nodeName === 'TABLE') {
+      var cells = beside.querySelectorAll('td, th');
+      if (!cells.length) {
+        return;
+      }
+      removed = emptyLine(line) ? line : null;
+      placeIn(cells[back ? cells.length - 1 : 0], !back);
+    } else if (beside && util.isFormatElement(beside) && !util.isListCell(beside) && !util.isListCell(line)) {
+      if (back && emptyLine(beside)) {
+        removed = beside;
+      } else if (!back && emptyLine(line)) {
+        removed = line;
+        placeIn(beside, true);
+      } else {
+        return;
+      }
+    } else {
+      return;
+    }
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    if (removed) {
+      util.removeItem(removed);
+      core.history.push(false);
+    }
+  }, true);
+
+  // The library's removal of the selection before an insert or a drop takes a node for a caret that stands in an
+  // element: the first line of a new editor (whose caret is in it) on a drop, the body's first line for a caret after
+  // its last block. A caret selects nothing, and stays where it is.
+  var dropping = null;
+  document.addEventListener('drop', function(e) {
+    dropping = e;
+  }, true);
+  var removeNode = libraryPatch(core, 'core.removeNode', 'a drop or a caret in the editing area deletes nothing',
+                                function() {
+    var range = this.getRange();
+    var container = range.startContainer;
+    if (range.collapsed && container.nodeType === 1 &&
+        (container === area() || dropping && dropping.eventPhase !== Event.NONE)) {
+      return {container: container, offset: range.startOffset, prevContainer: null};
+    }
+    return removeNode.apply(this, arguments);
+  });
+
+  // The table plug-in's selection of cells disables the editing area while the mouse or Shift selects and enables it
+  // again on the release; a release that does not reach the page (over another window or control, or after the focus
+  // left) would leave it disabled for good. The first input that shows the release ends the selection as the
+  // release would.
+  var table = core.plugins.table;
+  if (!table) {
+    return;
+  }
+  // Shift in a cell starts a selection of cells without setting the plug-in up (a click into a cell does): its
+  // release and its end then fail on the plug-in's missing parts and leave the area disabled.
+  var multiSelect = libraryPatch(table, 'plugins.table.onTableCellMultiSelect', 'Shift sets the table up first',
+                                 function() {
+    if (!core.initPlugins.table) {
+      core.callPlugin('table', null, null);
+    }
+    return multiSelect.apply(this, arguments);
+  });
+  // Called below as the library calls them at a release.
+  libraryPatch(table, 'plugins.table._offCellMultiSelect', 'ends a drag whose release the page did not see');
+  libraryPatch(table, 'plugins.table.init', 'ends a Shift selection whose release the page did not see');
+  libraryPatch(table, 'plugins.table._toggleEditor', 'gives the editing area back once no selection holds it');
+  var standIn = {stopPropagation: function() {}};
+  var endCellSelection = function() {
+    if (table._bindOnSelect && !table._shift) {
+      // A drag whose button came up unseen: its release.
+      table._offCellMultiSelect.call(core, standIn);
+    } else if (table._shift) {
+      // Shift came up unseen: its release and what the next click or key does after it.
+      core.controllersOff();
+      table.init.call(core);
+    }
+  };
+  var lost = function(e) {
+    if (!editable()) {
+      return false;
+    }
+    if (e.type === 'blur') {
+      return table._shift || !!table._bindOnSelect;
+    }
+    if (table._shift) {
+      return !e.shiftKey;
+    }
+    // A drag's selection still going at a new press, or at a move without the button: its release was missed.
+    return !!table._bindOnSelect && (e.type === 'mousedown' || e.type === 'mousemove' && !(e.buttons & 1));
+  };
+  var watch = function(e) {
+    if (lost(e)) {
+      endCellSelection();
+    }
+    // Nothing else in the page disables the editing area while the editor is enabled.
+    var element = area();
+    if (editable() && !table._bindOnSelect && !table._shift && (e.type === 'mousedown' || e.type === 'keydown') &&
+        (element.getAttribute('contenteditable') !== 'true' || util.hasClass(element, 'se-disabled'))) {
+      table._toggleEditor.call(core, true);
+    }
+  };
+  // A release the page sees (a key coming up) is the library's own to handle.
+  ['mousedown', 'mousemove', 'keydown'].forEach(function(type) {
+    document.addEventListener(type, watch, true);
+  });
+  window.addEventListener('blur', watch);
+})();
