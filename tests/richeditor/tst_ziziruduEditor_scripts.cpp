@@ -145,7 +145,8 @@ void TestEditorScripts::settingScripts_data() {
         << QStringList{spellCheck("true", "x\\'); alert(\\'y")} << QStringList{} << QStringList{};
 
     // A view change asks the page nothing: the page itself compares the view asked for with the one it shows.
-    const QString toCode = QStringLiteral("if (editor.core._variable.isCodeView !== true) editor.core.toggleCodeView();");
+    const QString toCode =
+        QStringLiteral("if (editor.core._variable.isCodeView !== true) editor.core.toggleCodeView();");
     const QString toVisual =
         QStringLiteral("if (editor.core._variable.isCodeView !== false) editor.core.toggleCodeView();");
     QTest::newRow("View to Code") << EditorAction([](ScriptEditor& e) { e.setView(Views::Code); }) << none
