@@ -144,8 +144,11 @@ void TestWindowMainLargePages::inputWhileASaveWaitsIsSetAside() {
     Window_Main& w = *f.window;
     w.ZiziruduEditor1->setHTML(QStringLiteral("<p>kept body</p>"));
     QTRY_COMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept body</p>"));
-    // The caret at the end of the body, where a key for it types.
-    WindowFixture::typeIntoBody(w.ZiziruduEditor1, QString());
+    // The caret at the end of the body's last line, where a click after its text puts it and a key for it types.
+    w.ZiziruduEditor1->ExecuteJavaScript(
+        QStringLiteral("(function() { var area = editor.getContext().element.wysiwyg; area.focus(); "
+                       "var text = area.lastChild.lastChild; "
+                       "window.getSelection().collapse(text, text.textContent.length); })();"));
     w.ZiziruduEditor1->ExecuteJavaScript(busyPage(2000));
 
     // While the save waits for the page: a timer still runs, and a click on Clear and a key for the body come.
