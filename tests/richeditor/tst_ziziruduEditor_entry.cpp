@@ -110,6 +110,12 @@ const QString RepeatedIds =
                    "return String(Array.prototype.filter.call(d.querySelectorAll('[id]'), function(e) {"
                    "  var again = seen[e.id]; seen[e.id] = true; return again;}).length);})");
 
+// The address and id of each of the HTML's links, as the page reads them.
+const QString LinkValues =
+    QStringLiteral("(function(html) {var d = new DOMParser().parseFromString(html, 'text/html');"
+                   "return JSON.stringify(Array.prototype.map.call(d.querySelectorAll('a'), function(a) {"
+                   "  return [a.getAttribute('href'), a.getAttribute('id')];}));})");
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -148,6 +154,8 @@ private slots:
     void hostPasteMakesTheBodyCtrlVMakes();
     void everyRoadMakesTheBodyOpeningMakes_data();
     void everyRoadMakesTheBodyOpeningMakes();
+    void linksKeepTheAddressAndIdThePageRead_data();
+    void linksKeepTheAddressAndIdThePageRead();
 
 private:
     QString ask(ZiziruduEditor& editor, const QString& script) {
@@ -1303,6 +1311,31 @@ void TestEditorEntry::everyRoadMakesTheBodyOpeningMakes() {
     QVERIFY2(!opened.contains(QLatin1String("se-table-selected-cell")), qPrintable(opened));
     for (const QString& kept : {QStringLiteral("style=\"color: rgb(200, 0, 0);\""), QStringLiteral("class=\"own\"")}) {
         QVERIFY2(!html.contains(kept) || opened.contains(kept), qPrintable(opened));
+    }
+}
+
+void TestEditorEntry::linksKeepTheAddressAndIdThePageRead_data() {
+    QTest::addColumn<QString>("html");
+    QTest::newRow("named references only the newer table has")
+        << "<p><a href=\"x?a=1&check;\" id=\"p&lbrace;q\">t</a></p>";
+    QTest::newRow("names of two characters and beyond the basic plane, legacy names before = and letters")
+        << "<p><a href=\"https://example.org/?a=1&copy=2&not=3&notin;&notit;\" id=\"n&NotEqualTilde;&Afr;\">t</a>"
+           " <a href=\"#n&NotEqualTilde;&Afr;\">back</a></p>";
+}
+
+// By every road in, Ctrl+V included, a link's address and id hold the characters the page read in the references
+// they were written with.
+void TestEditorEntry::linksKeepTheAddressAndIdThePageRead() {
+    QFETCH(QString, html);
+    const QString expected = ask(*mEditor, LinkValues + QStringLiteral("(") + quoted(html) + QStringLiteral(")"));
+    QVERIFY(expected.contains(QLatin1String("\"x")) || expected.contains(QLatin1String("\"https")));
+    for (const Road road : mRoads + QList<Road>{Road::CtrlV}) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        QVERIFY2(shownSaved(*editor, LinkValues) == expected,
+                 qPrintable(QString::number(int(road)) + QStringLiteral(": ") + editor->HTML() +
+                            QStringLiteral("\nnot ") + expected));
     }
 }
 
