@@ -1,8 +1,13 @@
 #include "ZiziruduHTMLExporter.h"
 
+#include "ZiziruduCharacterReferenceTable.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
+#include <iterator>
 
 namespace ZiziruduHTMLExporter {
 
@@ -129,20 +134,31 @@ int hexValue(QChar c) {
     return -1;
 }
 
-const QHash<QString, QString>& namedReferences() {
-    static const QHash<QString, QString> table = [] {
-        QHash<QString, QString> result;
-        for (const EntityPair& pair : EntityPairs()) {
-            const QString name = pair.Entity.mid(1, pair.Entity.size() - 2);
-            if (!result.contains(name)) {
-                result.insert(name, pair.Character);
-            }
+// The named reference the name stands for, as written after the "&" (with its ";" when it has one); none when the
+// page's parser knows no such name.
+const ZiziruduCharacterReferenceTable::Reference* findReference(QStringView name) {
+    using ZiziruduCharacterReferenceTable::Reference;
+    using ZiziruduCharacterReferenceTable::references;
+    const auto found = std::lower_bound(std::cbegin(references), std::cend(references), name,
+                                        [](const Reference& row, QStringView key) { return row.name < key; });
+    return found != std::cend(references) && found->name == name ? found : nullptr;
+}
+
+// The longest named reference at the start of the letters and digits after an "&" (and the ";" after them): the
+// whole name with its ";", else the longest of its beginnings that is read without one.
+const ZiziruduCharacterReferenceTable::Reference* longestReference(QStringView name, bool semicolonFollows) {
+    using ZiziruduCharacterReferenceTable::longestName;
+    if (semicolonFollows && name.size() < longestName) {
+        if (const auto* found = findReference(name.toString() + u';')) {
+            return found;
         }
-        // The table writes the encoder's double-space rule; as a reference it is the non-breaking space.
-        result.insert(QStringLiteral("nbsp"), QString(QChar(0x00A0)));
-        return result;
-    }();
-    return table;
+    }
+    for (qsizetype length = qMin(name.size(), longestName); length > 0; --length) {
+        if (const auto* found = findReference(name.left(length))) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 void appendCodePoint(QString& out, quint32 value) {
@@ -373,7 +389,7 @@ QString Escape(const QString& text) {
     return result;
 }
 
-QString DecodeReferences(const QString& text) {
+QString DecodeReferences(const QString& text, ReferenceRules rules) {
     if (!text.contains(u'&')) {
         return text;
     }
@@ -410,11 +426,17 @@ QString DecodeReferences(const QString& text) {
             while (j < n && (IsAsciiLetter(text.at(j)) || IsAsciiDigit(text.at(j)))) {
                 ++j;
             }
-            if (j < n && j > i + 1 && text.at(j) == u';') {
-                const auto found = namedReferences().constFind(text.mid(i + 1, j - i - 1));
-                if (found != namedReferences().constEnd()) {
-                    out += *found;
-                    i = j + 1;
+            const QStringView name = QStringView(text).mid(i + 1, j - i - 1);
+            if (const auto* found = longestReference(name, j < n && text.at(j) == u';')) {
+                const qsizetype after = i + 1 + found->name.size();
+                // In a value, a name read without its ";" stays as written before "=" or a letter or digit, so
+                // that an address's "&copy=2" keeps its parameter.
+                const bool kept =
+                    rules == ReferenceRules::Attribute && !found->name.endsWith(u';') && after < n &&
+                    (text.at(after) == u'=' || IsAsciiLetter(text.at(after)) || IsAsciiDigit(text.at(after)));
+                if (!kept) {
+                    out += found->text;
+                    i = after;
                     continue;
                 }
             }
@@ -558,7 +580,7 @@ qsizetype ReadTag(const QString& in, qsizetype p, Tag& tag) {
                 }
                 attribute.value = in.mid(valueStart, p - valueStart);
             }
-            attribute.value = DecodeReferences(attribute.value);
+            attribute.value = DecodeReferences(attribute.value, ReferenceRules::Attribute);
         }
         tag.attributes.append(attribute);
     }

@@ -27,10 +27,14 @@ QString StripTags(const QString& text);
 // Text written into a page as text or inside a quoted attribute value: "&", "<", ">", '"' and "'" as references,
 // so that the page reads back exactly the text.
 QString Escape(const QString& text);
-// The character references of a text replaced by their characters, as the page's parser reads them in text:
-// numeric ones, with or without ";" (U+0080 to U+009F as Windows-1252 reads them, none of zero, surrogate or out of
-// range: U+FFFD), and the named ones of the entity table with ";". Anything else stays as written.
-QString DecodeReferences(const QString& text);
+// Where references stand: in text, or in an attribute's value, where a name read without its ";" followed by "="
+// or a letter or digit stays as written.
+enum class ReferenceRules { Text, Attribute };
+// The character references of a text replaced by their characters, as the page's parser reads them: numeric ones,
+// with or without ";" (U+0080 to U+009F as Windows-1252 reads them, none of zero, surrogate or out of range:
+// U+FFFD), and the named ones the parser knows, the longest name that matches ("&notit;" is "&not;" and "it;"),
+// the legacy ones also without ";". Anything else stays as written.
+QString DecodeReferences(const QString& text, ReferenceRules rules = ReferenceRules::Text);
 
 // The letters and digits of ASCII, which the page's parser reads tag names and references by.
 bool IsAsciiLetter(QChar c);

@@ -2,7 +2,8 @@
 // between inline elements stay, pictures, frames and videos keep the size the page gave them and their place among
 // the words of their paragraph, list item or cell, the link dialog keeps an address as it was typed unless the
 // host's clean-up would drop it from a link, and the picture dialog refuses an address the editor will not take and
-// a link address the link dialog refuses; a refused address leaves the body as it was.
+// a link address the link dialog refuses; a refused address leaves the body as it was. A link's address and id hold
+// the characters their references stood for.
 #include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
@@ -110,6 +111,12 @@ const QString RepeatedIds =
                    "return String(Array.prototype.filter.call(d.querySelectorAll('[id]'), function(e) {"
                    "  var again = seen[e.id]; seen[e.id] = true; return again;}).length);})");
 
+// The address and id of each of the HTML's links, as the page reads them.
+const QString LinkValues =
+    QStringLiteral("(function(html) {var d = new DOMParser().parseFromString(html, 'text/html');"
+                   "return JSON.stringify(Array.prototype.map.call(d.querySelectorAll('a'), function(a) {"
+                   "  return [a.getAttribute('href'), a.getAttribute('id')];}));})");
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -148,6 +155,8 @@ private slots:
     void hostPasteMakesTheBodyCtrlVMakes();
     void everyRoadMakesTheBodyOpeningMakes_data();
     void everyRoadMakesTheBodyOpeningMakes();
+    void linksKeepTheAddressAndIdThePageRead_data();
+    void linksKeepTheAddressAndIdThePageRead();
 
 private:
     QString ask(ZiziruduEditor& editor, const QString& script) {
@@ -1303,6 +1312,31 @@ void TestEditorEntry::everyRoadMakesTheBodyOpeningMakes() {
     QVERIFY2(!opened.contains(QLatin1String("se-table-selected-cell")), qPrintable(opened));
     for (const QString& kept : {QStringLiteral("style=\"color: rgb(200, 0, 0);\""), QStringLiteral("class=\"own\"")}) {
         QVERIFY2(!html.contains(kept) || opened.contains(kept), qPrintable(opened));
+    }
+}
+
+void TestEditorEntry::linksKeepTheAddressAndIdThePageRead_data() {
+    QTest::addColumn<QString>("html");
+    QTest::newRow("named references only the newer table has")
+        << "<p><a href=\"x?a=1&check;\" id=\"p&lbrace;q\">t</a></p>";
+    QTest::newRow("names of two characters and beyond the basic plane, legacy names before = and letters")
+        << "<p><a href=\"https://example.org/?a=1&copy=2&not=3&notin;&notit;\" id=\"n&NotEqualTilde;&Afr;\">t</a>"
+           " <a href=\"#n&NotEqualTilde;&Afr;\">back</a></p>";
+}
+
+// By every road in, Ctrl+V included, a link's address and id hold the characters the page read in the references
+// they were written with.
+void TestEditorEntry::linksKeepTheAddressAndIdThePageRead() {
+    QFETCH(QString, html);
+    const QString expected = ask(*mEditor, LinkValues + QStringLiteral("(") + quoted(html) + QStringLiteral(")"));
+    QVERIFY(expected.contains(QLatin1String("\"x")) || expected.contains(QLatin1String("\"https")));
+    for (const Road road : mRoads + QList<Road>{Road::CtrlV}) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        QVERIFY2(shownSaved(*editor, LinkValues) == expected,
+                 qPrintable(QString::number(int(road)) + QStringLiteral(": ") + editor->HTML() +
+                            QStringLiteral("\nnot ") + expected));
     }
 }
 

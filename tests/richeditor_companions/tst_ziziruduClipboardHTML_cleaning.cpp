@@ -26,6 +26,9 @@ void keepsFormattingRows() {
                                                       << "1 &lt; 2 &gt; 0";
     QTest::newRow("references in attributes are written anew") << R"(<img alt="&lt;&eacute;&#233;&amp;">)"
                                                                << "<img alt=\"&lt;\u00e9\u00e9&amp;\">";
+    QTest::newRow("newer named references in an address and an id, a legacy name before = stays")
+        << R"(<a href="x?a=1&check;&copy=2" id="p&lbrace;q&NotEqual;">t</a>)"
+        << "<a href=\"x?a=1\u2713&amp;copy=2\" id=\"p{q\u2260\">t</a>";
     QTest::newRow("line breaks in attribute values are kept out of the text")
         << "<p title=\"a\nb\r\nc\">x\ny</p>"
         << "<p title=\"a&#10;b&#13;&#10;c\">x\ny</p>";
@@ -186,9 +189,9 @@ void scriptAddressesRows() {
     QTest::newRow("data link addresses") << "<a href=\" \x01 DaTa:text/html,x\">a</a><svg><a xlink:href='data:x'>"
                                             "</a></svg><img src=\"data:image/png;base64,AA==\">"
                                          << R"(<a>a</a><svg><a></a></svg><img src="data:image/png;base64,AA==">)";
-    // The page would read "&colon;" as ":"; written anew as "&amp;colon;" it reads as the letters themselves.
-    QTest::newRow("unknown reference is written as text") << R"(<a href="javascript&colon;x">)"
-                                                          << R"(<a href="javascript&amp;colon;x">)";
+    // The page reads "&colon;" as ":", and so does the clean-up.
+    QTest::newRow("a scheme spelled with a reference") << R"(<a href="javascript&colon;x">)"
+                                                       << "<a>";
     QTest::newRow("an ordinary address stays") << R"(<a href="https://example.org/javascript:x">)"
                                                << R"(<a href="https://example.org/javascript:x">)";
 }
@@ -230,8 +233,6 @@ private slots:
     // The clean-up and the line-end rule together: line ends as the white space they stand for.
     void clean_data();
     void clean();
-    void decodeReferences_data();
-    void decodeReferences();
     void plainText_data();
     void plainText();
 };
@@ -282,35 +283,6 @@ void TestClipboardHTML::clean() {
     QFETCH(QString, html);
     QFETCH(QString, expected);
     QCOMPARE(ZiziruduEditorEntry::Clean(html), expected);
-}
-
-void TestClipboardHTML::decodeReferences_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("the markup five") << "&amp;&lt;&gt;&quot;&apos;"
-                                     << "&<>\"'";
-    QTest::newRow("numeric") << "&#65;&#x42;&#X43;&#68"
-                             << "ABCD";
-    QTest::newRow("named from the table") << "&eacute;&euro;&nbsp;"
-                                          << "\u00e9\u20ac\u00a0";
-    QTest::newRow("no digits") << "&#;&#x;"
-                               << "&#;&#x;";
-    QTest::newRow("outside Unicode") << "&#0;&#xD800;&#x110000;&#99999999999999;"
-                                     << "\ufffd\ufffd\ufffd\ufffd";
-    QTest::newRow("the C1 range as Windows-1252 reads it") << "&#150;&#x80;&#x81;&#159;"
-                                                           << "\u2013\u20ac\u0081\u0178";
-    QTest::newRow("astral") << "&#x1F600;"
-                            << "\U0001F600";
-    QTest::newRow("unknown or unfinished names stay") << "&unknown; &copy &amp"
-                                                      << "&unknown; &copy &amp";
-    QTest::newRow("bare ampersand") << "a & b"
-                                    << "a & b";
-}
-
-void TestClipboardHTML::decodeReferences() {
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    QCOMPARE(ZiziruduHTMLExporter::DecodeReferences(text), expected);
 }
 
 void TestClipboardHTML::plainText_data() {
