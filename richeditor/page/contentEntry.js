@@ -30,14 +30,23 @@ options.plugins.push((function() {
   };
   // Parts the line at an element inside it, as the page's parser parts a paragraph at a block: the element stands
   // after the line, and what followed it in the line after the element, in a copy of the line without its id.
-  // Answers that copy.
+  // Answers that copy. What follows the element moves by hand, each element it stood in copied as a range's
+  // extraction copies it: a range stays attached to its document until it is collected, and the document updates
+  // every one attached at each change, so a range for each of many pictures made each change cost as many steps.
   var partLine = function(line, element) {
-    var after = line.ownerDocument.createRange();
-    after.setStartAfter(element);
-    after.setEnd(line, line.childNodes.length);
     var rest = line.cloneNode(false);
     rest.removeAttribute('id');
-    rest.appendChild(after.extractContents());
+    var moved = null;
+    for (var at = element; at !== line; at = at.parentNode) {
+      var copy = at.parentNode === line ? rest : at.parentNode.cloneNode(false);
+      if (moved) {
+        copy.appendChild(moved);
+      }
+      while (at.nextSibling) {
+        copy.appendChild(at.nextSibling);
+      }
+      moved = copy;
+    }
     line.parentNode.insertBefore(rest, line.nextSibling);
     line.parentNode.insertBefore(element, rest);
     return rest;
