@@ -55,7 +55,7 @@ const QString ShownPictureSize = QStringLiteral(
 // The blocks of the HTML, each as its name and its text, a line break as a line end and a picture, frame, video or
 // sound as "[img]", "[iframe]", "[video]", "[audio]"; the text of a block other than a preformatted one without the
 // blanks at its ends, which a reader does not see. The items of a list and the cells of a table are told apart by
-// a "/".
+// a "/"; what stands in a list between its items is not one.
 const QString BlockShape = QStringLiteral(
     "(function(html) {var d = document.createElement('div'); d.innerHTML = html;"
     "var text = function(n) {if (n.nodeType === 3) return n.data; if (n.nodeName === 'BR') return '\\n';"
@@ -63,7 +63,8 @@ const QString BlockShape = QStringLiteral(
     "  var s = ''; for (var c = n.firstChild; c; c = c.nextSibling) s += text(c); return s;};"
     "var trimmed = function(t) {return t.replace(/^[ \\n]+|[ \\n]+$/g, '');};"
     "return Array.prototype.map.call(d.children, function(e) {"
-    "  var parts = /^(OL|UL)$/.test(e.nodeName) ? e.children : e.nodeName === 'TABLE' ? e.querySelectorAll('td, th')"
+    "  var parts = /^(OL|UL)$/.test(e.nodeName) ? e.querySelectorAll(':scope > li') : e.nodeName === 'TABLE' ?"
+    "    e.querySelectorAll('td, th')"
     "    : null;"
     "  if (parts) return e.nodeName + ':' + Array.prototype.map.call(parts, function(p) {"
     "    return trimmed(text(p));}).join('/');"
@@ -793,6 +794,9 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
     QTest::newRow("words directly in a list")
         << "<ul>loose<li>item</li>more</ul><ol><li>one</li>two<li>three</li> four </ol>"
         << "UL:item|OL:one/three";
+    QTest::newRow("words and inline elements directly in a list, in one line")
+        << "<ol><li>one</li> two <b>three</b></ol><ul><li>a</li>see <code>x</code> <i>y</i><li>b</li></ul>"
+        << "OL:one|UL:a/b";
     // Shapes of real pages that a first trip changed: the body as opened is already what every trip gives.
     QTest::newRow("a non-breaking space after a table")
         << "<table><tbody><tr><td>x</td></tr></tbody></table>&nbsp;<table>\n<tr><td>y</td></tr>\n</table>\n&nbsp;\n"
