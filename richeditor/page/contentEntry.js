@@ -656,9 +656,16 @@ options.plugins.push((function() {
     if (keepTargets(util, fragment, holders, placed)) {
       layoutBlanks();
     }
-    // Empty links wait outside the library's check, which would remove them, with a mark where each stood.
-    var emptyLinks = Array.prototype.slice.call(fragment.querySelectorAll('a')).filter(function(link) {
-      return emptyLink(util, link) || placed.has(link);
+    // Empty links wait outside the library's check, which would remove them, with a mark where each stood; so do
+    // inline elements standing directly in a list, of which it would make items of their own, parted from the words
+    // beside them that a browser shows in their line.
+    var inList = function(element) {
+      return /^(ul|ol)$/.test(element.parentNode.localName) && isInline(element) &&
+        !/^(img|svg|wbr)$/.test(element.localName) && !isMedia(util, element) &&
+        !element.querySelector('img, svg, iframe, video, audio');
+    };
+    var waitingOutside = Array.prototype.slice.call(fragment.querySelectorAll('*')).filter(function(element) {
+      return (element.localName === 'a' && (emptyLink(util, element) || placed.has(element))) || inList(element);
     }).map(function(link) {
       var mark = link.ownerDocument.createComment('');
       link.parentNode.replaceChild(mark, link);
@@ -669,7 +676,7 @@ options.plugins.push((function() {
     } catch (error) {
       console.warn('[content entry] consistency check: ' + error);
     }
-    emptyLinks.forEach(function(waiting) {
+    waitingOutside.forEach(function(waiting) {
       if (waiting.mark.parentNode) {
         waiting.mark.parentNode.replaceChild(waiting.link, waiting.mark);
       }
@@ -822,8 +829,10 @@ options.plugins.push((function() {
           continue;
         }
         if (node.nodeType === 3) {
-          // Between a list's items only the blanks are layout: the words a page put there are read as the list's.
-          if (!util.isList(node.parentElement) || /[^\t\n\f\r ]/.test(node.data)) {
+          // Between a list's items only the blanks are layout: the words a page put there are read as the list's, and
+          // so is a blank between two of them.
+          if (!util.isList(node.parentElement) || /[^\t\n\f\r ]/.test(node.data) ||
+              (isInline(node.previousSibling) && isInline(node.nextSibling))) {
             put(util._HTMLConvertor(/^\n+$/.test(node.data) ? '' : node.data));
           }
           continue;

@@ -55,7 +55,7 @@ const QString ShownPictureSize = QStringLiteral(
 // The blocks of the HTML, each as its name and its text, a line break as a line end and a picture, frame, video or
 // sound as "[img]", "[iframe]", "[video]", "[audio]"; the text of a block other than a preformatted one without the
 // blanks at its ends, which a reader does not see. The items of a list and the cells of a table are told apart by
-// a "/".
+// a "/"; what stands in a list between its items is not one.
 const QString BlockShape = QStringLiteral(
     "(function(html) {var d = document.createElement('div'); d.innerHTML = html;"
     "var text = function(n) {if (n.nodeType === 3) return n.data; if (n.nodeName === 'BR') return '\\n';"
@@ -63,11 +63,20 @@ const QString BlockShape = QStringLiteral(
     "  var s = ''; for (var c = n.firstChild; c; c = c.nextSibling) s += text(c); return s;};"
     "var trimmed = function(t) {return t.replace(/^[ \\n]+|[ \\n]+$/g, '');};"
     "return Array.prototype.map.call(d.children, function(e) {"
-    "  var parts = /^(OL|UL)$/.test(e.nodeName) ? e.children : e.nodeName === 'TABLE' ? e.querySelectorAll('td, th')"
+    "  var parts = /^(OL|UL)$/.test(e.nodeName) ? e.querySelectorAll(':scope > li') : e.nodeName === 'TABLE' ?"
+    "    e.querySelectorAll('td, th')"
     "    : null;"
     "  if (parts) return e.nodeName + ':' + Array.prototype.map.call(parts, function(p) {"
     "    return trimmed(text(p));}).join('/');"
     "  var t = text(e); return e.nodeName + ':' + (e.nodeName === 'PRE' ? t : trimmed(t));}).join('|');})");
+
+// The text of each preformatted block of the HTML, its line breaks as line ends, one block after another: what a
+// reader reads of it, every blank included.
+const QString PreformattedTexts = QStringLiteral(
+    "(function(html) {var d = document.createElement('div'); d.innerHTML = html;"
+    "return JSON.stringify(Array.prototype.map.call(d.querySelectorAll('pre'), function(block) {"
+    "  var copy = block.cloneNode(true); Array.prototype.forEach.call(copy.querySelectorAll('br'), function(b) {"
+    "    b.replaceWith('\\n');}); return copy.textContent;}));})");
 
 // The lines a reader reads in the HTML laid out as ShownText lays it out: each line of its innerText with its blanks
 // folded, empty lines left out (a paragraph's margin and a line break part lines alike), one per line; the cells of
@@ -145,8 +154,8 @@ private slots:
     void bodyComesBackFromTheCodeViewAsItWent();
     void drawingsKeepTheirShapesAndLabels_data();
     void drawingsKeepTheirShapesAndLabels();
-    void preformattedBlocksStandingInListsKeepTheirLines_data();
-    void preformattedBlocksStandingInListsKeepTheirLines();
+    void preformattedBlocksKeepTheirLinesWhereverTheyStand_data();
+    void preformattedBlocksKeepTheirLinesWhereverTheyStand();
     void listItemsOutsideAListGoIntoOne_data();
     void listItemsOutsideAListGoIntoOne();
     void readersReadThePageAndItsLinksLeadWhereTheyLed_data();
@@ -785,6 +794,9 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
     QTest::newRow("words directly in a list")
         << "<ul>loose<li>item</li>more</ul><ol><li>one</li>two<li>three</li> four </ol>"
         << "UL:item|OL:one/three";
+    QTest::newRow("words and inline elements directly in a list, in one line")
+        << "<ol><li>one</li> two <b>three</b></ol><ul><li>a</li>see <code>x</code> <i>y</i><li>b</li></ul>"
+        << "OL:one|UL:a/b";
     // Shapes of real pages that a first trip changed: the body as opened is already what every trip gives.
     QTest::newRow("a non-breaking space after a table")
         << "<table><tbody><tr><td>x</td></tr></tbody></table>&nbsp;<table>\n<tr><td>y</td></tr>\n</table>\n&nbsp;\n"
@@ -933,9 +945,10 @@ void TestEditorEntry::drawingsKeepTheirShapesAndLabels() {
     QCOMPARE(settledBody(marker), first);
 }
 
-void TestEditorEntry::preformattedBlocksStandingInListsKeepTheirLines_data() {
+void TestEditorEntry::preformattedBlocksKeepTheirLinesWhereverTheyStand_data() {
     QTest::addColumn<QString>("html");
-    // The blocks of the body the editor made of it (BlockShape), before the closing paragraph.
+    // The blocks of the body the editor made of it (BlockShape), before the closing paragraph; none: a division kept
+    // by some roads and not by others, where only the blocks' text is read.
     QTest::addColumn<QString>("shape");
     QTest::newRow("between the items of a list") << "<ul><li>first</li><pre>  a  b\n\n    c</pre><li>second</li></ul>"
                                                  << "UL:first|PRE:  a  b\n\n    c|UL:second";
@@ -944,13 +957,22 @@ void TestEditorEntry::preformattedBlocksStandingInListsKeepTheirLines_data() {
         << "PRE:x\n y|OL:one/two|PRE:z\n\tw";
     QTest::newRow("two in a row in an old menu list") << "<menu><li>m</li><pre> p\n q</pre><pre>r  s</pre></menu>"
                                                       << "UL:m|PRE: p\n q|PRE:r  s";
+    // Code as documentation generators write it, in divisions of its own and beside other blocks in one.
+    QTest::newRow("in a division of its own")
+        << "<div class=\"highlight\"><pre>line one\n    line two</pre></div>" << QString();
+    QTest::newRow("in a division beside a paragraph") << "<div><pre>a\n  b</pre><p>x</p></div>" << QString();
+    QTest::newRow("in divisions within divisions, first line empty")
+        << "<div class=\"highlight-python\"><div class=\"highlight\"><pre><span></span>f(1)\n\tg(2)\n</pre></div></div>"
+        << QString();
 }
 
-// A preformatted block standing in a list, which a browser shows without a bullet, keeps its lines and blanks as a
-// block of its own between the list's items, on every road in, and the body comes back from the code view as it went.
-void TestEditorEntry::preformattedBlocksStandingInListsKeepTheirLines() {
+// A preformatted block keeps every line and blank wherever it stands, on every road in: one standing in a list, which
+// a browser shows without a bullet, as a block of its own between the list's items; one in a division, whether the
+// division stays or goes. The body comes back from the code view as it went.
+void TestEditorEntry::preformattedBlocksKeepTheirLinesWhereverTheyStand() {
     QFETCH(QString, html);
     QFETCH(QString, shape);
+    const QString texts = ask(*mEditor, PreformattedTexts + QStringLiteral("(") + quoted(html) + QStringLiteral(")"));
     for (const Road road : mRoads) {
         init();
         ZiziruduEditor* editor = deliver(road, html);
@@ -961,7 +983,9 @@ void TestEditorEntry::preformattedBlocksStandingInListsKeepTheirLines() {
         if (road != Road::Opening && road != Road::Set && read.startsWith(QLatin1String("P:|"))) {
             read.remove(0, 3);
         }
-        QVERIFY2(read == shape + QStringLiteral("|P:end of delivery"),
+        QVERIFY2(shape.isEmpty() || read == shape + QStringLiteral("|P:end of delivery"),
+                 qPrintable(QString::number(int(road)) + QStringLiteral(": ") + body));
+        QVERIFY2(ask(*editor, PreformattedTexts + QStringLiteral("(") + quoted(body) + QStringLiteral(")")) == texts,
                  qPrintable(QString::number(int(road)) + QStringLiteral(": ") + body));
         if (editor == mEditor.get()) {
             QCOMPARE(codeViewTrip(), body);
