@@ -8,7 +8,8 @@
 //  - 5 MB HTML set and get through the editor (setHTML, HTML) against bare runJavaScript of the library's setContents
 //    and getContents on the same page;
 //  - entering and leaving the code view with 1 MB and 10 MB documentation-like bodies (headings, links, code,
-//    emphasis, lists, tables, preformatted blocks), each until the page shows the other view's text.
+//    emphasis, lists, tables, preformatted blocks), each until the page shows the other view's text: left once
+//    without an edit (the body stays) and once after a line end typed at the end (the body is made from the text).
 //
 // Input waits are measured with a key queued the way the platform queues a real one, every 10 ms, to a window of the
 // benchmark's own: it waits wherever real input would (a busy event loop, or a wait that holds user input back).
@@ -526,8 +527,41 @@ QString documentationBodyOf(qsizetype bytes, const QString& marker) {
     return repeatedTo(bytes, section, marker);
 }
 
+// Enters the code view and answers the milliseconds until it shows the body's text, or nothing.
+std::optional<double> enterCodeView(ZiziruduEditor* editor, const QString& marker) {
+    QElapsedTimer timer;
+    timer.start();
+    editor->setView(ZiziruduEditor::Views::Code);
+    return pollUntil(editor,
+                     QStringLiteral("editor.core._variable.isCodeView && "
+                                    "editor.core.options.codeMirrorEditor.getValue().indexOf('") +
+                         marker + QStringLiteral("') >= 0;"),
+                     timer);
+}
+
+// Leaves the code view, after a line end typed at the end of its text when edited, and answers the milliseconds
+// until the body shows (after an edit: the body made from the code view's text), or nothing.
+std::optional<double> leaveCodeView(ZiziruduEditor* editor, const QString& marker, bool edited) {
+    ask(editor, QStringLiteral("window.benchBefore = editor.getContext().element.wysiwyg.firstChild; ") +
+                    (edited ? QStringLiteral("var code = editor.core.options.codeMirrorEditor; "
+                                             "code.replaceRange('\\n', {line: code.lineCount()}); true;")
+                            : QStringLiteral("true;")));
+    QElapsedTimer timer;
+    timer.start();
+    editor->setView(ZiziruduEditor::Views::Visual);
+    return pollUntil(editor,
+                     QStringLiteral("(function() { var area = editor.getContext().element.wysiwyg; return "
+                                    "!editor.core._variable.isCodeView && area.style.contentVisibility !== 'hidden' "
+                                    "&& (") +
+                         (edited ? QStringLiteral("area.firstChild !== window.benchBefore") : QStringLiteral("true")) +
+                         QStringLiteral(") && area.textContent.indexOf('") + marker +
+                         QStringLiteral("') >= 0 && area.getBoundingClientRect().height > 0; })();"),
+                     timer);
+}
+
 void codeViewFigures() {
-    std::printf("code view (ms)               %10s %10s %10s\n", "body KB", "enter", "leave");
+    std::printf("code view (ms)               %10s %10s %10s %10s %14s\n", "body KB", "enter", "leave", "enter",
+                "leave edited");
     const BodySize sizes[] = {{"1 MB", 1024 * 1024}, {"10 MB", 10 * 1024 * 1024}};
     for (const auto& size : sizes) {
         std::unique_ptr<ZiziruduEditor> editor = readyEditor();
@@ -538,40 +572,24 @@ void codeViewFigures() {
         const QString marker = QStringLiteral("CODE-END-%1").arg(size.bytes);
         editor->setHTML(documentationBodyOf(size.bytes, marker));
         const qsizetype bodySize = editor->HTML().size();
-        QElapsedTimer timer;
-        timer.start();
-        editor->setView(ZiziruduEditor::Views::Code);
-        const std::optional<double> entered =
-            pollUntil(editor.get(),
-                      QStringLiteral("editor.core._variable.isCodeView && "
-                                     "editor.core.options.codeMirrorEditor.getValue().indexOf('") +
-                          marker + QStringLiteral("') >= 0;"),
-                      timer);
-        if (!entered) {
-            std::printf("code view %-18s %10lld: the page did not show the code view's text (its renderer ended or it "
-                        "did not answer)\n",
-                        size.label, static_cast<long long>(bodySize / 1024));
-            continue;
+        std::printf("code view %-18s %10lld", size.label, static_cast<long long>(bodySize / 1024));
+        // Without an edit the body stays as it is; after one, it is made again from the code view's text.
+        for (const bool edited : {false, true}) {
+            const std::optional<double> entered = enterCodeView(editor.get(), marker);
+            if (!entered) {
+                std::printf(": the page did not show the code view's text (its renderer ended or it did not answer)\n");
+                break;
+            }
+            std::printf(" %10.0f", *entered);
+            settle(500);
+            const std::optional<double> left = leaveCodeView(editor.get(), marker, edited);
+            if (!left) {
+                std::printf(": the page did not show the body again (its renderer ended or it did not answer)\n");
+                break;
+            }
+            std::printf(edited ? " %14.0f\n" : " %10.0f", *left);
+            settle(500);
         }
-        settle(500);
-        ask(editor.get(), QStringLiteral("window.benchBefore = editor.getContext().element.wysiwyg.firstChild; true;"));
-        timer.start();
-        editor->setView(ZiziruduEditor::Views::Visual);
-        const std::optional<double> left =
-            pollUntil(editor.get(),
-                      QStringLiteral("(function() { var area = editor.getContext().element.wysiwyg; return "
-                                     "!editor.core._variable.isCodeView && area.firstChild !== window.benchBefore && "
-                                     "area.textContent.indexOf('") +
-                          marker + QStringLiteral("') >= 0; })();"),
-                      timer);
-        if (!left) {
-            std::printf("code view %-18s %10lld %10.0f: the page did not show the visual view's text (its renderer "
-                        "ended or it did not answer)\n",
-                        size.label, static_cast<long long>(bodySize / 1024), *entered);
-            continue;
-        }
-        std::printf("code view %-18s %10lld %10.0f %10.0f\n", size.label, static_cast<long long>(bodySize / 1024),
-                    *entered, *left);
     }
 }
 

@@ -39,14 +39,37 @@
     return transfer(e.dataTransfer, cleanData, maxCharCount, core);
   });
   var core = editor.core;
+  var area = function() {
+    return editor.getContext().element.wysiwyg;
+  };
+  // The code view's text as the body gave it, or as the body last took it: left without an edit, the code view
+  // changes nothing and the body stays as it is, without a conversion.
+  var shownCode = null;
+  var takenCode = null;
+  // Until the host sends the text back, the body shown is the one from before the edit: it is not laid out (at a
+  // megabyte that costs seconds, and the memory of a second body) and not focused; the body sent back is.
+  var focusWhenBack = false;
   libraryPatch(core, 'core._setCodeDataToEditor', 'the code view\'s text goes to the host\'s clean-up', function() {
-    codeViewSerial = toHost('onCodeViewHTML', this._getCodeView());
+    var code = this._getCodeView();
+    if (code !== shownCode) {
+      takenCode = code;
+      codeViewSerial = toHost('onCodeViewHTML', code);
+      area().style.contentVisibility = 'hidden';
+    }
   });
   var toCodeView = libraryPatch(core, 'core._setEditorDataToCodeView',
                                 'the code view keeps its text until the host sends it back', function() {
     if (!codeViewSerial) {
       toCodeView.call(this);
+      shownCode = this._getCodeView();
     }
+  });
+  var focus = libraryPatch(core, 'core.nativeFocus', 'the body is focused once the host has sent it back', function() {
+    if (codeViewSerial && !core._variable.isCodeView) {
+      focusWhenBack = true;
+      return undefined;
+    }
+    return focus.apply(this, arguments);
   });
   // The code view's text for the host, which sends it back through codeViewReturned; the code view stays open.
   window.takeCodeView = function() {
@@ -55,17 +78,27 @@
     }
     serial += 1;
     codeViewSerial = serial;
-    return [serial, core._getCodeView()];
+    takenCode = core._getCodeView();
+    return [serial, takenCode];
   };
   window.codeViewReturned = function(number, html) {
     if (!codeViewSerial || number !== codeViewSerial) {
       return;
     }
     codeViewSerial = 0;
-    if (core._variable.isCodeView) {
-      editor.getContext().element.wysiwyg.innerHTML = core.convertContentsForEditor(html);
-    } else {
-      editor.setContents(html);
+    try {
+      if (core._variable.isCodeView) {
+        area().innerHTML = core.convertContentsForEditor(html);
+        shownCode = takenCode;
+      } else {
+        editor.setContents(html);
+      }
+    } finally {
+      area().style.contentVisibility = '';
+      if (focusWhenBack && !core._variable.isCodeView) {
+        core.nativeFocus();
+      }
+      focusWhenBack = false;
     }
   };
 })();

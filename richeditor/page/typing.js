@@ -15,7 +15,8 @@
   };
 
   // A caret outside any line (after a last table or code block, where Down or a click below leaves it) takes no
-  // typing the library keeps: before the first key that writes, a line is made where the caret is.
+  // typing the library keeps: before the first key that writes, a line is made where the caret is. A caret just
+  // before a line (where focusing the body puts it) shows at the line's start, and goes there.
   var lineAt = function(container, offset) {
     var at = container;
     if (at === area()) {
@@ -23,6 +24,10 @@
     } else if (at.nodeType === 3 && at.parentNode === area()) {
       at = at.nextSibling;
     } else {
+      return null;
+    }
+    if (at && at.nodeType === 1 && util.isFormatElement(at) && container.nodeType === 1) {
+      core.setRange(at, 0, at, 0);
       return null;
     }
     var line = util.createElement(core.options.defaultTag);

@@ -79,13 +79,23 @@ void TestWindowMainGestures::cleanup() {
 }
 
 // A point in the body's view: "end of SELECTOR" on the last character of the element's text (a click there puts the
-// caret after it), "below" under the body's last block inside the editing area.
+// caret after it), "below" under the body's last block inside the editing area, "button COMMAND" on the toolbar's
+// button of that command, "code view" low in the code view's text area.
 QPoint TestWindowMainGestures::pointOf(const QString& place) {
     const QVariantList at =
         editor()
             ->ExecuteJavaScriptSync(
                 QStringLiteral(
                     "(function(place) { var area = editor.getContext().element.wysiwyg; var r;"
+                    " if (place === 'code view') {"
+                    "   r = document.querySelector('.CodeMirror').getBoundingClientRect();"
+                    "   return [r.left + 60, r.bottom - 12];"
+                    " }"
+                    " if (place.indexOf('button ') === 0) {"
+                    "   r = document.querySelector('button[data-command=\"' + place.slice(7) + '\"]')"
+                    "     .getBoundingClientRect();"
+                    "   return [r.left + r.width / 2, r.top + r.height / 2];"
+                    " }"
                     " if (place === 'below') {"
                     "   var last = area.lastElementChild.getBoundingClientRect();"
                     "   var whole = area.getBoundingClientRect();"
@@ -111,13 +121,14 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 
 // One gesture of the user's, through the window: keys and the mouse on the body's view, as a person makes them.
 //   click PLACE            a click (PLACE as pointOf reads it)
-//   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Ctrl+Z, Ctrl+Y,
-//                          Ctrl+V
+//   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Ctrl+End, Ctrl+Z,
+//                          Ctrl+Y, Ctrl+V
 //   type TEXT              typing, capitals with Shift held as a person holds it
 //   drag PLACE to PLACE    the left button pressed at one place, moved and released at the other
 //   drag PLACE to PLACE outside   the same, but the button released over the title field, out of the view
 //   shift out              Shift pressed in the body, then released in the title field, where the focus went
 //   code view and back     the code view shown and left
+//   code view button       a click on the toolbar's code view button, until the view has changed
 //   clip HTML              the clipboard holds the HTML (for a Ctrl+V that follows)
 //   drop HTML              HTML dragged from elsewhere and dropped on the body
 void TestWindowMainGestures::step(const QString& gesture) {
@@ -137,6 +148,7 @@ void TestWindowMainGestures::step(const QString& gesture) {
             {QStringLiteral("Enter"), {Qt::Key_Return, {}}},
             {QStringLiteral("Backspace"), {Qt::Key_Backspace, {}}},
             {QStringLiteral("Delete"), {Qt::Key_Delete, {}}},
+            {QStringLiteral("Ctrl+End"), {Qt::Key_End, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+Z"), {Qt::Key_Z, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+Y"), {Qt::Key_Y, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+V"), {Qt::Key_V, Qt::ControlModifier}},
@@ -185,6 +197,12 @@ void TestWindowMainGestures::step(const QString& gesture) {
             QVERIFY(WebTest::waitUntil(
                 [&] { return f.window->kqButton_Open->isEnabled() == (view == ZiziruduEditor::Views::Visual); }));
         }
+    } else if (gesture == QLatin1String("code view button")) {
+        const ZiziruduEditor::Views before = editor()->View();
+        const QPoint at = pointOf(QStringLiteral("button codeView"));
+        QVERIFY(!at.isNull());
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QVERIFY(WebTest::waitUntil([&] { return editor()->View() != before; }));
     } else if (verb == QLatin1String("clip")) {
         auto* data = new QMimeData;
         data->setHtml(rest);
@@ -250,6 +268,7 @@ void TestWindowMainGestures::addRows(bool tablesAndCodeBlocks) {
         {"typing, undone and redone", TwoLines, "click end of p:first-child; type Xy; key Ctrl+Z; key Ctrl+Y", "First lineXy", "p p"},
         {"a drop before any click", TwoLines, "drop <p>Dropped</p>", "First line|Second line|Dropped", "p p p"},
         {"picture, one undo after the code view", LinkedPicture, "click end of p:last-child; type Z; code view and back; key Ctrl+Z", "!NextZ|Next", "div p"},
+        {"code view, a line typed there and typing on after leaving it", TwoLines, "code view button; click code view; key Ctrl+End; key Enter; type Coded; code view button; type More", "First line|Second line|Coded|More", "p p p"},
         {"picture, typing beside it", LinkedPicture, "click end of p:last-child; key Home; type Z", "ZNext", "div p"},
     };
     // clang-format on

@@ -438,6 +438,8 @@ void TestWindowMainRoundTrip::comesBackAsItWentIn() {
     for (int trip = 1; trip <= 3; ++trip) {
         editor->setView(ZiziruduEditor::Views::Code);
         QTRY_VERIFY_WITH_TIMEOUT(!w.kqButton_Open->isEnabled(), 20000);
+        // Edited, so the body is made again from the code view's text.
+        WebTest::editCodeView(editor);
         editor->setView(ZiziruduEditor::Views::Visual);
         QTRY_VERIFY_WITH_TIMEOUT(w.kqButton_Open->isEnabled(), 20000);
         if (differ(QStringLiteral("body after %1 trips to the code view").arg(trip), body, editor->HTML())) {

@@ -80,6 +80,11 @@ QVariant evaluateInFile(const QString& path, const QString& expression, int time
     return evaluate(&page, expression, timeoutMs);
 }
 
+void editCodeView(ZiziruduDesktopControl* control) {
+    control->ExecuteJavaScript(QStringLiteral("(function() { var code = editor.core.options.codeMirrorEditor; "
+                                              "code.replaceRange('\\n', {line: code.lineCount()}); })();"));
+}
+
 bool killRenderer(ZiziruduDesktopControl* control) {
     const qint64 pid = control->page()->renderProcessPid();
     return pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0;

@@ -470,6 +470,7 @@ bool Probe::codeViewTrip(ZiziruduEditor* editor) {
     if (!WebTest::waitUntil([&] { return editor->View() == ZiziruduEditor::Views::Code; })) {
         return false;
     }
+    WebTest::editCodeView(editor);
     editor->setView(ZiziruduEditor::Views::Visual);
     return WebTest::waitUntil([&] {
         return editor->View() == ZiziruduEditor::Views::Visual &&

@@ -152,6 +152,7 @@ private slots:
     void refusalGoesOnceAnAddressIsTaken();
     void bodyComesBackFromTheCodeViewAsItWent_data();
     void bodyComesBackFromTheCodeViewAsItWent();
+    void codeViewLeftWithoutAnEditLeavesTheBodyAsItIs();
     void drawingsKeepTheirShapesAndLabels_data();
     void drawingsKeepTheirShapesAndLabels();
     void preformattedBlocksKeepTheirLinesWhereverTheyStand_data();
@@ -194,12 +195,14 @@ private:
         });
         return settled ? mEditor->HTML() : QStringLiteral("(not settled)");
     }
-    // Opens the code view and leaves it without an edit; answers the body once the code view's text is back.
+    // Opens the code view and leaves it after an edit that changes nothing a reader sees; answers the body once it is
+    // made again from the code view's text.
     QString codeViewTrip() {
         mEditor->setView(Views::Code);
         if (!WebTest::waitUntil([&] { return mEditor->View() == Views::Code; })) {
             return QStringLiteral("(no code view)");
         }
+        WebTest::editCodeView(mEditor.get());
         mEditor->ExecuteJavaScript(
             QStringLiteral("window.beforeTrip = editor.getContext().element.wysiwyg.firstChild;"));
         mEditor->setView(Views::Visual);
@@ -884,6 +887,37 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent() {
     QCOMPARE(settledBody(marker), first);
     mEditor->setHTML(html + marker);
     QCOMPARE(settledBody(marker), first);
+}
+
+// Left without an edit, the code view changes nothing: the body keeps its very nodes (it is not made again from the
+// code view's text, which at a megabyte took seconds) and is shown and focused at once. After an edit the body is made
+// from the text, shown and focused once it is.
+void TestEditorEntry::codeViewLeftWithoutAnEditLeavesTheBodyAsItIs() {
+    const QString marker = QStringLiteral("<p>end</p>");
+    mEditor->setHTML(QStringLiteral("<h2 id=\"top\">Title</h2><p>Some <strong>words</strong> and a "
+                                    "<a href=\"#top\">link</a>.</p><table><tbody><tr><td>a</td><td>b</td></tr>"
+                                    "</tbody></table><pre>code\n  line</pre><ul><li>item</li></ul>") +
+                     marker);
+    const QString first = settledBody(marker);
+    const QString shown = QStringLiteral(
+        "(function() { var area = editor.getContext().element.wysiwyg; return [String(area.firstChild === "
+        "window.beforeTrip), area.style.contentVisibility || 'visible', String(document.activeElement === area)]"
+        ".join(' '); })()");
+    for (const bool edited : {false, true}) {
+        mEditor->setView(Views::Code);
+        QVERIFY(WebTest::waitUntil([&] { return mEditor->View() == Views::Code; }));
+        mEditor->ExecuteJavaScript(
+            QStringLiteral("window.beforeTrip = editor.getContext().element.wysiwyg.firstChild;"));
+        if (edited) {
+            WebTest::editCodeView(mEditor.get());
+        }
+        mEditor->setView(Views::Visual);
+        QVERIFY(WebTest::waitUntil([&] { return mEditor->View() == Views::Visual; }));
+        QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
+        QCOMPARE(ask(*mEditor, shown),
+                 edited ? QStringLiteral("false visible true") : QStringLiteral("true visible true"));
+        QCOMPARE(mEditor->HTML(), first);
+    }
 }
 
 void TestEditorEntry::drawingsKeepTheirShapesAndLabels_data() {

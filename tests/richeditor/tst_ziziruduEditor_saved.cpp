@@ -73,11 +73,12 @@ private:
                                   "return a.name + '=' + a.value;}).sort().join('\\n');})()")
                        .arg(quoted(html), selector));
     }
-    // Into the code view and back, without an edit.
+    // Into the code view and back, after an edit that changes nothing a reader sees, so the body is made again.
     void codeViewTrip() {
         mEditor->setView(Views::Code);
         QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
         QCOMPARE(mEditor->View(), Views::Code);
+        WebTest::editCodeView(mEditor.get());
         mEditor->setView(Views::Visual);
         QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
         QCOMPARE(mEditor->View(), Views::Visual);
