@@ -449,6 +449,10 @@ void ZiziruduEditor::returnCodeView(qint64 serial, const QString& text) {
 void ZiziruduEditor::putCodeViewInBody(qint64 serial, const QString& text) {
     const QString html = ZiziruduEditorEntry::Clean(text);
     ExecuteJS(Texts::CodeViewReturnedScript(QString::number(serial), EscapeString(html)));
+    // The body the host keeps until it reads the page's: a page whose renderer ends while it makes the body from the
+    // text opens again with it.
+    mHTML = html;
+    mKeptBodyNoted = false;
     // A new body for the read road: a read begun before keeps nothing.
     ++mBodyVersion;
 }

@@ -61,6 +61,7 @@ private slots:
     void rendererEndsInTheMiddleOfALargeRead();
     void typingIsKeptWhenTheRendererEnds_data();
     void typingIsKeptWhenTheRendererEnds();
+    void codeViewEditIsKeptWhenTheRendererEndsOnTheWayBack();
     void theBodysIdsDoNotReachThePagesOwnElements_data();
     void theBodysIdsDoNotReachThePagesOwnElements();
 
@@ -241,6 +242,26 @@ void TestEditorRecovery::typingIsKeptWhenTheRendererEnds() {
     QVERIFY(reopened.contains(QStringLiteral("Untitled %1").arg(paragraphCount - 1)));
     // The page opened again shows what was typed in the code view as the body, in the visual view.
     QCOMPARE(mEditor->View(), ZiziruduEditor::Views::Visual);
+}
+
+// Typed in the code view and taken out of it at once, before the host has read the body by itself: the renderer ends
+// as the body comes back, and the page opened again has what was typed.
+void TestEditorRecovery::codeViewEditIsKeptWhenTheRendererEndsOnTheWayBack() {
+    mEditor->setHTML(paragraphs(QStringLiteral("Untitled"), 100));
+    QVERIFY(WebTest::waitUntil([&] { return mEditor->HTML().contains(QStringLiteral("Untitled 99")); }));
+    mEditor->setView(ZiziruduEditor::Views::Code);
+    QVERIFY(WebTest::waitUntil([&] { return mEditor->View() == ZiziruduEditor::Views::Code; }));
+    mEditor->ExecuteJavaScript(QStringLiteral(
+        "editor.core.options.codeMirrorEditor.replaceRange(' hoTyped', {line: 0, ch: 3}, null, '+input');"));
+    mEditor->setView(ZiziruduEditor::Views::Visual);
+    // The page reports the view after it has sent the code view's text.
+    QVERIFY(WebTest::waitUntil([&] { return mEditor->View() == ZiziruduEditor::Views::Visual; }));
+    QVERIFY(WebTest::killRenderer(mEditor.get()));
+    QVERIFY(WebTest::waitUntil([&] { return !mEditor->isReady(); }));
+    QVERIFY(WebTest::waitForReady(mEditor.get(), 30000));
+    const QString reopened = mEditor->HTML();
+    QVERIFY2(reopened.contains(QStringLiteral("hoTyped")), qPrintable(reopened.left(200)));
+    QVERIFY(reopened.contains(QStringLiteral("Untitled 99")));
 }
 
 void TestEditorRecovery::theBodysIdsDoNotReachThePagesOwnElements_data() {
