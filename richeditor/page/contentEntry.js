@@ -228,18 +228,29 @@ options.plugins.push((function() {
   // element it starts (or stands in), else the nearest content after it, else before it, which takes the id itself
   // or, where it has one of its own, in an inline element around its first text that changes nothing a reader sees.
   var keepTargets = function(util, fragment, holders, placed) {
+    // What the pass learns of a node holds for the rest of it: placing an id changes no element's answer, and an
+    // element that goes (or a link target made here) comes or goes without changing its neighbours'. Only a stand-in
+    // removed from an empty link with an address leaves a link that stays, and then all is learnt again.
+    var going = new Map();
     var goes = function(element) {
+      var known = going.get(element);
+      if (known !== undefined) {
+        return known;
+      }
+      var answer;
       if (holders.has(element)) {
-        return true;
+        answer = true;
+      } else if (emptyLink(util, element)) {
+        answer = false;
+      } else {
+        var emptied = (util.isFormatElement(element) || util.isRangeFormatElement(element) ||
+                       util.isTextStyleElement(element)) && !util.isTable(element) && !util.isListCell(element);
+        answer = emptied && Array.prototype.every.call(element.childNodes, function(child) {
+          return child.nodeType === 1 && goes(child);
+        });
       }
-      if (emptyLink(util, element)) {
-        return false;
-      }
-      var emptied = (util.isFormatElement(element) || util.isRangeFormatElement(element) ||
-                     util.isTextStyleElement(element)) && !util.isTable(element) && !util.isListCell(element);
-      return emptied && Array.prototype.every.call(element.childNodes, function(child) {
-        return child.nodeType === 1 && goes(child);
-      });
+      going.set(element, answer);
+      return answer;
     };
     var takes = function(node) {
       return node.nodeType === 1 && !node.id && !goes(node) && !emptyLink(util, node) && !util.isMedia(node) &&
@@ -248,14 +259,57 @@ options.plugins.push((function() {
     var lineLike = function(element) {
       return isInline(element) || line.test(element.localName) || /^(td|th)$/.test(element.localName);
     };
-    // Nothing a reader sees stands before the node in its parent.
+    // Nothing a reader sees stands before the node in its parent. Each node of a run asks once for all of it: what
+    // stood before a node answered for it and for every node passed on the way there. Only a blank text that takes an
+    // id becomes something a reader sees.
+    var startsKnown = new Map();
     var starts = function(node) {
+      var passed = [node];
+      var answer = true;
       for (var before = node.previousSibling; before; before = before.previousSibling) {
         if (meaningful(before) && !(before.nodeType === 1 && goes(before))) {
-          return false;
+          answer = false;
+          break;
         }
+        var known = startsKnown.get(before);
+        if (known !== undefined) {
+          answer = known;
+          break;
+        }
+        passed.push(before);
       }
-      return true;
+      passed.forEach(function(at) {
+        startsKnown.set(at, answer);
+      });
+      return answer;
+    };
+    // Siblings in which no id can be held (an element that goes, a drawing, a comment, one found holding nothing
+    // before) are passed once for all the targets that look past them: each knows the first sibling after it, in
+    // either direction, that may hold one. A text stays such a sibling until it is put in a holder of its own.
+    var holdsNothing = new Set();
+    var beyond = {nextSibling: new Map(), previousSibling: new Map()};
+    var passes = function(node) {
+      return node.nodeType !== 3 && (!meaningful(node) || goes(node) || inDrawing(node) || holdsNothing.has(node));
+    };
+    var firstHolding = function(node, sibling) {
+      var known = beyond[sibling];
+      var passed = [];
+      while (node && passes(node)) {
+        passed.push(node);
+        var skip = known.get(node);
+        node = skip !== undefined && (!skip || skip.parentNode === node.parentNode) ? skip : node[sibling];
+      }
+      passed.forEach(function(at) {
+        known.set(at, node);
+      });
+      return node;
+    };
+    var forget = function() {
+      going.clear();
+      startsKnown.clear();
+      holdsNothing.clear();
+      beyond.nextSibling.clear();
+      beyond.previousSibling.clear();
     };
     // A span that does nothing but hold an id around one text.
     var idHolder = function(node) {
@@ -276,6 +330,9 @@ options.plugins.push((function() {
           placed.add(target);
           return true;
         }
+        if (!meaningful(node)) {
+          startsKnown.clear();
+        }
         var span = node.ownerDocument.createElement('span');
         span.id = id;
         node.parentNode.replaceChild(span, node);
@@ -283,23 +340,25 @@ options.plugins.push((function() {
         return true;
       }
       // A drawing's parts are not lines a reader reads in: the id goes to what stands beside it.
-      if (!meaningful(node) || goes(node) || inDrawing(node)) {
+      if (passes(node)) {
         return false;
       }
       if (takes(node)) {
         node.id = id;
         return true;
       }
-      for (var child = node[inward]; child; child = inward === 'firstChild' ? child.nextSibling : child.previousSibling) {
+      var sibling = inward === 'firstChild' ? 'nextSibling' : 'previousSibling';
+      for (var child = firstHolding(node[inward], sibling); child; child = firstHolding(child[sibling], sibling)) {
         if (hold(child, id, inward)) {
           return true;
         }
       }
+      holdsNothing.add(node);
       return false;
     };
     var near = function(node, id, sibling, inward, stop) {
       for (; node && node !== stop; node = node.parentNode) {
-        for (var next = node[sibling]; next; next = next[sibling]) {
+        for (var next = firstHolding(node[sibling], sibling); next; next = firstHolding(next[sibling], sibling)) {
           if (hold(next, id, inward)) {
             return true;
           }
@@ -336,8 +395,12 @@ options.plugins.push((function() {
       element.removeAttribute('id');
       place(element, id);
       if (holders.has(element)) {
-        element.parentNode.removeChild(element);
+        var parent = element.parentNode;
+        parent.removeChild(element);
         removed = true;
+        if (emptyLink(util, parent)) {
+          forget();
+        }
       }
     });
     // The library removes an empty element, and the one it held is empty only at its next check: all of them go
