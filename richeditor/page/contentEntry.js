@@ -3,18 +3,31 @@ options.plugins.push((function() {
   var momentClasses = ['se-table-selected-cell', 'se-component-copy'];
   // The content the editor starts with, which the library sets up before anything else of ours watches it.
   var startingContent = '';
-  // The library's own whitelists, asked about one name at a time.
+  // The library's own whitelists, asked about one name at a time, each name once for each list.
+  var allowed = new WeakMap();
   var allows = function(pattern, name) {
-    var probe = name + '=""';
-    pattern.lastIndex = 0;
-    var found = probe.match(pattern);
-    return !!found && found.indexOf(probe) >= 0;
+    var known = allowed.get(pattern);
+    if (!known) {
+      known = new Map();
+      allowed.set(pattern, known);
+    }
+    var answer = known.get(name);
+    if (answer === undefined) {
+      var probe = name + '=""';
+      pattern.lastIndex = 0;
+      var found = probe.match(pattern);
+      answer = !!found && found.indexOf(probe) >= 0;
+      known.set(name, answer);
+    }
+    return answer;
   };
   var dropsTag = function(pattern, name) {
     pattern.lastIndex = 0;
     return ('<' + name + '>').replace(pattern, '') === '';
   };
   var inline = /^(a|abbr|b|bdi|bdo|cite|code|data|del|dfn|em|font|i|img|ins|kbd|label|mark|q|s|samp|small|span|strike|strong|sub|sup|time|u|var|wbr)$/;
+  // The same names as a selector, a drawing's among them, to find the elements isInline may answer for.
+  var inlineNames = inline.source.replace(/^\^\(|\)\$$/g, '').split('|').concat('svg').join(', ');
   var svgNamespace = 'http://www.w3.org/2000/svg';
   // A drawing stands in its line as a picture does.
   var isInline = function(node) {
@@ -243,11 +256,13 @@ options.plugins.push((function() {
       } else if (emptyLink(util, element)) {
         answer = false;
       } else {
-        var emptied = (util.isFormatElement(element) || util.isRangeFormatElement(element) ||
-                       util.isTextStyleElement(element)) && !util.isTable(element) && !util.isListCell(element);
-        answer = emptied && Array.prototype.every.call(element.childNodes, function(child) {
-          return child.nodeType === 1 && goes(child);
-        });
+        // Most elements hold text, which is asked about before the library's tests of the element.
+        var children = element.childNodes;
+        answer = Array.prototype.every.call(children, function(child) {
+          return child.nodeType === 1;
+        }) && (util.isFormatElement(element) || util.isRangeFormatElement(element) ||
+               util.isTextStyleElement(element)) && !util.isTable(element) && !util.isListCell(element) &&
+          Array.prototype.every.call(children, goes);
       }
       going.set(element, answer);
       return answer;
@@ -624,7 +639,7 @@ options.plugins.push((function() {
     // would put them, and its id goes where the first copy stood. An anchor with nothing left but its tags makes no
     // copy.
     if (!lowLevel) {
-      Array.prototype.slice.call(fragment.querySelectorAll('*')).reverse().forEach(function(element) {
+      Array.prototype.slice.call(fragment.querySelectorAll(inlineNames)).reverse().forEach(function(element) {
         if (!isInline(element) || !Array.prototype.some.call(element.children, isBlock) ||
             element.closest('.se-component')) {
           return;
@@ -727,7 +742,7 @@ options.plugins.push((function() {
         !/^(img|svg|wbr)$/.test(element.localName) && !isMedia(util, element) &&
         !element.querySelector('img, svg, iframe, video, audio');
     };
-    var waitingOutside = Array.prototype.slice.call(fragment.querySelectorAll('*')).filter(function(element) {
+    var waitingOutside = Array.prototype.slice.call(fragment.querySelectorAll('a, ul > *, ol > *')).filter(function(element) {
       return (element.localName === 'a' && (emptyLink(util, element) || placed.has(element))) || inList(element);
     }).map(function(link) {
       var mark = link.ownerDocument.createComment('');
