@@ -3,18 +3,31 @@ options.plugins.push((function() {
   var momentClasses = ['se-table-selected-cell', 'se-component-copy'];
   // The content the editor starts with, which the library sets up before anything else of ours watches it.
   var startingContent = '';
-  // The library's own whitelists, asked about one name at a time.
+  // The library's own whitelists, asked about one name at a time, each name once for each list.
+  var allowed = new WeakMap();
   var allows = function(pattern, name) {
-    var probe = name + '=""';
-    pattern.lastIndex = 0;
-    var found = probe.match(pattern);
-    return !!found && found.indexOf(probe) >= 0;
+    var known = allowed.get(pattern);
+    if (!known) {
+      known = new Map();
+      allowed.set(pattern, known);
+    }
+    var answer = known.get(name);
+    if (answer === undefined) {
+      var probe = name + '=""';
+      pattern.lastIndex = 0;
+      var found = probe.match(pattern);
+      answer = !!found && found.indexOf(probe) >= 0;
+      known.set(name, answer);
+    }
+    return answer;
   };
   var dropsTag = function(pattern, name) {
     pattern.lastIndex = 0;
     return ('<' + name + '>').replace(pattern, '') === '';
   };
   var inline = /^(a|abbr|b|bdi|bdo|cite|code|data|del|dfn|em|font|i|img|ins|kbd|label|mark|q|s|samp|small|span|strike|strong|sub|sup|time|u|var|wbr)$/;
+  // The same names as a selector, a drawing's among them, to find the elements isInline may answer for.
+  var inlineNames = inline.source.replace(/^\^\(|\)\$$/g, '').split('|').concat('svg').join(', ');
   var svgNamespace = 'http://www.w3.org/2000/svg';
   // A drawing stands in its line as a picture does.
   var isInline = function(node) {
@@ -228,18 +241,31 @@ options.plugins.push((function() {
   // element it starts (or stands in), else the nearest content after it, else before it, which takes the id itself
   // or, where it has one of its own, in an inline element around its first text that changes nothing a reader sees.
   var keepTargets = function(util, fragment, holders, placed) {
+    // What the pass learns of a node holds for the rest of it: placing an id changes no element's answer, and an
+    // element that goes (or a link target made here) comes or goes without changing its neighbours'. Only a stand-in
+    // removed from an empty link with an address leaves a link that stays, and then all is learnt again.
+    var going = new Map();
     var goes = function(element) {
+      var known = going.get(element);
+      if (known !== undefined) {
+        return known;
+      }
+      var answer;
       if (holders.has(element)) {
-        return true;
+        answer = true;
+      } else if (emptyLink(util, element)) {
+        answer = false;
+      } else {
+        // Most elements hold text, which is asked about before the library's tests of the element.
+        var children = element.childNodes;
+        answer = Array.prototype.every.call(children, function(child) {
+          return child.nodeType === 1;
+        }) && (util.isFormatElement(element) || util.isRangeFormatElement(element) ||
+               util.isTextStyleElement(element)) && !util.isTable(element) && !util.isListCell(element) &&
+          Array.prototype.every.call(children, goes);
       }
-      if (emptyLink(util, element)) {
-        return false;
-      }
-      var emptied = (util.isFormatElement(element) || util.isRangeFormatElement(element) ||
-                     util.isTextStyleElement(element)) && !util.isTable(element) && !util.isListCell(element);
-      return emptied && Array.prototype.every.call(element.childNodes, function(child) {
-        return child.nodeType === 1 && goes(child);
-      });
+      going.set(element, answer);
+      return answer;
     };
     var takes = function(node) {
       return node.nodeType === 1 && !node.id && !goes(node) && !emptyLink(util, node) && !util.isMedia(node) &&
@@ -248,14 +274,57 @@ options.plugins.push((function() {
     var lineLike = function(element) {
       return isInline(element) || line.test(element.localName) || /^(td|th)$/.test(element.localName);
     };
-    // Nothing a reader sees stands before the node in its parent.
+    // Nothing a reader sees stands before the node in its parent. Each node of a run asks once for all of it: what
+    // stood before a node answered for it and for every node passed on the way there. Only a blank text that takes an
+    // id becomes something a reader sees.
+    var startsKnown = new Map();
     var starts = function(node) {
+      var passed = [node];
+      var answer = true;
       for (var before = node.previousSibling; before; before = before.previousSibling) {
         if (meaningful(before) && !(before.nodeType === 1 && goes(before))) {
-          return false;
+          answer = false;
+          break;
         }
+        var known = startsKnown.get(before);
+        if (known !== undefined) {
+          answer = known;
+          break;
+        }
+        passed.push(before);
       }
-      return true;
+      passed.forEach(function(at) {
+        startsKnown.set(at, answer);
+      });
+      return answer;
+    };
+    // Siblings in which no id can be held (an element that goes, a drawing, a comment, one found holding nothing
+    // before) are passed once for all the targets that look past them: each knows the first sibling after it, in
+    // either direction, that may hold one. A text stays such a sibling until it is put in a holder of its own.
+    var holdsNothing = new Set();
+    var beyond = {nextSibling: new Map(), previousSibling: new Map()};
+    var passes = function(node) {
+      return node.nodeType !== 3 && (!meaningful(node) || goes(node) || inDrawing(node) || holdsNothing.has(node));
+    };
+    var firstHolding = function(node, sibling) {
+      var known = beyond[sibling];
+      var passed = [];
+      while (node && passes(node)) {
+        passed.push(node);
+        var skip = known.get(node);
+        node = skip !== undefined && (!skip || skip.parentNode === node.parentNode) ? skip : node[sibling];
+      }
+      passed.forEach(function(at) {
+        known.set(at, node);
+      });
+      return node;
+    };
+    var forget = function() {
+      going.clear();
+      startsKnown.clear();
+      holdsNothing.clear();
+      beyond.nextSibling.clear();
+      beyond.previousSibling.clear();
     };
     // A span that does nothing but hold an id around one text.
     var idHolder = function(node) {
@@ -276,6 +345,9 @@ options.plugins.push((function() {
           placed.add(target);
           return true;
         }
+        if (!meaningful(node)) {
+          startsKnown.clear();
+        }
         var span = node.ownerDocument.createElement('span');
         span.id = id;
         node.parentNode.replaceChild(span, node);
@@ -283,23 +355,25 @@ options.plugins.push((function() {
         return true;
       }
       // A drawing's parts are not lines a reader reads in: the id goes to what stands beside it.
-      if (!meaningful(node) || goes(node) || inDrawing(node)) {
+      if (passes(node)) {
         return false;
       }
       if (takes(node)) {
         node.id = id;
         return true;
       }
-      for (var child = node[inward]; child; child = inward === 'firstChild' ? child.nextSibling : child.previousSibling) {
+      var sibling = inward === 'firstChild' ? 'nextSibling' : 'previousSibling';
+      for (var child = firstHolding(node[inward], sibling); child; child = firstHolding(child[sibling], sibling)) {
         if (hold(child, id, inward)) {
           return true;
         }
       }
+      holdsNothing.add(node);
       return false;
     };
     var near = function(node, id, sibling, inward, stop) {
       for (; node && node !== stop; node = node.parentNode) {
-        for (var next = node[sibling]; next; next = next[sibling]) {
+        for (var next = firstHolding(node[sibling], sibling); next; next = firstHolding(next[sibling], sibling)) {
           if (hold(next, id, inward)) {
             return true;
           }
@@ -336,8 +410,12 @@ options.plugins.push((function() {
       element.removeAttribute('id');
       place(element, id);
       if (holders.has(element)) {
-        element.parentNode.removeChild(element);
+        var parent = element.parentNode;
+        parent.removeChild(element);
         removed = true;
+        if (emptyLink(util, parent)) {
+          forget();
+        }
       }
     });
     // The library removes an empty element, and the one it held is empty only at its next check: all of them go
@@ -561,7 +639,7 @@ options.plugins.push((function() {
     // would put them, and its id goes where the first copy stood. An anchor with nothing left but its tags makes no
     // copy.
     if (!lowLevel) {
-      Array.prototype.slice.call(fragment.querySelectorAll('*')).reverse().forEach(function(element) {
+      Array.prototype.slice.call(fragment.querySelectorAll(inlineNames)).reverse().forEach(function(element) {
         if (!isInline(element) || !Array.prototype.some.call(element.children, isBlock) ||
             element.closest('.se-component')) {
           return;
@@ -664,7 +742,7 @@ options.plugins.push((function() {
         !/^(img|svg|wbr)$/.test(element.localName) && !isMedia(util, element) &&
         !element.querySelector('img, svg, iframe, video, audio');
     };
-    var waitingOutside = Array.prototype.slice.call(fragment.querySelectorAll('*')).filter(function(element) {
+    var waitingOutside = Array.prototype.slice.call(fragment.querySelectorAll('a, ul > *, ol > *')).filter(function(element) {
       return (element.localName === 'a' && (emptyLink(util, element) || placed.has(element))) || inList(element);
     }).map(function(link) {
       var mark = link.ownerDocument.createComment('');

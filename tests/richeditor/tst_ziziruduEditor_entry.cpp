@@ -1168,6 +1168,12 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
     QTest::newRow("targets that hold nothing amid the words of a paragraph")
         << "<p>Index: <a name=\"x1\"></a><a name=\"x2\"></a><a name=\"x3\"></a>alpha, <a name=\"y1\"></a><a "
            "name=\"y2\"></a>beta.</p><p><a href=\"#x1\">1</a> <a href=\"#x3\">3</a> <a href=\"#y2\">y</a></p>";
+    // With nothing after them in their line, the targets keep their ids on the line and on the next cell.
+    QTest::newRow("a run of link targets that ends a cell")
+        << "<p><a href=\"#c0\">1</a> <a href=\"#c1\">2</a> <a href=\"#c2\">3</a> <a href=\"#d0\">4</a> <a "
+           "href=\"#d1\">5</a></p><table><tbody><tr><td><p>Cell <a name=\"c0\"></a><a name=\"c1\"></a><a "
+           "name=\"c2\"></a></p></td><td><p><a name=\"d0\"></a> <b><a name=\"d1\"></a></b> next</p></td></tr>"
+           "</tbody></table><p>Last words</p>";
     // Old pages name their places with anchors, around or before the heading they name.
     QTest::newRow("an anchor by name around a heading")
         << "<p><a href=\"#x\">Go</a></p><a name=\"x\"><h2>Title</h2></a><p>Text</p>";
