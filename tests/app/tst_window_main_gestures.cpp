@@ -25,12 +25,14 @@ const QString TableLast = QStringLiteral("<p>Before</p><table><tbody><tr><td>a1<
 const QString TableBetween = QStringLiteral("<p>Before</p><table><tbody><tr><td>a1</td><td>b1</td></tr>"
                                             "<tr><td>a2</td><td>b2</td></tr></tbody></table><p>Below</p>");
 const QString CodeLast = QStringLiteral("<p>Before</p><pre>code line</pre>");
+const QString NamedCodeLast = QStringLiteral("<p>Before</p><pre id=\"listing\" class=\"code\">code line</pre>");
 const QString LinkedPicture =
     QStringLiteral("<p><a href=\"https://example.org/\"><img src=\"https://example.org/a.png\" "
                    "alt=\"pic\"></a></p><p>Next</p>");
 const QString ListAfterHeading = QStringLiteral("<h2>Heading</h2><ul><li>one</li><li>two</li></ul>");
 const QString Quotation = QStringLiteral("<p>Intro</p><blockquote><p>Quoted</p></blockquote><p>Outro</p>");
 const QString HeadingAfterEmptyLine = QStringLiteral("<p><br></p><h2>Heading</h2><p>Text</p>");
+const QString NamedHeading = QStringLiteral("<h2 id=\"intro\">Heading</h2><p>Text</p>");
 const QString TwoLines = QStringLiteral("<p>First line</p><p>Second line</p>");
 
 // Reads what the editor of a failing row was left as: its editing area's state and its table plug-in's.
@@ -250,6 +252,8 @@ void TestWindowMainGestures::addRows(bool tablesAndCodeBlocks) {
         {"table, Delete at the end of the line above", TableBetween, "click end of p:first-child; key Delete; type X", "BeforeX|a1", "p table p"},
         {"code block last, Down from its end", CodeLast, "click end of pre; key Down; type After", "code lineAfter", "p pre"},
         {"code block last, Enter twice at its end", CodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p"},
+        {"code block with an id last, Enter twice at its end", NamedCodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p"},
+        {"code block with an id, Enter in a line", NamedCodeLast, "click end of pre; key End; key Enter; type second", "code line|second", "p pre"},
         {"code block last, click below it", CodeLast, "click below; type After", "code lineAfter", "p pre"},
         {"code block, Enter in a line", CodeLast, "click end of pre; key Enter; type second", "code line|second", "p pre"},
         {"list after a heading, Enter twice on the last item", ListAfterHeading, "click end of li:last-child; key Enter; key Enter; type Para", "Para", "h2 ul p"},
@@ -265,6 +269,7 @@ void TestWindowMainGestures::addRows(bool tablesAndCodeBlocks) {
         {"cells, drag from text into a cell and a capital", TableLast, "drag end of p to end of tr:first-child td:first-child; type Xy; click end of tr:last-child td:last-child; type Z", "Xy|b2Z", "p table"},
         {"cells, Shift released outside the view", TableLast, "click end of tr:first-child td:first-child; shift out; click end of tr:last-child td:last-child; type Z", "b2Z", "p table"},
         {"cells, Ctrl+V", TableLast, "clip <b>Bold</b>; click end of tr:first-child td:first-child; key Ctrl+V", "a1Bold", "p table"},
+        {"heading with an id, Enter at its end", NamedHeading, "click end of h2; key End; key Enter; type Line", "Heading|Line|Text", "h2 p p"},
         {"typing, undone and redone", TwoLines, "click end of p:first-child; type Xy; key Ctrl+Z; key Ctrl+Y", "First lineXy", "p p"},
         {"a drop before any click", TwoLines, "drop <p>Dropped</p>", "First line|Second line|Dropped", "p p p"},
         {"picture, one undo after the code view", LinkedPicture, "click end of p:last-child; type Z; code view and back; key Ctrl+Z", "!NextZ|Next", "div p"},
@@ -333,6 +338,12 @@ void TestWindowMainGestures::gestures() {
         }
     }
     QVERIFY2(marks.isEmpty(), qPrintable(marks.join(QLatin1Char(' ')) + QStringLiteral(" in ") + edited));
+    // No key copies an id: each link to a place in the page still finds one.
+    QCOMPARE(f.parsed(edited, QStringLiteral("(function() { var seen = {}; return Array.prototype.filter.call("
+                                             "document.querySelectorAll('[id]'), function(e) { var again = "
+                                             "seen[e.id]; seen[e.id] = true; return again; }).map(function(e) { "
+                                             "return e.id; }).join(' '); })()")),
+             QString());
     // The body takes typing still.
     QVERIFY2(state.startsWith(QLatin1String("true ")) && !state.contains(QLatin1String("se-disabled")) &&
                  !state.endsWith(QLatin1String("shift true")),
