@@ -744,21 +744,31 @@ options.plugins.push((function() {
     };
     var waitingOutside = Array.prototype.slice.call(fragment.querySelectorAll('a, ul > *, ol > *')).filter(function(element) {
       return (element.localName === 'a' && (emptyLink(util, element) || placed.has(element))) || inList(element);
-    }).map(function(link) {
-      var mark = link.ownerDocument.createComment('');
-      link.parentNode.replaceChild(mark, link);
-      return {link: link, mark: mark};
+    });
+    // The check writes some elements (a cell without a line) out and reads them back, which makes new marks: each
+    // mark is found again by its text, which no comment of the page's has.
+    var markText = 'waiting ' + Math.random().toString(36).slice(2) + ' ';
+    waitingOutside.forEach(function(link, index) {
+      link.parentNode.replaceChild(link.ownerDocument.createComment(markText + index), link);
     });
     try {
       util._consistencyCheckOfHTML(fragment, core._htmlCheckWhitelistRegExp, lowLevel);
     } catch (error) {
       console.warn('[content entry] consistency check: ' + error);
     }
-    waitingOutside.forEach(function(waiting) {
-      if (waiting.mark.parentNode) {
-        waiting.mark.parentNode.replaceChild(waiting.link, waiting.mark);
+    if (waitingOutside.length) {
+      var marks = [];
+      var comments = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_COMMENT);
+      while (comments.nextNode()) {
+        if (comments.currentNode.data.indexOf(markText) === 0) {
+          marks.push(comments.currentNode);
+        }
       }
-    });
+      marks.forEach(function(mark) {
+        var link = waitingOutside[Number(mark.data.slice(markText.length))];
+        mark.parentNode.replaceChild(link, mark);
+      });
+    }
     if (core.managedTagsInfo && core.managedTagsInfo.query) {
       var managed = fragment.querySelectorAll(core.managedTagsInfo.query);
       for (var m = 0; m < managed.length; m++) {

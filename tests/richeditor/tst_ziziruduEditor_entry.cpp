@@ -1174,6 +1174,11 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
            "href=\"#d1\">5</a></p><table><tbody><tr><td><p>Cell <a name=\"c0\"></a><a name=\"c1\"></a><a "
            "name=\"c2\"></a></p></td><td><p><a name=\"d0\"></a> <b><a name=\"d1\"></a></b> next</p></td></tr>"
            "</tbody></table><p>Last words</p>";
+    // The same in cells without a line, which the library's check writes out and reads back.
+    QTest::newRow("a run of link targets in cells without a line")
+        << "<p><a href=\"#c0\">1</a> <a href=\"#c2\">3</a> <a href=\"#d0\">4</a> <a href=\"#d1\">5</a></p>"
+           "<table><tbody><tr><td>Cell <a name=\"c0\"></a><a name=\"c1\"></a><a name=\"c2\"></a></td><td><a "
+           "name=\"d0\"></a> <b><a name=\"d1\"></a></b> next</td></tr></tbody></table><p>Last words</p>";
     // Old pages name their places with anchors, around or before the heading they name.
     QTest::newRow("an anchor by name around a heading")
         << "<p><a href=\"#x\">Go</a></p><a name=\"x\"><h2>Title</h2></a><p>Text</p>";
@@ -1221,6 +1226,9 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
         QVERIFY2(evaluated(ReadLines, editor->HTML()) == lines, qPrintable(where));
         QVERIFY2(evaluated(FoundTargets, editor->HTML()) == targets, qPrintable(where));
         QVERIFY2(evaluated(RepeatedIds, editor->HTML()) == repeated, qPrintable(where));
+        // Nor is a mark of the conversion's left behind.
+        QVERIFY2(html.contains(QLatin1String("<!--")) || !editor->HTML().contains(QLatin1String("<!--")),
+                 qPrintable(where));
         // The targets that go keep their ids beside what is there, not each in an element around the last: the body
         // is no deeper than the page, but for the line or cell block the library adds.
         QVERIFY2(evaluated(Depth, editor->HTML()).toInt() <= depth + 2, qPrintable(where));
