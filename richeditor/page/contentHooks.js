@@ -57,12 +57,43 @@
       area().style.contentVisibility = 'hidden';
     }
   });
-  var toCodeView = libraryPatch(core, 'core._setEditorDataToCodeView',
-                                'the code view keeps its text until the host sends it back', function() {
-    if (!codeViewSerial) {
-      toCodeView.call(this);
-      shownCode = this._getCodeView();
+  // Whether the body has changed since the code view's text was made from it or taken into it; the editing area's
+  // own attributes are the library's switching of views.
+  var watched = null;
+  var bodyMoved = true;
+  var moved = function(records) {
+    return records.some(function(record) {
+      return record.target !== watched || record.type !== 'attributes';
+    });
+  };
+  var watch = new MutationObserver(function(records) {
+    bodyMoved = bodyMoved || moved(records);
+  });
+  var bodyMatchesCode = function() {
+    if (watched !== area()) {
+      watch.disconnect();
+      watched = area();
+      watch.observe(watched, {childList: true, subtree: true, characterData: true, attributes: true});
+    } else {
+      watch.takeRecords();
     }
+    bodyMoved = false;
+  };
+  var toCodeView = libraryPatch(core, 'core._setEditorDataToCodeView',
+                                'the code view keeps its text until the host sends it back, or while it is the body\'s',
+                                function() {
+    bodyMoved = bodyMoved || watched !== area() || moved(watch.takeRecords());
+    // Switched out and straight back in (as the resize handler does), the code view stays as the user left it: its
+    // text, its caret and its history.
+    if (codeViewSerial || (!bodyMoved && this._getCodeView() === shownCode)) {
+      var context = editor.getContext().element;
+      context.code.style.display = 'block';
+      context.wysiwygFrame.style.display = 'none';
+      return;
+    }
+    toCodeView.call(this);
+    shownCode = this._getCodeView();
+    bodyMatchesCode();
   });
   var focus = libraryPatch(core, 'core.nativeFocus', 'the body is focused once the host has sent it back', function() {
     if (codeViewSerial && !core._variable.isCodeView) {
@@ -90,6 +121,7 @@
       if (core._variable.isCodeView) {
         area().innerHTML = core.convertContentsForEditor(html);
         shownCode = takenCode;
+        bodyMatchesCode();
       } else {
         editor.setContents(html);
       }

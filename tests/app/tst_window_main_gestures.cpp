@@ -131,6 +131,7 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   shift out              Shift pressed in the body, then released in the title field, where the focus went
 //   code view and back     the code view shown and left
 //   code view button       a click on the toolbar's code view button, until the view has changed
+//   code view holds TEXT   no gesture: the code view shows the text
 //   clip HTML              the clipboard holds the HTML (for a Ctrl+V that follows)
 //   drop HTML              HTML dragged from elsewhere and dropped on the body
 void TestWindowMainGestures::step(const QString& gesture) {
@@ -205,6 +206,12 @@ void TestWindowMainGestures::step(const QString& gesture) {
         QVERIFY(!at.isNull());
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
         QVERIFY(WebTest::waitUntil([&] { return editor()->View() != before; }));
+    } else if (gesture.startsWith(QLatin1String("code view holds "))) {
+        const QString shown =
+            editor()
+                ->ExecuteJavaScriptSyncText(QStringLiteral("editor.core.options.codeMirrorEditor.getValue()"))
+                .value_or(QString());
+        QVERIFY2(shown.contains(gesture.mid(16)), qPrintable(shown));
     } else if (verb == QLatin1String("clip")) {
         auto* data = new QMimeData;
         data->setHtml(rest);
@@ -274,6 +281,7 @@ void TestWindowMainGestures::addRows(bool tablesAndCodeBlocks) {
         {"a drop before any click", TwoLines, "drop <p>Dropped</p>", "First line|Second line|Dropped", "p p p"},
         {"picture, one undo after the code view", LinkedPicture, "click end of p:last-child; type Z; code view and back; key Ctrl+Z", "!NextZ|Next", "div p"},
         {"code view, a line typed there and typing on after leaving it", TwoLines, "code view button; click code view; key Ctrl+End; key Enter; type Coded; code view button; type More", "First line|Second line|Coded|More", "p p p"},
+        {"code view, left without an edit, then typing in the body and the code view again", TwoLines, "code view button; code view button; click end of p:first-child; type Zed; code view button; code view holds First lineZed; code view button", "First lineZed", "p p"},
         {"picture, typing beside it", LinkedPicture, "click end of p:last-child; key Home; type Z", "ZNext", "div p"},
     };
     // clang-format on

@@ -366,13 +366,22 @@ void TestEditorUntrusted::codeViewKeepsItsTextThroughAResize() {
     e.setView(Views::Code);
     e.ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.setValue('") + edited +
                         QStringLiteral("');"));
+    // It is the code view that shows, not the editing area.
+    const QString shown = QStringLiteral("[document.querySelector('.CodeMirror').offsetHeight > 0, "
+                                         "editor.getContext().element.wysiwyg.offsetHeight > 0].join(' ')");
     // The resize handler switches out of the code view and straight back in; the text stays as it was typed.
     e.ExecuteJavaScript(QStringLiteral("onResize();"));
     QVERIFY(WebTest::pageCaughtUp(&e));
     QCOMPARE(e.View(), Views::Code);
     QCOMPARE(text(e, QStringLiteral("editor.core.options.codeMirrorEditor.getValue()")), edited);
+    QCOMPARE(text(e, shown), QStringLiteral("true false"));
     // The editing area behind it takes the text once it is back from the host, as the library's switch would.
     QVERIFY(WebTest::waitUntil([&] { return e.HTML() == edited; }));
+    // Switched out and in again once the body holds the text, the code view keeps the text as typed.
+    e.ExecuteJavaScript(QStringLiteral("onResize();"));
+    QVERIFY(WebTest::pageCaughtUp(&e));
+    QCOMPARE(text(e, QStringLiteral("editor.core.options.codeMirrorEditor.getValue()")), edited);
+    QCOMPARE(text(e, shown), QStringLiteral("true false"));
     e.setView(Views::Visual);
     QVERIFY(WebTest::waitUntil([&] { return e.View() == Views::Visual && e.HTML() == edited; }));
     QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
