@@ -728,11 +728,16 @@ window.editorContent = (function() {
       (util.isFormatElement(oNode) || util.isRangeFormatElement(oNode));
     var line = block ? util.getFormatElement(this.getSelectionNode(), null) : null;
     var lineNext = line ? line.nextSibling : null;
+    // Placed at an empty line, it takes the line's place, as a paragraph placed there does.
+    var wasEmpty = !!line && line !== area() && emptyLine(line);
     var placed = insertNode.apply(this, arguments);
     var remainder = line && oNode.parentNode ? oNode.nextSibling : null;
     if (remainder && remainder !== lineNext && remainder !== line && util.isFormatElement(remainder) &&
         emptyLine(remainder)) {
       util.removeItem(remainder);
+    }
+    if (wasEmpty && line.parentNode && line.nextSibling === oNode && emptyLine(line)) {
+      util.removeItem(line);
     }
     return placed;
   });

@@ -33,6 +33,7 @@ const QString ListAfterHeading = QStringLiteral("<h2>Heading</h2><ul><li>one</li
 const QString Quotation = QStringLiteral("<p>Intro</p><blockquote><p>Quoted</p></blockquote><p>Outro</p>");
 const QString HeadingAfterEmptyLine = QStringLiteral("<p><br></p><h2>Heading</h2><p>Text</p>");
 const QString NamedHeading = QStringLiteral("<h2 id=\"intro\">Heading</h2><p>Text</p>");
+const QString EmptyBody = QStringLiteral("<p><br></p>");
 const QString TwoLines = QStringLiteral("<p>First line</p><p>Second line</p>");
 
 // Reads what the editor of a failing row was left as: its editing area's state and its table plug-in's.
@@ -282,6 +283,8 @@ void TestWindowMainGestures::addRows(bool tablesAndCodeBlocks) {
         {"picture, one undo after the code view", LinkedPicture, "click end of p:last-child; type Z; code view and back; key Ctrl+Z", "!NextZ|Next", "div p"},
         {"code view, a line typed there and typing on after leaving it", TwoLines, "code view button; click code view; key Ctrl+End; key Enter; type Coded; code view button; type More", "First line|Second line|Coded|More", "p p p"},
         {"code view, left without an edit, then typing in the body and the code view again", TwoLines, "code view button; code view button; click end of p:first-child; type Zed; code view button; code view holds First lineZed; code view button", "First lineZed", "p p"},
+        {"empty body, a list pasted", EmptyBody, "clip <ul><li>One</li><li>Two</li></ul>; click end of p; key Ctrl+V", "One|Two", "ul"},
+        {"empty body, a table pasted", EmptyBody, "clip <table><tr><td>a</td><td>b</td></tr></table>; click end of p; key Ctrl+V; type X", "X", "table p"},
         {"picture, typing beside it", LinkedPicture, "click end of p:last-child; key Home; type Z", "ZNext", "div p"},
     };
     // clang-format on
