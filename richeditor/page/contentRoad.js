@@ -1,10 +1,11 @@
 window.editorContent = (function() {
   var core = editor.core;
   var util = editor.util;
-  // A line with nothing in it to see: the library's test, which knows pictures, frames, sounds and tables but not
-  // a drawing.
+  // A line, or a part of one, that holds nothing a reader sees: no text, picture, frame, video, sound, canvas, table,
+  // rule or drawing.
   var emptyLine = function(line) {
-    return util.isEmptyLine(line) && !(line && line.querySelector && line.querySelector('svg'));
+    return !line || (util.onlyZeroWidthSpace(line.textContent) &&
+                     !(line.querySelector && line.querySelector('img, iframe, video, audio, canvas, table, hr, svg')));
   };
   var area = function() {
     return editor.getContext().element.wysiwyg;
@@ -872,6 +873,7 @@ window.editorContent = (function() {
     replacementKept: function() {
       return replaced.indexOf(saved()) >= 0;
     },
+    holdsNothing: emptyLine,
     textLength: function(element) {
       if (element !== refresh()) {
         return measure(element);

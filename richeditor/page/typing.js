@@ -126,9 +126,7 @@
   // with the library; beside an empty line the engine gives a heading the empty line's name. The key takes the empty
   // line alone (the caret goes into the table's cell when its own line is gone), and at a table's edge it moves the
   // caret into the table.
-  var emptyLine = function(line) {
-    return util.onlyZeroWidthSpace(line.textContent) && !line.querySelector('img, iframe, video, audio, table, hr');
-  };
+  var emptyLine = editorContent.holdsNothing;
   var atEdge = function(line, range, front) {
     var part = document.createRange();
     part.selectNodeContents(line);
