@@ -11,6 +11,32 @@ window.editorContent = (function() {
     return editor.getContext().element.wysiwyg;
   };
 
+  // At every step of the history the library checks its records of the pictures, videos and sounds against the body,
+  // looking through every one of them for each record: a body of a thousand pictures took seconds a step. Each is
+  // looked up once; when every record has its element the library's check ends there as well.
+  var checkInfo = libraryPatch(core.plugins.fileManager, 'core.plugins.fileManager.checkInfo',
+                               'compares the records with the elements once each, not each with all',
+                               function(pluginName, tagNames) {
+    var records = this.context[pluginName] && this.context[pluginName]._infoList;
+    if (!this._componentsInfoReset && records) {
+      var elements = [];
+      for (var i = 0; i < tagNames.length; i++) {
+        elements = elements.concat(Array.prototype.slice.call(area().getElementsByTagName(tagNames[i])));
+      }
+      if (elements.length === records.length) {
+        var present = new Set(elements.map(function(element) {
+          return element.src + '\n' + element.getAttribute('data-index');
+        }));
+        if (records.every(function(record) {
+          return present.has(record.src + '\n' + record.index.toString());
+        })) {
+          return undefined;
+        }
+      }
+    }
+    return checkInfo.apply(this, arguments);
+  });
+
   // The library walks its parsed copies of the content by index into live child lists, which the engine may count
   // again from the start at every step; walking by siblings visits the same nodes in the same order.
   var walk = function(element, validation, elementsOnly) {
