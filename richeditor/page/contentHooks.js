@@ -58,7 +58,8 @@
     }
   });
   // Whether the body has changed since the code view's text was made from it or taken into it; the editing area's
-  // own attributes are the library's switching of views.
+  // own attributes are the library's switching of views. Once it has, the watch ends until the code view's text is
+  // the body's again, so typing in the body is not watched for nothing.
   var watched = null;
   var bodyMoved = true;
   var moved = function(records) {
@@ -67,16 +68,16 @@
     });
   };
   var watch = new MutationObserver(function(records) {
-    bodyMoved = bodyMoved || moved(records);
+    if (moved(records)) {
+      bodyMoved = true;
+      watch.disconnect();
+      watched = null;
+    }
   });
   var bodyMatchesCode = function() {
-    if (watched !== area()) {
-      watch.disconnect();
-      watched = area();
-      watch.observe(watched, {childList: true, subtree: true, characterData: true, attributes: true});
-    } else {
-      watch.takeRecords();
-    }
+    watch.disconnect();
+    watched = area();
+    watch.observe(watched, {childList: true, subtree: true, characterData: true, attributes: true});
     bodyMoved = false;
   };
   var toCodeView = libraryPatch(core, 'core._setEditorDataToCodeView',
