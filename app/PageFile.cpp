@@ -9,10 +9,13 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace PageFile {
@@ -93,6 +96,200 @@ int openRegularFile(const QString& path) {
         return -1;
     }
     return descriptor;
+}
+
+// The name a write goes to: a link's target, followed through every link (relative ones from the link's folder),
+// whether or not a file is there. Nothing when the links go round.
+std::optional<QByteArray> linkTarget(QByteArray name) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return name;
+        }
+        QByteArray link(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), link.data(), size_t(link.size()));
+        if (length < 0) {
+            return name;
+        }
+        link.truncate(length);
+        name = link.startsWith('/') ? link : name.left(name.lastIndexOf('/') + 1) + link;
+    }
+    return std::nullopt;
+}
+
+QString fileKind(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return QStringLiteral("a named pipe (FIFO)");
+    }
+    if (S_ISCHR(mode)) {
+        return QStringLiteral("a character device");
+    }
+    if (S_ISBLK(mode)) {
+        return QStringLiteral("a block device");
+    }
+    if (S_ISSOCK(mode)) {
+        return QStringLiteral("a socket");
+    }
+    return QString();
+}
+
+// The names of a file's extended attributes (the access list among them), or nothing when they cannot be read. A
+// file system without them has none.
+std::optional<QByteArrayList> attributeNames(const std::function<ssize_t(char*, size_t)>& list) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0) {
+            return errno == ENOTSUP ? std::optional<QByteArrayList>(QByteArrayList()) : std::nullopt;
+        }
+        QByteArray names(size, Qt::Uninitialized);
+        const ssize_t filled = list(names.data(), size_t(names.size()));
+        if (filled < 0 && errno == ERANGE) {
+            continue; // one was added in between
+        }
+        if (filled < 0) {
+            return std::nullopt;
+        }
+        names.truncate(filled);
+        QByteArrayList found = names.split('\0');
+        found.removeAll(QByteArray());
+        return found;
+    }
+    return std::nullopt;
+}
+
+// Gives the new file the old one's extended attributes (its access list too) and only those. False when one of
+// them cannot be given.
+bool copyAttributes(const QByteArray& from, int to) {
+    const std::optional<QByteArrayList> names =
+        attributeNames([&](char* buffer, size_t size) { return ::listxattr(from.constData(), buffer, size); });
+    if (!names) {
+        return false;
+    }
+    for (const QByteArray& name : *names) {
+        const ssize_t size = ::getxattr(from.constData(), name.constData(), nullptr, 0);
+        QByteArray value(qMax<ssize_t>(size, 0), Qt::Uninitialized);
+        if (size < 0 || ::getxattr(from.constData(), name.constData(), value.data(), size_t(value.size())) != size ||
+            ::fsetxattr(to, name.constData(), value.constData(), size_t(value.size()), 0) != 0) {
+            return false;
+        }
+    }
+    // What the new file took from its folder (a default access list) and the old one did not have goes.
+    const std::optional<QByteArrayList> made =
+        attributeNames([&](char* buffer, size_t size) { return ::flistxattr(to, buffer, size); });
+    if (!made) {
+        return false;
+    }
+    for (const QByteArray& name : *made) {
+        if (!names->contains(name) && ::fremovexattr(to, name.constData()) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Gives the new file the old one's owner and group, attributes and mode. False when one cannot be given (an owner
+// or a group the user may not give a file to). The mode comes last: a change of owner clears the set-id bits.
+bool takeIdentity(int descriptor, const QByteArray& old, const struct stat& oldInfo) {
+    struct stat made {};
+    if (::fstat(descriptor, &made) != 0) {
+        return false;
+    }
+    if ((made.st_uid != oldInfo.st_uid || made.st_gid != oldInfo.st_gid) &&
+        ::fchown(descriptor, oldInfo.st_uid, oldInfo.st_gid) != 0) {
+        return false;
+    }
+    return copyAttributes(old, descriptor) && ::fchmod(descriptor, oldInfo.st_mode & 07777) == 0;
+}
+
+// Writes all the bytes from the start of the file; false with errno set when a write fails, and then how many were
+// written before it in *reached.
+bool writeAll(int descriptor, const char* data, qsizetype size, qsizetype* reached = nullptr) {
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t written = ::pwrite(descriptor, data + done, size_t(size - done), off_t(done));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            break;
+        }
+        done += written;
+    }
+    if (reached) {
+        *reached = done;
+    }
+    return done == size;
+}
+
+// Writes the bytes into the file itself: its old text first goes to the private file beside it (backup), synced,
+// and comes back when the new text cannot be written whole. Gives 0 when written, the system's error when the old
+// text is as it was, and the error negated when it could not be put back either (its copy must then stay).
+int writeInPlace(const QByteArray& name, const struct stat& oldInfo, const QByteArray& bytes, int backup,
+                 const std::function<void(WriteStep, int)>& report) {
+    const int descriptor = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno;
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || info.st_dev != oldInfo.st_dev || info.st_ino != oldInfo.st_ino) {
+        ::close(descriptor);
+        return EAGAIN; // another file took its name in between
+    }
+    const auto failed = [descriptor](int systemError) {
+        ::close(descriptor);
+        return systemError;
+    };
+    // The old text, read whole and kept on the disk beside the file before the file is touched.
+    QByteArray old(info.st_size, Qt::Uninitialized);
+    for (qsizetype done = 0; done < old.size();) {
+        const ssize_t got = ::pread(descriptor, old.data() + done, size_t(old.size() - done), done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return failed(got < 0 ? errno : EAGAIN);
+        }
+        done += got;
+    }
+    if (::fchmod(backup, 0600) != 0 || !writeAll(backup, old.constData(), old.size()) || ::fsync(backup) != 0) {
+        return failed(errno);
+    }
+    report(WriteStep::BackupSynced, backup);
+    // The new text goes over the old from the start, so a failure has changed only what it reached, and putting
+    // that back needs no more room than the old text took.
+    qsizetype reached = 0;
+    int systemError = writeAll(descriptor, bytes.constData(), bytes.size(), &reached) ? 0 : errno;
+    if (systemError == 0 && bytes.size() < old.size()) {
+        reached = old.size();
+        if (::ftruncate(descriptor, bytes.size()) != 0) {
+            systemError = errno;
+        }
+    }
+    if (systemError == 0 && ::fsync(descriptor) != 0) {
+        systemError = errno;
+        reached = old.size();
+    }
+    if (systemError == 0) {
+        report(WriteStep::FileSynced, descriptor);
+        ::close(descriptor); // the text is on the disk already
+        return 0;
+    }
+    const qsizetype back = qMin(reached, old.size());
+    const bool restored = writeAll(descriptor, old.constData(), back) && ::ftruncate(descriptor, old.size()) == 0 &&
+                          ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return restored ? systemError : -systemError;
+}
+
+// Keeps a replacement or a removal in the folder on the disk.
+void syncFolder(const QByteArray& folder, const std::function<void(WriteStep, int)>& report) {
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        if (::fsync(descriptor) == 0) {
+            report(WriteStep::FolderSynced, descriptor);
+        }
+        ::close(descriptor);
+    }
 }
 
 } // namespace
@@ -180,31 +377,47 @@ WriteResult Write(const QString& path, const QString& text) {
     return WriteBytes(path, text.toUtf8());
 }
 
-WriteResult WriteBytes(const QString& path, const QByteArray& bytes) {
+WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const WriteObserver& observer) {
     WriteResult result;
     auto fail = [&](int systemError) {
         result.errorNumber = systemError;
         result.error = systemMessage(systemError);
         return result;
     };
+    const auto report = [&](WriteStep step, int descriptor) {
+        if (observer) {
+            observer(step, descriptor);
+        }
+    };
     const QFileInfo given(path);
     if (given.isDir()) {
         return fail(EISDIR);
     }
-    // A link is saved through: the file it points to is replaced, the link stays.
-    const QString target = given.isSymLink() && given.exists() ? given.canonicalFilePath() : given.absoluteFilePath();
-    const QByteArray targetName = QFile::encodeName(target);
+    // A link is saved through: the file it names is written, or made when it is not there, and the link stays.
+    const std::optional<QByteArray> resolved = linkTarget(QFile::encodeName(given.absoluteFilePath()));
+    if (!resolved) {
+        return fail(ELOOP);
+    }
+    const QByteArray& targetName = *resolved;
     const qsizetype slash = targetName.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? targetName.left(slash) : QByteArray("/");
-    // The new file takes the old one's permissions; a new page gets the usual ones (less the umask).
     struct stat old {};
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) {
+        return fail(EISDIR);
+    }
+    // Nothing but a regular file is replaced or opened: opening a named pipe would wait for a reader.
+    if (replacing && !S_ISREG(old.st_mode)) {
+        result.error = QStringLiteral("The file chosen is %1, not a regular file, so nothing was written to it.")
+                           .arg(fileKind(old.st_mode));
+        return result;
+    }
     // A file the user may not write to is not replaced behind its back.
     if (replacing && ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0) {
         return fail(errno);
     }
-    // No writing in place: the old file would be left cut short when a write fails half-way (a full disk), and it
-    // must stay whole whatever happens to the new one. The new file's name is short, so a name the file system takes
+    // The old file is never cut short by a write that fails half-way (a full disk): either a complete new file
+    // replaces it, or its text is first kept in this new file. Its name is short, so a name the file system takes
     // for the page leaves room for it, and it is created new, never over a file that is there.
     int descriptor = -1;
     QByteArray temporary;
@@ -223,7 +436,8 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes) {
             given.isWritable()) {
             // The file itself could be written, so the user would not otherwise see why the save was refused.
             result.error += QStringLiteral(" (the folder does not allow a new file in it, and the old file is "
-                                           "replaced only by a complete new one, so it was left unchanged)");
+                                           "changed only with a new file or a copy of it beside it, so it was left "
+                                           "unchanged)");
         }
         return result;
     }
@@ -232,27 +446,35 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes) {
         ::unlink(temporary.constData());
         return fail(systemError);
     };
-    if (replacing && ::fchmod(descriptor, old.st_mode & 07777) != 0) {
-        return discard(errno);
-    }
-    // Each write reaches the file at once and its failure (a full disk, a size limit) is seen.
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(descriptor, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return discard(errno);
+    // A file with other names would keep the old text under them, and one whose owner, group, access list or
+    // attributes the new file cannot take would change who may use it: such a file is written itself.
+    if (replacing && (old.st_nlink > 1 || !takeIdentity(descriptor, targetName, old))) {
+        const int systemError = writeInPlace(targetName, old, bytes, descriptor, report);
+        ::close(descriptor);
+        if (systemError == 0) {
+            ::unlink(temporary.constData());
+            syncFolder(folder, report);
+            result.ok = true;
+            return result;
         }
-        data += written;
-        left -= written;
+        if (systemError > 0) {
+            ::unlink(temporary.constData());
+            return fail(systemError);
+        }
+        // The old text could not be put back: its copy stays, and the user is told where.
+        fail(-systemError);
+        result.error +=
+            QStringLiteral(" (the old text could not be put back; it is kept in %1)").arg(QFile::decodeName(temporary));
+        return result;
+    }
+    if (!writeAll(descriptor, bytes.constData(), bytes.size())) {
+        return discard(errno);
     }
     // The new file is on the disk before it replaces the old one, or not at all.
     if (::fsync(descriptor) != 0) {
         return discard(errno);
     }
+    report(WriteStep::FileSynced, descriptor);
     if (::close(descriptor) != 0) {
         const int systemError = errno;
         ::unlink(temporary.constData());
@@ -263,14 +485,15 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes) {
         ::unlink(temporary.constData());
         return fail(systemError);
     }
-    // The replacement itself is kept on the disk with the folder.
-    const int folderDescriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor >= 0) {
-        ::fsync(folderDescriptor);
-        ::close(folderDescriptor);
-    }
+    report(WriteStep::Replaced, -1);
+    syncFolder(folder, report);
     result.ok = true;
     return result;
+}
+
+QString SpecialFileKind(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? fileKind(info.st_mode) : QString();
 }
 
 QString SaveFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {

@@ -1,5 +1,6 @@
 // Page files: decoding without corrupting characters, reading only regular files, and writes that leave the old
 // file whole on failure, refusing where it could not be kept whole.
+#include "FileIdentity.h"
 #include "FileSizeLimit.h"
 #include "PageFile.h"
 
@@ -11,11 +12,16 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <thread>
 
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 class TestPageFile : public QObject {
@@ -34,16 +40,29 @@ private slots:
     void writeWhereNoTemporaryFileCanBeMade();
     void writeThatFailsHalfWayKeepsTheOldFile_data();
     void writeThatFailsHalfWayKeepsTheOldFile();
+    void aSavedFileKeepsWhoMayUseIt_data();
+    void aSavedFileKeepsWhoMayUseIt();
+    void aLinkIsWrittenThrough_data();
+    void aLinkIsWrittenThrough();
+    void onlyARegularFileIsWritten_data();
+    void onlyARegularFileIsWritten();
+    void writeInPlaceThatFailsKeepsTheOldText_data();
+    void writeInPlaceThatFailsKeepsTheOldText();
+    void theTextIsOnTheDiskBeforeAndAfterItTakesTheName_data();
+    void theTextIsOnTheDiskBeforeAndAfterItTakesTheName();
     void saveFailureMessage_data();
     void saveFailureMessage();
 };
 
 namespace {
 
-// Runs the work on a thread of its own that has given up the rights to pass over file permissions, so a folder's
-// mode binds it even when the tests run as root. Capabilities belong to each thread: the rest of the program keeps
-// them. Gives false when the thread could not give them up.
-bool withoutPermissionOverride(const std::function<void()>& work) {
+constexpr std::initializer_list<int> PermissionOverride = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
+
+// Runs the work on a thread of its own that has given up the rights to pass over file permissions (or the ones
+// named), so a folder's mode binds it even when the tests run as root. Capabilities belong to each thread: the rest
+// of the program keeps them. Gives false when the thread could not give them up.
+bool withoutPermissionOverride(const std::function<void()>& work,
+                               std::initializer_list<int> capabilities = PermissionOverride) {
     bool dropped = false;
     std::thread worker([&] {
         __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
@@ -51,7 +70,7 @@ bool withoutPermissionOverride(const std::function<void()>& work) {
         if (::syscall(SYS_capget, &header, data) != 0) {
             return;
         }
-        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        for (const int capability : capabilities) {
             const quint32 bit = 1u << (capability % 32);
             data[capability / 32].effective &= ~bit;
             data[capability / 32].permitted &= ~bit;
@@ -75,6 +94,45 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// The process's umask while it lives; the one before comes back after.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : mPrevious(::umask(mask)) {}
+    ~Umask() { ::umask(mPrevious); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t mPrevious;
+};
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+ino_t inode(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Writes on a thread of its own, so a write that waits at a named pipe for a reader cannot hold the test: after ten
+// seconds a reader comes to let it go, and nothing is given, for a write that waited.
+std::optional<PageFile::WriteResult> writeWithoutWaiting(const QString& path, const QString& pipe) {
+    std::packaged_task<PageFile::WriteResult()> task([path] { return PageFile::Write(path, QStringLiteral("new\n")); });
+    std::future<PageFile::WriteResult> result = task.get_future();
+    std::thread worker(std::move(task));
+    const bool answered = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!answered) {
+        const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        result.wait();
+        if (reader >= 0) {
+            ::close(reader);
+        }
+    }
+    worker.join();
+    return answered ? std::optional<PageFile::WriteResult>(result.get()) : std::nullopt;
 }
 
 } // namespace
@@ -392,6 +450,357 @@ void TestPageFile::writeThatFailsHalfWayKeepsTheOldFile() {
     QVERIFY2(written.error.startsWith(QString::fromLocal8Bit(std::strerror(errorNumber))), qPrintable(written.error));
     QCOMPARE(readFile(path), old);
     QCOMPARE(QDir(dir.filePath(folder)).entryList(QDir::Files | QDir::Hidden), QStringList{"page.html"});
+}
+
+void TestPageFile::aSavedFileKeepsWhoMayUseIt_data() {
+    QTest::addColumn<int>("owner"); // -1: the saver's own
+    QTest::addColumn<int>("group"); // -1: the saver's own
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("accessList");
+    QTest::addColumn<bool>("attribute");
+    QTest::addColumn<bool>("otherName");
+    QTest::addColumn<bool>("mayGiveOwner");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("folderDefault"); // the folder has a default access list
+    // Every row runs under a umask of 027, which a new file's mode would show: 0640.
+    QTest::newRow("mode 0664, not what the umask gives")
+        << -1 << -1 << 0664 << false << false << false << true << false << false;
+    QTest::newRow("mode 0600, not what the umask gives")
+        << -1 << -1 << 0600 << false << false << false << true << false << false;
+    QTest::newRow("a shared group's 0640 file: the group stays")
+        << -1 << 65534 << 0640 << false << false << false << true << false << false;
+    QTest::newRow("another user's file saved by root: owner and group stay")
+        << 65534 << 65534 << 0644 << false << false << false << true << false << false;
+    QTest::newRow("an access list naming another user stays, and grants no more")
+        << -1 << -1 << 0640 << true << false << false << true << false << false;
+    QTest::newRow("a user attribute stays") << -1 << -1 << 0644 << false << true << false << true << false << false;
+    QTest::newRow("another user's file with an access list and an attribute")
+        << 65534 << 65534 << 0640 << true << true << false << true << false << false;
+    // The new file cannot be given to its owner: the file itself is written, and keeps all it had.
+    QTest::newRow("an owner the saver may not give: written in place")
+        << 65534 << 65534 << 0666 << true << true << false << false << true << false;
+    // Every name shows the new text.
+    QTest::newRow("a file with another name: written in place")
+        << -1 << -1 << 0640 << true << true << true << true << true << false;
+    // A new file takes its folder's default access list: one the old file did not have goes.
+    QTest::newRow("a folder's default access list, not on the file")
+        << -1 << -1 << 0640 << false << false << false << true << false << true;
+}
+
+void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
+    QFETCH(int, owner);
+    QFETCH(int, group);
+    QFETCH(int, mode);
+    QFETCH(bool, accessList);
+    QFETCH(bool, attribute);
+    QFETCH(bool, otherName);
+    QFETCH(bool, mayGiveOwner);
+    QFETCH(bool, inPlace);
+    QFETCH(bool, folderDefault);
+    if ((owner >= 0 || group >= 0) && ::geteuid() != 0) {
+        QSKIP("Giving a file to another user or group takes root.");
+    }
+    const Umask mask(027);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    const QString other = dir.filePath(QStringLiteral("other.html"));
+    writeFile(path, "old page");
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    if (folderDefault && !FileIdentity::giveAccessList(dir.path(), 65534, 7, "system.posix_acl_default")) {
+        QSKIP(qPrintable(QStringLiteral("No access list here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (accessList && !FileIdentity::giveAccessList(path, 65534, 6)) {
+        QSKIP(qPrintable(QStringLiteral("No access list here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (attribute && ::setxattr(name.constData(), "user.origin", "kept\0x", 6, 0) != 0) {
+        QSKIP(qPrintable(QStringLiteral("No attribute here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (owner >= 0 || group >= 0) {
+        QCOMPARE(::chown(name.constData(), uid_t(owner), gid_t(group)), 0);
+    }
+    if (otherName) {
+        QCOMPARE(::link(name.constData(), QFile::encodeName(other).constData()), 0);
+    }
+    const FileIdentity before = FileIdentity::of(path);
+    const ino_t oldInode = inode(path);
+
+    PageFile::WriteResult written;
+    const auto write = [&] { written = PageFile::Write(path, QStringLiteral("new\n")); };
+    if (mayGiveOwner) {
+        write();
+    } else {
+        QVERIFY(withoutPermissionOverride(write, {CAP_CHOWN}));
+    }
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(readFile(path), QByteArray("new\n"));
+    const FileIdentity after = FileIdentity::of(path);
+    QVERIFY2(after == before, qPrintable(before.describe() + QStringLiteral("\n") + after.describe()));
+    QCOMPARE(inode(path) == oldInode, inPlace);
+    if (otherName) {
+        QCOMPARE(readFile(other), QByteArray("new\n"));
+        QCOMPARE(inode(other), inode(path));
+    }
+    QCOMPARE(entries(dir.path()).size(), otherName ? 2 : 1);
+}
+
+void TestPageFile::aLinkIsWrittenThrough_data() {
+    QTest::addColumn<QString>("linkTarget"); // what page.html names; "@" stands for the folder
+    QTest::addColumn<QStringList>("more");   // other links, "name>target", and files, "name" (made old)
+    QTest::addColumn<QString>("written");    // the file that shows the new text; none for a refusal
+    QTest::addColumn<int>("errorNumber");
+    QTest::newRow("a link to a file beside it") << "file.html" << QStringList{"file.html"} << "file.html" << 0;
+    QTest::newRow("a link to a file in a folder below")
+        << "sub/file.html" << QStringList{"sub/file.html"} << "sub/file.html" << 0;
+    QTest::newRow("an absolute link to a link to a file")
+        << "@/hop.html" << QStringList{"hop.html>sub/file.html", "sub/file.html"} << "sub/file.html" << 0;
+    QTest::newRow("a link through a linked folder")
+        << "via/file.html" << QStringList{"via>sub", "sub/file.html"} << "sub/file.html" << 0;
+    // The file it names is made, with the mode a new file has under the umask.
+    QTest::newRow("a dangling link: its target is made") << "made.html" << QStringList() << "made.html" << 0;
+    QTest::newRow("a dangling link to a dangling link: the last target is made")
+        << "hop.html" << QStringList{"hop.html>sub/made.html"} << "sub/made.html" << 0;
+    QTest::newRow("a dangling link into a missing folder: nothing made")
+        << "missing/made.html" << QStringList() << QString() << ENOENT;
+    QTest::newRow("links that go round: nothing made")
+        << "hop.html" << QStringList{"hop.html>page.html"} << QString() << ELOOP;
+}
+
+void TestPageFile::aLinkIsWrittenThrough() {
+    QFETCH(QString, linkTarget);
+    QFETCH(QStringList, more);
+    QFETCH(QString, written);
+    QFETCH(int, errorNumber);
+    const Umask mask(027);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const auto makeLink = [&](const QString& name, const QString& target) {
+        QString text = target;
+        text.replace(QLatin1Char('@'), dir.path());
+        return ::symlink(QFile::encodeName(text).constData(), QFile::encodeName(dir.filePath(name)).constData()) == 0;
+    };
+    for (const QString& item : std::as_const(more)) {
+        const QStringList parts = item.split(QLatin1Char('>'));
+        if (parts.size() == 2) {
+            QVERIFY(makeLink(parts.at(0), parts.at(1)));
+        } else {
+            writeFile(dir.filePath(item), "old page");
+            QVERIFY(QFile::setPermissions(dir.filePath(item), QFile::ReadOwner | QFile::WriteOwner));
+        }
+    }
+    QVERIFY(makeLink(QStringLiteral("page.html"), linkTarget));
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    const QStringList before = entries(dir.path()) + entries(dir.filePath(QStringLiteral("sub")));
+    const mode_t oldMode = more.contains(written) ? 0600 : 0640;
+
+    const PageFile::WriteResult result = PageFile::Write(path, QStringLiteral("new\n"));
+    QCOMPARE(result.ok, written.size() > 0);
+    QCOMPARE(result.errorNumber, errorNumber);
+    // The link stays a link to what it named.
+    char named[4096] = {};
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), named, sizeof(named) - 1);
+    QVERIFY(length > 0);
+    QCOMPARE(QFile::decodeName(QByteArray(named, length)), QString(linkTarget).replace(QLatin1Char('@'), dir.path()));
+    if (!written.isEmpty()) {
+        QCOMPARE(readFile(dir.filePath(written)), QByteArray("new\n"));
+        QCOMPARE(FileIdentity::of(dir.filePath(written)).mode, oldMode);
+    }
+    // Nothing else is made or left beside.
+    QStringList expected = before;
+    if (!more.contains(written) && !written.isEmpty()) {
+        expected << QFileInfo(written).fileName();
+    }
+    QStringList after = entries(dir.path()) + entries(dir.filePath(QStringLiteral("sub")));
+    std::sort(expected.begin(), expected.end());
+    std::sort(after.begin(), after.end());
+    QCOMPARE(after, expected);
+}
+
+void TestPageFile::onlyARegularFileIsWritten_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a named pipe") << "pipe"
+                                  << "a named pipe (FIFO)";
+    QTest::newRow("a link to a named pipe") << "link to pipe"
+                                            << "a named pipe (FIFO)";
+    QTest::newRow("a character device") << "device"
+                                        << "a character device";
+    QTest::newRow("a socket") << "socket"
+                              << "a socket";
+}
+
+// Such a file is refused whole: never replaced by a regular file, and a pipe never opened (which would wait for a
+// reader).
+void TestPageFile::onlyARegularFileIsWritten() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe.html"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    QString path = pipe;
+    int listening = -1;
+    if (kind == QLatin1String("link to pipe")) {
+        path = dir.filePath(QStringLiteral("page.html"));
+        QVERIFY(QFile::link(pipe, path));
+    } else if (kind == QLatin1String("device")) {
+        path = dir.filePath(QStringLiteral("device.html"));
+        // The null device's numbers: a write that reached it would do nothing.
+        if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+            QSKIP("A device node cannot be made here.");
+        }
+    } else if (kind == QLatin1String("socket")) {
+        path = dir.filePath(QStringLiteral("socket.html"));
+        listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (name.size() >= qsizetype(sizeof(address.sun_path))) {
+            QSKIP("The temporary folder's name is too long for a socket.");
+        }
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        QCOMPARE(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    }
+    const QString node = QFileInfo(path).isSymLink() ? pipe : path;
+    struct stat before {};
+    QCOMPARE(::lstat(QFile::encodeName(node).constData(), &before), 0);
+    const QStringList names = entries(dir.path());
+
+    const std::optional<PageFile::WriteResult> written = writeWithoutWaiting(path, pipe);
+    if (listening >= 0) {
+        ::close(listening);
+    }
+    QVERIFY2(written, "The write waited at the named pipe for a reader.");
+    QVERIFY(!written->ok);
+    QCOMPARE(written->errorNumber, 0);
+    QCOMPARE(written->error, QStringLiteral("The file chosen is ") + said +
+                                 QStringLiteral(", not a regular file, so nothing was "
+                                                "written to it."));
+    struct stat after {};
+    QCOMPARE(::lstat(QFile::encodeName(node).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(entries(dir.path()), names);
+}
+
+void TestPageFile::writeInPlaceThatFailsKeepsTheOldText_data() {
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("sizeLimit");
+    // The old text is 20,000 bytes.
+    QTest::newRow("failing half-way through a larger page") << 256 * 1024 << 64 * 1024;
+    QTest::newRow("failing at the page's last bytes") << 30001 << 30000;
+    // Its copy would be larger than the limit: the file is not touched.
+    QTest::newRow("the old text's copy cannot be made") << 1000 << 2048;
+}
+
+// A file with another name is written in place, where a write that fails has already changed it: the old text comes
+// back whole, under both names.
+void TestPageFile::writeInPlaceThatFailsKeepsTheOldText() {
+    QFETCH(int, pageSize);
+    QFETCH(int, sizeLimit);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    const QString other = dir.filePath(QStringLiteral("other.html"));
+    QByteArray old;
+    for (int line = 0; old.size() < 20000; ++line) {
+        old += "<p>old line " + QByteArray::number(line) + "</p>\n";
+    }
+    old.truncate(20000);
+    writeFile(path, old);
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    const ino_t oldInode = inode(path);
+    const QString page = QString(pageSize, QLatin1Char('n'));
+
+    PageFile::WriteResult written;
+    {
+        const FileSizeLimit limit(rlim_t(sizeLimit), FileSizeLimit::Signal::Ignored);
+        if (!limit.isSet()) {
+            QSKIP("The file size limit is already below what the test sets.");
+        }
+        written = PageFile::Write(path, page);
+    }
+    QVERIFY(!written.ok);
+    QCOMPARE(written.errorNumber, EFBIG);
+    QCOMPARE(written.error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(readFile(other), old);
+    QCOMPARE(inode(path), oldInode);
+    QCOMPARE(entries(dir.path()), (QStringList{"other.html", "page.html"}));
+}
+
+void TestPageFile::theTextIsOnTheDiskBeforeAndAfterItTakesTheName_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("a new file") << "new"
+                                << QStringList{"file synced: new, apart from the name; the name shows (missing)",
+                                               "replaced: the name shows new",
+                                               "folder synced: the page's folder; the name shows new; 1 beside"};
+    QTest::newRow("over an old file") << "old"
+                                      << QStringList{"file synced: new, apart from the name; the name shows old",
+                                                     "replaced: the name shows new",
+                                                     "folder synced: the page's folder; the name shows new; 1 beside"};
+    // Written in place: the old text is on the disk beside it first, and the copy goes once the new text is there.
+    QTest::newRow("over a file with another name")
+        << "linked"
+        << QStringList{"backup synced: old, apart from the name; the name shows old",
+                       "file synced: new, the name's own; the name shows new",
+                       "folder synced: the page's folder; the name shows new; 2 beside"};
+}
+
+// The order that keeps the page whatever happens to the machine: the new text is on the disk before it takes the
+// name, and the folder is synced after, so the name keeps it. Each step is looked at with the real files.
+void TestPageFile::theTextIsOnTheDiskBeforeAndAfterItTakesTheName() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, steps);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    if (kind != QLatin1String("new")) {
+        writeFile(path, "old");
+    }
+    if (kind == QLatin1String("linked")) {
+        QVERIFY(QFile::link(path, dir.filePath(QStringLiteral("link.html"))));
+        QCOMPARE(::link(QFile::encodeName(path).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("other.html"))).constData()),
+                 0);
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("link.html"))));
+    }
+    QStringList seen;
+    const auto observer = [&](PageFile::WriteStep step, int descriptor) {
+        struct stat synced {};
+        ::fstat(descriptor, &synced);
+        const QString fileSynced = QStringLiteral("/proc/self/fd/") + QString::number(descriptor);
+        const QString own =
+            synced.st_ino == inode(path) ? QStringLiteral("the name's own") : QStringLiteral("apart from the name");
+        const QString shown = QStringLiteral("the name shows ") + QString::fromUtf8(readFile(path));
+        switch (step) {
+        case PageFile::WriteStep::BackupSynced:
+            seen << QStringLiteral("backup synced: ") + QString::fromUtf8(readFile(fileSynced)) + QStringLiteral(", ") +
+                        own + QStringLiteral("; ") + shown;
+            break;
+        case PageFile::WriteStep::FileSynced:
+            seen << QStringLiteral("file synced: ") + QString::fromUtf8(readFile(fileSynced)) + QStringLiteral(", ") +
+                        own + QStringLiteral("; ") + shown;
+            break;
+        case PageFile::WriteStep::Replaced:
+            seen << QStringLiteral("replaced: ") + shown;
+            break;
+        case PageFile::WriteStep::FolderSynced:
+            seen << QStringLiteral("folder synced: ") +
+                        (synced.st_ino == inode(dir.path()) && S_ISDIR(synced.st_mode)
+                             ? QStringLiteral("the page's folder")
+                             : QStringLiteral("another")) +
+                        QStringLiteral("; ") + shown + QStringLiteral("; ") +
+                        QString::number(entries(dir.path()).size()) + QStringLiteral(" beside");
+            break;
+        }
+    };
+    const PageFile::WriteResult written = PageFile::WriteBytes(path, "new", observer);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(seen, steps);
 }
 
 void TestPageFile::saveFailureMessage_data() {
