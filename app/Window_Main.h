@@ -183,9 +183,9 @@ private:
     void showFileProblem(int errorNumber, const QString& message);
     // Tells the user why a file gave no text, when it gave none: true then.
     bool showReadProblem(const PageFile::ReadResult& read);
-    // Whether a page of this many characters (or bytes, of a file) is more than the body editor takes in: then says
-    // so, and the editor keeps what it has.
-    bool refusedAsTooLarge(qint64 size);
+    // Whether a page of this many characters (or bytes, of a file: the unit names which) is more than the body
+    // editor takes in: then says so, and the editor keeps what it has.
+    bool refusedAsTooLarge(qint64 size, const QString& unit);
     // An editor's page process ended. Once it is known whether the page came back, says so once, and what the user
     // can do.
     void Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening);

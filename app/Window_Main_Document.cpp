@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QTimer>
 
@@ -152,7 +153,7 @@ void Window_Main::kqButton_Open_Action() {
         mDialogs->ShowMessage(this, QStringLiteral("The clipboard holds no page to open."));
         return;
     }
-    if (copied && refusedAsTooLarge(copied->size())) {
+    if (copied && refusedAsTooLarge(copied->size(), QStringLiteral("characters"))) {
         return;
     }
     if (!mayReplace(QStringLiteral("Do you want to save changes to this document before opening a new document?"))) {
@@ -164,7 +165,7 @@ void Window_Main::kqButton_Open_Action() {
             return;
         }
         // Told before the file is read: a file holds at least a character for every byte or two.
-        if (refusedAsTooLarge(QFileInfo(path).size())) {
+        if (refusedAsTooLarge(QFileInfo(path).size(), QStringLiteral("bytes"))) {
             return;
         }
         const PageFile::ReadResult read = readPageFile(path);
@@ -267,14 +268,15 @@ void Window_Main::showFileProblem(int errorNumber, const QString& message) {
     mDialogs->ShowMessage(this, PageFile::SaveFailureMessage(errorNumber, message, PageText::EOL()));
 }
 
-bool Window_Main::refusedAsTooLarge(qint64 size) {
+bool Window_Main::refusedAsTooLarge(qint64 size, const QString& unit) {
     if (size <= ZiziruduEditor::BodyLimit) {
         return false;
     }
-    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 999'999) / 1'000'000); };
-    mDialogs->ShowMessage(this, QStringLiteral("This page is too large to open: it is %1 MB, and the page editor "
-                                               "takes pages of up to %2 MB. The page you have stays as it is.")
-                                    .arg(megabytes(size), megabytes(ZiziruduEditor::BodyLimit)));
+    // The sizes as they are: rounded to megabytes, a page just over the bound would be said to be a whole one over.
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    mDialogs->ShowMessage(this, QStringLiteral("This page is too large to open: it is %1 %3, and the page editor "
+                                               "takes pages of up to %2 %3. The page you have stays as it is.")
+                                    .arg(english.toString(size), english.toString(ZiziruduEditor::BodyLimit), unit));
     return true;
 }
 

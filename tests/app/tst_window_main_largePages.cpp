@@ -179,21 +179,30 @@ void TestWindowMainLargePages::inputWhileASaveWaitsIsSetAside() {
 
 void TestWindowMainLargePages::aPageOverTheEditorsBoundIsRefused_data() {
     QTest::addColumn<QString>("from");
-    QTest::newRow("a file") << "From File";
-    QTest::newRow("the clipboard") << "From Clipboard";
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("said");
+    // The size is said as it is: rounded up to megabytes both were "13 MB".
+    QTest::newRow("a file one byte over: its bytes") << "From File" << int(ZiziruduEditor::BodyLimit + 1)
+                                                     << "12,000,001 bytes, and the page editor takes pages of up to "
+                                                        "12,000,000 bytes";
+    QTest::newRow("the clipboard 100,000 characters over: its characters")
+        << "From Clipboard" << int(ZiziruduEditor::BodyLimit + 100'000)
+        << "12,100,000 characters, and the page editor takes pages of up to 12,000,000 characters";
 }
 
 void TestWindowMainLargePages::aPageOverTheEditorsBoundIsRefused() {
     QFETCH(QString, from);
+    QFETCH(int, size);
+    QFETCH(QString, said);
     Window_Main& w = *f.window;
     w.ZiziruduEditor1->setHTML(QStringLiteral("<p>kept body</p>"));
     QTRY_COMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept body</p>"));
     w.Document().MarkClean();
     const QString lastFile = w.LastFile;
-    // One character over the bound, of real text.
+    // Over the bound, of real text.
     const QByteArray line = "<p>A line of the page that is too large for the editor.</p>\n";
-    QByteArray page = line.repeated(ZiziruduEditor::BodyLimit / line.size() + 1);
-    page.truncate(ZiziruduEditor::BodyLimit + 1);
+    QByteArray page = line.repeated(size / line.size() + 1);
+    page.truncate(size);
     const QString path = dir.filePath(QStringLiteral("too-large.html"));
     if (from == QLatin1String("From File")) {
         QVERIFY(WebTest::writeFile(path, page));
@@ -205,8 +214,8 @@ void TestWindowMainLargePages::aPageOverTheEditorsBoundIsRefused() {
     QMetaObject::invokeMethod(w.kqButton_Open, "Action");
     QTRY_VERIFY(!f.dialogs->asked.filter(QStringLiteral("message: ")).isEmpty());
     QCOMPARE(f.dialogs->asked.filter(QStringLiteral("message: ")),
-             QStringList{QStringLiteral("message: This page is too large to open: it is 13 MB, and the page editor "
-                                        "takes pages of up to 12 MB. The page you have stays as it is.")});
+             QStringList{QStringLiteral("message: This page is too large to open: it is ") + said +
+                         QStringLiteral(". The page you have stays as it is.")});
     // The editor keeps what it had, and is still there to take a key.
     QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
     QCOMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept body</p>"));
