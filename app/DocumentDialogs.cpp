@@ -1,8 +1,10 @@
 #include "DocumentDialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -75,8 +77,35 @@ QString DocumentDialogs::ChooseFromMenu(QWidget* parent, const QStringList& item
     return chosen ? chosen->text() : QString();
 }
 
+namespace {
+
+// The print dialog's own check of the file chosen to print to opens it, which waits at a named pipe until something
+// reads it, with the window frozen; so a file that is not a regular one is refused before that check runs. Where
+// the dialog is not made as expected, it is left as it is.
+void refuseSpecialFiles(QPrintDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!buttons || !name || dialog.metaObject()->indexOfSlot("_q_checkFields()") < 0 ||
+        !QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields()))) {
+        return;
+    }
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, name] {
+        const QString kind = name->isEnabled() ? PageFile::SpecialFileKind(name->text()) : QString();
+        if (kind.isEmpty()) {
+            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+            return;
+        }
+        QMessageBox::warning(&dialog, dialog.windowTitle(),
+                             QStringLiteral("%1 is %2, not a regular file.\nPlease choose a different file name.")
+                                 .arg(name->text(), kind));
+    });
+}
+
+} // namespace
+
 bool DocumentDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
+    refuseSpecialFiles(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

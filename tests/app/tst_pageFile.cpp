@@ -3,6 +3,7 @@
 #include "FileIdentity.h"
 #include "FileSizeLimit.h"
 #include "PageFile.h"
+#include "PipeReleaser.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <thread>
 
-#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -115,24 +114,6 @@ QStringList entries(const QString& folder) {
 ino_t inode(const QString& path) {
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
-}
-
-// Writes on a thread of its own, so a write that waits at a named pipe for a reader cannot hold the test: after ten
-// seconds a reader comes to let it go, and nothing is given, for a write that waited.
-std::optional<PageFile::WriteResult> writeWithoutWaiting(const QString& path, const QString& pipe) {
-    std::packaged_task<PageFile::WriteResult()> task([path] { return PageFile::Write(path, QStringLiteral("new\n")); });
-    std::future<PageFile::WriteResult> result = task.get_future();
-    std::thread worker(std::move(task));
-    const bool answered = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    if (!answered) {
-        const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        result.wait();
-        if (reader >= 0) {
-            ::close(reader);
-        }
-    }
-    worker.join();
-    return answered ? std::optional<PageFile::WriteResult>(result.get()) : std::nullopt;
 }
 
 } // namespace
@@ -668,7 +649,14 @@ void TestPageFile::onlyARegularFileIsWritten() {
     QCOMPARE(::lstat(QFile::encodeName(node).constData(), &before), 0);
     const QStringList names = entries(dir.path());
 
-    const std::optional<PageFile::WriteResult> written = writeWithoutWaiting(path, pipe);
+    std::optional<PageFile::WriteResult> written;
+    {
+        const PipeReleaser releaser(pipe, std::chrono::seconds(10));
+        written = PageFile::Write(path, QStringLiteral("new\n"));
+        if (releaser.released()) {
+            written.reset();
+        }
+    }
     if (listening >= 0) {
         ::close(listening);
     }

@@ -2,10 +2,12 @@
 // Undo does not take back, the Edit menu in the body, tool tips in the platform's key names, page files saved with
 // their extension, and printed text that stays text, or a file it could not be written to named with the reason.
 #include "App.h"
+#include "FileIdentity.h"
 #include "FileSizeLimit.h"
 #include "MainMenuBar.h"
 #include "MenuCommandRouter.h"
 #include "PageText.h"
+#include "PipeReleaser.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
 #include "ZiziruduEditorHistory.h"
@@ -14,11 +16,17 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,6 +38,9 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +121,10 @@ private slots:
     void printingToAFileKeepsTheText();
     void printingToAFileThatCannotBeWrittenSaysWhy_data();
     void printingToAFileThatCannotBeWrittenSaysWhy();
+    void printingOverAFileKeepsWhoMayUseIt_data();
+    void printingOverAFileKeepsWhoMayUseIt();
+    void thePrintDialogRefusesANamedPipe_data();
+    void thePrintDialogRefusesANamedPipe();
 
 private:
     QTemporaryDir dir;
@@ -632,6 +647,163 @@ void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy() {
     QCOMPARE(QDir(here.filePath(QStringLiteral("folder.pdf"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
     QCOMPARE(oldNow(), old);
+}
+
+namespace {
+
+bool isPipe(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+} // namespace
+
+void TestWindowMainBehaviour::printingOverAFileKeepsWhoMayUseIt_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("another user's PDF with an access list and an attribute, under umask 027") << "identity";
+    QTest::newRow("through a link: the file it names is written, the link stays") << "link";
+    QTest::newRow("a PDF with another name: both names show the new document") << "other name";
+    QTest::newRow("a named pipe: refused with the reason, never opened") << "pipe";
+}
+
+// A print to a PDF file is written as a saved page is, and keeps the file as the same file to everyone.
+void TestWindowMainBehaviour::printingOverAFileKeepsWhoMayUseIt() {
+    QFETCH(QString, kind);
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const mode_t previousMask = ::umask(027);
+    const auto maskBack = qScopeGuard([previousMask] { ::umask(previousMask); });
+    const QString pdf = here.filePath(QStringLiteral("old.pdf"));
+    const QByteArray old = "%PDF-1.4 the old document\n";
+    QString chosen = pdf;
+    QStringList names{QStringLiteral("old.pdf")};
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(pdf).constData(), 0644), 0);
+    } else {
+        QVERIFY(WebTest::writeFile(pdf, old));
+        QCOMPARE(::chmod(QFile::encodeName(pdf).constData(), 0604), 0);
+    }
+    if (kind == QLatin1String("identity")) {
+        if (::geteuid() != 0) {
+            QSKIP("Giving a file to another user takes root.");
+        }
+        if (!FileIdentity::giveAccessList(pdf, 65534, 6) ||
+            ::setxattr(QFile::encodeName(pdf).constData(), "user.origin", "kept", 4, 0) != 0) {
+            QSKIP("No access lists or attributes here.");
+        }
+        QCOMPARE(::chown(QFile::encodeName(pdf).constData(), 65534, 65534), 0);
+    } else if (kind == QLatin1String("link")) {
+        chosen = here.filePath(QStringLiteral("link.pdf"));
+        QVERIFY(QFile::link(QStringLiteral("old.pdf"), chosen));
+        names << QStringLiteral("link.pdf");
+    } else if (kind == QLatin1String("other name")) {
+        chosen = here.filePath(QStringLiteral("other.pdf"));
+        QCOMPARE(::link(QFile::encodeName(pdf).constData(), QFile::encodeName(chosen).constData()), 0);
+        names << QStringLiteral("other.pdf");
+    }
+    const FileIdentity before = FileIdentity::of(pdf);
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    showPageToPrint(w);
+    QVERIFY(!QTest::currentTestFailed());
+
+    f.dialogs->printFile = chosen;
+    const auto written = [&pdf] {
+        QFile file(pdf);
+        return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && file.read(5) == "%PDF-" &&
+               !file.readAll().startsWith("1.4 the old document");
+    };
+    {
+        const PipeReleaser releaser(pdf);
+        QMetaObject::invokeMethod(w.kqButton_Print, "Action");
+        if (kind == QLatin1String("pipe")) {
+            QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs->asked.isEmpty(), 30000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs->asked.isEmpty() || written(), 30000);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden), names);
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(f.dialogs->asked,
+                 QStringList{QStringLiteral("message: ") +
+                             PageFile::PrintFailureMessage(0,
+                                                           QStringLiteral("The file chosen is a named pipe (FIFO), not "
+                                                                          "a regular file, so nothing was written to "
+                                                                          "it."),
+                                                           PageText::EOL())});
+        QVERIFY(isPipe(pdf));
+        return;
+    }
+    QCOMPARE(f.dialogs->asked, QStringList());
+    const FileIdentity after = FileIdentity::of(pdf);
+    QVERIFY2(after == before, qPrintable(before.describe() + QStringLiteral("\n") + after.describe()));
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QFileInfo(chosen).isSymLink());
+    }
+    if (kind == QLatin1String("other name")) {
+        QFile other(chosen);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QVERIFY(other.readAll().startsWith("%PDF-1.") && written());
+    }
+}
+
+void TestWindowMainBehaviour::thePrintDialogRefusesANamedPipe_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a named pipe: said, and the dialog stays") << "pipe.pdf" << false;
+    QTest::newRow("a new file: taken") << "new.pdf" << true;
+}
+
+// The dialog's own check of the chosen file opens it, which at a named pipe waited, with the window frozen, until
+// something read the pipe. The real dialog, answered by its buttons.
+void TestWindowMainBehaviour::thePrintDialogRefusesANamedPipe() {
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QString pipe = here.filePath(QStringLiteral("pipe.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString path = here.filePath(name);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+
+    QStringList said;
+    bool pressed = false;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            said << box->text();
+            box->accept();
+        } else if (auto* dialog = qobject_cast<QPrintDialog*>(shown)) {
+            if (!pressed) {
+                pressed = true;
+                // Pressed from the event loop: a message the press shows waits in a loop of its own, and this timer
+                // is not called again while it is still being called.
+                QMetaObject::invokeMethod(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click",
+                                          Qt::QueuedConnection);
+            } else if (!said.isEmpty()) {
+                dialog->reject();
+            }
+        }
+    });
+    answering.start(100);
+    bool accepted = false;
+    {
+        const PipeReleaser releaser(pipe);
+        DocumentDialogs dialogs;
+        accepted = dialogs.ChoosePrinter(nullptr, printer);
+    }
+    answering.stop();
+    QVERIFY(pressed);
+    QCOMPARE(accepted, taken);
+    QCOMPARE(said, taken ? QStringList()
+                         : QStringList{pipe + QStringLiteral(" is a named pipe (FIFO), not a regular file.\nPlease "
+                                                             "choose a different file name.")});
+    QVERIFY(isPipe(pipe));
 }
 
 int main(int argc, char* argv[]) {
