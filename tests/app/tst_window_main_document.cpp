@@ -1,8 +1,10 @@
 // What a user does with a page in the main window: edit, save, clear, open, preview, and the save prompts.
 #include "App.h"
+#include "FileIdentity.h"
 #include "FileSizeLimit.h"
 #include "PageFile.h"
 #include "PageText.h"
+#include "PipeReleaser.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
 #include "kqButton.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -27,6 +30,7 @@
 #include <optional>
 
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Answer = DocumentDialogs::SaveAnswer;
@@ -78,6 +82,8 @@ private slots:
     void promptsBeforeOpenClearAndClose();
     void aFailedSaveShowsTheErrorAndKeepsThePageModified_data();
     void aFailedSaveShowsTheErrorAndKeepsThePageModified();
+    void aSaveKeepsTheFileTheSameFileToEveryone_data();
+    void aSaveKeepsTheFileTheSameFileToEveryone();
     void toClipboardMarksThePageClean();
     void previewShowsTitleAndStyle();
     void openingAFileThatGivesNoTextSaysWhy_data();
@@ -300,6 +306,90 @@ void TestWindowMainDocument::aFailedSaveShowsTheErrorAndKeepsThePageModified() {
     QCOMPARE(QDir(here.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{"page.html"});
     w.ZiziruduSyntaxEditor_CSS->setText(Window_Main::DefaultPageCSS());
+}
+
+void TestWindowMainDocument::aSaveKeepsTheFileTheSameFileToEveryone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("another user's page with an access list and an attribute, under umask 027") << "identity";
+    QTest::newRow("through a link: the file it names is written, the link stays") << "link";
+    QTest::newRow("through a dangling link: the file it names is made, the link stays") << "dangling";
+    QTest::newRow("a page with another name: both names show the new page") << "other name";
+    QTest::newRow("a named pipe: refused with the reason, never opened") << "pipe";
+}
+
+// Save writes the file so that owner, group, mode, access list, attributes, links and other names stay as they were.
+void TestWindowMainDocument::aSaveKeepsTheFileTheSameFileToEveryone() {
+    QFETCH(QString, kind);
+    Window_Main& w = *f.window;
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const mode_t previousMask = ::umask(027);
+    const auto maskBack = qScopeGuard([previousMask] { ::umask(previousMask); });
+    const QString page = here.filePath(QStringLiteral("page.html"));
+    const QByteArray name = QFile::encodeName(page);
+    QString chosen = page;
+    QStringList names{QStringLiteral("page.html")};
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    } else if (kind != QLatin1String("dangling")) {
+        writeBytes(page, "<p>old page</p>\n");
+        QCOMPARE(::chmod(name.constData(), 0604), 0);
+    }
+    if (kind == QLatin1String("identity")) {
+        if (::geteuid() != 0) {
+            QSKIP("Giving a file to another user takes root.");
+        }
+        if (!FileIdentity::giveAccessList(page, 65534, 6) ||
+            ::setxattr(name.constData(), "user.origin", "kept", 4, 0)) {
+            QSKIP("No access lists or attributes here.");
+        }
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    } else if (kind == QLatin1String("link") || kind == QLatin1String("dangling")) {
+        chosen = here.filePath(QStringLiteral("link.html"));
+        QVERIFY(QFile::link(QStringLiteral("page.html"), chosen));
+        names << QStringLiteral("link.html");
+    } else if (kind == QLatin1String("other name")) {
+        chosen = here.filePath(QStringLiteral("other.html"));
+        QCOMPARE(::link(name.constData(), QFile::encodeName(chosen).constData()), 0);
+        names << QStringLiteral("other.html");
+    }
+    const FileIdentity before = FileIdentity::of(page);
+    editBody(QStringLiteral("the new page"));
+
+    f.dialogs->saveFiles = {chosen};
+    {
+        const PipeReleaser releaser(page);
+        w.SaveToFile();
+    }
+    std::sort(names.begin(), names.end());
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden), names);
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(f.dialogs->asked,
+                 (QStringList{QStringLiteral("save dialog"),
+                              QStringLiteral("message: ") +
+                                  PageFile::SaveFailureMessage(0,
+                                                               QStringLiteral("The file chosen is a named pipe (FIFO), "
+                                                                              "not a regular file, so nothing was "
+                                                                              "written to it."),
+                                                               PageText::EOL())}));
+        QVERIFY(w.htmlChanged());
+        struct stat info {};
+        QVERIFY(::lstat(name.constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+        return;
+    }
+    QCOMPARE(f.dialogs->asked, QStringList{QStringLiteral("save dialog")});
+    QVERIFY(!w.htmlChanged());
+    QVERIFY(readBytes(page).contains("the new page"));
+    QCOMPARE(readBytes(chosen), readBytes(page));
+    if (kind == QLatin1String("link") || kind == QLatin1String("dangling")) {
+        QCOMPARE(QFileInfo(chosen).symLinkTarget(), page);
+    }
+    if (kind == QLatin1String("dangling")) {
+        QCOMPARE(FileIdentity::of(page).mode, mode_t(0640));
+        return;
+    }
+    const FileIdentity after = FileIdentity::of(page);
+    QVERIFY2(after == before, qPrintable(before.describe() + QStringLiteral("\n") + after.describe()));
 }
 
 void TestWindowMainDocument::toClipboardMarksThePageClean() {
