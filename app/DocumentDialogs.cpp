@@ -95,9 +95,13 @@ void refuseSpecialFiles(QPrintDialog& dialog) {
             QMetaObject::invokeMethod(&dialog, "_q_checkFields");
             return;
         }
-        QMessageBox::warning(&dialog, dialog.windowTitle(),
-                             QStringLiteral("%1 is %2, not a regular file.\nPlease choose a different file name.")
-                                 .arg(name->text(), kind));
+        // The name as typed, never read as markup.
+        QMessageBox box(QMessageBox::Warning, dialog.windowTitle(),
+                        QStringLiteral("%1 is %2, not a regular file.\nPlease choose a different file name.")
+                            .arg(name->text(), kind),
+                        QMessageBox::Ok, &dialog);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     });
 }
 

@@ -454,7 +454,8 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt_data() {
         << 65534 << 65534 << 0644 << false << false << false << true << false << false;
     QTest::newRow("an access list naming another user stays, and grants no more")
         << -1 << -1 << 0640 << true << false << false << true << false << false;
-    QTest::newRow("a user attribute stays") << -1 << -1 << 0644 << false << true << false << true << false << false;
+    QTest::newRow("a user and a security attribute stay")
+        << -1 << -1 << 0644 << false << true << false << true << false << false;
     QTest::newRow("another user's file with an access list and an attribute")
         << 65534 << 65534 << 0640 << true << true << false << true << false << false;
     // The new file cannot be given to its owner: the file itself is written, and keeps all it had.
@@ -497,6 +498,10 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
     }
     if (attribute && ::setxattr(name.constData(), "user.origin", "kept\0x", 6, 0) != 0) {
         QSKIP(qPrintable(QStringLiteral("No attribute here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    // One of the system's own as well, where this user may set it (root).
+    if (attribute) {
+        ::setxattr(name.constData(), "security.lumivra", "label", 5, 0);
     }
     if (owner >= 0 || group >= 0) {
         QCOMPARE(::chown(name.constData(), uid_t(owner), gid_t(group)), 0);

@@ -753,6 +753,7 @@ void TestWindowMainBehaviour::thePrintDialogRefusesANamedPipe_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("taken");
     QTest::newRow("a named pipe: said, and the dialog stays") << "pipe.pdf" << false;
+    QTest::newRow("a named pipe whose name is markup: said as it is") << "<b>pipe&amp;.pdf" << false;
     QTest::newRow("a new file: taken") << "new.pdf" << true;
 }
 
@@ -763,7 +764,7 @@ void TestWindowMainBehaviour::thePrintDialogRefusesANamedPipe() {
     QFETCH(bool, taken);
     QTemporaryDir here;
     QVERIFY(here.isValid());
-    const QString pipe = here.filePath(QStringLiteral("pipe.pdf"));
+    const QString pipe = here.filePath(taken ? QStringLiteral("pipe.pdf") : name);
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     const QString path = here.filePath(name);
     QPrinter printer(QPrinter::HighResolution);
@@ -771,12 +772,14 @@ void TestWindowMainBehaviour::thePrintDialogRefusesANamedPipe() {
     printer.setOutputFileName(path);
 
     QStringList said;
+    bool plain = true;
     bool pressed = false;
     QTimer answering;
     connect(&answering, &QTimer::timeout, this, [&] {
         QWidget* shown = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(shown)) {
             said << box->text();
+            plain = plain && box->textFormat() == Qt::PlainText;
             box->accept();
         } else if (auto* dialog = qobject_cast<QPrintDialog*>(shown)) {
             if (!pressed) {
@@ -803,6 +806,7 @@ void TestWindowMainBehaviour::thePrintDialogRefusesANamedPipe() {
     QCOMPARE(said, taken ? QStringList()
                          : QStringList{pipe + QStringLiteral(" is a named pipe (FIFO), not a regular file.\nPlease "
                                                              "choose a different file name.")});
+    QVERIFY(plain);
     QVERIFY(isPipe(pipe));
 }
 
