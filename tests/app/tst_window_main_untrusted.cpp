@@ -5,6 +5,7 @@
 #include "PreviewPage.h"
 #include "UntrustedContent.h"
 #include "WindowFixture.h"
+#include "ZiziruduUrlOpener.h"
 #include "kqButton.h"
 #include "kqToggle.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,11 +87,32 @@ private slots:
     void aHostileCodeViewSavedFromThereIsTheSafePage();
     void thePreviewRunsNoScript_data();
     void thePreviewRunsNoScript();
+    void aLinkClickedInThePreviewLeavesItWhereItIs_data();
+    void aLinkClickedInThePreviewLeavesItWhereItIs();
 
 private:
+    // Opens the page of that body from a file, as the user does.
+    void openBody(const QString& body);
+
     WindowFixture f;
     QTemporaryDir dir;
 };
+
+void TestWindowMainUntrusted::openBody(const QString& body) {
+    Window_Main& w = *f.window;
+    const QString path = dir.filePath(QStringLiteral("named.html"));
+    QVERIFY(WebTest::writeFile(path, (QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<title>Named</title>\n</head>\n"
+                                                     "<body>\n") +
+                                      body + QStringLiteral("\n</body>\n</html>\n"))
+                                         .toUtf8()));
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {path};
+    f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QTRY_COMPARE(w.LastFile, path);
+    f.dialogs->saveAnswers.clear();
+    QVERIFY(f.reportsIn());
+}
 
 void TestWindowMainUntrusted::initTestCase() {
     QVERIFY(dir.isValid());
@@ -220,6 +243,65 @@ void TestWindowMainUntrusted::thePreviewRunsNoScript() {
     // is text there too; opening decodes it, and the page above must not have turned it into markup.)
     QWebEngineView control;
     QCOMPARE(ranIn(&control, page, false), runsElsewhere);
+}
+
+void TestWindowMainUntrusted::aLinkClickedInThePreviewLeavesItWhereItIs_data() {
+    QTest::addColumn<QString>("link");   // the id of the link clicked
+    QTest::addColumn<QString>("opened"); // the address given to the system browser, none for a place in the page
+    QTest::newRow("a link to another page") << "away"
+                                            << "https://example.com/away";
+    QTest::newRow("a link to another page in a new window") << "window"
+                                                            << "https://example.com/window";
+    QTest::newRow("a link to a place in the page") << "inpage"
+                                                   << "";
+}
+
+// The preview shows the assembled page and stays on it: a link the user clicks there opens in the system browser,
+// the preview still shows the page (so Print prints it), and a link to a place in the page moves there.
+void TestWindowMainUntrusted::aLinkClickedInThePreviewLeavesItWhereItIs() {
+    QFETCH(QString, link);
+    QFETCH(QString, opened);
+    Window_Main& w = *f.window;
+    QList<QUrl> browsed;
+    const ZiziruduUrlOpener::Handler previous = ZiziruduUrlOpener::SetHandler([&browsed](const QUrl& url) {
+        browsed << url;
+        return true;
+    });
+    const auto restore = qScopeGuard([&previous] { ZiziruduUrlOpener::SetHandler(previous); });
+    w.kqButton_Tab_HTML->setPressed(true);
+    openBody(QStringLiteral("<p><a href=\"https://example.com/away\" id=\"away\">away</a> <a "
+                            "href=\"https://example.com/window\" target=\"_blank\" id=\"window\">window</a> <a "
+                            "href=\"#far\" id=\"inpage\">in page</a></p><p style=\"margin-top: 3000px\" id=\"far\">"
+                            "far words</p>"));
+    QWebEngineView* preview = w.HTMLViewer1;
+    QSignalSpy loaded(preview, &QWebEngineView::loadFinished);
+    w.kqButton_Tab_Preview->setPressed(true);
+    QVERIFY(loaded.wait(20000));
+    // Read from a world of the host's own: the preview runs no script of the page.
+    const auto ask = [preview](const QString& script) {
+        std::optional<QVariant> answer;
+        preview->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                       [&answer](const QVariant& value) { answer = value; });
+        return QTest::qWaitFor([&] { return answer.has_value(); }, 10000) ? *answer : QVariant();
+    };
+    const QUrl shown = preview->url();
+    const QVariantList at =
+        ask(QStringLiteral("(function() { var r = document.getElementById('%1').getBoundingClientRect();"
+                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                .arg(link))
+            .toList();
+    QCOMPARE(at.size(), 2);
+    QVERIFY(preview->focusProxy());
+    QTest::mouseClick(preview->focusProxy(), Qt::LeftButton, {}, QPoint(int(at[0].toDouble()), int(at[1].toDouble())));
+    if (opened.isEmpty()) {
+        QTRY_VERIFY(ask(QStringLiteral("window.scrollY")).toDouble() > 1000);
+        QVERIFY(browsed.isEmpty());
+    } else {
+        QTRY_COMPARE(browsed, QList<QUrl>{QUrl(opened)});
+    }
+    QCOMPARE(preview->url().adjusted(QUrl::RemoveFragment), shown.adjusted(QUrl::RemoveFragment));
+    QCOMPARE(ask(QStringLiteral("document.getElementById('far').textContent")).toString(), QStringLiteral("far words"));
+    QCOMPARE(preview->title(), QStringLiteral("Named"));
 }
 
 int main(int argc, char* argv[]) {
