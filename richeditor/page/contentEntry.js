@@ -440,6 +440,19 @@ options.plugins.push((function() {
   var inDrawing = function(node) {
     return node.nodeType === 1 && node.namespaceURI === svgNamespace;
   };
+  // A value as CSS reads it: an escape is a hexadecimal code (up to six digits and one blank after them) or the
+  // character after the backslash, so "\75rl(" and "u\rl(" are "url(". A backslash before a line end, which
+  // a quoted text passes over, is dropped as well: read so, more values name an address, never fewer.
+  var cssText = function(value) {
+    return value.replace(/\\(?:([0-9a-fA-F]{1,6})(?:\r\n|[ \t\n\r\f])?|(\r\n|[\s\S])?)/g, function(escape, hex, other) {
+      if (hex) {
+        var code = parseInt(hex, 16);
+        return code === 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? '\uFFFD'
+                                                                                : String.fromCodePoint(code);
+      }
+      return other === undefined ? '\uFFFD' : /^(\r\n|[\n\r\f])$/.test(other) ? '' : other;
+    });
+  };
   var keepDrawing = function(element) {
     var name = element.localName;
     if (!drawingParts.test(name)) {
@@ -451,7 +464,7 @@ options.plugins.push((function() {
       return;
     }
     Array.prototype.slice.call(element.attributes).forEach(function(attribute) {
-      var value = attribute.value;
+      var value = cssText(attribute.value);
       if (attribute.namespaceURI || !drawingAttributes.test(attribute.name) ||
           (/url\s*\(/i.test(value) && !/^\s*url\(\s*['"]?#[^'")\s]*['"]?\s*\)\s*$/i.test(value))) {
         element.removeAttributeNode(attribute);

@@ -96,6 +96,8 @@ private slots:
     void codeViewKeepsItsTextThroughAResize();
     void insertsTakeTheCleanUpOfEveryRoadIn_data();
     void insertsTakeTheCleanUpOfEveryRoadIn();
+    void thePagesDrawingFilterAloneKeepsNothingThatLinksOrRuns_data();
+    void thePagesDrawingFilterAloneKeepsNothingThatLinksOrRuns();
 
 private:
     QString text(ZiziruduEditor& editor, const QString& script) {
@@ -426,6 +428,46 @@ void TestEditorUntrusted::insertsTakeTheCleanUpOfEveryRoadIn() {
         QVERIFY2(!e.HTML().contains(refused), qPrintable(e.HTML()));
     }
     QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
+}
+
+void TestEditorUntrusted::thePagesDrawingFilterAloneKeepsNothingThatLinksOrRuns_data() {
+    QTest::addColumn<QString>("drawing");
+    // Each drawing holds the label "label", which stays.
+    const auto drawing = [](const QString& parts) {
+        return QStringLiteral("<p>before</p><svg width=\"40\" height=\"10\">") + parts +
+               QStringLiteral("<text y=\"9\">label</text></svg>");
+    };
+    QTest::newRow("a handler on a shape")
+        << drawing(QStringLiteral("<rect width=\"5\" height=\"5\" onmouseover=\"top.ran = 1\"></rect>"));
+    QTest::newRow("a load handler on the drawing")
+        << QStringLiteral("<svg onload=\"top.ran = 1\"><text y=\"9\">label</text></svg>");
+    QTest::newRow("a handler in capitals on a group")
+        << drawing(QStringLiteral("<g ONCLICK=\"top.ran = 1\"><rect width=\"5\" height=\"5\"></rect></g>"));
+    QTest::newRow("a web link around a shape")
+        << drawing(QStringLiteral("<a href=\"https://example.com/\"><rect width=\"5\" height=\"5\"></rect></a>"));
+    QTest::newRow("a web link in the link namespace")
+        << drawing(QStringLiteral("<a xlink:href=\"https://example.com/\"><rect width=\"5\" height=\"5\"></rect></a>"));
+    QTest::newRow("paint from a web address, its u a CSS code")
+        << drawing(QStringLiteral("<rect width=\"5\" height=\"5\" fill=\"\\75rl(https://example.com/p#p)\"></rect>"));
+    QTest::newRow("a clip from a web address, its r escaped") << drawing(
+        QStringLiteral("<rect width=\"5\" height=\"5\" clip-path=\"u\\rl(https://example.com/c#c)\"></rect>"));
+    QTest::newRow("a marker from a web address, its code ended by a blank")
+        << drawing(QStringLiteral("<line x2=\"5\" stroke=\"red\" marker-start=\"\\75 rl(https://example.com/m#m)\">"
+                                  "</line>"));
+    QTest::newRow("a stroke from a web address in six digits and capitals")
+        << drawing(QStringLiteral("<line x2=\"5\" stroke=\"\\000055RL(https://example.com/s#s)\"></line>"));
+}
+
+// The page's own filter of drawings, which stands behind the host's clean-up on every road in, alone: whatever the
+// host would let through, no handler, link or reference outside the drawing stays, and the label does.
+void TestEditorUntrusted::thePagesDrawingFilterAloneKeepsNothingThatLinksOrRuns() {
+    QFETCH(QString, drawing);
+    Untrusted::Probe probe(mEditor.get());
+    QVERIFY(probe.install());
+    QString text;
+    const QStringList unsafe = probe.unsafeAfterThePagesCleanUp(drawing, &text);
+    QVERIFY2(unsafe.isEmpty(), qPrintable(unsafe.join(QStringLiteral(", "))));
+    QVERIFY2(text.contains(QLatin1String("label")), qPrintable(text));
 }
 
 LUMIVRA_TEST_MAIN(TestEditorUntrusted)
