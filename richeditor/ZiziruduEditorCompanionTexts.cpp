@@ -393,6 +393,10 @@ QString InlineHTMLQuery() {
             "  var $element = $(editor.getContext().element.wysiwyg).clone().removeClass('sun-editor-editable')"
             ".addClass('sun-editor-inline').appendTo($('body'));"),
         QStringLiteral("  transferAll($element[0]);"),
+        // The page's classes that the editing area writes in a form of its own go out as the page had them, once
+        // no rule of the editor's can take them.
+        QStringLiteral("  var entry = editor.core.plugins.contentEntry;"),
+        QStringLiteral("  if (entry && entry.writtenAsThePagesOwn) entry.writtenAsThePagesOwn($element[0]);"),
         QStringLiteral("  var result = $element.html();"),
         QStringLiteral("  $element.detach();"),
         QStringLiteral("  return result;"),

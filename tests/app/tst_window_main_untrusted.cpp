@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -75,6 +76,23 @@ bool ranIn(QWebEngineView* view, const QString& html, bool asPreview) {
     return !mark->toString().isEmpty() || view->title() == QLatin1String("ran");
 }
 
+// A double click of the left button as the mouse makes one: two presses within the double-click time. (QTest's
+// own lets that time pass after each release, so the view counts its presses as single clicks.)
+void doubleClick(QWidget* widget, const QPoint& at) {
+    static ulong timestamp = 1'000'000'000;
+    const QPoint global = widget->mapToGlobal(at);
+    for (int click = 0; click < 2; ++click) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, global, Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            event.setTimestamp(timestamp += 20);
+            QApplication::sendEvent(widget, &event);
+        }
+    }
+    // The next press is a click of its own.
+    timestamp += 10'000;
+}
+
 } // namespace
 
 class TestWindowMainUntrusted : public QObject {
@@ -87,6 +105,8 @@ private slots:
     void aHostileCodeViewSavedFromThereIsTheSafePage();
     void thePreviewRunsNoScript_data();
     void thePreviewRunsNoScript();
+    void thePagesNamesLeaveClicksAndKeysToTheUser_data();
+    void thePagesNamesLeaveClicksAndKeysToTheUser();
     void aLinkClickedInThePreviewLeavesItWhereItIs_data();
     void aLinkClickedInThePreviewLeavesItWhereItIs();
 
@@ -243,6 +263,57 @@ void TestWindowMainUntrusted::thePreviewRunsNoScript() {
     // is text there too; opening decodes it, and the page above must not have turned it into markup.)
     QWebEngineView control;
     QCOMPARE(ranIn(&control, page, false), runsElsewhere);
+}
+
+void TestWindowMainUntrusted::thePagesNamesLeaveClicksAndKeysToTheUser_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("edited"); // the body after "target" is double-clicked, made bold and typed over
+    QTest::newRow("the loading overlay's id on a paragraph before the words")
+        << "<p id=\"loader\">loader words</p><p>one target two</p>"
+        << "<p id=\"loader\">loader words</p><p>one <strong>typed</strong> two</p>";
+    QTest::newRow("the code view's gutters before the words")
+        << "<p class=\"CodeMirror-gutters\">gutter words</p><p>one target two</p>"
+        << "<p class=\"CodeMirror-gutters\">gutter words</p><p>one <strong>typed</strong> two</p>";
+    for (const char* name : {"se-dialog", "se-controller", "se-loading-box", "se-component", "se-wrapper-wysiwyg"}) {
+        const QString named = QStringLiteral("<p class=\"%1\">").arg(QLatin1String(name));
+        QTest::newRow(qPrintable(QStringLiteral("the words in a paragraph of the library's class ") + name))
+            << "<p>first line</p>" + named + "one target two</p>"
+            << "<p>first line</p>" + named + "one <strong>typed</strong> two</p>";
+    }
+}
+
+// A page whose elements carry the id or a class of the editor's own parts: the user's words show, a double-click
+// selects the word clicked, and formatting and typing go there; the body keeps the page's names as written.
+void TestWindowMainUntrusted::thePagesNamesLeaveClicksAndKeysToTheUser() {
+    QFETCH(QString, body);
+    QFETCH(QString, edited);
+    Window_Main& w = *f.window;
+    w.kqButton_Tab_HTML->setPressed(true);
+    openBody(body);
+    ZiziruduEditor* editor = w.ZiziruduEditor1;
+    QCOMPARE(editor->HTML(), body);
+    const QVariantList at =
+        editor
+            ->ExecuteJavaScriptSync(QStringLiteral(
+                "(function() { var walker = document.createTreeWalker(editor.getContext().element.wysiwyg,"
+                " NodeFilter.SHOW_TEXT); while (walker.nextNode()) { var text = walker.currentNode;"
+                " var from = text.data.indexOf('target'); if (from < 0) continue;"
+                " var range = document.createRange(); range.setStart(text, from); range.setEnd(text, from + 6);"
+                " var r = range.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; }"
+                " return []; })()"))
+            .value_or(QVariant())
+            .toList();
+    QCOMPARE(at.size(), 2);
+    QWidget* view = editor->focusProxy();
+    QVERIFY(view);
+    doubleClick(view, QPoint(int(at[0].toDouble()), int(at[1].toDouble())));
+    QVERIFY(WebTest::pageCaughtUp(editor));
+    QCOMPARE(editor->ExecuteJavaScriptSyncText(QStringLiteral("String(window.getSelection())")).value_or(QString()),
+             QStringLiteral("target"));
+    QTest::keyClick(view, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(view, QStringLiteral("typed"));
+    QVERIFY(f.reportsIn());
+    QCOMPARE(editor->HTML(), edited);
 }
 
 void TestWindowMainUntrusted::aLinkClickedInThePreviewLeavesItWhereItIs_data() {

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -98,6 +100,8 @@ private slots:
     void insertsTakeTheCleanUpOfEveryRoadIn();
     void thePagesDrawingFilterAloneKeepsNothingThatLinksOrRuns_data();
     void thePagesDrawingFilterAloneKeepsNothingThatLinksOrRuns();
+    void thePagesNamesNeverActAsTheEditors_data();
+    void thePagesNamesNeverActAsTheEditors();
 
 private:
     QString text(ZiziruduEditor& editor, const QString& script) {
@@ -468,6 +472,109 @@ void TestEditorUntrusted::thePagesDrawingFilterAloneKeepsNothingThatLinksOrRuns(
     const QStringList unsafe = probe.unsafeAfterThePagesCleanUp(drawing, &text);
     QVERIFY2(unsafe.isEmpty(), qPrintable(unsafe.join(QStringLiteral(", "))));
     QVERIFY2(text.contains(QLatin1String("label")), qPrintable(text));
+}
+
+namespace {
+
+// A page whose elements carry the ids and classes the editor's page gives its own parts: the loading overlay's id,
+// the library's classes of its dialogs, controllers, loading box, wrappers and editing area, the code view's, the
+// toolbar's icons', a class holding the library's word inside it, and one in the form the editing area writes such
+// a class in. Each paragraph is saved as it is written here.
+const QStringList NamedParagraphs{
+    QStringLiteral("<p id=\"loader\">loader words</p>"),
+    QStringLiteral("<p class=\"se-dialog\">dialog words</p>"),
+    QStringLiteral("<p class=\"se-controller mine\">controller words</p>"),
+    QStringLiteral("<p class=\"se-loading-box\">loading words</p>"),
+    QStringLiteral("<p class=\"CodeMirror-gutters\">gutter words</p>"),
+    QStringLiteral("<p class=\"se-component\">component words</p>"),
+    QStringLiteral("<p class=\"se-wrapper-wysiwyg\">wrapper words</p>"),
+    QStringLiteral("<p class=\"house-components sun-editor-editable\">house words</p>"),
+    QStringLiteral("<p class=\"lds-ring fa fa-spin sr-only\">ring words</p>"),
+    QStringLiteral("<p class=\"lumivra-page-x\">own words</p>"),
+};
+
+// The words of each paragraph that a reader cannot see where they stand: hidden, or with something else over them.
+const QString CoveredWordsQuery = QStringLiteral(R"((function(words) {
+  var area = editor.getContext().element.wysiwyg;
+  var covered = [];
+  words.forEach(function(word) {
+    var walker = document.createTreeWalker(area, NodeFilter.SHOW_TEXT);
+    var text = null;
+    while (!text && walker.nextNode()) {
+      text = walker.currentNode.data.indexOf(word) >= 0 ? walker.currentNode : null;
+    }
+    if (!text) {
+      covered.push(word + ': missing');
+      return;
+    }
+    text.parentElement.scrollIntoView({block: 'center'});
+    var range = document.createRange();
+    range.selectNodeContents(text);
+    var r = range.getBoundingClientRect();
+    var hit = r.width > 0 ? document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) : null;
+    if (!hit || !text.parentElement.contains(hit)) {
+      covered.push(word + ': ' + (hit ? hit.outerHTML.slice(0, 80) : 'not shown'));
+    }
+  });
+  return JSON.stringify(covered);
+}))");
+
+} // namespace
+
+void TestEditorUntrusted::thePagesNamesNeverActAsTheEditors_data() {
+    addRoads();
+}
+
+// By every road in, a page's element with an id or a class of the editor's own parts stays the page's: its words
+// show where they stand with nothing over them, and the body is read, and shown in the code view, with the names as
+// the page wrote them, also after a trip through the code view.
+void TestEditorUntrusted::thePagesNamesNeverActAsTheEditors() {
+    QFETCH(Road, road);
+    const QString body =
+        QStringLiteral("<p>first line</p>") + NamedParagraphs.join(QString()) + QStringLiteral("<p>safe-end</p>");
+    std::unique_ptr<ReportingEditor> opened;
+    ZiziruduEditor* editor = mEditor.get();
+    if (road == Road::Opening) {
+        opened = std::make_unique<ReportingEditor>();
+        opened->resize(1000, 640);
+        opened->setHTML(body);
+        opened->show();
+        QVERIFY(WebTest::waitForReady(opened.get(), 30000));
+        editor = opened.get();
+    } else {
+        deliver(road, *editor, body);
+    }
+    QVERIFY2(WebTest::waitUntil([&] { return editor->HTML().contains(QLatin1String("safe-end")); }),
+             qPrintable(editor->HTML()));
+    QStringList words;
+    for (const QString& paragraph : NamedParagraphs) {
+        words << paragraph.section(QLatin1Char('>'), 1).section(QLatin1Char('<'), 0, 0);
+    }
+    const QString covered =
+        QString(CoveredWordsQuery) + QStringLiteral("(") +
+        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(words)).toJson(QJsonDocument::Compact)) +
+        QStringLiteral(")");
+    Untrusted::Probe probe(editor);
+    QVERIFY(probe.install());
+    for (const bool afterTrip : {false, true}) {
+        if (afterTrip) {
+            QVERIFY(probe.codeViewTrip(editor));
+        }
+        QCOMPARE(text(*editor, covered), QStringLiteral("[]"));
+        const QString saved = editor->HTML();
+        for (const QString& paragraph : NamedParagraphs) {
+            QVERIFY2(saved.contains(paragraph), qPrintable(paragraph + QStringLiteral(" is not in ") + saved));
+        }
+    }
+    editor->setView(Views::Code);
+    QVERIFY(WebTest::waitUntil([&] { return editor->View() == Views::Code; }));
+    const QString shown = text(*editor, QStringLiteral("editor.core.options.codeMirrorEditor.getValue()"));
+    for (const QString& paragraph : NamedParagraphs) {
+        QVERIFY2(shown.contains(paragraph), qPrintable(paragraph + QStringLiteral(" is not in ") + shown));
+    }
+    editor->setView(Views::Visual);
+    QVERIFY(WebTest::waitUntil([&] { return editor->View() == Views::Visual; }));
+    QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
 }
 
 LUMIVRA_TEST_MAIN(TestEditorUntrusted)
