@@ -174,6 +174,9 @@ QString SelectionHTMLQuery() {
         QStringLiteral("      for (var i = 0, len = sel.rangeCount; i < len; ++i) {"),
         QStringLiteral("        container.appendChild(sel.getRangeAt(i).cloneContents());"),
         QStringLiteral("      }"),
+        // The page's classes that the editing area writes in a form of its own go out as the page had them.
+        QStringLiteral("      var entry = window.editor && editor.core.plugins.contentEntry;"),
+        QStringLiteral("      if (entry && entry.writtenAsThePagesOwn) entry.writtenAsThePagesOwn(container);"),
         QStringLiteral("      html = container.innerHTML;"),
         QStringLiteral("    }"),
         QStringLiteral("  } else if (typeof document.selection != 'undefined') {"),

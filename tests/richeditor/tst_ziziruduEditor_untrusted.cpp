@@ -9,6 +9,7 @@
 #include "TestMain.h"
 #include "UntrustedContent.h"
 #include "WebTestHelpers.h"
+#include "ZiziruduEditorExport.h"
 #include "ZiziruduEditorSelection.h"
 
 #include <QApplication>
@@ -574,6 +575,24 @@ void TestEditorUntrusted::thePagesNamesNeverActAsTheEditors() {
     }
     editor->setView(Views::Visual);
     QVERIFY(WebTest::waitUntil([&] { return editor->View() == Views::Visual; }));
+    // The host's copy of the selection, too.
+    editor->ExecuteJavaScript(
+        QStringLiteral("(function() { var range = document.createRange();"
+                       " range.selectNodeContents(editor.getContext().element.wysiwyg);"
+                       " window.getSelection().removeAllRanges(); window.getSelection().addRange(range); })();"));
+    editor->Selection()->Copy();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    const QString copied = data->html();
+    for (const QString& paragraph : NamedParagraphs) {
+        QVERIFY2(copied.contains(paragraph), qPrintable(paragraph + QStringLiteral(" is not in ") + copied));
+    }
+    // And the export with inline styles, which gives each element its style as well.
+    const QString exported = ZiziruduEditorExport::HTMLInline(*editor);
+    for (const QString& paragraph : NamedParagraphs) {
+        const QString names = paragraph.section(QLatin1Char('>'), 0, 0).mid(3);
+        QVERIFY2(exported.contains(names), qPrintable(names + QStringLiteral(" is not in ") + exported));
+    }
     QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
 }
 
