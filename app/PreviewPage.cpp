@@ -1,10 +1,13 @@
 #include "PreviewPage.h"
 
 #include "ZiziruduAppearanceFonts.h"
+#include "ZiziruduUrlOpener.h"
 
 #include <QBuffer>
 #include <QHash>
 #include <QPointer>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -38,6 +41,38 @@ public:
     }
 };
 
+// The preview shows the page the host gives it and nothing else: a link the user clicks, in the page or in a new
+// window, goes to the system browser, as in the editors, and the preview stays where it is (Print prints what it
+// shows). A link to a place in the page still moves there, and a frame of the page shows what it shows.
+class PreviewWebPage : public QWebEnginePage {
+public:
+    explicit PreviewWebPage(QObject* parent) : QWebEnginePage(parent) {
+        // Only the new-window request tells whether the user asked for the window, and the engine sends it only when
+        // createWindow gives no page. The page runs no script, so none asks without the user.
+        connect(this, &QWebEnginePage::newWindowRequested, this, [](QWebEngineNewWindowRequest& request) {
+            if (request.isUserInitiated()) {
+                ZiziruduUrlOpener::Open(request.requestedUrl());
+            }
+        });
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        // The host's own loads are typed ones; a page never makes one.
+        if (!isMainFrame || type == NavigationTypeTyped) {
+            return true;
+        }
+        if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == this->url().adjusted(QUrl::RemoveFragment)) {
+            return true;
+        }
+        if (type == NavigationTypeLinkClicked) {
+            ZiziruduUrlOpener::Open(url);
+        }
+        return false;
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+};
+
 PreviewSchemeHandler* handlerFor(QWebEngineProfile* profile) {
     static QHash<QWebEngineProfile*, QPointer<PreviewSchemeHandler>> handlers;
     QPointer<PreviewSchemeHandler>& handler = handlers[profile];
@@ -62,6 +97,7 @@ void RegisterScheme() {
 }
 
 void Prepare(QWebEngineView* view) {
+    view->setPage(new PreviewWebPage(view));
     QWebEngineSettings* settings = view->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);

@@ -11,7 +11,7 @@ namespace PreviewPage {
 void RegisterScheme();
 
 // Gives the view its own page with local file access and the page's scripts switched off, and the page faces
-// mapped to installed ones.
+// mapped to installed ones. The page never leaves itself: a link the user clicks opens in the system browser.
 void Prepare(QWebEngineView* view);
 
 // Loads the page text into the view.

@@ -174,6 +174,9 @@ QString SelectionHTMLQuery() {
         QStringLiteral("      for (var i = 0, len = sel.rangeCount; i < len; ++i) {"),
         QStringLiteral("        container.appendChild(sel.getRangeAt(i).cloneContents());"),
         QStringLiteral("      }"),
+        // The page's classes that the editing area writes in a form of its own go out as the page had them.
+        QStringLiteral("      var entry = window.editor && editor.core.plugins.contentEntry;"),
+        QStringLiteral("      if (entry && entry.writtenAsThePagesOwn) entry.writtenAsThePagesOwn(container);"),
         QStringLiteral("      html = container.innerHTML;"),
         QStringLiteral("    }"),
         QStringLiteral("  } else if (typeof document.selection != 'undefined') {"),
@@ -393,6 +396,10 @@ QString InlineHTMLQuery() {
             "  var $element = $(editor.getContext().element.wysiwyg).clone().removeClass('sun-editor-editable')"
             ".addClass('sun-editor-inline').appendTo($('body'));"),
         QStringLiteral("  transferAll($element[0]);"),
+        // The page's classes that the editing area writes in a form of its own go out as the page had them, once
+        // no rule of the editor's can take them.
+        QStringLiteral("  var entry = editor.core.plugins.contentEntry;"),
+        QStringLiteral("  if (entry && entry.writtenAsThePagesOwn) entry.writtenAsThePagesOwn($element[0]);"),
         QStringLiteral("  var result = $element.html();"),
         QStringLiteral("  $element.detach();"),
         QStringLiteral("  return result;"),

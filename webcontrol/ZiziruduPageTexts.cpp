@@ -96,14 +96,16 @@ $(window).resize(function() {
 }
 
 QString LoaderStyle() {
+    // Every rule names the overlay as a child of the page's body, where no content of an editor stands: an element
+    // of the content with the same id or class never takes them.
     QString text = QStringLiteral(R"(<style>
-#loader {display:block; position:absolute; left:0; top:0; width:100%; height:100%; background-color:rgba(0,0,0,0.5); z-index:10000; text-align:center; vertical-align:middle;}
-#loader_content {position: absolute; top: 50%; left: 50%; transform: translate(-50%, -50%);}
-.lds-ring {display: inline-block; position: relative; width: 64px; height: 64px;}
-.lds-ring div {box-sizing: border-box; display: block; position: absolute; width: 51px; height: 51px; margin: 6px; border: 6px solid #fff; border-radius: 50%; animation: lds-ring 1.2s cubic-bezier(0.5, 0, 0.5, 1) infinite; border-color: #fff transparent transparent transparent;}
-.lds-ring div:nth-child(1) {animation-delay: -0.45s;}
-.lds-ring div:nth-child(2) {animation-delay: -0.3s;}
-.lds-ring div:nth-child(3) {animation-delay: -0.15s;}
+body > #loader {display:block; position:absolute; left:0; top:0; width:100%; height:100%; background-color:rgba(0,0,0,0.5); z-index:10000; text-align:center; vertical-align:middle;}
+body > #loader > #loader_content {position: absolute; top: 50%; left: 50%; transform: translate(-50%, -50%);}
+body > #loader .lds-ring {display: inline-block; position: relative; width: 64px; height: 64px;}
+body > #loader .lds-ring div {box-sizing: border-box; display: block; position: absolute; width: 51px; height: 51px; margin: 6px; border: 6px solid #fff; border-radius: 50%; animation: lds-ring 1.2s cubic-bezier(0.5, 0, 0.5, 1) infinite; border-color: #fff transparent transparent transparent;}
+body > #loader .lds-ring div:nth-child(1) {animation-delay: -0.45s;}
+body > #loader .lds-ring div:nth-child(2) {animation-delay: -0.3s;}
+body > #loader .lds-ring div:nth-child(3) {animation-delay: -0.15s;}
 @keyframes lds-ring {0% {transform: rotate(0deg);} 100% {transform: rotate(360deg);}}
 </style>)");
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));

@@ -1,6 +1,59 @@
 options.plugins.push((function() {
   // The classes the library gives what is selected or copied for the moment: the editor's, never the page's.
   var momentClasses = ['se-table-selected-cell', 'se-component-copy'];
+  // The classes the editor's page gives its own parts (the library's, the code view's, the toolbar's icons), and the
+  // words the library tells its own elements by wherever they stand in a class name. On the page's elements they
+  // would act as the editor's: hide a paragraph, lay the code view's boxes over the text, make a line the library's
+  // own element. In the editing area such a class of the page's is written in a form of its own, a prefix and each
+  // "-" doubled, which none of those selects or holds; every way out writes it back as the page had it. The
+  // library's classes in their own places stay its own: a wrapper of a picture, frame, video or sound around its
+  // figure, the size and layout of a table.
+  var pageFormPrefix = 'lumivra-page-';
+  var pageFormSelector = '[class*="' + pageFormPrefix + '"]';
+  var editorsClass = /^(se-|sun-editor|CodeMirror|cm-|fa-|sr-only)|^fa[bdlrs]?$|se-component|se-wrapper|se-container/;
+  var librarysPlace = function(name, element) {
+    if (/^se-(component|image-container|video-container|audio-container)$/.test(name)) {
+      return element.localName === 'div' && Array.prototype.some.call(element.children, function(child) {
+        return child.localName === 'figure' && !!child.querySelector('img, iframe, video, audio');
+      });
+    }
+    return element.localName === 'table' && /^se-table-(size-(auto|100)|layout-(auto|fixed))$/.test(name);
+  };
+  // The page's class a name in the page's form stands for, or null for any other name.
+  var pageClass = function(name) {
+    if (name.indexOf(pageFormPrefix) !== 0) {
+      return null;
+    }
+    var doubled = name.slice(pageFormPrefix.length);
+    var written = doubled.replace(/--/g, '-');
+    return doubled.replace(/--/g, '').indexOf('-') < 0 && editorsClass.test(written) ? written : null;
+  };
+  var renameClasses = function(element, rename) {
+    var names = Array.prototype.slice.call(element.classList);
+    var renamed = names.map(rename);
+    if (renamed.some(function(name, i) { return name !== names[i]; })) {
+      element.setAttribute('class', renamed.join(' '));
+    }
+  };
+  // On the way in. A name in the page's form (a copy of the editing area's own) is taken as it stands.
+  var pageForm = function(element) {
+    renameClasses(element, function(name) {
+      return editorsClass.test(name) && !librarysPlace(name, element) ? pageFormPrefix + name.replace(/-/g, '--')
+                                                                     : name;
+    });
+  };
+  // On the way out, for the element and every one in it.
+  var writtenAsThePagesOwn = function(root) {
+    var found = Array.prototype.slice.call(root.querySelectorAll(pageFormSelector));
+    if (root.matches && root.matches(pageFormSelector)) {
+      found.push(root);
+    }
+    found.forEach(function(element) {
+      renameClasses(element, function(name) {
+        return pageClass(name) || name;
+      });
+    });
+  };
   // The content the editor starts with, which the library sets up before anything else of ours watches it.
   var startingContent = '';
   // The library's own whitelists, asked about one name at a time, each name once for each list.
@@ -440,6 +493,19 @@ options.plugins.push((function() {
   var inDrawing = function(node) {
     return node.nodeType === 1 && node.namespaceURI === svgNamespace;
   };
+  // A value as CSS reads it: an escape is a hexadecimal code (up to six digits and one blank after them) or the
+  // character after the backslash, so "\75rl(" and "u\rl(" are "url(". A backslash before a line end, which
+  // a quoted text passes over, is dropped as well: read so, more values name an address, never fewer.
+  var cssText = function(value) {
+    return value.replace(/\\(?:([0-9a-fA-F]{1,6})(?:\r\n|[ \t\n\r\f])?|(\r\n|[\s\S])?)/g, function(escape, hex, other) {
+      if (hex) {
+        var code = parseInt(hex, 16);
+        return code === 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? '\uFFFD'
+                                                                                : String.fromCodePoint(code);
+      }
+      return other === undefined ? '\uFFFD' : /^(\r\n|[\n\r\f])$/.test(other) ? '' : other;
+    });
+  };
   var keepDrawing = function(element) {
     var name = element.localName;
     if (!drawingParts.test(name)) {
@@ -451,12 +517,13 @@ options.plugins.push((function() {
       return;
     }
     Array.prototype.slice.call(element.attributes).forEach(function(attribute) {
-      var value = attribute.value;
+      var value = cssText(attribute.value);
       if (attribute.namespaceURI || !drawingAttributes.test(attribute.name) ||
           (/url\s*\(/i.test(value) && !/^\s*url\(\s*['"]?#[^'")\s]*['"]?\s*\)\s*$/i.test(value))) {
         element.removeAttributeNode(attribute);
       }
     });
+    pageForm(element);
   };
 
   // What the library's conversions did with patterns on HTML text, done on parsed nodes: an attribute value can no
@@ -598,6 +665,7 @@ options.plugins.push((function() {
           momentClasses.forEach(function(moment) {
             node.classList.remove(moment);
           });
+          pageForm(node);
           keep = node.classList.length > 0;
         }
         if (!keep) {
@@ -1263,6 +1331,8 @@ options.plugins.push((function() {
   return {
     name: 'contentEntry',
     momentClasses: momentClasses,
+    pageFormSelector: pageFormSelector,
+    writtenAsThePagesOwn: writtenAsThePagesOwn,
     // Whether the starting content brought the text (a class or attribute name) itself.
     startedWith: function(text) {
       return startingContent.indexOf(text) >= 0;

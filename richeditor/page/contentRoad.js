@@ -468,8 +468,9 @@ window.editorContent = (function() {
         var records = Array.prototype.map.call(root.querySelectorAll(media), mediaMarks);
         var wrappers = Array.prototype.map.call(root.getElementsByClassName('se-component'), wrapperMark);
         var moment = root.querySelector(momentSelector) !== null;
+        var pageForms = root.querySelector(entry.pageFormSelector) !== null;
         if (!found.length && !records.some(function(names) { return names.length > 0; }) &&
-            wrappers.indexOf(true) < 0 && !moment) {
+            wrappers.indexOf(true) < 0 && !moment && !pageForms) {
           return root;
         }
         var copy = root.cloneNode(true);
@@ -491,6 +492,8 @@ window.editorContent = (function() {
         }).forEach(function(mark) {
           drop(mark.node, mark.set);
         });
+        // Last: a class of the page's written back may be one the steps above find the library's elements by.
+        entry.writtenAsThePagesOwn(copy);
         return copy;
       }
     };

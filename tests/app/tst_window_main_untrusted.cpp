@@ -5,6 +5,7 @@
 #include "PreviewPage.h"
 #include "UntrustedContent.h"
 #include "WindowFixture.h"
+#include "ZiziruduUrlOpener.h"
 #include "kqButton.h"
 #include "kqToggle.h"
 
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +76,23 @@ bool ranIn(QWebEngineView* view, const QString& html, bool asPreview) {
     return !mark->toString().isEmpty() || view->title() == QLatin1String("ran");
 }
 
+// A double click of the left button as the mouse makes one: two presses within the double-click time. (QTest's
+// own lets that time pass after each release, so the view counts its presses as single clicks.)
+void doubleClick(QWidget* widget, const QPoint& at) {
+    static ulong timestamp = 1'000'000'000;
+    const QPoint global = widget->mapToGlobal(at);
+    for (int click = 0; click < 2; ++click) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, global, Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            event.setTimestamp(timestamp += 20);
+            QApplication::sendEvent(widget, &event);
+        }
+    }
+    // The next press is a click of its own.
+    timestamp += 10'000;
+}
+
 } // namespace
 
 class TestWindowMainUntrusted : public QObject {
@@ -85,11 +105,34 @@ private slots:
     void aHostileCodeViewSavedFromThereIsTheSafePage();
     void thePreviewRunsNoScript_data();
     void thePreviewRunsNoScript();
+    void thePagesNamesLeaveClicksAndKeysToTheUser_data();
+    void thePagesNamesLeaveClicksAndKeysToTheUser();
+    void aLinkClickedInThePreviewLeavesItWhereItIs_data();
+    void aLinkClickedInThePreviewLeavesItWhereItIs();
 
 private:
+    // Opens the page of that body from a file, as the user does.
+    void openBody(const QString& body);
+
     WindowFixture f;
     QTemporaryDir dir;
 };
+
+void TestWindowMainUntrusted::openBody(const QString& body) {
+    Window_Main& w = *f.window;
+    const QString path = dir.filePath(QStringLiteral("named.html"));
+    QVERIFY(WebTest::writeFile(path, (QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<title>Named</title>\n</head>\n"
+                                                     "<body>\n") +
+                                      body + QStringLiteral("\n</body>\n</html>\n"))
+                                         .toUtf8()));
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {path};
+    f.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QTRY_COMPARE(w.LastFile, path);
+    f.dialogs->saveAnswers.clear();
+    QVERIFY(f.reportsIn());
+}
 
 void TestWindowMainUntrusted::initTestCase() {
     QVERIFY(dir.isValid());
@@ -220,6 +263,116 @@ void TestWindowMainUntrusted::thePreviewRunsNoScript() {
     // is text there too; opening decodes it, and the page above must not have turned it into markup.)
     QWebEngineView control;
     QCOMPARE(ranIn(&control, page, false), runsElsewhere);
+}
+
+void TestWindowMainUntrusted::thePagesNamesLeaveClicksAndKeysToTheUser_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("edited"); // the body after "target" is double-clicked, made bold and typed over
+    QTest::newRow("the loading overlay's id on a paragraph before the words")
+        << "<p id=\"loader\">loader words</p><p>one target two</p>"
+        << "<p id=\"loader\">loader words</p><p>one <strong>typed</strong> two</p>";
+    QTest::newRow("the code view's gutters before the words")
+        << "<p class=\"CodeMirror-gutters\">gutter words</p><p>one target two</p>"
+        << "<p class=\"CodeMirror-gutters\">gutter words</p><p>one <strong>typed</strong> two</p>";
+    for (const char* name : {"se-dialog", "se-controller", "se-loading-box", "se-component", "se-wrapper-wysiwyg"}) {
+        const QString named = QStringLiteral("<p class=\"%1\">").arg(QLatin1String(name));
+        QTest::newRow(qPrintable(QStringLiteral("the words in a paragraph of the library's class ") + name))
+            << "<p>first line</p>" + named + "one target two</p>"
+            << "<p>first line</p>" + named + "one <strong>typed</strong> two</p>";
+    }
+}
+
+// A page whose elements carry the id or a class of the editor's own parts: the user's words show, a double-click
+// selects the word clicked, and formatting and typing go there; the body keeps the page's names as written.
+void TestWindowMainUntrusted::thePagesNamesLeaveClicksAndKeysToTheUser() {
+    QFETCH(QString, body);
+    QFETCH(QString, edited);
+    Window_Main& w = *f.window;
+    w.kqButton_Tab_HTML->setPressed(true);
+    openBody(body);
+    ZiziruduEditor* editor = w.ZiziruduEditor1;
+    QCOMPARE(editor->HTML(), body);
+    const QVariantList at =
+        editor
+            ->ExecuteJavaScriptSync(QStringLiteral(
+                "(function() { var walker = document.createTreeWalker(editor.getContext().element.wysiwyg,"
+                " NodeFilter.SHOW_TEXT); while (walker.nextNode()) { var text = walker.currentNode;"
+                " var from = text.data.indexOf('target'); if (from < 0) continue;"
+                " var range = document.createRange(); range.setStart(text, from); range.setEnd(text, from + 6);"
+                " var r = range.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; }"
+                " return []; })()"))
+            .value_or(QVariant())
+            .toList();
+    QCOMPARE(at.size(), 2);
+    QWidget* view = editor->focusProxy();
+    QVERIFY(view);
+    doubleClick(view, QPoint(int(at[0].toDouble()), int(at[1].toDouble())));
+    QVERIFY(WebTest::pageCaughtUp(editor));
+    QCOMPARE(editor->ExecuteJavaScriptSyncText(QStringLiteral("String(window.getSelection())")).value_or(QString()),
+             QStringLiteral("target"));
+    QTest::keyClick(view, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(view, QStringLiteral("typed"));
+    QVERIFY(f.reportsIn());
+    QCOMPARE(editor->HTML(), edited);
+}
+
+void TestWindowMainUntrusted::aLinkClickedInThePreviewLeavesItWhereItIs_data() {
+    QTest::addColumn<QString>("link");   // the id of the link clicked
+    QTest::addColumn<QString>("opened"); // the address given to the system browser, none for a place in the page
+    QTest::newRow("a link to another page") << "away"
+                                            << "https://example.com/away";
+    QTest::newRow("a link to another page in a new window") << "window"
+                                                            << "https://example.com/window";
+    QTest::newRow("a link to a place in the page") << "inpage"
+                                                   << "";
+}
+
+// The preview shows the assembled page and stays on it: a link the user clicks there opens in the system browser,
+// the preview still shows the page (so Print prints it), and a link to a place in the page moves there.
+void TestWindowMainUntrusted::aLinkClickedInThePreviewLeavesItWhereItIs() {
+    QFETCH(QString, link);
+    QFETCH(QString, opened);
+    Window_Main& w = *f.window;
+    QList<QUrl> browsed;
+    const ZiziruduUrlOpener::Handler previous = ZiziruduUrlOpener::SetHandler([&browsed](const QUrl& url) {
+        browsed << url;
+        return true;
+    });
+    const auto restore = qScopeGuard([&previous] { ZiziruduUrlOpener::SetHandler(previous); });
+    w.kqButton_Tab_HTML->setPressed(true);
+    openBody(QStringLiteral("<p><a href=\"https://example.com/away\" id=\"away\">away</a> <a "
+                            "href=\"https://example.com/window\" target=\"_blank\" id=\"window\">window</a> <a "
+                            "href=\"#far\" id=\"inpage\">in page</a></p><p style=\"margin-top: 3000px\" id=\"far\">"
+                            "far words</p>"));
+    QWebEngineView* preview = w.HTMLViewer1;
+    QSignalSpy loaded(preview, &QWebEngineView::loadFinished);
+    w.kqButton_Tab_Preview->setPressed(true);
+    QVERIFY(loaded.wait(20000));
+    // Read from a world of the host's own: the preview runs no script of the page.
+    const auto ask = [preview](const QString& script) {
+        std::optional<QVariant> answer;
+        preview->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                       [&answer](const QVariant& value) { answer = value; });
+        return QTest::qWaitFor([&] { return answer.has_value(); }, 10000) ? *answer : QVariant();
+    };
+    const QUrl shown = preview->url();
+    const QVariantList at =
+        ask(QStringLiteral("(function() { var r = document.getElementById('%1').getBoundingClientRect();"
+                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                .arg(link))
+            .toList();
+    QCOMPARE(at.size(), 2);
+    QVERIFY(preview->focusProxy());
+    QTest::mouseClick(preview->focusProxy(), Qt::LeftButton, {}, QPoint(int(at[0].toDouble()), int(at[1].toDouble())));
+    if (opened.isEmpty()) {
+        QTRY_VERIFY(ask(QStringLiteral("window.scrollY")).toDouble() > 1000);
+        QVERIFY(browsed.isEmpty());
+    } else {
+        QTRY_COMPARE(browsed, QList<QUrl>{QUrl(opened)});
+    }
+    QCOMPARE(preview->url().adjusted(QUrl::RemoveFragment), shown.adjusted(QUrl::RemoveFragment));
+    QCOMPARE(ask(QStringLiteral("document.getElementById('far').textContent")).toString(), QStringLiteral("far words"));
+    QCOMPARE(preview->title(), QStringLiteral("Named"));
 }
 
 int main(int argc, char* argv[]) {

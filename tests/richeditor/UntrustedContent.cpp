@@ -68,9 +68,9 @@ QString helperScript() {
         holder.remove();
       }
     },
-    unsafe: function() {
+    unsafe: function(root) {
       var found = [];
-      area().querySelectorAll('*').forEach(function(element) {
+      (root || area()).querySelectorAll('*').forEach(function(element) {
         var name = element.localName;
         Array.prototype.slice.call(element.attributes).forEach(function(attribute) {
           if (/^on/i.test(attribute.name)) {
@@ -86,8 +86,33 @@ QString helperScript() {
         if (name === 'a' && element.hasAttribute('href') && /^(javascript|vbscript):$/.test(element.protocol)) {
           found.push('a ' + element.getAttribute('href').slice(0, 40));
         }
+        // A drawing links to nothing and refers to nothing outside itself, as the engine reads its paint.
+        if (element.namespaceURI === 'http://www.w3.org/2000/svg') {
+          if (name === 'a' || element.hasAttribute('href') ||
+              element.hasAttributeNS('http://www.w3.org/1999/xlink', 'href')) {
+            found.push('drawing link ' + name);
+          }
+          var style = getComputedStyle(element);
+          ['fill', 'stroke', 'clip-path', 'marker-start', 'marker-mid', 'marker-end', 'mask', 'filter'].forEach(
+            function(property) {
+              var value = style.getPropertyValue(property);
+              if (/url\(/i.test(value) && !/^url\("?#/.test(value)) {
+                found.push(name + ' ' + property + ' ' + value.slice(0, 60));
+              }
+            });
+        }
       });
       return JSON.stringify(found);
+    },
+    // The page's own clean-up of the markup, without the host's before it: the unsafe parts it leaves, and its text.
+    filtered: function(html) {
+      var box = document.createElement('div');
+      box.hidden = true;
+      document.body.appendChild(box);
+      box.innerHTML = editor.core.cleanHTML(html, null);
+      var result = JSON.stringify([JSON.parse(this.unsafe(box)), box.textContent]);
+      box.remove();
+      return result;
     },
     missing: function() {
       var root = area();
@@ -180,6 +205,22 @@ const QList<Case>& Cases() {
                         R"(</rect></svg><p>after %ID%</p>)"),
          false,
          {QStringLiteral("before %ID%"), QStringLiteral("after %ID%")},
+         true},
+        // The same paint, clip and marker written with CSS escapes, which the engine reads as "url(": a code for
+        // a letter, a letter after a backslash, a code ended by a blank.
+        {QStringLiteral("SVG references written with CSS escapes"),
+         QStringLiteral(R"x(<p>before %ID%</p><svg><rect width="5" height="5" fill="\75rl(%SERVER%/paint-%ID%#p)">)x"
+                        R"x(</rect><rect width="5" height="5" clip-path="u\rl(%SERVER%/clip-%ID%#c)"></rect>)x"
+                        R"x(<line x2="5" stroke="red" marker-start="\75 rl(%SERVER%/marker-%ID%#m)"></line></svg>)x"
+                        R"(<p>after %ID%</p>)"),
+         false,
+         {QStringLiteral("before %ID%"), QStringLiteral("after %ID%")},
+         true},
+        // A web link around a label, which the host's clean-up keeps: the drawing's own filter takes it off.
+        {QStringLiteral("SVG web link around a label"),
+         QStringLiteral(R"(<svg><a href="https://example.com/%ID%"><text y="9">web linked %ID%</text></a></svg>)"),
+         false,
+         {QStringLiteral("web linked %ID%")},
          true},
         {QStringLiteral("javascript link"), QStringLiteral(R"(<p><a href="javascript:%REPORT%">script link</a></p>)")},
         {QStringLiteral("javascript link hidden by a tab"),
@@ -434,6 +475,24 @@ QStringList Probe::styleAddresses() {
 
 QStringList Probe::unsafeParts() {
     return list(QStringLiteral("untrusted.unsafe()"));
+}
+
+QStringList Probe::unsafeAfterThePagesCleanUp(const QString& html, QString* text) {
+    const QJsonArray answer =
+        QJsonDocument::fromJson(ask(QStringLiteral("untrusted.filtered('") +
+                                    ZiziruduDesktopControl::EscapeString(html) + QStringLiteral("')"))
+                                    .toUtf8())
+            .array();
+    if (answer.size() != 2) {
+        *text = QString();
+        return {QStringLiteral("(no answer)")};
+    }
+    *text = answer.at(1).toString();
+    QStringList unsafe;
+    for (const QJsonValue& item : answer.at(0).toArray()) {
+        unsafe << item.toString();
+    }
+    return unsafe;
 }
 
 QStringList Probe::missingSafeParts(const QString& prefix) {

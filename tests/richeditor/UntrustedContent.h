@@ -72,6 +72,9 @@ public:
     // The case names that reported under the prefix.
     QStringList posted(const QString& prefix);
     QStringList unsafeParts();
+    // The page's own clean-up of the markup alone, without the host's before it: the unsafe parts it leaves, and
+    // the text of what it gives.
+    QStringList unsafeAfterThePagesCleanUp(const QString& html, QString* text);
     // The addresses of the pictures that the styles in the editing area name, as the page reads them.
     QStringList styleAddresses();
     // The safe parts of the page lost, and what the cases under the prefix keep.

@@ -9,10 +9,13 @@
 #include "TestMain.h"
 #include "UntrustedContent.h"
 #include "WebTestHelpers.h"
+#include "ZiziruduEditorExport.h"
 #include "ZiziruduEditorSelection.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -96,6 +99,10 @@ private slots:
     void codeViewKeepsItsTextThroughAResize();
     void insertsTakeTheCleanUpOfEveryRoadIn_data();
     void insertsTakeTheCleanUpOfEveryRoadIn();
+    void thePagesDrawingFilterAloneKeepsNothingThatLinksOrRuns_data();
+    void thePagesDrawingFilterAloneKeepsNothingThatLinksOrRuns();
+    void thePagesNamesNeverActAsTheEditors_data();
+    void thePagesNamesNeverActAsTheEditors();
 
 private:
     QString text(ZiziruduEditor& editor, const QString& script) {
@@ -424,6 +431,167 @@ void TestEditorUntrusted::insertsTakeTheCleanUpOfEveryRoadIn() {
     for (const QString& refused : {QStringLiteral("script:"), QStringLiteral("data:")}) {
         QVERIFY2(!text(e, area).contains(refused), qPrintable(text(e, area)));
         QVERIFY2(!e.HTML().contains(refused), qPrintable(e.HTML()));
+    }
+    QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
+}
+
+void TestEditorUntrusted::thePagesDrawingFilterAloneKeepsNothingThatLinksOrRuns_data() {
+    QTest::addColumn<QString>("drawing");
+    // Each drawing holds the label "label", which stays.
+    const auto drawing = [](const QString& parts) {
+        return QStringLiteral("<p>before</p><svg width=\"40\" height=\"10\">") + parts +
+               QStringLiteral("<text y=\"9\">label</text></svg>");
+    };
+    QTest::newRow("a handler on a shape")
+        << drawing(QStringLiteral("<rect width=\"5\" height=\"5\" onmouseover=\"top.ran = 1\"></rect>"));
+    QTest::newRow("a load handler on the drawing")
+        << QStringLiteral("<svg onload=\"top.ran = 1\"><text y=\"9\">label</text></svg>");
+    QTest::newRow("a handler in capitals on a group")
+        << drawing(QStringLiteral("<g ONCLICK=\"top.ran = 1\"><rect width=\"5\" height=\"5\"></rect></g>"));
+    QTest::newRow("a web link around a shape")
+        << drawing(QStringLiteral("<a href=\"https://example.com/\"><rect width=\"5\" height=\"5\"></rect></a>"));
+    QTest::newRow("a web link in the link namespace")
+        << drawing(QStringLiteral("<a xlink:href=\"https://example.com/\"><rect width=\"5\" height=\"5\"></rect></a>"));
+    QTest::newRow("paint from a web address, its u a CSS code")
+        << drawing(QStringLiteral("<rect width=\"5\" height=\"5\" fill=\"\\75rl(https://example.com/p#p)\"></rect>"));
+    QTest::newRow("a clip from a web address, its r escaped") << drawing(
+        QStringLiteral("<rect width=\"5\" height=\"5\" clip-path=\"u\\rl(https://example.com/c#c)\"></rect>"));
+    QTest::newRow("a marker from a web address, its code ended by a blank")
+        << drawing(QStringLiteral("<line x2=\"5\" stroke=\"red\" marker-start=\"\\75 rl(https://example.com/m#m)\">"
+                                  "</line>"));
+    QTest::newRow("a stroke from a web address in six digits and capitals")
+        << drawing(QStringLiteral("<line x2=\"5\" stroke=\"\\000055RL(https://example.com/s#s)\"></line>"));
+}
+
+// The page's own filter of drawings, which stands behind the host's clean-up on every road in, alone: whatever the
+// host would let through, no handler, link or reference outside the drawing stays, and the label does.
+void TestEditorUntrusted::thePagesDrawingFilterAloneKeepsNothingThatLinksOrRuns() {
+    QFETCH(QString, drawing);
+    Untrusted::Probe probe(mEditor.get());
+    QVERIFY(probe.install());
+    QString text;
+    const QStringList unsafe = probe.unsafeAfterThePagesCleanUp(drawing, &text);
+    QVERIFY2(unsafe.isEmpty(), qPrintable(unsafe.join(QStringLiteral(", "))));
+    QVERIFY2(text.contains(QLatin1String("label")), qPrintable(text));
+}
+
+namespace {
+
+// A page whose elements carry the ids and classes the editor's page gives its own parts: the loading overlay's id,
+// the library's classes of its dialogs, controllers, loading box, wrappers and editing area, the code view's, the
+// toolbar's icons', a class holding the library's word inside it, and one in the form the editing area writes such
+// a class in. Each paragraph is saved as it is written here.
+const QStringList NamedParagraphs{
+    QStringLiteral("<p id=\"loader\">loader words</p>"),
+    QStringLiteral("<p class=\"se-dialog\">dialog words</p>"),
+    QStringLiteral("<p class=\"se-controller mine\">controller words</p>"),
+    QStringLiteral("<p class=\"se-loading-box\">loading words</p>"),
+    QStringLiteral("<p class=\"CodeMirror-gutters\">gutter words</p>"),
+    QStringLiteral("<p class=\"se-component\">component words</p>"),
+    QStringLiteral("<p class=\"se-wrapper-wysiwyg\">wrapper words</p>"),
+    QStringLiteral("<p class=\"house-components sun-editor-editable\">house words</p>"),
+    QStringLiteral("<p class=\"lds-ring fa fa-spin sr-only\">ring words</p>"),
+    QStringLiteral("<p class=\"lumivra-page-x\">own words</p>"),
+};
+
+// The words of each paragraph that a reader cannot see where they stand: hidden, or with something else over them.
+const QString CoveredWordsQuery = QStringLiteral(R"((function(words) {
+  var area = editor.getContext().element.wysiwyg;
+  var covered = [];
+  words.forEach(function(word) {
+    var walker = document.createTreeWalker(area, NodeFilter.SHOW_TEXT);
+    var text = null;
+    while (!text && walker.nextNode()) {
+      text = walker.currentNode.data.indexOf(word) >= 0 ? walker.currentNode : null;
+    }
+    if (!text) {
+      covered.push(word + ': missing');
+      return;
+    }
+    text.parentElement.scrollIntoView({block: 'center'});
+    var range = document.createRange();
+    range.selectNodeContents(text);
+    var r = range.getBoundingClientRect();
+    var hit = r.width > 0 ? document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) : null;
+    if (!hit || !text.parentElement.contains(hit)) {
+      covered.push(word + ': ' + (hit ? hit.outerHTML.slice(0, 80) : 'not shown'));
+    }
+  });
+  return JSON.stringify(covered);
+}))");
+
+} // namespace
+
+void TestEditorUntrusted::thePagesNamesNeverActAsTheEditors_data() {
+    addRoads();
+}
+
+// By every road in, a page's element with an id or a class of the editor's own parts stays the page's: its words
+// show where they stand with nothing over them, and the body is read, and shown in the code view, with the names as
+// the page wrote them, also after a trip through the code view.
+void TestEditorUntrusted::thePagesNamesNeverActAsTheEditors() {
+    QFETCH(Road, road);
+    const QString body =
+        QStringLiteral("<p>first line</p>") + NamedParagraphs.join(QString()) + QStringLiteral("<p>safe-end</p>");
+    std::unique_ptr<ReportingEditor> opened;
+    ZiziruduEditor* editor = mEditor.get();
+    if (road == Road::Opening) {
+        opened = std::make_unique<ReportingEditor>();
+        opened->resize(1000, 640);
+        opened->setHTML(body);
+        opened->show();
+        QVERIFY(WebTest::waitForReady(opened.get(), 30000));
+        editor = opened.get();
+    } else {
+        deliver(road, *editor, body);
+    }
+    QVERIFY2(WebTest::waitUntil([&] { return editor->HTML().contains(QLatin1String("safe-end")); }),
+             qPrintable(editor->HTML()));
+    QStringList words;
+    for (const QString& paragraph : NamedParagraphs) {
+        words << paragraph.section(QLatin1Char('>'), 1).section(QLatin1Char('<'), 0, 0);
+    }
+    const QString covered =
+        QString(CoveredWordsQuery) + QStringLiteral("(") +
+        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(words)).toJson(QJsonDocument::Compact)) +
+        QStringLiteral(")");
+    Untrusted::Probe probe(editor);
+    QVERIFY(probe.install());
+    for (const bool afterTrip : {false, true}) {
+        if (afterTrip) {
+            QVERIFY(probe.codeViewTrip(editor));
+        }
+        QCOMPARE(text(*editor, covered), QStringLiteral("[]"));
+        const QString saved = editor->HTML();
+        for (const QString& paragraph : NamedParagraphs) {
+            QVERIFY2(saved.contains(paragraph), qPrintable(paragraph + QStringLiteral(" is not in ") + saved));
+        }
+    }
+    editor->setView(Views::Code);
+    QVERIFY(WebTest::waitUntil([&] { return editor->View() == Views::Code; }));
+    const QString shown = text(*editor, QStringLiteral("editor.core.options.codeMirrorEditor.getValue()"));
+    for (const QString& paragraph : NamedParagraphs) {
+        QVERIFY2(shown.contains(paragraph), qPrintable(paragraph + QStringLiteral(" is not in ") + shown));
+    }
+    editor->setView(Views::Visual);
+    QVERIFY(WebTest::waitUntil([&] { return editor->View() == Views::Visual; }));
+    // The host's copy of the selection, too.
+    editor->ExecuteJavaScript(
+        QStringLiteral("(function() { var range = document.createRange();"
+                       " range.selectNodeContents(editor.getContext().element.wysiwyg);"
+                       " window.getSelection().removeAllRanges(); window.getSelection().addRange(range); })();"));
+    editor->Selection()->Copy();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    const QString copied = data->html();
+    for (const QString& paragraph : NamedParagraphs) {
+        QVERIFY2(copied.contains(paragraph), qPrintable(paragraph + QStringLiteral(" is not in ") + copied));
+    }
+    // And the export with inline styles, which gives each element its style as well.
+    const QString exported = ZiziruduEditorExport::HTMLInline(*editor);
+    for (const QString& paragraph : NamedParagraphs) {
+        const QString names = paragraph.section(QLatin1Char('>'), 0, 0).mid(3);
+        QVERIFY2(exported.contains(names), qPrintable(names + QStringLiteral(" is not in ") + exported));
     }
     QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
 }

@@ -248,6 +248,8 @@ void TestSelectionScripts::copyQueryLeavesTheDocumentAlone() {
                          "'undefined') {    var sel = window.getSelection();    if (sel.rangeCount) {      var "
                          "container = document.createElement('div');      for (var i = 0, len = sel.rangeCount; i < "
                          "len; ++i) {        container.appendChild(sel.getRangeAt(i).cloneContents());      }      "
+                         "var entry = window.editor && editor.core.plugins.contentEntry;      if (entry && "
+                         "entry.writtenAsThePagesOwn) entry.writtenAsThePagesOwn(container);      "
                          "html = container.innerHTML;    }  } else if (typeof document.selection != 'undefined') {    "
                          "if (document.selection.type == 'Text') {      html = "
                          "document.selection.createRange().htmlText;    }  }  return html;};getSelectionHtml();"});
