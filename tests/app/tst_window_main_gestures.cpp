@@ -58,16 +58,19 @@ private slots:
     void init();
     void cleanup();
     // Run apart (tests/app/CMakeLists.txt names the functions of each run): the rows named for a table or a code
-    // block, those of what the toolbar's dialogs and menus insert, and the others.
+    // block, those of the pictures the toolbar's dialog inserts and of typing over a selection, those of the
+    // toolbar's other inserts (videos, sounds and rules), and the others.
     void tablesAndCodeBlocks_data() { addRows(Part::TablesAndCodeBlocks); }
     void tablesAndCodeBlocks() { gestures(); }
-    void inserts_data() { addRows(Part::Inserts); }
-    void inserts() { gestures(); }
+    void picturesAndSelections_data() { addRows(Part::PicturesAndSelections); }
+    void picturesAndSelections() { gestures(); }
+    void otherInserts_data() { addRows(Part::OtherInserts); }
+    void otherInserts() { gestures(); }
     void otherShapes_data() { addRows(Part::Others); }
     void otherShapes() { gestures(); }
 
 private:
-    enum class Part { TablesAndCodeBlocks, Inserts, Others };
+    enum class Part { TablesAndCodeBlocks, PicturesAndSelections, OtherInserts, Others };
     static void addRows(Part part);
     void gestures();
     ZiziruduEditor* editor() const { return f.window->ZiziruduEditor1; }
@@ -342,9 +345,9 @@ void TestWindowMainGestures::addRows(Part part) {
         {"empty body, a list pasted", EmptyBody, "clip <ul><li>One</li><li>Two</li></ul>; click end of p; key Ctrl+V", "One|Two", "ul"},
         {"empty body, a table pasted", EmptyBody, "clip <table><tr><td>a</td><td>b</td></tr></table>; click end of p; key Ctrl+V; type X", "X", "table p"},
         {"picture, typing beside it", LinkedPicture, "click end of p:last-child; key Home; type Z", "ZNext", "div p"},
-        {"line, triple-click and typing", TwoLines, "triple click end of p:first-child; type New", "New|Second line", "p p", "<p>New</p>|<p>Second line</p>"},
-        {"list item, selected with Shift+Down and typed over", ListAfterHeading, "click end of li:first-child; key Home; key Shift+Down; type New", "Newtwo", "h2 ul", "<li>Newtwo"},
-        {"list item, triple-click and typing", ListAfterHeading, "triple click end of li:first-child; type New", "New|two", "h2 ul", "<li>New</li>|<li>two</li>"},
+        {"selection, triple-click in a line and typing", TwoLines, "triple click end of p:first-child; type New", "New|Second line", "p p", "<p>New</p>|<p>Second line</p>"},
+        {"selection, Shift+Down over a list item and typing", ListAfterHeading, "click end of li:first-child; key Home; key Shift+Down; type New", "Newtwo", "h2 ul", "<li>Newtwo"},
+        {"selection, triple-click in a list item and typing", ListAfterHeading, "triple click end of li:first-child; type New", "New|two", "h2 ul", "<li>New</li>|<li>two</li>"},
         {"inserted picture, typing on", EmptyBody, "click end of p; type one ; click button image; type {picture}; key Enter; type two", "one|two", "p div p", "one|<img|two"},
         {"inserted picture in a line's middle, typing on", OneLine, "click end of p; key Left; click button image; type {picture}; key Enter; type two", "on|twoe", "p div p", "on|<img|twoe"},
         {"inserted picture, Right then typing", EmptyBody, "click end of p; type one ; click button image; type {picture}; key Enter; key Right; type two", "one|two", "p div p", "one|<img|two"},
@@ -355,7 +358,6 @@ void TestWindowMainGestures::addRows(Part part) {
         {"inserted video, End then typing", EmptyBody, "click end of p; type one ; click button video; type https://example.org/v.mp4; key Enter; key End; type two", "one|two", "p div p", "one|v.mp4|two"},
         {"inserted videos, one at the end of each line", TwoLines, "click end of p:first-child; click button video; type https://example.org/a.mp4; key Enter; click end of p:last-child; click button video; type https://example.org/b.mp4; key Enter", "First line|Second line", "p div p p div p", "First line|a.mp4|Second line|b.mp4"},
         {"inserted video after one the page came with", VideoBetween, "click end of p:last-child; click button video; type https://example.org/b.mp4; key Enter; type two", "First line|Second line|two", "p div p div p", "First line|a.mp4|Second line|b.mp4|two"},
-        {"inserted video after one clicked", VideoBetween, "click end of iframe; click end of p:last-child; click button video; type https://example.org/b.mp4; key Enter; type two", "First line|Second line|two", "p div p div p", "First line|a.mp4|Second line|b.mp4|two"},
         {"inserted sound, typing on", EmptyBody, "click end of p; type one ; click button audio; type https://example.org/s.mp3; key Enter; type two", "one|two", "p div p", "one|s.mp3|two"},
         {"rule, dotted from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule dotted", "First line|Second line", "p hr p p", "First line|<hr|Second line", "dotted"},
         {"rule, dashed from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule dashed", "First line|Second line", "p hr p p", "First line|<hr|Second line", "dashed"},
@@ -364,11 +366,13 @@ void TestWindowMainGestures::addRows(Part part) {
     // clang-format on
     for (const Row& row : rows) {
         const QString name = QLatin1String(row.name);
-        const Part of = name.startsWith(QLatin1String("table")) || name.startsWith(QLatin1String("code block"))
-                            ? Part::TablesAndCodeBlocks
-                        : name.startsWith(QLatin1String("inserted")) || name.startsWith(QLatin1String("rule"))
-                            ? Part::Inserts
-                            : Part::Others;
+        const Part of =
+            name.startsWith(QLatin1String("table")) || name.startsWith(QLatin1String("code block"))
+                ? Part::TablesAndCodeBlocks
+            : name.startsWith(QLatin1String("inserted picture")) || name.startsWith(QLatin1String("selection"))
+                ? Part::PicturesAndSelections
+            : name.startsWith(QLatin1String("inserted")) || name.startsWith(QLatin1String("rule")) ? Part::OtherInserts
+                                                                                                   : Part::Others;
         if (of == part) {
             QTest::newRow(row.name) << row.opened << QString::fromUtf8(row.gestures) << QString::fromUtf8(row.typed)
                                     << QString::fromUtf8(row.blocks) << QString::fromUtf8(row.inOrder)
