@@ -478,6 +478,7 @@ window.editorContent = (function() {
           rule.classList.remove('__se__' + name);
           if (!rule.style.borderTopStyle) {
             rule.style.borderStyle = name + ' none none';
+            rule.style.borderWidth = '1px 0 0';
           }
         }
       });

@@ -43,6 +43,11 @@ const QString VideoBetween =
 const QString PictureAddress = QStringLiteral("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABgAAAAMCAIAAAD3Uuoi"
                                               "AAAAF0lEQVR42mO4YGBAFcQwatCoQaMG4UMA/bNWELJqg40AAAAASUVORK5CYII=");
 
+// How the rules in a part of a page show: their top borders' styles and widths, called with the part.
+const QString RuleLooks = QStringLiteral(
+    "(function(root) { return Array.prototype.map.call(root.querySelectorAll('hr'), function(rule) { "
+    "var look = getComputedStyle(rule); return look.borderTopStyle + ' ' + look.borderTopWidth; }).join(' '); })");
+
 // Reads what the editor of a failing row was left as: its editing area's state and its table plug-in's.
 const QString EditorStateQuery = QStringLiteral(
     "(function() { var area = editor.getContext().element.wysiwyg; var table = editor.core.plugins.table;"
@@ -281,12 +286,10 @@ void TestWindowMainGestures::openFile(const QString& path) {
     QVERIFY(f.reportsIn());
 }
 
-// How the body's rules show in the editor: their top borders' styles.
+// How the body's rules show in the editor.
 QString TestWindowMainGestures::rulesShown() {
     return editor()
-        ->ExecuteJavaScriptSyncText(QStringLiteral(
-            "Array.prototype.map.call(editor.getContext().element.wysiwyg.querySelectorAll('hr'), function(rule) { "
-            "return getComputedStyle(rule).borderTopStyle; }).join(' ')"))
+        ->ExecuteJavaScriptSyncText(RuleLooks + QStringLiteral("(editor.getContext().element.wysiwyg)"))
         .value_or(QStringLiteral("no answer"));
 }
 
@@ -297,7 +300,7 @@ void TestWindowMainGestures::addRows(Part part) {
     QTest::addColumn<QString>("typed");    // runs of the body's text afterwards separated by "|" ("!" before one: gone)
     QTest::addColumn<QString>("blocks");   // the body's blocks afterwards
     QTest::addColumn<QString>("inOrder");  // pieces of the saved body, separated by "|", that stand in this order
-    QTest::addColumn<QString>("rules");    // how a plain page shows the saved page's rules: their top borders' styles
+    QTest::addColumn<QString>("rules");    // how the saved page shows its rules: their top borders' styles and widths
 
     struct Row {
         const char* name;
@@ -359,9 +362,9 @@ void TestWindowMainGestures::addRows(Part part) {
         {"inserted videos, one at the end of each line", TwoLines, "click end of p:first-child; click button video; type https://example.org/a.mp4; key Enter; click end of p:last-child; click button video; type https://example.org/b.mp4; key Enter", "First line|Second line", "p div p p div p", "First line|a.mp4|Second line|b.mp4"},
         {"inserted video after one the page came with", VideoBetween, "click end of p:last-child; click button video; type https://example.org/b.mp4; key Enter; type two", "First line|Second line|two", "p div p div p", "First line|a.mp4|Second line|b.mp4|two"},
         {"inserted sound, typing on", EmptyBody, "click end of p; type one ; click button audio; type https://example.org/s.mp3; key Enter; type two", "one|two", "p div p", "one|s.mp3|two"},
-        {"rule, dotted from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule dotted", "First line|Second line", "p hr p p", "First line|<hr|Second line", "dotted"},
-        {"rule, dashed from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule dashed", "First line|Second line", "p hr p p", "First line|<hr|Second line", "dashed"},
-        {"rule, solid from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule solid", "First line|Second line", "p hr p p", "First line|<hr|Second line", "solid"},
+        {"rule, dotted from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule dotted", "First line|Second line", "p hr p p", "First line|<hr|Second line", "dotted 1px"},
+        {"rule, dashed from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule dashed", "First line|Second line", "p hr p p", "First line|<hr|Second line", "dashed 1px"},
+        {"rule, solid from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule solid", "First line|Second line", "p hr p p", "First line|<hr|Second line", "solid 1px"},
     };
     // clang-format on
     for (const Row& row : rows) {
@@ -461,12 +464,7 @@ void TestWindowMainGestures::gestures() {
     if (!rules.isEmpty()) {
         QCOMPARE(rulesShown(), rules);
         QVERIFY(WebTest::writeFile(savedPath, edited.toUtf8()));
-        QCOMPARE(WebTest::evaluateInFile(savedPath, QStringLiteral("Array.prototype.map.call("
-                                                                   "document.querySelectorAll('hr'), function(rule) { "
-                                                                   "return getComputedStyle(rule).borderTopStyle; })"
-                                                                   ".join(' ')"))
-                     .toString(),
-                 rules);
+        QCOMPARE(WebTest::evaluateInFile(savedPath, RuleLooks + QStringLiteral("(document)")).toString(), rules);
     }
 
     // Undone step by step with the menu's Undo, the body is the one opened, and closing asks nothing.
