@@ -146,25 +146,6 @@
     selection.addRange(range);
     core._editorRange();
   };
-  // A triple-click selects a line up to the start of the next one, so typing over it joined the next line to it (a
-  // list lost an item, and the engine kept the typing in a span of its own): it selects the line alone, as it shows.
-  document.addEventListener('mouseup', function(e) {
-    var selection = window.getSelection();
-    if (e.detail !== 3 || e.button !== 0 || !inArea(e.target) || !editable() || !selection.rangeCount ||
-        selection.isCollapsed) {
-      return;
-    }
-    var range = selection.getRangeAt(0);
-    var line = util.getFormatElement(range.startContainer, null);
-    var next = util.getFormatElement(range.endContainer, null);
-    if (!line || !next || line === next || !inArea(line) || line.contains(next) || !atEdge(next, range, true, true)) {
-      return;
-    }
-    var whole = document.createRange();
-    whole.selectNodeContents(line);
-    selection.setBaseAndExtent(range.startContainer, range.startOffset, whole.endContainer, whole.endOffset);
-    core._editorRange();
-  }, true);
   document.addEventListener('keydown', function(e) {
     var back = e.key === 'Backspace';
     if (!back && e.key !== 'Delete' || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey || !editable() ||
@@ -204,6 +185,26 @@
       util.removeItem(removed);
       core.history.push(false);
     }
+  }, true);
+
+  // A triple-click selects a line up to the start of the next one, so typing over it joined the next line to it (a
+  // list lost an item, and the engine kept the typing in a span of its own): it selects the line alone, as it shows.
+  document.addEventListener('mouseup', function(e) {
+    var selection = window.getSelection();
+    if (e.detail !== 3 || e.button !== 0 || !inArea(e.target) || !editable() || !selection.rangeCount ||
+        selection.isCollapsed) {
+      return;
+    }
+    var range = selection.getRangeAt(0);
+    var line = util.getFormatElement(range.startContainer, null);
+    var next = util.getFormatElement(range.endContainer, null);
+    if (!line || !next || line === next || !inArea(line) || line.contains(next) || !atEdge(next, range, true, true)) {
+      return;
+    }
+    var whole = document.createRange();
+    whole.selectNodeContents(line);
+    selection.setBaseAndExtent(range.startContainer, range.startOffset, whole.endContainer, whole.endOffset);
+    core._editorRange();
   }, true);
 
   // A picture, video or sound inserted from its dialog is selected by the library (a picture once it has loaded),
