@@ -198,12 +198,14 @@ window.editorContent = (function() {
         return result;
       });
     // The library's own records on a picture, frame, video or sound: its place in the library's list and the sides
-    // of a turn, which nothing that comes in keeps (the library's attribute list has no place for them), the sizes it
-    // notes when there is none to note, which it notes again on every way in, and a picture's natural size, which the
-    // library writes only once the picture has loaded. Written out, they would make the page differ after every
-    // opening and every trip through the code view. A natural size the picture came with stays.
-    var mediaRecords = ['data-index', 'data-rotatex', 'data-rotatey'];
-    var noSize = ['data-origin', 'data-size'];
+    // of a turn, which nothing that comes in keeps (the library's attribute list has no place for them), its note of
+    // a file's name and size, which it writes on each one it sets up (the name taken from the address: of a data:
+    // address, the whole data again), the sizes it notes when there is none to note, which it notes again on every
+    // way in, and a picture's natural size, which the library writes only once the picture has loaded. Written out,
+    // they would make the page differ after every opening and every trip through the code view. A natural size the
+    // picture came with stays.
+    var mediaRecords = ['data-index', 'data-rotatex', 'data-rotatey', 'data-file-name', 'data-file-size'];
+    var noSize = ['data-origin', 'data-size', 'origin-size'];
     // The frame attributes the library writes when it wraps a frame: the way in leaves out a page's own (the
     // library's attribute list has no place for them), so that the library writes them on the first way in only.
     var frameRecords = ['frameborder', 'allowfullscreen'];
@@ -257,6 +259,14 @@ window.editorContent = (function() {
         }
       }
     };
+    // A wrapper the library makes is its own, also one it makes for an insert from a dialog, before any check.
+    var component = core.plugins.component;
+    var setContainer = libraryPatch(component, 'plugins.component.set_container', 'notes the wrapper it makes as its own',
+                                    function() {
+      var made = setContainer.apply(this, arguments);
+      cameUnfloated.set(made, false);
+      return made;
+    });
     var wrapperMark = function(wrapper) {
       return wrapper.classList.contains(unfloated) && cameUnfloated.get(wrapper) === false;
     };
@@ -456,6 +466,43 @@ window.editorContent = (function() {
     var restored = function(text, root) {
       mark(placesIn.get(text), root);
     };
+    // A rule from the toolbar takes its line's style from the library's class, which only the editor's own style
+    // sheet reads: written out, it carries the style itself, so that any page shows it as the editor does.
+    var ruleStyles = ['solid', 'dotted', 'dashed'];
+    var ruleSelector = ruleStyles.map(function(name) {
+      return 'hr.__se__' + name;
+    }).join(', ');
+    var writeRule = function(rule) {
+      ruleStyles.forEach(function(name) {
+        if (rule.classList.contains('__se__' + name)) {
+          rule.classList.remove('__se__' + name);
+          if (!rule.style.borderTopStyle) {
+            rule.style.borderStyle = name + ' none none';
+            rule.style.borderWidth = '1px 0 0';
+          }
+        }
+      });
+      if (!rule.classList.length) {
+        rule.removeAttribute('class');
+      }
+    };
+    // The engine keeps the text it retypes after deleting across lines (a triple-click selects up to the next
+    // line's start) in a span with its own value of the line's alignment, which changes nothing a reader sees.
+    var engineSpans = 'span[style*="-webkit-match-parent"]';
+    var dropEngineSpan = function(span) {
+      if (span.style.textAlign === '-webkit-match-parent') {
+        span.style.removeProperty('text-align');
+      }
+      if (!span.style.length) {
+        span.removeAttribute('style');
+      }
+      if (!span.attributes.length) {
+        while (span.firstChild) {
+          span.parentNode.insertBefore(span.firstChild, span);
+        }
+        span.parentNode.removeChild(span);
+      }
+    };
     return {
       note: note,
       written: written,
@@ -469,8 +516,10 @@ window.editorContent = (function() {
         var wrappers = Array.prototype.map.call(root.getElementsByClassName('se-component'), wrapperMark);
         var moment = root.querySelector(momentSelector) !== null;
         var pageForms = root.querySelector(entry.pageFormSelector) !== null;
+        var rules = root.querySelector(ruleSelector) !== null;
+        var spans = root.querySelector(engineSpans) !== null;
         if (!found.length && !records.some(function(names) { return names.length > 0; }) &&
-            wrappers.indexOf(true) < 0 && !moment && !pageForms) {
+            wrappers.indexOf(true) < 0 && !moment && !pageForms && !rules && !spans) {
           return root;
         }
         var copy = root.cloneNode(true);
@@ -492,6 +541,8 @@ window.editorContent = (function() {
         }).forEach(function(mark) {
           drop(mark.node, mark.set);
         });
+        Array.prototype.forEach.call(copy.querySelectorAll(ruleSelector), writeRule);
+        Array.prototype.forEach.call(copy.querySelectorAll(engineSpans), dropEngineSpan);
         // Last: a class of the page's written back may be one the steps above find the library's elements by.
         entry.writtenAsThePagesOwn(copy);
         return copy;

@@ -127,11 +127,11 @@
   // line alone (the caret goes into the table's cell when its own line is gone), and at a table's edge it moves the
   // caret into the table.
   var emptyLine = editorContent.holdsNothing;
-  var atEdge = function(line, range, front) {
+  var atEdge = function(line, range, front, byEnd) {
     var part = document.createRange();
     part.selectNodeContents(line);
     if (front) {
-      part.setEnd(range.startContainer, range.startOffset);
+      part.setEnd(byEnd ? range.endContainer : range.startContainer, byEnd ? range.endOffset : range.startOffset);
     } else {
       part.setStart(range.startContainer, range.startOffset);
     }
@@ -186,6 +186,104 @@
       core.history.push(false);
     }
   }, true);
+
+  // A triple-click selects a line up to the start of the next one, so typing over it joined the next line to it (a
+  // list lost an item, and the engine kept the typing in a span of its own): it selects the line alone, as it shows.
+  document.addEventListener('mouseup', function(e) {
+    var selection = window.getSelection();
+    if (e.detail !== 3 || e.button !== 0 || !inArea(e.target) || !editable() || !selection.rangeCount ||
+        selection.isCollapsed) {
+      return;
+    }
+    var range = selection.getRangeAt(0);
+    var line = util.getFormatElement(range.startContainer, null);
+    var next = util.getFormatElement(range.endContainer, null);
+    if (!line || !next || line === next || !inArea(line) || line.contains(next) || !atEdge(next, range, true, true)) {
+      return;
+    }
+    var whole = document.createRange();
+    whole.selectNodeContents(line);
+    selection.setBaseAndExtent(range.startContainer, range.startOffset, whole.endContainer, whole.endOffset);
+    core._editorRange();
+  }, true);
+
+  // A picture, video or sound inserted from its dialog is selected by the library (a picture once it has loaded),
+  // which leaves no caret: the keys that followed went nowhere. The caret stands after what went in instead, at the
+  // start of the line after it (a new line where none follows), or after it in the line that holds it, and the next
+  // key lands there.
+  libraryPatch(core, 'core.selectComponent', 'an insert from a dialog leaves the caret after what went in');
+  var unselected = function(run) {
+    var select = core.selectComponent;
+    core.selectComponent = function() {};
+    try {
+      return run();
+    } finally {
+      core.selectComponent = select;
+    }
+  };
+  var caretAfter = function(container) {
+    var parent = container.parentNode;
+    if (util.isFormatElement(parent) && !util.isFreeFormatElement(parent)) {
+      var index = Array.prototype.indexOf.call(parent.childNodes, container) + 1;
+      core.setRange(parent, index, parent, index);
+      return;
+    }
+    var next = container.nextElementSibling;
+    if (!next || !util.isFormatElement(next) || util.isFreeFormatElement(next) || util.isComponent(next)) {
+      next = util.createElement(core.options.defaultTag);
+      next.innerHTML = '<br>';
+      parent.insertBefore(next, container.nextSibling);
+    }
+    var start = util.getEdgeChildNodes(next, null).sc || next;
+    core.setRange(start, 0, start, 0);
+  };
+  // Each plug-in's own insert, with whether the call inserts (not updates) and the element it inserted. A sound's
+  // wrapper from the dialog lacks the class the library gives the wrapper of a sound that comes in (it wrote an empty
+  // one): it gets it, so that the page saved and opened again is the same text.
+  [
+    {name: 'image', member: 'create_image', inserts: function() { return true; },
+     inserted: function() { return core.context.image._element; }},
+    {name: 'video', member: 'create_video', inserts: function(args) { return !args[6]; },
+     inserted: function() { return core.context.video._element; }},
+    {name: 'audio', member: 'create_audio', inserts: function(args) { return !args[3]; },
+     inserted: function(args) { return args[0]; }, wrapper: 'se-audio-container'}
+  ].forEach(function(insert) {
+    var plugin = core.plugins[insert.name];
+    if (!plugin) {
+      return;
+    }
+    var create = libraryPatch(plugin, 'plugins.' + insert.name + '.' + insert.member,
+                              'leaves the caret after what it inserts', function() {
+      var args = arguments;
+      var self = this;
+      if (!insert.inserts(args)) {
+        return create.apply(this, args);
+      }
+      var result = unselected(function() {
+        return create.apply(self, args);
+      });
+      var element = insert.inserted(args);
+      var container = element && util.getParentElement(element, util.isMediaComponent);
+      if (container && inArea(container)) {
+        if (insert.wrapper) {
+          container.classList.add(insert.wrapper);
+        }
+        caretAfter(container);
+      }
+      return result;
+    });
+  });
+  var image = core.plugins.image;
+  if (image) {
+    var loaded = libraryPatch(image, 'plugins.image._image_create_onload',
+                              'a picture inserted from its dialog is not selected once it has loaded', function() {
+      var self = this;
+      var args = arguments;
+      return unselected(function() {
+        return loaded.apply(self, args);
+      });
+    });
+  }
 
   // The library's removal of the selection before an insert or a drop takes a node for a caret that stands in an
   // element: the first line of a new editor (whose caret is in it) on a drop, the body's first line for a caret after

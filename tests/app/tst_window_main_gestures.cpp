@@ -36,6 +36,18 @@ const QString NamedHeading = QStringLiteral("<h2 id=\"intro\">Heading</h2><p>Tex
 const QString EmptyBody = QStringLiteral("<p><br></p>");
 const QString TwoLines = QStringLiteral("<p>First line</p><p>Second line</p>");
 
+const QString OneLine = QStringLiteral("<p>one</p>");
+const QString VideoBetween =
+    QStringLiteral("<p>First line</p><p><iframe src=\"https://example.org/a.mp4\"></iframe></p><p>Second line</p>");
+// A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
+const QString PictureAddress = QStringLiteral("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABgAAAAMCAIAAAD3Uuoi"
+                                              "AAAAF0lEQVR42mO4YGBAFcQwatCoQaMG4UMA/bNWELJqg40AAAAASUVORK5CYII=");
+
+// How the rules in a part of a page show: their top borders' styles and widths, called with the part.
+const QString RuleLooks = QStringLiteral(
+    "(function(root) { return Array.prototype.map.call(root.querySelectorAll('hr'), function(rule) { "
+    "var look = getComputedStyle(rule); return look.borderTopStyle + ' ' + look.borderTopWidth; }).join(' '); })");
+
 // Reads what the editor of a failing row was left as: its editing area's state and its table plug-in's.
 const QString EditorStateQuery = QStringLiteral(
     "(function() { var area = editor.getContext().element.wysiwyg; var table = editor.core.plugins.table;"
@@ -51,20 +63,28 @@ private slots:
     void init();
     void cleanup();
     // Run apart (tests/app/CMakeLists.txt names the functions of each run): the rows named for a table or a code
-    // block, and the others.
-    void tablesAndCodeBlocks_data() { addRows(true); }
+    // block, those of the pictures the toolbar's dialog inserts and of typing over a selection, those of the
+    // toolbar's other inserts (videos, sounds and rules), and the others.
+    void tablesAndCodeBlocks_data() { addRows(Part::TablesAndCodeBlocks); }
     void tablesAndCodeBlocks() { gestures(); }
-    void otherShapes_data() { addRows(false); }
+    void picturesAndSelections_data() { addRows(Part::PicturesAndSelections); }
+    void picturesAndSelections() { gestures(); }
+    void otherInserts_data() { addRows(Part::OtherInserts); }
+    void otherInserts() { gestures(); }
+    void otherShapes_data() { addRows(Part::Others); }
     void otherShapes() { gestures(); }
 
 private:
-    static void addRows(bool tablesAndCodeBlocks);
+    enum class Part { TablesAndCodeBlocks, PicturesAndSelections, OtherInserts, Others };
+    static void addRows(Part part);
     void gestures();
     ZiziruduEditor* editor() const { return f.window->ZiziruduEditor1; }
     QWidget* view() const { return editor()->focusProxy() ? editor()->focusProxy() : editor(); }
     QPoint pointOf(const QString& place);
     void step(const QString& gesture);
     QString saved();
+    void openFile(const QString& path);
+    QString rulesShown();
 
     WindowFixture f;
     QTemporaryDir dir;
@@ -83,7 +103,8 @@ void TestWindowMainGestures::cleanup() {
 
 // A point in the body's view: "end of SELECTOR" on the last character of the element's text (a click there puts the
 // caret after it), "below" under the body's last block inside the editing area, "button COMMAND" on the toolbar's
-// button of that command, "code view" low in the code view's text area.
+// button of that command ("button COMMAND VALUE" on the entry of that value in its menu), "code view" low in the code
+// view's text area.
 QPoint TestWindowMainGestures::pointOf(const QString& place) {
     const QVariantList at =
         editor()
@@ -95,8 +116,9 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
                     "   return [r.left + 60, r.bottom - 12];"
                     " }"
                     " if (place.indexOf('button ') === 0) {"
-                    "   r = document.querySelector('button[data-command=\"' + place.slice(7) + '\"]')"
-                    "     .getBoundingClientRect();"
+                    "   var named = place.slice(7).split(' ');"
+                    "   r = document.querySelector('button[data-command=\"' + named[0] + '\"]' +"
+                    "     (named[1] ? '[data-value=\"' + named[1] + '\"]' : '')).getBoundingClientRect();"
                     "   return [r.left + r.width / 2, r.top + r.height / 2];"
                     " }"
                     " if (place === 'below') {"
@@ -124,8 +146,9 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 
 // One gesture of the user's, through the window: keys and the mouse on the body's view, as a person makes them.
 //   click PLACE            a click (PLACE as pointOf reads it)
-//   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Ctrl+End, Ctrl+Z,
-//                          Ctrl+Y, Ctrl+V
+//   triple click PLACE     three clicks in quick succession, as a person selects a line
+//   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Left, Right, Escape,
+//                          Shift+Down, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V
 //   type TEXT              typing, capitals with Shift held as a person holds it
 //   drag PLACE to PLACE    the left button pressed at one place, moved and released at the other
 //   drag PLACE to PLACE outside   the same, but the button released over the title field, out of the view
@@ -143,6 +166,21 @@ void TestWindowMainGestures::step(const QString& gesture) {
         const QPoint at = pointOf(rest);
         QVERIFY2(!at.isNull(), qPrintable(rest));
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    } else if (gesture.startsWith(QLatin1String("triple click "))) {
+        const QPoint at = pointOf(gesture.mid(13));
+        QVERIFY2(!at.isNull(), qPrintable(gesture));
+        // The engine counts the clicks of one place by their times: each follows the one before within a millisecond.
+        static ulong time = 1;
+        time += 10000;
+        for (int i = 0; i < 3; ++i) {
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                const bool press = type == QEvent::MouseButtonPress;
+                QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                                  press ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton, Qt::NoModifier);
+                event.setTimestamp(++time);
+                QApplication::sendEvent(target, &event);
+            }
+        }
     } else if (verb == QLatin1String("key")) {
         static const QList<QPair<QString, QPair<Qt::Key, Qt::KeyboardModifiers>>> keys = {
             {QStringLiteral("Down"), {Qt::Key_Down, {}}},
@@ -152,6 +190,10 @@ void TestWindowMainGestures::step(const QString& gesture) {
             {QStringLiteral("Enter"), {Qt::Key_Return, {}}},
             {QStringLiteral("Backspace"), {Qt::Key_Backspace, {}}},
             {QStringLiteral("Delete"), {Qt::Key_Delete, {}}},
+            {QStringLiteral("Left"), {Qt::Key_Left, {}}},
+            {QStringLiteral("Right"), {Qt::Key_Right, {}}},
+            {QStringLiteral("Escape"), {Qt::Key_Escape, {}}},
+            {QStringLiteral("Shift+Down"), {Qt::Key_Down, Qt::ShiftModifier}},
             {QStringLiteral("Ctrl+End"), {Qt::Key_End, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+Z"), {Qt::Key_Z, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+Y"), {Qt::Key_Y, Qt::ControlModifier}},
@@ -235,12 +277,30 @@ QString TestWindowMainGestures::saved() {
     return f.window->BuildHTMLFromPages().value_or(QStringLiteral("no answer"));
 }
 
+// Opens the page file in the window, as the Open button's "From File" does.
+void TestWindowMainGestures::openFile(const QString& path) {
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {path};
+    QMetaObject::invokeMethod(f.window->kqButton_Open, "Action");
+    QCOMPARE(f.window->LastFile, path);
+    QVERIFY(f.reportsIn());
+}
+
+// How the body's rules show in the editor.
+QString TestWindowMainGestures::rulesShown() {
+    return editor()
+        ->ExecuteJavaScriptSyncText(RuleLooks + QStringLiteral("(editor.getContext().element.wysiwyg)"))
+        .value_or(QStringLiteral("no answer"));
+}
+
 // The one table of rows; a run takes those of its part.
-void TestWindowMainGestures::addRows(bool tablesAndCodeBlocks) {
+void TestWindowMainGestures::addRows(Part part) {
     QTest::addColumn<QString>("opened");   // the body of the page opened
     QTest::addColumn<QString>("gestures"); // the user's gestures, separated by "; " (as step reads them)
     QTest::addColumn<QString>("typed");    // runs of the body's text afterwards separated by "|" ("!" before one: gone)
     QTest::addColumn<QString>("blocks");   // the body's blocks afterwards
+    QTest::addColumn<QString>("inOrder");  // pieces of the saved body, separated by "|", that stand in this order
+    QTest::addColumn<QString>("rules");    // how the saved page shows its rules: their top borders' styles and widths
 
     struct Row {
         const char* name;
@@ -248,6 +308,8 @@ void TestWindowMainGestures::addRows(bool tablesAndCodeBlocks) {
         const char* gestures;
         const char* typed;
         const char* blocks;
+        const char* inOrder = "";
+        const char* rules = "";
     };
     // clang-format off
     static const Row rows[] = {
@@ -286,14 +348,38 @@ void TestWindowMainGestures::addRows(bool tablesAndCodeBlocks) {
         {"empty body, a list pasted", EmptyBody, "clip <ul><li>One</li><li>Two</li></ul>; click end of p; key Ctrl+V", "One|Two", "ul"},
         {"empty body, a table pasted", EmptyBody, "clip <table><tr><td>a</td><td>b</td></tr></table>; click end of p; key Ctrl+V; type X", "X", "table p"},
         {"picture, typing beside it", LinkedPicture, "click end of p:last-child; key Home; type Z", "ZNext", "div p"},
+        {"selection, triple-click in a line and typing", TwoLines, "triple click end of p:first-child; type New", "New|Second line", "p p", "<p>New</p>|<p>Second line</p>"},
+        {"selection, Shift+Down over a list item and typing", ListAfterHeading, "click end of li:first-child; key Home; key Shift+Down; type New", "Newtwo", "h2 ul", "<li>Newtwo"},
+        {"selection, triple-click in a list item and typing", ListAfterHeading, "triple click end of li:first-child; type New", "New|two", "h2 ul", "<li>New</li>|<li>two</li>"},
+        {"inserted picture, typing on", EmptyBody, "click end of p; type one ; click button image; type {picture}; key Enter; type two", "one|two", "p div p", "one|<img|two"},
+        {"inserted picture in a line's middle, typing on", OneLine, "click end of p; key Left; click button image; type {picture}; key Enter; type two", "on|twoe", "p div p", "on|<img|twoe"},
+        {"inserted picture, Right then typing", EmptyBody, "click end of p; type one ; click button image; type {picture}; key Enter; key Right; type two", "one|two", "p div p", "one|<img|two"},
+        {"inserted picture, Escape then typing", EmptyBody, "click end of p; type one ; click button image; type {picture}; key Enter; key Escape; type two", "one|two", "p div p", "one|<img|two"},
+        {"inserted picture, Enter then typing", EmptyBody, "click end of p; type one ; click button image; type {picture}; key Enter; key Enter; type two", "one|two", "p div p p", "one|<img|two"},
+        {"inserted picture, Ctrl+End then typing", EmptyBody, "click end of p; type one ; click button image; type {picture}; key Enter; key Ctrl+End; type two", "one|two", "p div p", "one|<img|two"},
+        {"inserted video, typing on", EmptyBody, "click end of p; type one ; click button video; type https://example.org/v.mp4; key Enter; type two", "one|two", "p div p", "one|v.mp4|two"},
+        {"inserted video, End then typing", EmptyBody, "click end of p; type one ; click button video; type https://example.org/v.mp4; key Enter; key End; type two", "one|two", "p div p", "one|v.mp4|two"},
+        {"inserted videos, one at the end of each line", TwoLines, "click end of p:first-child; click button video; type https://example.org/a.mp4; key Enter; click end of p:last-child; click button video; type https://example.org/b.mp4; key Enter", "First line|Second line", "p div p p div p", "First line|a.mp4|Second line|b.mp4"},
+        {"inserted video after one the page came with", VideoBetween, "click end of p:last-child; click button video; type https://example.org/b.mp4; key Enter; type two", "First line|Second line|two", "p div p div p", "First line|a.mp4|Second line|b.mp4|two"},
+        {"inserted sound, typing on", EmptyBody, "click end of p; type one ; click button audio; type https://example.org/s.mp3; key Enter; type two", "one|two", "p div p", "one|s.mp3|two"},
+        {"rule, dotted from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule dotted", "First line|Second line", "p hr p p", "First line|<hr|Second line", "dotted 1px"},
+        {"rule, dashed from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule dashed", "First line|Second line", "p hr p p", "First line|<hr|Second line", "dashed 1px"},
+        {"rule, solid from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule solid", "First line|Second line", "p hr p p", "First line|<hr|Second line", "solid 1px"},
     };
     // clang-format on
     for (const Row& row : rows) {
         const QString name = QLatin1String(row.name);
-        if ((name.startsWith(QLatin1String("table")) || name.startsWith(QLatin1String("code block"))) ==
-            tablesAndCodeBlocks) {
+        const Part of =
+            name.startsWith(QLatin1String("table")) || name.startsWith(QLatin1String("code block"))
+                ? Part::TablesAndCodeBlocks
+            : name.startsWith(QLatin1String("inserted picture")) || name.startsWith(QLatin1String("selection"))
+                ? Part::PicturesAndSelections
+            : name.startsWith(QLatin1String("inserted")) || name.startsWith(QLatin1String("rule")) ? Part::OtherInserts
+                                                                                                   : Part::Others;
+        if (of == part) {
             QTest::newRow(row.name) << row.opened << QString::fromUtf8(row.gestures) << QString::fromUtf8(row.typed)
-                                    << QString::fromUtf8(row.blocks);
+                                    << QString::fromUtf8(row.blocks) << QString::fromUtf8(row.inOrder)
+                                    << QString::fromUtf8(row.rules);
         }
     }
 }
@@ -303,6 +389,8 @@ void TestWindowMainGestures::gestures() {
     QFETCH(QString, gestures);
     QFETCH(QString, typed);
     QFETCH(QString, blocks);
+    QFETCH(QString, inOrder);
+    QFETCH(QString, rules);
     Window_Main& w = *f.window;
 
     const QString path = dir.filePath(QStringLiteral("page.html"));
@@ -310,14 +398,14 @@ void TestWindowMainGestures::gestures() {
                                                      "<title>Gestures</title>\n</head>\n<body>\n") +
                                       opened + QStringLiteral("\n</body>\n</html>\n"))
                                          .toUtf8()));
-    f.dialogs->menuChoices = {QStringLiteral("From File")};
-    f.dialogs->openFiles = {path};
-    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
-    QCOMPARE(w.LastFile, path);
-    QVERIFY(f.reportsIn());
+    openFile(path);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     const QString first = saved();
 
-    for (const QString& gesture : gestures.split(QStringLiteral("; "))) {
+    for (const QString& gesture :
+         gestures.replace(QStringLiteral("{picture}"), PictureAddress).split(QStringLiteral("; "))) {
         step(gesture);
         if (QTest::currentTestFailed()) {
             return;
@@ -337,12 +425,24 @@ void TestWindowMainGestures::gestures() {
     QCOMPARE(f.parsed(edited, QStringLiteral("Array.prototype.map.call(document.body.children, function(e) { "
                                              "return e.localName; }).join(' ')")),
              blocks);
-    // The editor's marks of the moment: its classes the page did not have, its records and placeholders.
+    qsizetype from = 0;
+    for (const QString& piece : inOrder.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        from = edited.indexOf(piece, from);
+        QVERIFY2(from >= 0, qPrintable(piece + QStringLiteral(" is not in its place in ") + edited));
+        from += piece.size();
+    }
+    // The editor's marks of the moment: its classes the page did not have, its records and placeholders, and the
+    // engine's own value of a line's alignment.
     QStringList marks;
     static const QRegularExpression markPattern(
         QStringLiteral("__se__[\\w-]*|se-table-selected-cell|se-disabled|data-image-link|contenteditable|"
+                       "data-file-name|data-file-size|origin-size=\",\"|class=\"se-component \"|-webkit-match-parent|"
                        "\\x{200B}|&#8203;|&ZeroWidthSpace;"));
-    for (auto found = markPattern.globalMatch(edited); found.hasNext();) {
+    // The wrapper of a picture, frame, video or sound is written as opening writes it, not editable in itself.
+    static const QRegularExpression wrapperEditable(
+        QStringLiteral("(<div class=\"se-component[^\"]*\") contenteditable=\"false\""));
+    for (auto found = markPattern.globalMatch(QString(edited).replace(wrapperEditable, QStringLiteral("\\1")));
+         found.hasNext();) {
         const QString mark = found.next().captured();
         if (!first.contains(mark)) {
             marks << mark;
@@ -359,6 +459,13 @@ void TestWindowMainGestures::gestures() {
     QVERIFY2(state.startsWith(QLatin1String("true ")) && !state.contains(QLatin1String("se-disabled")) &&
                  !state.endsWith(QLatin1String("shift true")),
              qPrintable(state));
+    // The saved page shows its rules as the editor showed them, in a plain page of the engine.
+    const QString savedPath = dir.filePath(QStringLiteral("saved.html"));
+    if (!rules.isEmpty()) {
+        QCOMPARE(rulesShown(), rules);
+        QVERIFY(WebTest::writeFile(savedPath, edited.toUtf8()));
+        QCOMPARE(WebTest::evaluateInFile(savedPath, RuleLooks + QStringLiteral("(document)")).toString(), rules);
+    }
 
     // Undone step by step with the menu's Undo, the body is the one opened, and closing asks nothing.
     for (int i = 0; i < 30 && saved() != first; ++i) {
@@ -369,6 +476,22 @@ void TestWindowMainGestures::gestures() {
     f.dialogs->asked.clear();
     QVERIFY(!w.CancelClosing(false));
     QVERIFY2(f.dialogs->asked.isEmpty(), qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
+
+    // Opened again, the saved page's rules show as before, also after a trip through the code view, and it is saved
+    // as it was.
+    if (!rules.isEmpty()) {
+        openFile(savedPath);
+        QCOMPARE(rulesShown(), rules);
+        QCOMPARE(saved(), edited);
+        editor()->setView(ZiziruduEditor::Views::Code);
+        QVERIFY(WebTest::waitUntil([&] { return !w.kqButton_Open->isEnabled(); }));
+        WebTest::editCodeView(editor());
+        editor()->setView(ZiziruduEditor::Views::Visual);
+        QVERIFY(WebTest::waitUntil([&] { return w.kqButton_Open->isEnabled(); }));
+        QVERIFY(f.reportsIn());
+        QCOMPARE(rulesShown(), rules);
+        QCOMPARE(saved(), edited);
+    }
 }
 
 int main(int argc, char* argv[]) {
