@@ -1147,6 +1147,9 @@ options.plugins.push((function() {
   // item or a table cell is not parted, which would add an item or a cell: it holds the wrapper in its line, as the
   // library itself puts one into a list item.
   var standApart = function(util, media) {
+    if (taken(util, media)) {
+      partLink(util, media);
+    }
     var moved = taken(util, media);
     var line = moved && util.getFormatElement(moved, null);
     if (!line || moved === line || util.isListCell(line) || util.isCell(line)) {
@@ -1185,6 +1188,30 @@ options.plugins.push((function() {
     [line, rest].forEach(function(part) {
       if (!showsSomething(part)) {
         parent.removeChild(part);
+      }
+    });
+  };
+  // A link that holds words beside the picture, frame, video or sound is parted at it, which the library would take
+  // into its wrapper with the link and the words: the words keep their link, and so does the picture, in a copy of the
+  // link of its own.
+  var partLink = function(util, media) {
+    var link = media.parentNode;
+    if (!util.isAnchor(link) || !Array.prototype.some.call(link.childNodes, function(node) {
+      return node !== media && meaningful(node);
+    })) {
+      return;
+    }
+    var rest = partLine(link, media);
+    var own = link.cloneNode(false);
+    own.removeAttribute('id');
+    link.parentNode.insertBefore(own, media);
+    own.appendChild(media);
+    [link, rest].forEach(function(part) {
+      if (!Array.prototype.some.call(part.childNodes, meaningful)) {
+        if (part.id && !own.id) {
+          own.id = part.id;
+        }
+        part.parentNode.removeChild(part);
       }
     });
   };

@@ -875,6 +875,10 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
         << "P:one x|DIV:[img]|P:y two";
     QTest::newRow("a picture alone in an inline element between words") << "<p>one <span>" + picture + "</span> two</p>"
                                                                         << "P:one|DIV:[img]|P:two";
+    QTest::newRow("a picture in a link that holds words")
+        << "<p>see <a href=\"#q\" id=\"l\">the " + picture + " words</a> here</p><ul><li>a <a href=\"#r\">b " +
+               picture + " c</a></li></ul>"
+        << "P:see the|DIV:[img]|P:words here|UL:a b [img] c";
     // The element loses thousands of attributes, and keeps its own.
     QString attributes;
     for (int i = 0; i < 40; ++i) {
