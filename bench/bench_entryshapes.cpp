@@ -1,10 +1,12 @@
 // Prints what the way in costs for the body shapes whose conversion used to grow faster than the body: runs of empty
-// link targets, runs of empty sections with ids, sections and definition lists inside a division, and pictures amid
-// the words of one paragraph. Each shape is set into the rich text editor at three sizes, each twice the one before,
-// and timed until the body read back holds its last paragraph; in proportion to the body, each time is about twice
-// the one before.
+// link targets, runs of empty sections with ids, sections and definition lists inside a division, pictures amid
+// the words of one paragraph, an element with thousands of attributes, numbered lists with divisions between their
+// items, and a table of cells in Japanese. Each shape is set into the rich text editor at three sizes, each twice the
+// one before, and timed until the body read back holds its last paragraph; in proportion to the body, each time is
+// about twice the one before.
 //
-// Usage: bench_entryshapes [smallest count of repeated parts, 200] [bound for one body in s, 300]
+// Usage: bench_entryshapes [smallest count of repeated parts, 200] [bound for one body in s, 300] [words the names of
+// the shapes to time hold, all]
 #include "ZiziruduEditor.h"
 
 #include <QApplication>
@@ -45,6 +47,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int smallest = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     const int boundMs = (argc > 2 ? std::max(1, atoi(argv[2])) : 300) * 1000;
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
 
     const Shape shapes[] = {
         {"empty link targets in a row",
@@ -90,6 +93,39 @@ int main(int argc, char* argv[]) {
                              }) +
                     QStringLiteral("end</p>");
          }},
+        // Fifty attributes for each part, so the sizes are those of the pages that showed it.
+        {"many attributes on one paragraph",
+         [](int n) {
+             return QStringLiteral("<p id=\"many\"") +
+                    repeated(n * 50, [](int i) { return QStringLiteral(" data-a%1=\"v\"").arg(i); }) +
+                    QStringLiteral(">words</p>");
+         }},
+        {"numbered lists with divisions between their items",
+         [](int n) {
+             return repeated(n, [](int i) {
+                 return QStringLiteral("<h3>Release %1</h3><ol>").arg(i) +
+                        repeated(4,
+                                 [i](int j) {
+                                     return QStringLiteral("<li><p>Change %1.%2 of the <code>code</code>.</p></li>"
+                                                           "<div class=\"note\"><p>Note on %1.%2.</p></div>")
+                                         .arg(i)
+                                         .arg(j);
+                                 }) +
+                        QStringLiteral("</ol>");
+             });
+         }},
+        {"table cells of Japanese words",
+         [](int n) {
+             return QStringLiteral("<table>") +
+                    repeated(n,
+                             [](int i) {
+                                 return QStringLiteral("<tr><td><kbd>C-%1</kbd></td><td>"
+                                                       "\u30DA\u30FC\u30B8\u3092\u4E0B\u306B\u79FB\u52D5"
+                                                       "\u3057\u307E\u3059 %1</td></tr>")
+                                     .arg(i);
+                             }) +
+                    QStringLiteral("</table>");
+         }},
     };
 
     ZiziruduEditor editor;
@@ -104,6 +140,9 @@ int main(int argc, char* argv[]) {
     }
     const QString marker = QStringLiteral("closing paragraph");
     for (const Shape& shape : shapes) {
+        if (!QLatin1String(shape.name).contains(only)) {
+            continue;
+        }
         std::printf("%s:", shape.name);
         for (int count = smallest; count <= smallest * 4; count *= 2) {
             const QString html = shape.body(count) + QStringLiteral("<p>") + marker + QStringLiteral("</p>");

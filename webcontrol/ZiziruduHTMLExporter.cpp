@@ -184,11 +184,19 @@ bool isStyleTail(const QString& text, qsizetype at) {
     return QStringView(text).mid(at, 4).compare(QLatin1String("tyle"), Qt::CaseInsensitive) == 0;
 }
 
-// At "</" + "\" + zeros + "73" or "53" + "tyle": the number of zeros; -1 elsewhere.
-qsizetype escapedStyleZeros(const QString& text, qsizetype at) {
+// CSS reads at most six hex digits as one escape, and one blank after them as part of it.
+constexpr qsizetype MostZeros = 4;
+
+// At "</" + "\" + zeros + "73" or "53" + at most one blank + "tyle": the escaped form of "</style".
+struct EscapedStyle {
+    qsizetype zeros = -1; // -1 where there is none
+    bool blank = false;
+    qsizetype code = 0; // where the "73" or "53" starts
+};
+EscapedStyle escapedStyleAt(const QString& text, qsizetype at) {
     qsizetype i = at + 2;
     if (i >= text.size() || text.at(i) != u'\\') {
-        return -1;
+        return {};
     }
     ++i;
     const qsizetype zeros = i;
@@ -196,10 +204,14 @@ qsizetype escapedStyleZeros(const QString& text, qsizetype at) {
         ++i;
     }
     const QStringView code = QStringView(text).mid(i, 2);
-    if ((code == QLatin1String("73") || code == QLatin1String("53")) && isStyleTail(text, i + 2)) {
-        return i - zeros;
+    if (code != QLatin1String("73") && code != QLatin1String("53")) {
+        return {};
     }
-    return -1;
+    const bool blank = i + 2 < text.size() && text.at(i + 2) == u' ';
+    if (!isStyleTail(text, i + 2 + (blank ? 1 : 0))) {
+        return {};
+    }
+    return {i - zeros, blank, i};
 }
 
 // At "<" + the name in any letter case (after "/" when an end tag) + a blank, "/" or ">": the position after the
@@ -601,6 +613,9 @@ qsizetype RawTextEnd(const QString& in, qsizetype p, const QString& name) {
     return -1;
 }
 
+// An escaped form already in the text is written as the next form of one series, each of which CSS reads as
+// "</style" as long as the escape keeps to six digits: without a blank and with zero to four zeros, then with a
+// blank and more and more zeros. An escape of more than six digits without a blank is no "s" and stays as it is.
 QString StyleElementText(const QString& css) {
     QString result;
     result.reserve(css.size());
@@ -611,7 +626,18 @@ QString StyleElementText(const QString& css) {
             result += QStringView(css).mid(position, at - position);
             result += QLatin1String("</\\") + styleLetterCode(letter);
             position = at + 3;
-        } else if (const qsizetype zeros = escapedStyleZeros(css, at); zeros >= 0) {
+            continue;
+        }
+        const EscapedStyle escaped = escapedStyleAt(css, at);
+        if (escaped.zeros < 0 || (!escaped.blank && escaped.zeros > MostZeros)) {
+            continue;
+        }
+        if (!escaped.blank && escaped.zeros == MostZeros) {
+            result += QStringView(css).mid(position, at + 3 - position);
+            result += QStringView(css).mid(escaped.code, 2);
+            result += QLatin1Char(' ');
+            position = escaped.code + 2;
+        } else {
             result += QStringView(css).mid(position, at + 3 - position);
             result += QLatin1Char('0');
             position = at + 3;
@@ -626,15 +652,23 @@ QString StyleElementSource(const QString& text) {
     result.reserve(text.size());
     qsizetype position = 0;
     for (qsizetype at = text.indexOf(QLatin1String("</")); at >= 0; at = text.indexOf(QLatin1String("</"), at + 2)) {
-        const qsizetype zeros = escapedStyleZeros(text, at);
-        if (zeros == 0) {
+        const EscapedStyle escaped = escapedStyleAt(text, at);
+        if (escaped.zeros < 0 || (!escaped.blank && escaped.zeros > MostZeros)) {
+            continue;
+        }
+        if (escaped.zeros > 0) {
+            result += QStringView(text).mid(position, at + 3 - position);
+            position = at + 4;
+        } else if (!escaped.blank) {
             const bool lower = text.at(at + 3) == u'7';
             result += QStringView(text).mid(position, at + 2 - position);
             result += QLatin1Char(lower ? 's' : 'S');
             position = at + 5;
-        } else if (zeros > 0) {
+        } else {
             result += QStringView(text).mid(position, at + 3 - position);
-            position = at + 4;
+            result += QString(MostZeros, u'0');
+            result += QStringView(text).mid(escaped.code, 2);
+            position = escaped.code + 3;
         }
     }
     result += QStringView(text).mid(position);

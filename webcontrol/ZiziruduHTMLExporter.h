@@ -87,8 +87,9 @@ qsizetype RawTextEnd(const QString& text, qsizetype from, const QString& name);
 
 // A style sheet fit to stand inside a <style> element: every "</style" (in any letter case), which would end the
 // element there, is written with its "s" as a CSS escape ("</\73tyle"), which CSS reads as the same characters; an
-// escape of that form already in the text gets one more leading zero, so that StyleElementSource gives back
-// exactly the text.
+// escape of that form already in the text is written as the next of a series of such escapes ("</\073tyle", ...,
+// "</\000073tyle", "</\73 tyle", "</\073 tyle", ...), so that StyleElementSource gives back exactly the text. CSS
+// reads each as the text did up to a six-digit escape with a blank after it, the series' fifth step past six digits.
 QString StyleElementText(const QString& css);
 // The style sheet that StyleElementText was given, from its result.
 QString StyleElementSource(const QString& text);

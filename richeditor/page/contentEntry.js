@@ -516,14 +516,44 @@ options.plugins.push((function() {
       }
       return;
     }
-    Array.prototype.slice.call(element.attributes).forEach(function(attribute) {
-      var value = cssText(attribute.value);
-      if (attribute.namespaceURI || !drawingAttributes.test(attribute.name) ||
-          (/url\s*\(/i.test(value) && !/^\s*url\(\s*['"]?#[^'")\s]*['"]?\s*\)\s*$/i.test(value))) {
-        element.removeAttributeNode(attribute);
+    var names = element.getAttributeNames();
+    var kept = names.filter(function(name) {
+      // A name with a prefix is in a namespace of its own (a link's, the document's).
+      if (name.indexOf(':') >= 0 || !drawingAttributes.test(name)) {
+        return false;
       }
+      var value = cssText(element.getAttribute(name));
+      return !/url\s*\(/i.test(value) || /^\s*url\(\s*['"]?#[^'")\s]*['"]?\s*\)\s*$/i.test(value);
     });
-    pageForm(element);
+    pageForm(keepAttributes(element, kept, names.length));
+  };
+
+  // The element with only the named attributes of its own. An element finds an attribute, or the object that
+  // stands for one, by going through its attributes in turn, so that removing them one at a time, or asking for the
+  // object of each, cost the square of their number (a paragraph of thousands took minutes): their names are read
+  // as text, and an element that loses more than a few is made again with those it keeps.
+  var keepAttributes = function(element, names, count) {
+    if (names.length === count) {
+      return element;
+    }
+    if (count - names.length <= 8) {
+      var keeps = new Set(names);
+      element.getAttributeNames().forEach(function(name) {
+        if (!keeps.has(name)) {
+          element.removeAttribute(name);
+        }
+      });
+      return element;
+    }
+    var made = element.ownerDocument.createElementNS(element.namespaceURI, element.localName);
+    names.forEach(function(name) {
+      made.setAttribute(name, element.getAttribute(name));
+    });
+    while (element.firstChild) {
+      made.appendChild(element.firstChild);
+    }
+    element.parentNode.replaceChild(made, element);
+    return made;
   };
 
   // What the library's conversions did with patterns on HTML text, done on parsed nodes: an attribute value can no
@@ -653,14 +683,17 @@ options.plugins.push((function() {
           }
         });
       }
-      var attributes = Array.prototype.slice.call(node.attributes);
+      var attributes = node.getAttributeNames();
+      var kept = [];
       for (var a = 0; a < attributes.length; a++) {
-        var attribute = attributes[a].name;
+        var attribute = attributes[a];
         // An id is a target of the page's own links, and a style is the page's look, on every road in.
         var keep = allows(pattern, attribute) || attribute === 'id' || attribute === 'style' ||
           (picture && (attribute === 'width' || attribute === 'height')) ||
-          // What an open disclosure shows is part of what a reader reads.
-          (name === 'details' && attribute === 'open');
+          // What an open disclosure shows, and the numbers of a list's items, are part of what a reader reads.
+          (name === 'details' && attribute === 'open') ||
+          (name === 'ol' && (attribute === 'start' || attribute === 'reversed')) ||
+          (name === 'li' && attribute === 'value');
         if (keep && attribute === 'class') {
           momentClasses.forEach(function(moment) {
             node.classList.remove(moment);
@@ -668,10 +701,11 @@ options.plugins.push((function() {
           pageForm(node);
           keep = node.classList.length > 0;
         }
-        if (!keep) {
-          node.removeAttribute(attribute);
+        if (keep) {
+          kept.push(attribute);
         }
       }
+      node = keepAttributes(node, kept, attributes.length);
       if (typeof textTags[name] === 'string' && textTags[name] !== name) {
         rename(node, textTags[name]);
       }
@@ -684,19 +718,79 @@ options.plugins.push((function() {
       }
     });
 
-    // A preformatted block standing in a list, which a browser shows as a block of its own without a bullet, parts
-    // the list there: made an item, it would be given a bullet and lose its lines.
-    Array.prototype.forEach.call(fragment.querySelectorAll('ul > pre, ol > pre'), function(block) {
-      var list = block.parentNode;
-      // The part of a list that held only blocks is gone already.
-      if (!/^(ul|ol)$/.test(list.localName)) {
+    // Blocks standing in a list between its items, which the library would make items of their own, so that every
+    // item after one took another number. A browser shows a preformatted block there as a block of its own without a
+    // number, which parts the list; any other block in the item before it, in its line (see giveUpInLine), or, with
+    // no item before it, before the list. The items keep the numbers a reader reads: a part of a numbered list after
+    // the first starts where the items before it left off.
+    Array.prototype.forEach.call(fragment.querySelectorAll('ul, ol'), function(list) {
+      var standing = function(node) {
+        return isBlock(node) && !/^(li|ul|ol)$/.test(node.localName);
+      };
+      if (!Array.prototype.some.call(list.children, standing)) {
         return;
       }
-      var rest = partLine(list, block);
-      [list, rest].forEach(function(part) {
-        if (!part.querySelector('li')) {
-          standInForId(part);
-          unwrap(part);
+      var numbered = list.localName === 'ol';
+      var reversed = list.hasAttribute('reversed');
+      var total = list.querySelectorAll(':scope > li').length;
+      var start = parseInt(list.getAttribute('start'), 10);
+      var number = !isNaN(start) ? start : reversed ? total : 1;
+      var parts = [];
+      var part = null;
+      var placed = false;
+      var item = null;
+      var children = Array.prototype.slice.call(list.childNodes);
+      children.forEach(function(child) {
+        list.removeChild(child);
+      });
+      children.forEach(function(child) {
+        if (standing(child) && (child.localName === 'pre' || !item)) {
+          parts.push(child);
+          part = item = null;
+          return;
+        }
+        if (standing(child)) {
+          item.appendChild(child);
+          if (/^(p|div|h[1-6])$/.test(child.localName) && !util.isComponent(child)) {
+            standInForId(child);
+            giveUpInLine(child);
+          }
+          return;
+        }
+        if (!part) {
+          part = placed ? list.cloneNode(false) : list;
+          if (placed) {
+            part.removeAttribute('id');
+            if (numbered) {
+              part.setAttribute('start', String(number));
+            }
+          }
+          placed = true;
+          parts.push(part);
+        }
+        part.appendChild(child);
+        if (child.nodeType === 1 && child.localName === 'li') {
+          item = child;
+          var value = parseInt(child.getAttribute('value'), 10);
+          number = (!isNaN(value) ? value : number) + (reversed ? -1 : 1);
+        }
+      });
+      if (!placed) {
+        parts.unshift(list);
+      }
+      if (numbered && reversed && isNaN(start) && parts.some(function(other) {
+        return other !== list && other.localName === 'ol';
+      })) {
+        list.setAttribute('start', String(total));
+      }
+      var place = list.parentNode;
+      var after = list.nextSibling;
+      place.removeChild(list);
+      parts.forEach(function(other) {
+        place.insertBefore(other, after);
+        if (/^(ul|ol)$/.test(other.localName) && !other.querySelector('li')) {
+          standInForId(other);
+          unwrap(other);
         }
       });
     });
@@ -748,6 +842,8 @@ options.plugins.push((function() {
     // the blanks at the side of a text that touches a block, or that starts or ends an element the code view writes
     // in lines (it writes a line end and an indent there). In a preformatted block every blank is text.
     var layoutBlanks = function() {
+      // Texts that an element between them left side by side are read as one: each blank run is judged whole.
+      fragment.normalize();
       var texts = [];
       var walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_TEXT);
       while (walker.nextNode()) {
@@ -756,6 +852,13 @@ options.plugins.push((function() {
           texts.push(walker.currentNode);
         }
       }
+      // A line end a reference wrote into the words is a blank to a reader, and would be written out as a line end,
+      // which the way in reads as a blank.
+      texts.forEach(function(text) {
+        if (/[\n\r]/.test(text.data)) {
+          text.data = text.data.replace(/\r\n?|\n/g, ' ');
+        }
+      });
       // The code view puts a picture on a line of its own, also inside the link around it: the link of a picture in
       // the library's figure holds the picture alone.
       texts = texts.filter(function(text) {
@@ -1110,16 +1213,71 @@ options.plugins.push((function() {
   // item or a table cell is not parted, which would add an item or a cell: it holds the wrapper in its line, as the
   // library itself puts one into a list item.
   var standApart = function(util, media) {
+    if (taken(util, media)) {
+      partLink(util, media);
+    }
     var moved = taken(util, media);
     var line = moved && util.getFormatElement(moved, null);
     if (!line || moved === line || util.isListCell(line) || util.isCell(line)) {
       return;
     }
     var parent = line.parentNode;
+    var held = moved.parentNode;
     var rest = partLine(line, moved);
+    // What the parting leaves at the parts' edges is what the way in leaves of the parts written out and read again:
+    // no inline element that held only what went, and no blank at the end of a line or at the start of the next.
+    var prune = function(element) {
+      while (element !== line && element !== rest && !element.firstChild && isInline(element) &&
+             !element.id && !emptyLink(util, element)) {
+        var up = element.parentNode;
+        up.removeChild(element);
+        element = up;
+      }
+    };
+    prune(held);
+    var first = rest;
+    while (first.firstChild && first.firstChild.nodeType === 1 && isInline(first.firstChild)) {
+      first = first.firstChild;
+    }
+    prune(first);
+    var edge = function(part, side, blanks) {
+      var node = part[side];
+      while (node && node.nodeType === 1 && isInline(node) && !isMedia(util, node) && node.localName !== 'svg') {
+        node = node[side];
+      }
+      if (node && node.nodeType === 3) {
+        node.data = node.data.replace(blanks, '');
+      }
+    };
+    edge(line, 'lastChild', /[\t\n\f\r ]+$/);
+    edge(rest, 'firstChild', /^[\t\n\f\r ]+/);
     [line, rest].forEach(function(part) {
       if (!showsSomething(part)) {
         parent.removeChild(part);
+      }
+    });
+  };
+  // A link that holds words beside the picture, frame, video or sound is parted at it, which the library would take
+  // into its wrapper with the link and the words: the words keep their link, and so does the picture, in a copy of the
+  // link of its own.
+  var partLink = function(util, media) {
+    var link = media.parentNode;
+    if (!util.isAnchor(link) || !Array.prototype.some.call(link.childNodes, function(node) {
+      return node !== media && meaningful(node);
+    })) {
+      return;
+    }
+    var rest = partLine(link, media);
+    var own = link.cloneNode(false);
+    own.removeAttribute('id');
+    link.parentNode.insertBefore(own, media);
+    own.appendChild(media);
+    [link, rest].forEach(function(part) {
+      if (!Array.prototype.some.call(part.childNodes, meaningful)) {
+        if (part.id && !own.id) {
+          own.id = part.id;
+        }
+        part.parentNode.removeChild(part);
       }
     });
   };

@@ -332,6 +332,18 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
                       "</head><body><p>Ended</p></body ></html>")
         << QString() << QString() << false << QStringList() << QStringLiteral("<p>Ended</p>")
         << QStringList{QStringLiteral("E"), QStringLiteral("p { color: red; }")};
+    // Shapes whose first save the next opening read otherwise: a numbered list's start and a division between its
+    // items, line ends written as references in words, blanks around an element that goes, a six-digit escape typed
+    // into the style sheet.
+    QTest::newRow("list numbers, line ends as references, blanks around a dropped element, a six-digit escape")
+        << page(head, QStringLiteral("<ol start=\"2\"><li>two</li><div>note</div><li>three</li></ol>\n"
+                                     "<p>one&#10;two&NewLine;three</p>\n<a href=\"#m\">Brand</a>\n    <button>\n"
+                                     "<span></span></button>\n\n    <div id=\"m\">Menu</div>"))
+        << QString() << QStringLiteral(".a::after { content: '</\\000073tyle>'; }") << false
+        << QStringList{QStringLiteral("</\\73 tyle>"),
+                       QStringLiteral("<ol start=\"2\"><li>two<br>note</li><li>three</li></ol>"),
+                       QStringLiteral("<p>one two three</p>")}
+        << QString() << QStringList();
 }
 
 // Whole pages as generators and people write them, opened as they lie on disk.

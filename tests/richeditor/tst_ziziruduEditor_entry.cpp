@@ -126,6 +126,20 @@ const QString LinkValues =
                    "return JSON.stringify(Array.prototype.map.call(d.querySelectorAll('a'), function(a) {"
                    "  return [a.getAttribute('href'), a.getAttribute('id')];}));})");
 
+// The number a reader reads before each item of a numbered list of the HTML, as the page counts them (from the list's
+// start, down in a reversed list, from an item's own value on), each with the first word of its item.
+const QString ItemNumbers =
+    QStringLiteral("(function(html) {var d = new DOMParser().parseFromString(html, 'text/html');"
+                   "return Array.prototype.map.call(d.querySelectorAll('ol > li'), function(item) {"
+                   "  var list = item.parentNode, items = list.querySelectorAll(':scope > li');"
+                   "  var reversed = list.hasAttribute('reversed'), start = parseInt(list.getAttribute('start'), 10);"
+                   "  var number = isNaN(start) ? (reversed ? items.length : 1) : start;"
+                   "  for (var i = 0; i < items.length; i++) {var value = parseInt(items[i].getAttribute('value'), 10);"
+                   "    if (!isNaN(value)) number = value; if (items[i] === item) break; number += reversed ? -1 : 1;}"
+                   "  var words = d.createTreeWalker(item, NodeFilter.SHOW_TEXT);"
+                   "  while (words.nextNode() && !/\\S/.test(words.currentNode.data)) {}"
+                   "  return number + ' ' + (words.currentNode.data || '').trim().split(/\\s+/)[0];}).join('|');})");
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -167,6 +181,8 @@ private slots:
     void everyRoadMakesTheBodyOpeningMakes();
     void linksKeepTheAddressAndIdThePageRead_data();
     void linksKeepTheAddressAndIdThePageRead();
+    void listsKeepTheNumbersAReaderReads_data();
+    void listsKeepTheNumbersAReaderReads();
 
 private:
     QString ask(ZiziruduEditor& editor, const QString& script) {
@@ -174,6 +190,10 @@ private:
     }
     QString quoted(const QString& text) {
         return QStringLiteral("'") + ZiziruduDesktopControl::EscapeString(text) + QStringLiteral("'");
+    }
+    // What the script, a function of HTML, answers for the body.
+    QString evaluated(const QString& script, const QString& body) {
+        return ask(*mEditor, script + QStringLiteral("(") + quoted(body) + QStringLiteral(")"));
     }
     // Puts the HTML into an editor by the road and answers the editor that holds it (a new one for the opening).
     ZiziruduEditor* deliver(Road road, const QString& html);
@@ -211,6 +231,18 @@ private:
                                                 "window.beforeTrip)")) == "true";
         });
         return back ? mEditor->HTML() : QStringLiteral("(not back)");
+    }
+    // The body the HTML, set into the editor, makes comes back from three trips through the code view as it went,
+    // and set again it makes the same body.
+    void comesBackAsItWent(const QString& html, const QString& marker) {
+        init();
+        mEditor->setHTML(html);
+        const QString first = settledBody(marker);
+        for (int trip = 1; trip <= 3; ++trip) {
+            QCOMPARE(codeViewTrip(), first);
+        }
+        mEditor->setHTML(first);
+        QCOMPARE(settledBody(marker), first);
     }
     // Opens a dialog of the library's from its toolbar button, types the address and submits it, as the user would.
     // A message left from before goes first, unless it is to be kept. A link address, when given, goes into the
@@ -756,16 +788,16 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
         << "OL:one/a[img]b/three";
     QTest::newRow("a picture between words in a list item's paragraph")
         << "<ul><li><p>a " + picture + " b</p></li></ul>"
-        << "UL:a [img] b";
+        << "UL:a[img]b";
     QTest::newRow("a linked and a sized picture by web addresses between words in a list item")
         << "<ul><li>a <a href=\"#z\"><img src=\"" + web + "d.png\" alt=\"d\"></a> b <img src=\"" + web +
                "e.png\" width=\"30\" height=\"15\"> c</li></ul>"
         << "UL:a[img]b[img]c";
     QTest::newRow("a picture between words in a table cell")
         << "<table><tbody><tr><td>a " + picture + " b</td><td>x</td></tr></tbody></table>"
-        << "TABLE:a [img] b/x";
+        << "TABLE:a[img]b/x";
     QTest::newRow("a picture between words in a quotation") << "<blockquote><p>a " + picture + " b</p></blockquote>"
-                                                            << "BLOCKQUOTE:a [img] b";
+                                                            << "BLOCKQUOTE:a[img]b";
     const QString video = QStringLiteral("<video src=\"") + web + QStringLiteral("v.mp4\"></video>");
     const QString frame = QStringLiteral("<iframe src=\"") + web + QStringLiteral("f.html\"></iframe>");
     const QString sound = QStringLiteral("<audio src=\"") + web + QStringLiteral("s.mp3\"></audio>");
@@ -830,6 +862,31 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
         << "<p><video src=\"" + web + "x.mp4\" width=\"200\" height=\"100\"></video></p><p><iframe src=\"" + web +
                "y.html\" width=\"200\" height=\"100\"></iframe></p>"
         << "DIV:[video]|DIV:[iframe]";
+    // What the first opening made of these was read otherwise when it was opened again.
+    QTest::newRow("line ends written as references in words") << "<p>one&#10;two&NewLine;three&#13;four</p>"
+                                                              << "P:one two three four";
+    // A site's bar, as a documentation generator writes it, its button kept by none.
+    const QString bar = QStringLiteral("<a href=\"#m\">Brand</a>\n    <button>\n<span></span></button>\n\n    "
+                                       "<div>Menu</div>");
+    QTest::newRow("blanks around elements that go") << "<div class=\"navbar\">" + bar + "</div><nav>" + bar + "</nav>"
+                                                    << "DIV:BrandMenu|P:Brand|DIV:Menu";
+    QTest::newRow("blanks beside a picture between inline elements")
+        << "<p>one <code>x</code> " + picture + " <code>y</code> two</p>"
+        << "P:one x|DIV:[img]|P:y two";
+    QTest::newRow("a picture alone in an inline element between words") << "<p>one <span>" + picture + "</span> two</p>"
+                                                                        << "P:one|DIV:[img]|P:two";
+    QTest::newRow("a picture in a link that holds words")
+        << "<p>see <a href=\"#q\" id=\"l\">the " + picture + " words</a> here</p><ul><li>a <a href=\"#r\">b " +
+               picture + " c</a></li></ul>"
+        << "P:see the|DIV:[img]|P:words here|UL:a b [img] c";
+    // The element loses thousands of attributes, and keeps its own.
+    QString attributes;
+    for (int i = 0; i < 40; ++i) {
+        attributes += QStringLiteral(" data-a%1=\"v\"").arg(i);
+    }
+    QTest::newRow("an element with many attributes")
+        << "<p id=\"many\" class=\"own\"" + attributes + " style=\"color: red;\">many <b>attributes</b></p>"
+        << "P:many attributes";
 }
 
 // Each body, set into the editor, comes back from the code view unchanged, three times, and set again, as it came or
@@ -969,14 +1026,7 @@ void TestEditorEntry::drawingsKeepTheirShapesAndLabels() {
                  qPrintable(QString::number(int(road)) + QStringLiteral(": ") + body + QStringLiteral("\ndraws\n") +
                             drawn(body) + QStringLiteral("\nnot\n") + shapes));
     }
-    init();
-    mEditor->setHTML(html + marker);
-    const QString first = settledBody(marker);
-    for (int trip = 1; trip <= 3; ++trip) {
-        QCOMPARE(codeViewTrip(), first);
-    }
-    mEditor->setHTML(first);
-    QCOMPARE(settledBody(marker), first);
+    comesBackAsItWent(html + marker, marker);
 }
 
 void TestEditorEntry::preformattedBlocksKeepTheirLinesWhereverTheyStand_data() {
@@ -1205,9 +1255,6 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
 void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
     QFETCH(QString, html);
     const QString marker = QStringLiteral("<p>end of delivery</p>");
-    const auto evaluated = [&](const QString& script, const QString& body) {
-        return ask(*mEditor, script + QStringLiteral("(") + quoted(body) + QStringLiteral(")"));
-    };
     const QString lines = evaluated(ReadLines, html + marker);
     const QString targets = evaluated(FoundTargets, html);
     const QString repeated = evaluated(RepeatedIds, html);
@@ -1356,6 +1403,15 @@ void TestEditorEntry::everyRoadMakesTheBodyOpeningMakes_data() {
     QTest::newRow("cells selected by the editor")
         << "<table><tbody><tr><td class=\"se-table-selected-cell\"><div>a</div></td><td class=\"own "
            "se-table-selected-cell\"><div>b</div></td></tr></tbody></table>";
+    // Made again without the attributes the library does not keep, of which it has more than a few.
+    QString attributes;
+    for (int i = 0; i < 40; ++i) {
+        attributes += QStringLiteral(" data-a%1=\"v\"").arg(i);
+    }
+    QTest::newRow("an element with many attributes")
+        << "<h3 id=\"many\"" + attributes +
+               " class=\"own\" style=\"color: rgb(200, 0, 0);\">Many <b>attributes</b>"
+               "</h3><ol start=\"3\"><li value=\"7\">seven</li></ol>";
 }
 
 // The same HTML gives the same body by every road in, Ctrl+V included, as opening it gives: one conversion. What the
@@ -1382,7 +1438,9 @@ void TestEditorEntry::everyRoadMakesTheBodyOpeningMakes() {
                  qPrintable(where));
     }
     QVERIFY2(!opened.contains(QLatin1String("se-table-selected-cell")), qPrintable(opened));
-    for (const QString& kept : {QStringLiteral("style=\"color: rgb(200, 0, 0);\""), QStringLiteral("class=\"own\"")}) {
+    for (const QString& kept : {QStringLiteral("style=\"color: rgb(200, 0, 0);\""), QStringLiteral("class=\"own\""),
+                                QStringLiteral("id=\"many\""), QStringLiteral("attributes</strong>"),
+                                QStringLiteral("start=\"3\""), QStringLiteral("value=\"7\"")}) {
         QVERIFY2(!html.contains(kept) || opened.contains(kept), qPrintable(opened));
     }
 }
@@ -1410,6 +1468,51 @@ void TestEditorEntry::linksKeepTheAddressAndIdThePageRead() {
                  qPrintable(QString::number(int(road)) + QStringLiteral(": ") + editor->HTML() +
                             QStringLiteral("\nnot ") + expected));
     }
+}
+
+void TestEditorEntry::listsKeepTheNumbersAReaderReads_data() {
+    QTest::addColumn<QString>("html");
+    QTest::newRow("a list that starts at 2, one that counts down, an item with a number of its own")
+        << "<ol start=\"2\"><li>two</li><li>three</li></ol><ol reversed><li>c</li><li>b</li><li>a</li></ol>"
+           "<ol><li value=\"5\">five</li><li>six</li></ol>";
+    QTest::newRow("a division between items") << "<ol><li>one</li><div>note</div><li>two</li><li>three</li></ol>";
+    QTest::newRow("divisions before the first item, in a row and with blocks of their own")
+        << "<ol start=\"3\"><div>lead</div><li>three</li>\n<div class=\"x\">first</div>\n<div id=\"d\"><p>second</p>"
+           "<p>third</p></div><li>four</li></ol><p><a href=\"#d\">to the division</a></p>";
+    QTest::newRow("a paragraph, a heading and a section between items, in bulleted and numbered lists")
+        << "<ul><li>u</li><p>para</p><li>v</li></ul><ol reversed><li>z</li><h4>head</h4><li>y</li><section>sect"
+           "</section><li>x</li></ol>";
+    // Change notes as a project's history page writes them: each item a paragraph, notes between them.
+    QTest::newRow("items of paragraphs with notes between them")
+        << "<ol><li><p>Fix the <b>first</b> fault.</p></li><div class=\"note\"><p>Since 2.1.</p></div><li><p>Fix the "
+           "second.</p></li></ol>";
+    QTest::newRow("preformatted blocks parting numbered lists that start late and count down")
+        << "<ol start=\"4\"><li>four</li><pre>x\n y</pre><li>five</li><li value=\"9\">nine</li><pre>z</pre><li>ten"
+           "</li></ol><ol reversed><li>c</li><pre>p</pre><li>b</li><li>a</li></ol>";
+}
+
+// By every road in, Ctrl+V included, each item of a numbered list keeps the number a reader read before it: a list's
+// start, a reversed list's count, an item's own value, and whatever stood between the items, which makes no item of
+// its own; a reader reads the same lines. The body comes back from three trips through the code view as it went, and
+// opening it again gives the same body.
+void TestEditorEntry::listsKeepTheNumbersAReaderReads() {
+    QFETCH(QString, html);
+    const QString marker = QStringLiteral("<p>end of delivery</p>");
+    const QString numbers = evaluated(ItemNumbers, html);
+    const QString lines = evaluated(ReadLines, html + marker);
+    QVERIFY(numbers.contains(QLatin1Char('|')));
+    for (const Road road : mRoads + QList<Road>{Road::CtrlV}) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        const QString where = QString::number(int(road)) + QStringLiteral(": ") + editor->HTML();
+        QVERIFY2(evaluated(ItemNumbers, editor->HTML()) == numbers,
+                 qPrintable(where + QStringLiteral("\nnumbers ") + evaluated(ItemNumbers, editor->HTML()) +
+                            QStringLiteral("\nnot ") + numbers));
+        QVERIFY2(shownInArea(*editor, ReadLines).endsWith(lines),
+                 qPrintable(where + QStringLiteral("\nreads\n") + shownInArea(*editor, ReadLines)));
+    }
+    comesBackAsItWent(html + marker, marker);
 }
 
 LUMIVRA_TEST_MAIN(TestEditorEntry)

@@ -20,6 +20,35 @@ QString page(const QString& title, const QString& fontTags, const QString& css, 
            QStringLiteral("    </div>  </body></html>");
 }
 
+// The characters CSS reads in the text: an escape of one to six hex digits, with the one blank or line end after it,
+// is the character of that code (U+FFFD for none), and any other escaped character that character.
+QString readByCss(const QString& text) {
+    QString read;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != u'\\' || i + 1 == text.size()) {
+            read += text.at(i);
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < text.size() && end - i <= 6 && QStringLiteral("0123456789abcdefABCDEF").contains(text.at(end))) {
+            ++end;
+        }
+        if (end == i + 1) {
+            read += text.at(++i);
+            continue;
+        }
+        const char32_t code = text.mid(i + 1, end - i - 1).toUInt(nullptr, 16);
+        read += code == 0 ? QString(QChar(0xFFFD)) : QString::fromUcs4(&code, 1);
+        if (text.mid(end, 2) == QLatin1String("\r\n")) {
+            end += 2;
+        } else if (end < text.size() && QStringLiteral(" \t\n\r\f").contains(text.at(end))) {
+            ++end;
+        }
+        i = end - 1;
+    }
+    return read;
+}
+
 } // namespace
 
 class TestExportPage : public QObject {
@@ -128,12 +157,25 @@ void TestExportPage::styleTextCannotEndTheStyleElement_data() {
                                      << ".a::after{content:'</\\73tyle>'}";
     QTest::newRow("other end tags stay") << "/* </div> */"
                                          << "/* </div> */";
+    // Escapes of the end tag's letter already in the text, in strings, which CSS reads.
+    QTest::newRow("an escape of six digits") << ".a::after{content:'</\\000073tyle>'}"
+                                             << ".a::after{content:'</\\73 tyle>'}";
+    QTest::newRow("escapes of two to five digits, in either case")
+        << "i::after{content:'</\\73tyle></\\0053TYLE></\\00073tyle>'}"
+        << "i::after{content:'</\\073tyle></\\00053TYLE></\\000073tyle>'}";
+    QTest::newRow("escapes with a blank after them") << "b::after{content:'</\\73 tyle></\\0053 TYLE>'}"
+                                                     << "b::after{content:'</\\073 tyle></\\00053 TYLE>'}";
+    QTest::newRow("seven digits, which escape no letter s") << "u::after{content:'</\\0000073tyle>'}"
+                                                            << "u::after{content:'</\\0000073tyle>'}";
 }
 
 void TestExportPage::styleTextCannotEndTheStyleElement() {
     QFETCH(QString, css);
     QFETCH(QString, written);
     QCOMPARE(ZiziruduHTMLExporter::StyleElementText(css), written);
+    // CSS reads the written text as it read the text, which comes back from it as it was.
+    QCOMPARE(readByCss(written), readByCss(css));
+    QCOMPARE(ZiziruduHTMLExporter::StyleElementSource(written), css);
 
     Pieces pieces;
     pieces.customCSS = css;
