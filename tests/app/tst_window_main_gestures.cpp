@@ -4,6 +4,7 @@
 // save holds every typed letter, has the blocks expected and none of the editor's marks of the moment, the body stays
 // editable, and undoing back to the opened body gives the opened text with nothing left to ask on closing.
 #include "App.h"
+#include "MainMenuBar.h"
 #include "MenuCommandRouter.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -35,12 +37,35 @@ const QString HeadingAfterEmptyLine = QStringLiteral("<p><br></p><h2>Heading</h2
 const QString NamedHeading = QStringLiteral("<h2 id=\"intro\">Heading</h2><p>Text</p>");
 const QString EmptyBody = QStringLiteral("<p><br></p>");
 const QString TwoLines = QStringLiteral("<p>First line</p><p>Second line</p>");
+const QString ListBeforeTable =
+    QStringLiteral("<ul><li>one</li><li>two</li></ul><table><tbody><tr><td>a1</td></tr></tbody></table>");
 
 // Reads what the editor of a failing row was left as: its editing area's state and its table plug-in's.
 const QString EditorStateQuery = QStringLiteral(
     "(function() { var area = editor.getContext().element.wysiwyg; var table = editor.core.plugins.table;"
     " return area.getAttribute('contenteditable') + ' ' + area.className + (table ? ' shift ' + table._shift : ''); "
     "})()");
+
+// Keeps what the engine hands the desktop when a drag starts in the page. Offscreen, the desktop ends each drag at
+// once without a drop, and the drag goes at the next turn of the event loop, holding its data until then.
+class DragCatcher : public QObject {
+public:
+    QMimeData dragged;
+    DragCatcher() { qApp->installEventFilter(this); }
+    ~DragCatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::DeferredDelete) {
+            if (auto* drag = qobject_cast<QDrag*>(object); drag && drag->mimeData()) {
+                for (const QString& format : drag->mimeData()->formats()) {
+                    dragged.setData(format, drag->mimeData()->data(format));
+                }
+            }
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -51,14 +76,17 @@ private slots:
     void init();
     void cleanup();
     // Run apart (tests/app/CMakeLists.txt names the functions of each run): the rows named for a table or a code
-    // block, and the others.
-    void tablesAndCodeBlocks_data() { addRows(true); }
+    // block, the rows of copying, cutting and dragging in the body, and the others.
+    void tablesAndCodeBlocks_data() { addRows(Part::TablesAndCodeBlocks); }
     void tablesAndCodeBlocks() { gestures(); }
-    void otherShapes_data() { addRows(false); }
+    void otherShapes_data() { addRows(Part::Others); }
     void otherShapes() { gestures(); }
+    void copyAndPasteInTheBody_data() { addRows(Part::Copying); }
+    void copyAndPasteInTheBody() { gestures(); }
 
 private:
-    static void addRows(bool tablesAndCodeBlocks);
+    enum class Part { TablesAndCodeBlocks, Copying, Others };
+    static void addRows(Part part);
     void gestures();
     ZiziruduEditor* editor() const { return f.window->ZiziruduEditor1; }
     QWidget* view() const { return editor()->focusProxy() ? editor()->focusProxy() : editor(); }
@@ -82,8 +110,9 @@ void TestWindowMainGestures::cleanup() {
 }
 
 // A point in the body's view: "end of SELECTOR" on the last character of the element's text (a click there puts the
-// caret after it), "below" under the body's last block inside the editing area, "button COMMAND" on the toolbar's
-// button of that command, "code view" low in the code view's text area.
+// caret after it), "last letter of SELECTOR" amid that character (two clicks there select the word), "below" under the
+// body's last block inside the editing area, "button COMMAND" on the toolbar's button of that command, "code view" low
+// in the code view's text area.
 QPoint TestWindowMainGestures::pointOf(const QString& place) {
     const QVariantList at =
         editor()
@@ -104,7 +133,7 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
                     "   var whole = area.getBoundingClientRect();"
                     "   return [whole.left + 30, Math.min(last.bottom + 24, whole.bottom - 4)];"
                     " }"
-                    " var element = area.querySelector(place.replace(/^end of /, ''));"
+                    " var element = area.querySelector(place.replace(/^(end|last letter) of /, ''));"
                     " element.scrollIntoView({block: 'nearest'});"
                     " var walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT), text = null;"
                     " while (walker.nextNode()) { if (walker.currentNode.data.trim()) text = walker.currentNode; }"
@@ -112,7 +141,8 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
                     "   r.top + r.height / 2]; }"
                     " var range = document.createRange(); range.setStart(text, text.data.length - 1);"
                     " range.setEnd(text, text.data.length); r = range.getBoundingClientRect();"
-                    " return [r.right - 1, r.top + r.height / 2]; })('") +
+                    " return [/^last letter/.test(place) ? (r.left + r.right) / 2 : r.right - 1,"
+                    "   r.top + r.height / 2]; })('") +
                 ZiziruduDesktopControl::EscapeString(place) + QStringLiteral("')"))
             .value_or(QVariant())
             .toList();
@@ -125,10 +155,14 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 // One gesture of the user's, through the window: keys and the mouse on the body's view, as a person makes them.
 //   click PLACE            a click (PLACE as pointOf reads it)
 //   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Ctrl+End, Ctrl+Z,
-//                          Ctrl+Y, Ctrl+V
+//                          Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X
 //   type TEXT              typing, capitals with Shift held as a person holds it
 //   drag PLACE to PLACE    the left button pressed at one place, moved and released at the other
 //   drag PLACE to PLACE outside   the same, but the button released over the title field, out of the view
+//   drag selection PLACE to PLACE   the selection dragged by the mouse from one place, and the drag the page gives
+//                          the desktop dropped at the other
+//   double-click PLACE, triple-click PLACE   two or three clicks in quick succession
+//   menu COMMAND           the Edit menu's item of the command (EditCopy, EditCut, EditPaste)
 //   shift out              Shift pressed in the body, then released in the title field, where the focus went
 //   code view and back     the code view shown and left
 //   code view button       a click on the toolbar's code view button, until the view has changed
@@ -143,6 +177,19 @@ void TestWindowMainGestures::step(const QString& gesture) {
         const QPoint at = pointOf(rest);
         QVERIFY2(!at.isNull(), qPrintable(rest));
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    } else if (verb == QLatin1String("double-click") || verb == QLatin1String("triple-click")) {
+        const QPoint at = pointOf(rest);
+        QVERIFY2(!at.isNull(), qPrintable(rest));
+        for (int i = verb.startsWith(QLatin1Char('d')) ? 2 : 3; i > 0; --i) {
+            QTest::mouseClick(target, Qt::LeftButton, {}, at);
+            // The test's clock moves on past the double-click interval after each release; not between these.
+            if (i > 1) {
+                QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+            }
+        }
+    } else if (verb == QLatin1String("menu")) {
+        QVERIFY(QApplication::focusWidget() == target);
+        MainMenuBar::instance()->item(rest)->trigger();
     } else if (verb == QLatin1String("key")) {
         static const QList<QPair<QString, QPair<Qt::Key, Qt::KeyboardModifiers>>> keys = {
             {QStringLiteral("Down"), {Qt::Key_Down, {}}},
@@ -156,6 +203,8 @@ void TestWindowMainGestures::step(const QString& gesture) {
             {QStringLiteral("Ctrl+Z"), {Qt::Key_Z, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+Y"), {Qt::Key_Y, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+V"), {Qt::Key_V, Qt::ControlModifier}},
+            {QStringLiteral("Ctrl+C"), {Qt::Key_C, Qt::ControlModifier}},
+            {QStringLiteral("Ctrl+X"), {Qt::Key_X, Qt::ControlModifier}},
         };
         for (const auto& key : keys) {
             if (key.first == rest) {
@@ -172,6 +221,19 @@ void TestWindowMainGestures::step(const QString& gesture) {
                 QTest::keyClick(target, letter.toLatin1());
             }
         }
+    } else if (gesture.startsWith(QLatin1String("drag selection "))) {
+        const QPoint start = pointOf(rest.mid(10).section(QStringLiteral(" to "), 0, 0));
+        const QPoint end = pointOf(rest.section(QStringLiteral(" to "), 1));
+        QVERIFY(!start.isNull() && !end.isNull());
+        DragCatcher caught;
+        QTest::mousePress(target, Qt::LeftButton, {}, start);
+        for (int i = 1; i <= 8 && caught.dragged.formats().isEmpty(); ++i) {
+            QTest::mouseMove(target, start + (end - start) * i / 8);
+            QVERIFY(WebTest::pageCaughtUp(editor()));
+        }
+        QTest::mouseRelease(target, Qt::LeftButton, {}, end);
+        QVERIFY2(!caught.dragged.formats().isEmpty(), "no drag started");
+        WebTest::drag(editor(), caught.dragged, WebTest::DragEnd::Drop, end);
     } else if (verb == QLatin1String("drag")) {
         const QString from = rest.section(QStringLiteral(" to "), 0, 0);
         QString to = rest.section(QStringLiteral(" to "), 1);
@@ -236,7 +298,7 @@ QString TestWindowMainGestures::saved() {
 }
 
 // The one table of rows; a run takes those of its part.
-void TestWindowMainGestures::addRows(bool tablesAndCodeBlocks) {
+void TestWindowMainGestures::addRows(Part part) {
     QTest::addColumn<QString>("opened");   // the body of the page opened
     QTest::addColumn<QString>("gestures"); // the user's gestures, separated by "; " (as step reads them)
     QTest::addColumn<QString>("typed");    // runs of the body's text afterwards separated by "|" ("!" before one: gone)
@@ -286,12 +348,22 @@ void TestWindowMainGestures::addRows(bool tablesAndCodeBlocks) {
         {"empty body, a list pasted", EmptyBody, "clip <ul><li>One</li><li>Two</li></ul>; click end of p; key Ctrl+V", "One|Two", "ul"},
         {"empty body, a table pasted", EmptyBody, "clip <table><tr><td>a</td><td>b</td></tr></table>; click end of p; key Ctrl+V; type X", "X", "table p"},
         {"picture, typing beside it", LinkedPicture, "click end of p:last-child; key Home; type Z", "ZNext", "div p"},
+        {"copied, a word by the keys", TwoLines, "double-click last letter of p:first-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "First line|Second lineline", "p p"},
+        {"copied, a word by the Edit menu", TwoLines, "double-click last letter of p:first-child; menu EditCopy; click end of p:last-child; menu EditPaste", "First line|Second lineline", "p p"},
+        {"copied, a paragraph", TwoLines, "triple-click end of p:first-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "First line|Second line|First line", "p p p"},
+        {"copied, a list item into a cell", ListBeforeTable, "triple-click end of li:first-child; key Ctrl+C; click end of td; key Ctrl+V", "a1one", "ul table"},
+        {"copied, a word cut and pasted", TwoLines, "double-click last letter of p:first-child; key Ctrl+X; click end of p:last-child; key Ctrl+V", "!First line|Second lineline", "p p"},
+        {"copied, a word cut and pasted by the Edit menu", TwoLines, "double-click last letter of p:first-child; menu EditCut; click end of p:last-child; menu EditPaste", "!First line|Second lineline", "p p"},
+        {"copied, a word dragged", TwoLines, "double-click last letter of p:first-child; drag selection last letter of p:first-child to end of p:last-child", "!First line|line", "p p"},
     };
     // clang-format on
     for (const Row& row : rows) {
         const QString name = QLatin1String(row.name);
-        if ((name.startsWith(QLatin1String("table")) || name.startsWith(QLatin1String("code block"))) ==
-            tablesAndCodeBlocks) {
+        const Part rowPart = name.startsWith(QLatin1String("table")) || name.startsWith(QLatin1String("code block"))
+                                 ? Part::TablesAndCodeBlocks
+                             : name.startsWith(QLatin1String("copied")) ? Part::Copying
+                                                                        : Part::Others;
+        if (rowPart == part) {
             QTest::newRow(row.name) << row.opened << QString::fromUtf8(row.gestures) << QString::fromUtf8(row.typed)
                                     << QString::fromUtf8(row.blocks);
         }
@@ -337,11 +409,12 @@ void TestWindowMainGestures::gestures() {
     QCOMPARE(f.parsed(edited, QStringLiteral("Array.prototype.map.call(document.body.children, function(e) { "
                                              "return e.localName; }).join(' ')")),
              blocks);
-    // The editor's marks of the moment: its classes the page did not have, its records and placeholders.
+    // The editor's marks of the moment: its classes the page did not have, its records and placeholders, and the
+    // style the engine's own copy writes of the editor's look.
     QStringList marks;
     static const QRegularExpression markPattern(
         QStringLiteral("__se__[\\w-]*|se-table-selected-cell|se-disabled|data-image-link|contenteditable|"
-                       "\\x{200B}|&#8203;|&ZeroWidthSpace;"));
+                       "\\x{200B}|&#8203;|&ZeroWidthSpace;|style=\"[^\"]*\""));
     for (auto found = markPattern.globalMatch(edited); found.hasNext();) {
         const QString mark = found.next().captured();
         if (!first.contains(mark)) {
