@@ -886,6 +886,11 @@ window.editorContent = (function() {
     core.history.push(false);
     return true;
   };
+  // Placing a block, the library removes the line the caret stood in when it takes it for empty: its test counts no
+  // drawing, so a line holding only one was lost as the next block of a paste went in after it.
+  libraryPatch(util, 'util.isEmptyLine', 'a line holding a drawing or a rule is not empty', function(element) {
+    return !element || !element.parentNode || emptyLine(element);
+  });
   var insertNode = libraryPatch(core, 'core.insertNode', 'a node goes where it is placed, leaving no empty line',
                                 function(oNode, afterNode) {
     // A node placed after another goes where that one stands, but the library asks the caret whether it goes into
