@@ -31,6 +31,8 @@ const QString NamedCodeLast = QStringLiteral("<p>Before</p><pre id=\"listing\" c
 const QString LinkedPicture =
     QStringLiteral("<p><a href=\"https://example.org/\"><img src=\"https://example.org/a.png\" "
                    "alt=\"pic\"></a></p><p>Next</p>");
+const QString PictureBetween = QStringLiteral("<p>Before</p><p><a href=\"https://example.org/\"><img "
+                                              "src=\"https://example.org/a.png\" alt=\"pic\"></a></p><p>Next</p>");
 const QString ListAfterHeading = QStringLiteral("<h2>Heading</h2><ul><li>one</li><li>two</li></ul>");
 const QString Quotation = QStringLiteral("<p>Intro</p><blockquote><p>Quoted</p></blockquote><p>Outro</p>");
 const QString HeadingAfterEmptyLine = QStringLiteral("<p><br></p><h2>Heading</h2><p>Text</p>");
@@ -155,7 +157,7 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 // One gesture of the user's, through the window: keys and the mouse on the body's view, as a person makes them.
 //   click PLACE            a click (PLACE as pointOf reads it)
 //   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Ctrl+End, Ctrl+Z,
-//                          Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X
+//                          Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A
 //   type TEXT              typing, capitals with Shift held as a person holds it
 //   drag PLACE to PLACE    the left button pressed at one place, moved and released at the other
 //   drag PLACE to PLACE outside   the same, but the button released over the title field, out of the view
@@ -205,6 +207,7 @@ void TestWindowMainGestures::step(const QString& gesture) {
             {QStringLiteral("Ctrl+V"), {Qt::Key_V, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+C"), {Qt::Key_C, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+X"), {Qt::Key_X, Qt::ControlModifier}},
+            {QStringLiteral("Ctrl+A"), {Qt::Key_A, Qt::ControlModifier}},
         };
         for (const auto& key : keys) {
             if (key.first == rest) {
@@ -354,6 +357,7 @@ void TestWindowMainGestures::addRows(Part part) {
         {"copied, a list item into a cell", ListBeforeTable, "triple-click end of li:first-child; key Ctrl+C; click end of td; key Ctrl+V", "a1one", "ul table"},
         {"copied, a word cut and pasted", TwoLines, "double-click last letter of p:first-child; key Ctrl+X; click end of p:last-child; key Ctrl+V", "!First line|Second lineline", "p p"},
         {"copied, a word cut and pasted by the Edit menu", TwoLines, "double-click last letter of p:first-child; menu EditCut; click end of p:last-child; menu EditPaste", "!First line|Second lineline", "p p"},
+        {"copied, the whole body with a linked picture", PictureBetween, "click end of p:last-child; key Ctrl+A; key Ctrl+C; click end of p:last-child; key Ctrl+V", "NextBefore", "p div p p div p"},
         {"copied, a word dragged", TwoLines, "double-click last letter of p:first-child; drag selection last letter of p:first-child to end of p:last-child", "!First line|line", "p p"},
     };
     // clang-format on
