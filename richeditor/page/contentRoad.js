@@ -546,6 +546,32 @@ window.editorContent = (function() {
         // Last: a class of the page's written back may be one the steps above find the library's elements by.
         entry.writtenAsThePagesOwn(copy);
         return copy;
+      },
+      // Takes the marks off the copies of the element's nodes: pairs of a node and its copy.
+      offCopies: function(root, pairs) {
+        var copies = new Map(pairs);
+        current(root).forEach(function(mark) {
+          if (copies.has(mark.node)) {
+            drop(copies.get(mark.node), mark.set);
+          }
+        });
+        pairs.forEach(function(pair) {
+          var node = pair[0];
+          if (node.nodeType !== 1) {
+            return;
+          }
+          if (node.matches(media)) {
+            mediaMarks(node).forEach(function(name) {
+              pair[1].removeAttribute(name);
+            });
+          }
+          if (node.classList.contains('se-component') && wrapperMark(node)) {
+            pair[1].classList.remove(unfloated);
+          }
+          if (node.matches(momentSelector)) {
+            dropMoment(pair[1]);
+          }
+        });
       }
     };
   })();
@@ -571,6 +597,126 @@ window.editorContent = (function() {
   };
   // Watching from the start, so that no placeholder is missed.
   refresh();
+
+  // What is copied, cut or dragged from the body is the body's own HTML of the selection, as the library writes the
+  // body: the engine's own copy writes each element's computed style into it (the editor's face, size and colours),
+  // which a paste would then keep as the page's. Inline elements around the selection go with it, as does the list
+  // or table its items or rows stand in; the line a selection ends at the start of does not.
+  var structural = /^(ol|ul|dl|table|thead|tbody|tfoot|tr)$/;
+  var lists = /^(ol|ul|dl|table)$/;
+  // The nodes of the range that its cloneContents copies, in the same order.
+  var rangeNodes = function(range) {
+    var top = range.commonAncestorContainer;
+    if (top.nodeType !== 1) {
+      return [top];
+    }
+    var nodes = [];
+    var walker = document.createTreeWalker(top, NodeFilter.SHOW_ALL);
+    var node = walker.nextNode();
+    while (node) {
+      if (range.intersectsNode(node)) {
+        nodes.push(node);
+        node = walker.nextNode();
+      } else {
+        node = walker.nextSibling();
+        while (!node && walker.parentNode()) {
+          node = walker.nextSibling();
+        }
+      }
+    }
+    return nodes;
+  };
+  var copied = function(range) {
+    var root = area();
+    if (!range || range.collapsed || !root.contains(range.commonAncestorContainer)) {
+      return null;
+    }
+    var fragment = range.cloneContents();
+    var live = rangeNodes(range);
+    var copies = [];
+    var walker = document.createTreeWalker(fragment, NodeFilter.SHOW_ALL);
+    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+      copies.push(node);
+    }
+    var pairs = [];
+    if (copies.length === live.length && copies.every(function(copy, i) {
+          return copy.nodeName === live[i].nodeName;
+        })) {
+      pairs = live.map(function(node, i) {
+        return [node, copies[i]];
+      });
+    }
+    var last = fragment.lastChild;
+    var lastLive = pairs.length && last ? live[copies.indexOf(last)] : null;
+    if (lastLive && last !== fragment.firstChild && last.nodeType === 1 && util.isFormatElement(lastLive) &&
+        emptyLine(last)) {
+      var before = document.createRange();
+      before.setStart(lastLive, 0);
+      before.setEnd(range.endContainer, range.endOffset);
+      if (!before.toString().length) {
+        fragment.removeChild(last);
+      }
+    }
+    var start = range.commonAncestorContainer.nodeType === 1 ? range.commonAncestorContainer
+                                                              : range.commonAncestorContainer.parentNode;
+    var inStructure = structural.test(start.localName);
+    var content = fragment;
+    for (var at = start; at && at !== root; at = at.parentNode) {
+      if (inStructure ? !structural.test(at.localName)
+                      : util.isFormatElement(at) || util.isRangeFormatElement(at) || util.isComponent(at)) {
+        break;
+      }
+      var wrapper = at.cloneNode(false);
+      pairs.push([at, wrapper]);
+      wrapper.appendChild(content);
+      content = wrapper;
+      if (inStructure && lists.test(at.localName)) {
+        break;
+      }
+    }
+    marks.offCopies(root, pairs);
+    var holder = document.createElement('div');
+    holder.appendChild(content);
+    // The library's own writing, of the copy.
+    var element = core.context.element;
+    element.wysiwyg = holder;
+    try {
+      return serialise.call(core, true);
+    } finally {
+      element.wysiwyg = root;
+    }
+  };
+  // The engine's copy and cut, by keys or by the host's menu, reach the page as these events.
+  var putOnClipboard = function(data) {
+    var selection = window.getSelection();
+    var html = data && selection.rangeCount ? copied(selection.getRangeAt(0)) : null;
+    if (html === null) {
+      return false;
+    }
+    data.setData('text/html', html);
+    data.setData('text/plain', selection.toString());
+    return true;
+  };
+  libraryPatch(editor, 'editor.onCopy', 'copies the body\'s own HTML of the selection', function(e, data) {
+    // A picture, frame or video selected as a whole goes as the library copies it.
+    return !!core.currentFileComponentInfo || !putOnClipboard(data);
+  });
+  libraryPatch(editor, 'editor.onCut', 'cuts the body\'s own HTML of the selection', function(e, data) {
+    if (core.currentFileComponentInfo || core.isReadOnly || core.isDisabled || !putOnClipboard(data)) {
+      return true;
+    }
+    // As the engine's own cut removes what it copied.
+    document.execCommand('delete');
+    return false;
+  });
+  document.addEventListener('dragstart', function(e) {
+    var selection = window.getSelection();
+    if (core.isDisabled || !selection.rangeCount || !area().contains(e.target) ||
+        !selection.getRangeAt(0).intersectsNode(e.target)) {
+      return;
+    }
+    putOnClipboard(e.dataTransfer);
+  });
   // The library makes its history again when its options change. One undo step is one change the user sees: a
   // body that differs from the step's only in the editor's marks and records (as the code view's return, which sets
   // the pictures up again, gives) makes no step. The library's delayed step is timed here, so that the body is
@@ -794,6 +940,11 @@ window.editorContent = (function() {
     core.history.push(false);
     return true;
   };
+  // Placing a block, the library removes the line the caret stood in when it takes it for empty: its test counts no
+  // drawing, so a line holding only one was lost as the next block of a paste went in after it.
+  libraryPatch(util, 'util.isEmptyLine', 'a line holding a drawing or a rule is not empty', function(element) {
+    return !element || !element.parentNode || emptyLine(element);
+  });
   var insertNode = libraryPatch(core, 'core.insertNode', 'a node goes where it is placed, leaving no empty line',
                                 function(oNode, afterNode) {
     // A node placed after another goes where that one stands, but the library asks the caret whether it goes into

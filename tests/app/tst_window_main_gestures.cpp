@@ -4,6 +4,7 @@
 // save holds every typed letter, has the blocks expected and none of the editor's marks of the moment, the body stays
 // editable, and undoing back to the opened body gives the opened text with nothing left to ask on closing.
 #include "App.h"
+#include "MainMenuBar.h"
 #include "MenuCommandRouter.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -29,12 +31,16 @@ const QString NamedCodeLast = QStringLiteral("<p>Before</p><pre id=\"listing\" c
 const QString LinkedPicture =
     QStringLiteral("<p><a href=\"https://example.org/\"><img src=\"https://example.org/a.png\" "
                    "alt=\"pic\"></a></p><p>Next</p>");
+const QString PictureBetween = QStringLiteral("<p>Before</p><p><a href=\"https://example.org/\"><img "
+                                              "src=\"https://example.org/a.png\" alt=\"pic\"></a></p><p>Next</p>");
 const QString ListAfterHeading = QStringLiteral("<h2>Heading</h2><ul><li>one</li><li>two</li></ul>");
 const QString Quotation = QStringLiteral("<p>Intro</p><blockquote><p>Quoted</p></blockquote><p>Outro</p>");
 const QString HeadingAfterEmptyLine = QStringLiteral("<p><br></p><h2>Heading</h2><p>Text</p>");
 const QString NamedHeading = QStringLiteral("<h2 id=\"intro\">Heading</h2><p>Text</p>");
 const QString EmptyBody = QStringLiteral("<p><br></p>");
 const QString TwoLines = QStringLiteral("<p>First line</p><p>Second line</p>");
+const QString ListBeforeTable =
+    QStringLiteral("<ul><li>one</li><li>two</li></ul><table><tbody><tr><td>a1</td></tr></tbody></table>");
 
 const QString OneLine = QStringLiteral("<p>one</p>");
 const QString VideoBetween =
@@ -54,6 +60,27 @@ const QString EditorStateQuery = QStringLiteral(
     " return area.getAttribute('contenteditable') + ' ' + area.className + (table ? ' shift ' + table._shift : ''); "
     "})()");
 
+// Keeps what the engine hands the desktop when a drag starts in the page. Offscreen, the desktop ends each drag at
+// once without a drop, and the drag goes at the next turn of the event loop, holding its data until then.
+class DragCatcher : public QObject {
+public:
+    QMimeData dragged;
+    DragCatcher() { qApp->installEventFilter(this); }
+    ~DragCatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::DeferredDelete) {
+            if (auto* drag = qobject_cast<QDrag*>(object); drag && drag->mimeData()) {
+                for (const QString& format : drag->mimeData()->formats()) {
+                    dragged.setData(format, drag->mimeData()->data(format));
+                }
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestWindowMainGestures : public QObject {
@@ -64,7 +91,8 @@ private slots:
     void cleanup();
     // Run apart (tests/app/CMakeLists.txt names the functions of each run): the rows named for a table or a code
     // block, those of the pictures the toolbar's dialog inserts and of typing over a selection, those of the
-    // toolbar's other inserts (videos, sounds and rules), and the others.
+    // toolbar's other inserts (videos, sounds and rules), those of copying, cutting and dragging in the body, and the
+    // others.
     void tablesAndCodeBlocks_data() { addRows(Part::TablesAndCodeBlocks); }
     void tablesAndCodeBlocks() { gestures(); }
     void picturesAndSelections_data() { addRows(Part::PicturesAndSelections); }
@@ -73,9 +101,11 @@ private slots:
     void otherInserts() { gestures(); }
     void otherShapes_data() { addRows(Part::Others); }
     void otherShapes() { gestures(); }
+    void copyAndPasteInTheBody_data() { addRows(Part::Copying); }
+    void copyAndPasteInTheBody() { gestures(); }
 
 private:
-    enum class Part { TablesAndCodeBlocks, PicturesAndSelections, OtherInserts, Others };
+    enum class Part { TablesAndCodeBlocks, PicturesAndSelections, OtherInserts, Copying, Others };
     static void addRows(Part part);
     void gestures();
     ZiziruduEditor* editor() const { return f.window->ZiziruduEditor1; }
@@ -102,9 +132,9 @@ void TestWindowMainGestures::cleanup() {
 }
 
 // A point in the body's view: "end of SELECTOR" on the last character of the element's text (a click there puts the
-// caret after it), "below" under the body's last block inside the editing area, "button COMMAND" on the toolbar's
-// button of that command ("button COMMAND VALUE" on the entry of that value in its menu), "code view" low in the code
-// view's text area.
+// caret after it), "last letter of SELECTOR" amid that character (two clicks there select the word), "below" under the
+// body's last block inside the editing area, "button COMMAND" on the toolbar's button of that command ("button
+// COMMAND VALUE" on the entry of that value in its menu), "code view" low in the code view's text area.
 QPoint TestWindowMainGestures::pointOf(const QString& place) {
     const QVariantList at =
         editor()
@@ -126,7 +156,7 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
                     "   var whole = area.getBoundingClientRect();"
                     "   return [whole.left + 30, Math.min(last.bottom + 24, whole.bottom - 4)];"
                     " }"
-                    " var element = area.querySelector(place.replace(/^end of /, ''));"
+                    " var element = area.querySelector(place.replace(/^(end|last letter) of /, ''));"
                     " element.scrollIntoView({block: 'nearest'});"
                     " var walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT), text = null;"
                     " while (walker.nextNode()) { if (walker.currentNode.data.trim()) text = walker.currentNode; }"
@@ -134,7 +164,8 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
                     "   r.top + r.height / 2]; }"
                     " var range = document.createRange(); range.setStart(text, text.data.length - 1);"
                     " range.setEnd(text, text.data.length); r = range.getBoundingClientRect();"
-                    " return [r.right - 1, r.top + r.height / 2]; })('") +
+                    " return [/^last letter/.test(place) ? (r.left + r.right) / 2 : r.right - 1,"
+                    "   r.top + r.height / 2]; })('") +
                 ZiziruduDesktopControl::EscapeString(place) + QStringLiteral("')"))
             .value_or(QVariant())
             .toList();
@@ -146,12 +177,18 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 
 // One gesture of the user's, through the window: keys and the mouse on the body's view, as a person makes them.
 //   click PLACE            a click (PLACE as pointOf reads it)
-//   triple click PLACE     three clicks in quick succession, as a person selects a line
+//   double-click PLACE     two clicks in quick succession, as a person selects a word
+//   triple-click PLACE     three clicks in quick succession, as a person selects a line
+//   menu COMMAND           the Edit menu's item of that command (EditCopy, EditCut, EditPaste, ...)
 //   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Left, Right, Escape,
-//                          Shift+Down, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V
+//                          Shift+Down, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A
 //   type TEXT              typing, capitals with Shift held as a person holds it
 //   drag PLACE to PLACE    the left button pressed at one place, moved and released at the other
 //   drag PLACE to PLACE outside   the same, but the button released over the title field, out of the view
+//   drag selection PLACE to PLACE   the selection dragged by the mouse from one place, and the drag the page gives
+//                          the desktop dropped at the other
+//   double-click PLACE, triple-click PLACE   two or three clicks in quick succession
+//   menu COMMAND           the Edit menu's item of the command (EditCopy, EditCut, EditPaste)
 //   shift out              Shift pressed in the body, then released in the title field, where the focus went
 //   code view and back     the code view shown and left
 //   code view button       a click on the toolbar's code view button, until the view has changed
@@ -166,21 +203,19 @@ void TestWindowMainGestures::step(const QString& gesture) {
         const QPoint at = pointOf(rest);
         QVERIFY2(!at.isNull(), qPrintable(rest));
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
-    } else if (gesture.startsWith(QLatin1String("triple click "))) {
-        const QPoint at = pointOf(gesture.mid(13));
-        QVERIFY2(!at.isNull(), qPrintable(gesture));
-        // The engine counts the clicks of one place by their times: each follows the one before within a millisecond.
-        static ulong time = 1;
-        time += 10000;
-        for (int i = 0; i < 3; ++i) {
-            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                const bool press = type == QEvent::MouseButtonPress;
-                QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
-                                  press ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton, Qt::NoModifier);
-                event.setTimestamp(++time);
-                QApplication::sendEvent(target, &event);
+    } else if (verb == QLatin1String("double-click") || verb == QLatin1String("triple-click")) {
+        const QPoint at = pointOf(rest);
+        QVERIFY2(!at.isNull(), qPrintable(rest));
+        for (int i = verb.startsWith(QLatin1Char('d')) ? 2 : 3; i > 0; --i) {
+            QTest::mouseClick(target, Qt::LeftButton, {}, at);
+            // The test's clock moves on past the double-click interval after each release; not between these.
+            if (i > 1) {
+                QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
             }
         }
+    } else if (verb == QLatin1String("menu")) {
+        QVERIFY(QApplication::focusWidget() == target);
+        MainMenuBar::instance()->item(rest)->trigger();
     } else if (verb == QLatin1String("key")) {
         static const QList<QPair<QString, QPair<Qt::Key, Qt::KeyboardModifiers>>> keys = {
             {QStringLiteral("Down"), {Qt::Key_Down, {}}},
@@ -198,6 +233,9 @@ void TestWindowMainGestures::step(const QString& gesture) {
             {QStringLiteral("Ctrl+Z"), {Qt::Key_Z, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+Y"), {Qt::Key_Y, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+V"), {Qt::Key_V, Qt::ControlModifier}},
+            {QStringLiteral("Ctrl+C"), {Qt::Key_C, Qt::ControlModifier}},
+            {QStringLiteral("Ctrl+X"), {Qt::Key_X, Qt::ControlModifier}},
+            {QStringLiteral("Ctrl+A"), {Qt::Key_A, Qt::ControlModifier}},
         };
         for (const auto& key : keys) {
             if (key.first == rest) {
@@ -214,6 +252,19 @@ void TestWindowMainGestures::step(const QString& gesture) {
                 QTest::keyClick(target, letter.toLatin1());
             }
         }
+    } else if (gesture.startsWith(QLatin1String("drag selection "))) {
+        const QPoint start = pointOf(rest.mid(10).section(QStringLiteral(" to "), 0, 0));
+        const QPoint end = pointOf(rest.section(QStringLiteral(" to "), 1));
+        QVERIFY(!start.isNull() && !end.isNull());
+        DragCatcher caught;
+        QTest::mousePress(target, Qt::LeftButton, {}, start);
+        for (int i = 1; i <= 8 && caught.dragged.formats().isEmpty(); ++i) {
+            QTest::mouseMove(target, start + (end - start) * i / 8);
+            QVERIFY(WebTest::pageCaughtUp(editor()));
+        }
+        QTest::mouseRelease(target, Qt::LeftButton, {}, end);
+        QVERIFY2(!caught.dragged.formats().isEmpty(), "no drag started");
+        WebTest::drag(editor(), caught.dragged, WebTest::DragEnd::Drop, end);
     } else if (verb == QLatin1String("drag")) {
         const QString from = rest.section(QStringLiteral(" to "), 0, 0);
         QString to = rest.section(QStringLiteral(" to "), 1);
@@ -348,9 +399,9 @@ void TestWindowMainGestures::addRows(Part part) {
         {"empty body, a list pasted", EmptyBody, "clip <ul><li>One</li><li>Two</li></ul>; click end of p; key Ctrl+V", "One|Two", "ul"},
         {"empty body, a table pasted", EmptyBody, "clip <table><tr><td>a</td><td>b</td></tr></table>; click end of p; key Ctrl+V; type X", "X", "table p"},
         {"picture, typing beside it", LinkedPicture, "click end of p:last-child; key Home; type Z", "ZNext", "div p"},
-        {"selection, triple-click in a line and typing", TwoLines, "triple click end of p:first-child; type New", "New|Second line", "p p", "<p>New</p>|<p>Second line</p>"},
+        {"selection, triple-click in a line and typing", TwoLines, "triple-click end of p:first-child; type New", "New|Second line", "p p", "<p>New</p>|<p>Second line</p>"},
         {"selection, Shift+Down over a list item and typing", ListAfterHeading, "click end of li:first-child; key Home; key Shift+Down; type New", "Newtwo", "h2 ul", "<li>Newtwo"},
-        {"selection, triple-click in a list item and typing", ListAfterHeading, "triple click end of li:first-child; type New", "New|two", "h2 ul", "<li>New</li>|<li>two</li>"},
+        {"selection, triple-click in a list item and typing", ListAfterHeading, "triple-click end of li:first-child; type New", "New|two", "h2 ul", "<li>New</li>|<li>two</li>"},
         {"inserted picture, typing on", EmptyBody, "click end of p; type one ; click button image; type {picture}; key Enter; type two", "one|two", "p div p", "one|<img|two"},
         {"inserted picture in a line's middle, typing on", OneLine, "click end of p; key Left; click button image; type {picture}; key Enter; type two", "on|twoe", "p div p", "on|<img|twoe"},
         {"inserted picture, Right then typing", EmptyBody, "click end of p; type one ; click button image; type {picture}; key Enter; key Right; type two", "one|two", "p div p", "one|<img|two"},
@@ -365,6 +416,14 @@ void TestWindowMainGestures::addRows(Part part) {
         {"rule, dotted from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule dotted", "First line|Second line", "p hr p p", "First line|<hr|Second line", "dotted 1px"},
         {"rule, dashed from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule dashed", "First line|Second line", "p hr p p", "First line|<hr|Second line", "dashed 1px"},
         {"rule, solid from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule solid", "First line|Second line", "p hr p p", "First line|<hr|Second line", "solid 1px"},
+        {"copied, a word by the keys", TwoLines, "double-click last letter of p:first-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "First line|Second lineline", "p p"},
+        {"copied, a word by the Edit menu", TwoLines, "double-click last letter of p:first-child; menu EditCopy; click end of p:last-child; menu EditPaste", "First line|Second lineline", "p p"},
+        {"copied, a paragraph", TwoLines, "triple-click end of p:first-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "First line|Second line|First line", "p p p"},
+        {"copied, a list item into a cell", ListBeforeTable, "triple-click end of li:first-child; key Ctrl+C; click end of td; key Ctrl+V", "a1one", "ul table"},
+        {"copied, a word cut and pasted", TwoLines, "double-click last letter of p:first-child; key Ctrl+X; click end of p:last-child; key Ctrl+V", "!First line|Second lineline", "p p"},
+        {"copied, a word cut and pasted by the Edit menu", TwoLines, "double-click last letter of p:first-child; menu EditCut; click end of p:last-child; menu EditPaste", "!First line|Second lineline", "p p"},
+        {"copied, the whole body with a linked picture", PictureBetween, "click end of p:last-child; key Ctrl+A; key Ctrl+C; click end of p:last-child; key Ctrl+V", "NextBefore", "p div p p div p"},
+        {"copied, a word dragged", TwoLines, "double-click last letter of p:first-child; drag selection last letter of p:first-child to end of p:last-child", "!First line|line", "p p"},
     };
     // clang-format on
     for (const Row& row : rows) {
@@ -375,6 +434,7 @@ void TestWindowMainGestures::addRows(Part part) {
             : name.startsWith(QLatin1String("inserted picture")) || name.startsWith(QLatin1String("selection"))
                 ? Part::PicturesAndSelections
             : name.startsWith(QLatin1String("inserted")) || name.startsWith(QLatin1String("rule")) ? Part::OtherInserts
+            : name.startsWith(QLatin1String("copied"))                                              ? Part::Copying
                                                                                                    : Part::Others;
         if (of == part) {
             QTest::newRow(row.name) << row.opened << QString::fromUtf8(row.gestures) << QString::fromUtf8(row.typed)
@@ -431,20 +491,22 @@ void TestWindowMainGestures::gestures() {
         QVERIFY2(from >= 0, qPrintable(piece + QStringLiteral(" is not in its place in ") + edited));
         from += piece.size();
     }
-    // The editor's marks of the moment: its classes the page did not have, its records and placeholders, and the
-    // engine's own value of a line's alignment.
+    // The editor's marks of the moment: its classes the page did not have, its records and placeholders, the
+    // engine's own value of a line's alignment, and the style the engine's own copy writes of the editor's look
+    // (a rule or a picture inserted from the toolbar is written with a style of its own).
+    const bool inserts = gestures.contains(QLatin1String("click button"));
     QStringList marks;
     static const QRegularExpression markPattern(
         QStringLiteral("__se__[\\w-]*|se-table-selected-cell|se-disabled|data-image-link|contenteditable|"
                        "data-file-name|data-file-size|origin-size=\",\"|class=\"se-component \"|-webkit-match-parent|"
-                       "\\x{200B}|&#8203;|&ZeroWidthSpace;"));
+                       "\\x{200B}|&#8203;|&ZeroWidthSpace;|style=\"[^\"]*\""));
     // The wrapper of a picture, frame, video or sound is written as opening writes it, not editable in itself.
     static const QRegularExpression wrapperEditable(
         QStringLiteral("(<div class=\"se-component[^\"]*\") contenteditable=\"false\""));
     for (auto found = markPattern.globalMatch(QString(edited).replace(wrapperEditable, QStringLiteral("\\1")));
          found.hasNext();) {
         const QString mark = found.next().captured();
-        if (!first.contains(mark)) {
+        if (!first.contains(mark) && !(inserts && mark.startsWith(QLatin1String("style=")))) {
             marks << mark;
         }
     }

@@ -118,9 +118,9 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-void drag(ZiziruduDesktopControl* control, QMimeData& mime, DragEnd end) {
+void drag(ZiziruduDesktopControl* control, QMimeData& mime, DragEnd end, QPoint at) {
     QWidget* target = control->focusProxy() ? control->focusProxy() : control;
-    const QPoint at = target->rect().center();
+    at = at.isNull() ? target->rect().center() : at;
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     // The engine hands the move to the page and waits for the page's answer, the drop action, before the event

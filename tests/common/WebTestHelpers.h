@@ -76,10 +76,10 @@ private:
 // Writes a file with these bytes; false when it cannot.
 bool writeFile(const QString& path, const QByteArray& bytes);
 
-// A drag of the data onto the web control's view, as the desktop delivers one: it enters and moves over the middle,
-// then is dropped, leaves, or stays over it.
+// A drag of the data onto the web control's view, as the desktop delivers one: it enters and moves over the point
+// (none: the middle), then is dropped, leaves, or stays over it.
 enum class DragEnd { Drop, Leave, None };
-void drag(ZiziruduDesktopControl* control, QMimeData& mime, DragEnd end);
+void drag(ZiziruduDesktopControl* control, QMimeData& mime, DragEnd end, QPoint at = QPoint());
 
 // Records every DebugMessage a control raises.
 class MessageLog : public QObject {

@@ -26,7 +26,7 @@ using Views = ZiziruduEditor::Views;
 
 namespace {
 
-enum class Road { Opening, Set, Append, PasteEvent, HostPaste, CodeView, CtrlV };
+enum class Road { Opening, Set, Append, PasteEvent, HostPaste, CodeView, CtrlV, Drop };
 
 // A 40 x 20 picture as a data address.
 QString smallPicture() {
@@ -354,6 +354,14 @@ ZiziruduEditor* TestEditorEntry::deliver(Road road, const QString& html) {
             return nullptr;
         }
         QTest::keyClick(e.focusProxy(), Qt::Key_V, Qt::ControlModifier);
+        break;
+    }
+    case Road::Drop: {
+        e.setHTML(QStringLiteral("<p><br></p>"));
+        QMimeData data;
+        data.setHtml(html + marker);
+        data.setText(QStringLiteral("plain"));
+        WebTest::drag(&e, data, WebTest::DragEnd::Drop);
         break;
     }
     case Road::CodeView:
@@ -1335,6 +1343,11 @@ void TestEditorEntry::hostPasteMakesTheBodyCtrlVMakes_data() {
         << heading << false;
     QTest::newRow("a part of the page pasted over itself")
         << heading << "Intro Text here" << heading + "<p>end of delivery</p>" << heading << true;
+    QTest::newRow("a drawing alone before a preformatted block and a table")
+        << "<p><svg width=\"8\" height=\"8\"><circle cx=\"4\" cy=\"4\" r=\"3\"></circle></svg></p><pre>x</pre>"
+           "<table><tbody><tr><td>a</td></tr></tbody></table>"
+        << "x a"
+        << "<circle cx=\"4\" cy=\"4\" r=\"3\"></circle></svg>" << QString() << false;
 }
 
 // The same clipboard gives the same body by the host's paste (the selection's Paste) as by Ctrl+V in the page: both
@@ -1412,6 +1425,15 @@ void TestEditorEntry::everyRoadMakesTheBodyOpeningMakes_data() {
         << "<h3 id=\"many\"" + attributes +
                " class=\"own\" style=\"color: rgb(200, 0, 0);\">Many <b>attributes</b>"
                "</h3><ol start=\"3\"><li value=\"7\">seven</li></ol>";
+    // A drawing beside a block the library places on its own.
+    const QString drawing = QStringLiteral("<svg width=\"20\" height=\"10\" viewBox=\"0 0 20 10\"><rect width=\"20\" "
+                                           "height=\"10\" fill=\"blue\"></rect></svg>");
+    QTest::newRow("a drawing alone in a paragraph before a preformatted block")
+        << "<p>" + drawing + "</p><pre>code\nline</pre>";
+    QTest::newRow("a drawing alone in a paragraph after a table")
+        << "<table><tbody><tr><td>a</td></tr></tbody></table><p>" + drawing + "</p>";
+    QTest::newRow("a drawing on its own between a table and a preformatted block")
+        << "<table><tbody><tr><td>a</td></tr></tbody></table>" + drawing + "<pre>code</pre>";
 }
 
 // The same HTML gives the same body by every road in, Ctrl+V included, as opening it gives: one conversion. What the
@@ -1419,7 +1441,7 @@ void TestEditorEntry::everyRoadMakesTheBodyOpeningMakes_data() {
 void TestEditorEntry::everyRoadMakesTheBodyOpeningMakes() {
     QFETCH(QString, html);
     QString opened;
-    for (const Road road : mRoads + QList<Road>{Road::CtrlV}) {
+    for (const Road road : mRoads + QList<Road>{Road::CtrlV, Road::Drop}) {
         init();
         ZiziruduEditor* editor = deliver(road, html);
         QVERIFY2(editor, qPrintable(QString::number(int(road))));
@@ -1438,6 +1460,7 @@ void TestEditorEntry::everyRoadMakesTheBodyOpeningMakes() {
                  qPrintable(where));
     }
     QVERIFY2(!opened.contains(QLatin1String("se-table-selected-cell")), qPrintable(opened));
+    QCOMPARE(opened.count(QLatin1String("<svg")), html.count(QLatin1String("<svg")));
     for (const QString& kept : {QStringLiteral("style=\"color: rgb(200, 0, 0);\""), QStringLiteral("class=\"own\""),
                                 QStringLiteral("id=\"many\""), QStringLiteral("attributes</strong>"),
                                 QStringLiteral("start=\"3\""), QStringLiteral("value=\"7\"")}) {
