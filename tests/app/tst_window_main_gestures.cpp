@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 const QString TableLast = QStringLiteral("<p>Before</p><table><tbody><tr><td>a1</td><td>b1</td></tr>"
@@ -50,15 +53,18 @@ class TestWindowMainGestures : public QObject {
 private slots:
     void init();
     void cleanup();
-    // Run apart (tests/app/CMakeLists.txt names the functions of each run): the rows named for a table or a code
-    // block, and the others.
-    void tablesAndCodeBlocks_data() { addRows(true); }
-    void tablesAndCodeBlocks() { gestures(); }
-    void otherShapes_data() { addRows(false); }
+    // Run apart (tests/app/CMakeLists.txt names the functions of each run): the rows named for a table or its
+    // cells, those named for a code block, a list or a quotation, and the others.
+    void tablesAndCells_data() { addRows(Part::TablesAndCells); }
+    void tablesAndCells() { gestures(); }
+    void codeBlocksListsAndQuotations_data() { addRows(Part::CodeBlocksListsAndQuotations); }
+    void codeBlocksListsAndQuotations() { gestures(); }
+    void otherShapes_data() { addRows(Part::Others); }
     void otherShapes() { gestures(); }
 
 private:
-    static void addRows(bool tablesAndCodeBlocks);
+    enum class Part { TablesAndCells, CodeBlocksListsAndQuotations, Others };
+    static void addRows(Part part);
     void gestures();
     ZiziruduEditor* editor() const { return f.window->ZiziruduEditor1; }
     QWidget* view() const { return editor()->focusProxy() ? editor()->focusProxy() : editor(); }
@@ -236,7 +242,7 @@ QString TestWindowMainGestures::saved() {
 }
 
 // The one table of rows; a run takes those of its part.
-void TestWindowMainGestures::addRows(bool tablesAndCodeBlocks) {
+void TestWindowMainGestures::addRows(Part part) {
     QTest::addColumn<QString>("opened");   // the body of the page opened
     QTest::addColumn<QString>("gestures"); // the user's gestures, separated by "; " (as step reads them)
     QTest::addColumn<QString>("typed");    // runs of the body's text afterwards separated by "|" ("!" before one: gone)
@@ -288,10 +294,17 @@ void TestWindowMainGestures::addRows(bool tablesAndCodeBlocks) {
         {"picture, typing beside it", LinkedPicture, "click end of p:last-child; key Home; type Z", "ZNext", "div p"},
     };
     // clang-format on
+    const auto partOf = [](const QString& name) {
+        const auto startsWithAny = [&name](std::initializer_list<const char*> starts) {
+            return std::any_of(starts.begin(), starts.end(),
+                               [&name](const char* start) { return name.startsWith(QLatin1String(start)); });
+        };
+        return startsWithAny({"table", "cells"})                    ? Part::TablesAndCells
+               : startsWithAny({"code block", "list", "quotation"}) ? Part::CodeBlocksListsAndQuotations
+                                                                    : Part::Others;
+    };
     for (const Row& row : rows) {
-        const QString name = QLatin1String(row.name);
-        if ((name.startsWith(QLatin1String("table")) || name.startsWith(QLatin1String("code block"))) ==
-            tablesAndCodeBlocks) {
+        if (partOf(QLatin1String(row.name)) == part) {
             QTest::newRow(row.name) << row.opened << QString::fromUtf8(row.gestures) << QString::fromUtf8(row.typed)
                                     << QString::fromUtf8(row.blocks);
         }
