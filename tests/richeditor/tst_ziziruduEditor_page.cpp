@@ -62,8 +62,6 @@ private slots:
     void viewChangesWaitForNoAnswer();
     void customButtonAndMenuRaiseTheirEvents();
     void selectionAndSaveReports();
-    void selectionReportsWhateverTheDefaultFace_data();
-    void selectionReportsWhateverTheDefaultFace();
     void bodyFocusFocusesTheEditingArea();
     void settingsChangeThePage();
     void insertsReachThePageIntact();
@@ -71,6 +69,9 @@ private slots:
     void everyLanguageLoads_data();
     void everyLanguageLoads();
     void appearanceTogglesWithoutReload();
+    // Last: the editors it shows take the window's activation from the others.
+    void selectionReportsWhateverTheDefaultFace_data();
+    void selectionReportsWhateverTheDefaultFace();
 
 private:
     QVariant ask(const QString& script) { return mEditor->ExecuteJavaScriptSync(script).value_or(QVariant()); }
