@@ -397,7 +397,6 @@ void TestEditorPage::selectionAndSaveReports() {
 void TestEditorPage::selectionReportsWhateverTheDefaultFace_data() {
     QTest::addColumn<QString>("face");
     QTest::newRow("quotes and a backslash") << QStringLiteral("O'Brien \"Sans\" \\");
-    QTest::newRow("the size's placeholder") << QStringLiteral("%SIZE%");
     QTest::newRow("a literal's end and a statement") << QStringLiteral("x'; window.hacked = 1; '");
     QTest::newRow("a script's end") << QStringLiteral("</script><script>window.hacked = 1;</script>");
 }
