@@ -69,7 +69,7 @@ private slots:
     void everyLanguageLoads_data();
     void everyLanguageLoads();
     void appearanceTogglesWithoutReload();
-    // Last: the editors it shows take the window's activation from the others.
+    // Shows editors of its own, then gives the window's activation back to the shared one.
     void selectionReportsWhateverTheDefaultFace_data();
     void selectionReportsWhateverTheDefaultFace();
 
@@ -427,6 +427,10 @@ void TestEditorPage::selectionReportsWhateverTheDefaultFace() {
              QStringLiteral("undefined"));
     const QStringList failures = log->messages(Levels::Exception);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    // The shared editor's window is the active one again for the tests after.
+    editor.hide();
+    mEditor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mEditor.get()));
 }
 
 void TestEditorPage::bodyFocusFocusesTheEditingArea() {
