@@ -7,11 +7,12 @@
 // before a change against one from after it), run with its start-up trace switched on. The bare program is this one
 // started again: one window of the same size holding two QWebEngineViews in the places and pages of the editors
 // (the style sheet editor's page hidden, as it starts), which load the very page files that the program wrote and,
-// on DOM ready, run the scripts each editor ran on its page until it was ready (its set-up, the queued settings, the
+// once loaded, run the scripts each editor ran on its page until it was ready (its set-up, the queued settings, the
 // ready step), recorded once by a window made for that alone: the same editors in the same state, without the
-// bridge, the handshake's round trips or the host's page building. Runs alternate, program then bare, so load from
-// elsewhere on the machine falls on both alike. Each process is measured from its start to one second after both
-// editors are ready, then ended.
+// bridge, the handshake's round trips or the host's page building. A script that fails there ends the benchmark
+// with the failure, so the bare side never does less than the program. Runs alternate, program then bare, so load
+// from elsewhere on the machine falls on both alike. Each process is measured from its start to one second after
+// both editors are ready, then ended.
 //
 // Usage: bench_startup [runs, 5] [program...]
 #include "App.h"
@@ -46,6 +47,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -132,10 +134,23 @@ struct Run {
     double cpuMain = 0;
     double cpuTree = 0;
     QMap<QString, QString> pageFiles;
+    // What the bare program said when a script of an editor failed in it.
+    QString failure;
 };
 
-// Starts the program, samples its tree's memory and reads its trace until one second after the ready step.
-Run measure(const QString& program, const QStringList& arguments) {
+// The page files a program wrote, copied into the folder given before the program ends: it removes its own page
+// folders as it ends, and the bare program loads the copies. The run then names the copies.
+void keepPageFiles(Run& run, const QString& folder) {
+    for (auto page = run.pageFiles.begin(); page != run.pageFiles.end(); ++page) {
+        const QString copy = QDir(folder).filePath(page.key() + QStringLiteral(".html"));
+        QFile::remove(copy);
+        page.value() = QFile::copy(page.value(), copy) ? copy : QString();
+    }
+}
+
+// Starts the program, samples its tree's memory and reads its trace until one second after the ready step. With a
+// folder to keep them in, the page files it wrote are copied there before it is ended.
+Run measure(const QString& program, const QStringList& arguments, const QString& keepIn = QString()) {
     Run run;
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -149,6 +164,9 @@ Run measure(const QString& program, const QStringList& arguments) {
         while ((end = pending.indexOf('\n')) >= 0) {
             const QString line = QString::fromUtf8(pending.left(end));
             pending.remove(0, end + 1);
+            if (line.startsWith(QLatin1String("bare: "))) {
+                run.failure += line + QLatin1Char('\n');
+            }
             if (!line.startsWith(QLatin1String("startup: "))) {
                 continue;
             }
@@ -193,6 +211,9 @@ Run measure(const QString& program, const QStringList& arguments) {
         if ((run.ready && sinceReady.elapsed() >= SettleMs) || overall.elapsed() > 120000) {
             break;
         }
+    }
+    if (!keepIn.isEmpty()) {
+        keepPageFiles(run, keepIn);
     }
     ::kill(pid_t(pid), SIGTERM);
     if (!child.waitForFinished(10000)) {
@@ -250,27 +271,49 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A view on its own page: the host callback answers nothing, and on DOM ready the scripts the editor ran on its page
-// until it was ready run one after the other, in the page's global scope, then the title tells the host that the
-// editor is set up.
+// A view on its own page: the host callback answers nothing but keeps the failures the page reports. Once the page
+// has loaded, the scripts the editor ran on its page until it was ready run one after the other from the host, as
+// the editor sends them (the page's content policy refuses eval), each in a try block as the editor's wrapper puts
+// it; then the title tells the host that the editor is set up, or which scripts failed.
 QWebEngineView* bareView(QWidget* parent, const QRect& geometry, const QByteArray& scripts) {
     auto* view = new QWebEngineView(parent);
     view->setGeometry(geometry);
     auto* page = new QWebEnginePage(view);
     QWebEngineScript callback;
-    callback.setSourceCode(QStringLiteral("window.executeInPelm = function() { return ''; };"));
+    // The editors' wrapper reports what a script threw to the host as "exception": kept here.
+    callback.setSourceCode(QStringLiteral("window.bareFailures = [];"
+                                          "window.executeInPelm = function(kind, packet) {"
+                                          "  if (kind === 'event' && /^\\{\"name\" : \"exception\"/.test(packet)) {"
+                                          "    bareFailures.push(packet);"
+                                          "  }"
+                                          "  return '';"
+                                          "};"));
     callback.setInjectionPoint(QWebEngineScript::DocumentCreation);
     callback.setWorldId(QWebEngineScript::MainWorld);
     page->scripts().insert(callback);
-    QWebEngineScript setUp;
-    setUp.setSourceCode(QStringLiteral("(function() {\nvar scripts = ") + QString::fromUtf8(scripts) +
-                        QStringLiteral(";\nfor (var i = 0; i < scripts.length; i++) {\n"
-                                       "try { (0, eval)(scripts[i]); } catch (e) { console.error(e); }\n}\n"
-                                       "document.title = 'set up';\n})();"));
-    setUp.setInjectionPoint(QWebEngineScript::DocumentReady);
-    setUp.setWorldId(QWebEngineScript::MainWorld);
-    page->scripts().insert(setUp);
     view->setPage(page);
+    const QJsonArray list = QJsonDocument::fromJson(scripts).array();
+    // As the editors do, whatever the load reports (a page whose content policy refuses something reports a failed
+    // load); once.
+    auto started = std::make_shared<bool>(false);
+    QObject::connect(view, &QWebEngineView::loadFinished, view, [page, list, started] {
+        if (*started) {
+            return;
+        }
+        *started = true;
+        if (list.isEmpty()) {
+            page->runJavaScript(QStringLiteral("document.title = 'failed: no scripts';"));
+            return;
+        }
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            page->runJavaScript(QStringLiteral("try {\n") + list.at(i).toString() +
+                                QStringLiteral("\n} catch (e) { bareFailures.push('script %1: ' + "
+                                               "String(e && e.stack || e)); }")
+                                    .arg(i));
+        }
+        page->runJavaScript(
+            QStringLiteral("document.title = bareFailures.length ? 'failed: ' + bareFailures.join(' | ') : 'set up';"));
+    });
     return view;
 }
 
@@ -299,6 +342,13 @@ int runBare(int argc, char* argv[], const QStringList& files, const QStringList&
         QObject::connect(view, &QWebEngineView::loadFinished, &app,
                          [=] { step(name, QStringLiteral("load finished")); });
         QObject::connect(view, &QWebEngineView::titleChanged, &app, [=, &setUp](const QString& title) {
+            // A script that fails would leave the bare side doing less than the program: it ends without getting
+            // ready, and says why.
+            if (title.startsWith(QLatin1String("failed: "))) {
+                std::fprintf(stderr, "bare: %s: %s\n", qPrintable(name), qPrintable(title.mid(8)));
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
             if (title != QLatin1String("set up")) {
                 return;
             }
@@ -375,14 +425,15 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    // Each run starts every program, then the bare one on the page files the last program wrote.
+    // Each run starts every program, then the bare one on the page files the last program wrote (copies kept beside
+    // the scripts, since the program removes its own as it ends).
     std::vector<std::vector<Run>> ours(size_t(programs.size()));
     std::vector<Run> bare;
     for (int i = 0; i < runs; ++i) {
         Run last;
         for (qsizetype p = 0; p < programs.size(); ++p) {
-            Run run = measure(programs.at(p), {});
-            if (!run.ready || run.pageFiles.size() < 2) {
+            Run run = measure(programs.at(p), {}, scripts.path());
+            if (!run.ready || run.pageFiles.size() < 2 || run.pageFiles.values().contains(QString())) {
                 std::fprintf(stderr, "%s did not get ready\n", qPrintable(programs.at(p)));
                 return 1;
             }
@@ -394,13 +445,10 @@ int main(int argc, char* argv[]) {
                                       scripts.filePath(QStringLiteral("rich.json")),
                                       scripts.filePath(QStringLiteral("code.json"))});
         if (!baseline.ready) {
-            std::fprintf(stderr, "the bare program did not get ready\n");
+            std::fprintf(stderr, "the bare program did not get ready\n%s", qPrintable(baseline.failure));
             return 1;
         }
         bare.push_back(baseline);
-        for (const std::vector<Run>& side : ours) {
-            removePageFolders(side.back().pageFiles.values());
-        }
         for (qsizetype p = 0; p < programs.size(); ++p) {
             const Run& run = ours[size_t(p)].back();
             std::fprintf(stderr, "run %d, program %lld: ready %.0f ms (bare %.0f), peak PSS %.1f MB (bare %.1f)\n",

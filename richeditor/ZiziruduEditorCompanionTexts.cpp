@@ -1,5 +1,7 @@
 #include "ZiziruduEditorCompanionTexts.h"
 
+#include "ZiziruduPageTexts.h"
+
 #include <QStringList>
 
 #include <initializer_list>
@@ -355,56 +357,7 @@ QString InlineHTMLQuery() {
     // read, and a selector the page cannot take, are passed over one by one. The copy carries "sun-editor-inline",
     // for which the page holds its own copy of the content rules; the editing area itself is not touched. One
     // scope, so no page global is replaced.
-    return lines({
-        QStringLiteral("(function () {"),
-        QStringLiteral("  function css2json(css) {"),
-        QStringLiteral("    var s = {};"),
-        QStringLiteral("    for (var i = 0; i < css.length; i++) {"),
-        QStringLiteral("      var value = css.getPropertyValue(css[i]);"),
-        QStringLiteral("      if (value !== 'inherit') s[css[i].toLowerCase()] = value;"),
-        QStringLiteral("    }"),
-        QStringLiteral("    return s;"),
-        QStringLiteral("  }"),
-        QStringLiteral("  function transferAll(root) {"),
-        QStringLiteral("    var matched = new Map();"),
-        QStringLiteral("    for (var i = 0; i < document.styleSheets.length; i++) {"),
-        QStringLiteral("      var rules = [];"),
-        QStringLiteral("      try {"),
-        QStringLiteral("        rules = document.styleSheets[i].cssRules || [];"),
-        QStringLiteral("      } catch (e) {"),
-        QStringLiteral("      }"),
-        QStringLiteral("      for (var r = 0; r < rules.length; r++) {"),
-        QStringLiteral("        if (!rules[r].selectorText) continue;"),
-        QStringLiteral("        try {"),
-        QStringLiteral("          var found = root.querySelectorAll(rules[r].selectorText);"),
-        QStringLiteral("        } catch (e) {"),
-        QStringLiteral("          continue;"),
-        QStringLiteral("        }"),
-        QStringLiteral("        for (var f = 0; f < found.length; f++) {"),
-        QStringLiteral("          if (!matched.has(found[f])) matched.set(found[f], []);"),
-        QStringLiteral("          matched.get(found[f]).push(rules[r].style);"),
-        QStringLiteral("        }"),
-        QStringLiteral("      }"),
-        QStringLiteral("    }"),
-        QStringLiteral("    matched.forEach(function (styles, element) {"),
-        QStringLiteral("      var o = {};"),
-        QStringLiteral("      for (var s = 0; s < styles.length; s++) $.extend(o, css2json(styles[s]));"),
-        QStringLiteral("      $(element).css($.extend(o, css2json(element.style)));"),
-        QStringLiteral("    });"),
-        QStringLiteral("  }"),
-        QStringLiteral(
-            "  var $element = $(editor.getContext().element.wysiwyg).clone().removeClass('sun-editor-editable')"
-            ".addClass('sun-editor-inline').appendTo($('body'));"),
-        QStringLiteral("  transferAll($element[0]);"),
-        // The page's classes that the editing area writes in a form of its own go out as the page had them, once
-        // no rule of the editor's can take them.
-        QStringLiteral("  var entry = editor.core.plugins.contentEntry;"),
-        QStringLiteral("  if (entry && entry.writtenAsThePagesOwn) entry.writtenAsThePagesOwn($element[0]);"),
-        QStringLiteral("  var result = $element.html();"),
-        QStringLiteral("  $element.detach();"),
-        QStringLiteral("  return result;"),
-        QStringLiteral("})();"),
-    });
+    return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/inlineCopy.js"));
 }
 
 } // namespace ZiziruduEditorCompanionTexts

@@ -97,26 +97,7 @@ QString EditorTextArea(const QString& controlName) {
 QString HiddenTextAreaScript() {
     // Runs as each document starts, before the page's own markup: the rule goes in as soon as there is an element to
     // hold it, ahead of everything the parser reads.
-    return QStringLiteral(R"((function() {
-	function addRule() {
-		var holder = document.head || document.documentElement;
-		if (!holder) {
-			return false;
-		}
-		var style = document.createElement('style');
-		style.textContent = "div > textarea[id$='_editor'] { visibility: hidden; }";
-		holder.appendChild(style);
-		return true;
-	}
-	if (!addRule()) {
-		var watch = new MutationObserver(function() {
-			if (addRule()) {
-				watch.disconnect();
-			}
-		});
-		watch.observe(document, { childList: true });
-	}
-})();)");
+    return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/hiddenTextArea.js"));
 }
 
 // ---- Framework script lines ----
@@ -186,14 +167,7 @@ QStringList ChangeHookLines() {
 QStringList CodeViewChangeHookLines() {
     // The library makes a new code view whenever its options change, so the hook goes on every one it makes. Its own
     // filling of the code view is no edit.
-    return {QStringLiteral(R"(CodeMirror.defineInitHook(function(code) {
-  code.on('change', function(instance, change) {
-    if (change.origin !== 'setValue') {
-      triggerServerEvent('onCodeViewChange', []);
-    }
-  });
-});
-)")};
+    return {ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/codeViewChangeHook.js"))};
 }
 
 QStringList ViewHookLines() {
@@ -223,39 +197,7 @@ QString CodeViewReturnedScript(const QString& serial, const QString& escapedHtml
 QStringList SelectionHandlerLines(const QString& escapedDefaultFace, const QString& defaultSize) {
     // Offsets count the text of the editing area's children before the node. A selection without a range (all
     // deselected) or outside any element ends the handler quietly.
-    QString handler = QStringLiteral(R"(function onSelect(e) {
-  try {
-    var selection = document.getSelection();
-    var fontName = document.queryCommandValue('fontName') || '%FACE%';
-    var fontSize = '%SIZE%';
-    var calculateOffset = function(node, offset) {
-      if (!node || !node.parentElement) {
-        return undefined;
-      }
-      var area = $(node.parentElement).closest('.sun-editor-editable')[0];
-      var length = 0;
-      if (area && node.parentNode !== area && window.editorContent) {
-        // The node is not one of the area's children, so all of them count: their length is kept between changes.
-        length = editorContent.textLength(area);
-      } else if (area) {
-        for (var child = area.firstChild; child && child !== node; child = child.nextSibling) {
-          length += child.textContent.length;
-        }
-      }
-      return offset + length;
-    };
-    var start = calculateOffset(selection.anchorNode, selection.anchorOffset);
-    var end = calculateOffset(selection.extentNode, selection.extentOffset);
-    var ancestor = selection.getRangeAt(0).commonAncestorContainer;
-    var measured = selection.baseNode !== selection.extentNode ? ancestor : ancestor.parentNode;
-    fontSize = window.getComputedStyle(measured).fontSize.replace(/px/g, '');
-    $('button[data-command="font"] .txt').text(fontName.replace(/"/g, ''));
-    $('button[data-command="fontSize"] .txt').text(fontSize);
-    triggerServerEvent('onSelChange', [start, end - start]);
-  } catch (error) {
-  }
-}
-)");
+    QString handler = ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/selectionHandler.js"));
     // The face is one replacement and the size the other, so a face that reads "%SIZE%" stays as it is.
     const qsizetype face = handler.indexOf(QLatin1String("%FACE%"));
     handler.replace(handler.indexOf(QLatin1String("%SIZE%")), 6, defaultSize);
@@ -264,29 +206,7 @@ QStringList SelectionHandlerLines(const QString& escapedDefaultFace, const QStri
 }
 
 QStringList ResizeHandlerLines() {
-    QString handler = QStringLiteral(R"(function onResize() {
-  var isCodeView = editor.core._variable.isCodeView;
-  var context = editor.getContext().element;
-  var totalHeight = $(context.topArea.parentNode).height();
-  var $toolbar = $(context.toolbar);
-  var toolbarHeight = $toolbar.css('display') === 'none' ? 0 : $toolbar.outerHeight();
-  var height = totalHeight - toolbarHeight;
-  $(context.wysiwyg).css('height', height + 'px');
-  $(context.code).css('height', height + 'px');
-  var codeMirror = editor.core.options.codeMirrorEditor;
-  if (codeMirror) {
-    $(codeMirror.getWrapperElement()).css('height', (height - 2) + 'px');
-  }
-  var padding = $(element).data('padding') || '0px';
-  if (isCodeView) {
-    editor.core.toggleCodeView();
-  }
-  $(editor.getContext().element.wysiwyg).css('padding', padding);
-  if (isCodeView) {
-    editor.core.toggleCodeView();
-  }
-}
-)");
+    QString handler = ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/resizeHandler.js"));
     return {handler,
             QStringLiteral("new ResizeObserver(onResize).observe(editor.getContext().element.topArea.parentNode);"),
             QStringLiteral("new ResizeObserver(onResize).observe(editor.getContext().element.toolbar);"),
@@ -294,36 +214,7 @@ QStringList ResizeHandlerLines() {
 }
 
 QStringList ControllerHookLines() {
-    return {QStringLiteral("libraryPatch(editor, 'editor.showController', 'a controller stays inside the page', "
-                           "function(name, controllers, core) {"),
-            QStringLiteral(R"(
-  var controller = null;
-  for (var i = 0; i < controllers.length && !controller; i++) {
-    if (controllers[i] && controllers[i].nodeType === 1) {
-      controller = controllers[i];
-    }
-  }
-  if (!controller) {
-    return;
-  }
-  var $controller = $(controller);
-  var offset = $controller.offset();
-  var width = $controller.outerWidth();
-  var height = $controller.outerHeight();
-  var documentWidth = $(document).width();
-  var documentHeight = $(document).height();
-  if (offset.left < 0) {
-    controller.style.left = '0px';
-  } else if (offset.left + width > documentWidth) {
-    controller.style.left = (documentWidth - width) + 'px';
-  }
-  if (offset.top < 0) {
-    controller.style.top = '0px';
-  } else if (offset.top + height > documentHeight) {
-    controller.style.top = (documentHeight - height) + 'px';
-  }
-)"),
-            QStringLiteral("});")};
+    return {ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/controllerHook.js"))};
 }
 
 QStringList SettingsCarryOverLines() {
@@ -332,55 +223,7 @@ QStringList SettingsCarryOverLines() {
     // without its visibility and button-group padding, and the configured height instead of the page's. And while
     // right-to-left is on it reverses its button list in place each time, so the toolbar's order would flip with
     // every change: it is given the list in its own order every time.
-    QString wrapper = QStringLiteral(R"((function() {
-  var setOptions = libraryPatch(editor, 'editor.setOptions', 'the editor it rebuilds keeps the page\'s settings',
-                                function(changed) {
-    if (!changed || !changed.hasOwnProperty('buttonList')) {
-      var buttonList = (editor.core.options.buttonList || []).slice();
-      if (editor.core.options.rtl) {
-        buttonList.reverse();
-      }
-      changed = Object.assign({}, changed, {buttonList: buttonList});
-    }
-    var $wysiwyg = $(editor.getContext().element.wysiwyg);
-    var toolbar = editor.getContext().element.toolbar;
-    var group = $(toolbar).find('.se-btn-module-border')[0];
-    var kept = {
-      spellcheck: $wysiwyg.attr('spellcheck'),
-      lang: $wysiwyg.attr('lang'),
-      toolbarHidden: !!toolbar && toolbar.style.display === 'none',
-      groupLeft: group ? group.style.paddingLeft : '',
-      groupRight: group ? group.style.paddingRight : '',
-      disabled: editor.core.isDisabled,
-      readOnly: editor.core.isReadOnly
-    };
-    var result = setOptions.call(this, changed);
-    $wysiwyg = $(editor.getContext().element.wysiwyg);
-    if (kept.spellcheck !== undefined) {
-      $wysiwyg.attr('spellcheck', kept.spellcheck);
-    }
-    if (kept.lang !== undefined) {
-      $wysiwyg.attr('lang', kept.lang);
-    }
-    if (kept.toolbarHidden) {
-      editor.toolbar.hide();
-    }
-    $(editor.getContext().element.toolbar).find('.se-btn-module-border').css({'padding-left': kept.groupLeft, 'padding-right': kept.groupRight});
-    if (kept.disabled) {
-      editor.disabled();
-    }
-    if (kept.readOnly) {
-      editor.readOnly(true);
-    }
-    var newToolbar = editor.getContext().element.toolbar;
-    if (newToolbar && newToolbar !== toolbar) {
-      new ResizeObserver(onResize).observe(newToolbar);
-    }
-    onResize();
-    return result;
-  });
-})();
-)");
+    QString wrapper = ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/settingsCarryOver.js"));
     return {wrapper};
 }
 

@@ -27,6 +27,13 @@ QString jQueryElement() {
     return QStringLiteral("<script>") + library + QStringLiteral("</script>");
 }
 
+// A head script of ours, as a whole script element.
+QString headScript(const char* file) {
+    return QStringLiteral("<script>\n") +
+           ZiziruduPageTexts::ResourceText(QStringLiteral(":/webcontrol/page/") + QLatin1String(file)) +
+           QStringLiteral("</script>");
+}
+
 } // namespace
 
 namespace ZiziruduPageTexts {
@@ -54,45 +61,17 @@ QString PageTemplate() {
 }
 
 QString BridgeScript() {
-    return QStringLiteral(R"(<script>
-window.triggerServerEvent = function(name, content) {
-	var packet = '{"name" : "' + name + '","content" : ' + JSON.stringify(content) + '}';
-	executeInPelm("event", packet);
-};
-</script>)");
+    return headScript("bridge.js");
 }
 
 QString ConsoleHooks() {
-    QString text = QStringLiteral(R"(<script>
-function initConsole() {
-	var savedConsole = window.console;
-	window.console = {
-		log: function() {
-			window.triggerServerEvent("consolelog", arguments);
-			savedConsole.log.apply(savedConsole, arguments);
-		},
-		warn: function() {
-			window.triggerServerEvent("consolewarn", arguments);
-			savedConsole.warn.apply(savedConsole, arguments);
-		},
-		error: function() {
-			window.triggerServerEvent("consoleerror", arguments);
-			savedConsole.error.apply(savedConsole, arguments);
-		}
-	};
-}
-initConsole();
-</script>)");
+    QString text = headScript("consoleHooks.js");
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     return text;
 }
 
 QString ResizeHook() {
-    return QStringLiteral(R"(<script>
-$(window).resize(function() {
-	window.triggerServerEvent("resize", [performance.now()]);
-});
-</script>)");
+    return headScript("resizeHook.js");
 }
 
 QString LoaderStyle() {
@@ -204,49 +183,15 @@ QString UserInputInFrameQuery(const QList<QPointF>& clicks) {
     for (const QPointF& click : clicks) {
         points << QStringLiteral("[%1,%2]").arg(QString::number(click.x(), 'f', 1), QString::number(click.y(), 'f', 1));
     }
-    return QStringLiteral(R"((function(clicks) {
-	function isFrame(element) {
-		return !!element && /^(IFRAME|FRAME|OBJECT|EMBED)$/.test(element.tagName);
-	}
-	return isFrame(document.activeElement) || clicks.some(function(click) {
-		return isFrame(document.elementFromPoint(click[0], click[1]));
-	});
-})([)") + points.join(QLatin1Char(',')) +
-           QStringLiteral("])");
+    return ResourceText(QStringLiteral(":/webcontrol/page/userInputInFrame.js")) + QStringLiteral("([") +
+           points.join(QLatin1Char(',')) + QStringLiteral("])");
 }
 
 QString HostCallbackShim() {
     // Runs at document creation, before any page script. The channel's transport appears only later, so calls
     // made before then wait in order and are sent once the channel is up.
-    static const QString text = ResourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral(R"(
-;(function() {
-	var pending = [];
-	var bridge = null;
-	window.executeInPelm = function(kind) {
-		var args = Array.prototype.slice.call(arguments, 1);
-		if (bridge) {
-			bridge.call(String(kind), args);
-		} else {
-			pending.push([String(kind), args]);
-		}
-		return "";
-	};
-	function connect() {
-		if (typeof qt === "undefined" || !qt.webChannelTransport) {
-			setTimeout(connect, 5);
-			return;
-		}
-		new QWebChannel(qt.webChannelTransport, function(channel) {
-			bridge = channel.objects.pelm;
-			for (var i = 0; i < pending.length; i++) {
-				bridge.call(pending[i][0], pending[i][1]);
-			}
-			pending = [];
-		});
-	}
-	connect();
-})();
-)");
+    static const QString text = ResourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral("\n") +
+                                ResourceText(QStringLiteral(":/webcontrol/page/hostCallbackShim.js"));
     return text;
 }
 

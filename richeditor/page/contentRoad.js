@@ -792,17 +792,15 @@ window.editorContent = (function() {
   var history = steps(core.history);
   // The library makes its editing area again when its options change, and writes the body into it as it wrote it,
   // marks and all: they are marked again in the new one, which holds the same body.
-  var setOptions = editor.setOptions;
-  editor.setOptions = function() {
+  var setOptions = libraryPatch(editor, 'editor.setOptions', 'the caret\'s placeholders are marked again in the ' +
+                                'editing area it makes anew', function() {
     var record = marks.capture(area());
     var result = setOptions.apply(this, arguments);
     marks.mark(record, refresh());
     keptSaved = null;
     return result;
-  };
-  Object.defineProperty(core, 'history', {
-    configurable: true,
-    enumerable: true,
+  });
+  libraryPatch.accessor(core, 'core.history', 'each history it makes again takes only steps the user sees', {
     get: function() { return history; },
     set: function(made) { history = steps(made); }
   });

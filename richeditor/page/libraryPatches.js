@@ -5,20 +5,39 @@
 //   libraryPatch(owner, 'path.to.member', why, replacement): installs the replacement over owner[member] (the path
 //   names it for the record; its last part is the member) and answers the member it replaced, which a wrapping
 //   replacement calls. Without a replacement, only records and checks a member our code swaps for a moment.
-// A member is there when the owner has it as a function, or as null for the library's own event hooks.
+//   libraryPatch.accessor(owner, 'path.to.member', why, {get, set}): the same for a member that holds one of the
+//   library's objects (which the library makes again), read and written through the getter and setter given.
+// A member is there when the owner has it as a function, or as null for the library's own event hooks; for an
+// accessor, when it holds an object.
 window.libraryPatch = (function() {
   var patches = {};
-  var patch = function(owner, path, why, replacement) {
+  var record = function(owner, path, why, isPresent) {
     var member = path.slice(path.lastIndexOf('.') + 1);
     var original = owner ? owner[member] : undefined;
-    var present = !!owner && member in owner && (original === null || typeof original === 'function');
+    var present = !!owner && member in owner && isPresent(original);
     // Set up again (the library remakes some of its parts when its options change), a patch is the same patch; two
     // patches of one member are two.
     patches[path + '\n' + why] = {replaces: path, why: why, present: present};
-    if (present && replacement) {
-      owner[member] = replacement;
+    return {member: member, original: original, present: present};
+  };
+  var patch = function(owner, path, why, replacement) {
+    var found = record(owner, path, why, function(original) {
+      return original === null || typeof original === 'function';
+    });
+    if (found.present && replacement) {
+      owner[found.member] = replacement;
     }
-    return original;
+    return found.original;
+  };
+  patch.accessor = function(owner, path, why, accessor) {
+    var found = record(owner, path, why, function(original) {
+      return !!original && typeof original === 'object';
+    });
+    if (found.present) {
+      Object.defineProperty(owner, found.member,
+                            {configurable: true, enumerable: true, get: accessor.get, set: accessor.set});
+    }
+    return found.original;
   };
   // The record: each patch with what it replaces, why, and whether the library has it.
   patch.record = function() {

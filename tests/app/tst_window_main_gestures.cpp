@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 const QString TableLast = QStringLiteral("<p>Before</p><table><tbody><tr><td>a1</td><td>b1</td></tr>"
@@ -89,12 +92,14 @@ class TestWindowMainGestures : public QObject {
 private slots:
     void init();
     void cleanup();
-    // Run apart (tests/app/CMakeLists.txt names the functions of each run): the rows named for a table or a code
-    // block, those of the pictures the toolbar's dialog inserts and of typing over a selection, those of the
-    // toolbar's other inserts (videos, sounds and rules), those of copying, cutting and dragging in the body, and the
-    // others.
-    void tablesAndCodeBlocks_data() { addRows(Part::TablesAndCodeBlocks); }
-    void tablesAndCodeBlocks() { gestures(); }
+    // Run apart (tests/app/CMakeLists.txt names the functions of each run): the rows named for a table or its
+    // cells, those named for a code block, a list or a quotation, those of the pictures the toolbar's dialog inserts
+    // and of typing over a selection, those of the toolbar's other inserts (videos, sounds and rules), those of
+    // copying, cutting and dragging in the body, and the others.
+    void tablesAndCells_data() { addRows(Part::TablesAndCells); }
+    void tablesAndCells() { gestures(); }
+    void codeBlocksListsAndQuotations_data() { addRows(Part::CodeBlocksListsAndQuotations); }
+    void codeBlocksListsAndQuotations() { gestures(); }
     void picturesAndSelections_data() { addRows(Part::PicturesAndSelections); }
     void picturesAndSelections() { gestures(); }
     void otherInserts_data() { addRows(Part::OtherInserts); }
@@ -105,7 +110,14 @@ private slots:
     void copyAndPasteInTheBody() { gestures(); }
 
 private:
-    enum class Part { TablesAndCodeBlocks, PicturesAndSelections, OtherInserts, Copying, Others };
+    enum class Part {
+        TablesAndCells,
+        CodeBlocksListsAndQuotations,
+        PicturesAndSelections,
+        OtherInserts,
+        Copying,
+        Others
+    };
     static void addRows(Part part);
     void gestures();
     ZiziruduEditor* editor() const { return f.window->ZiziruduEditor1; }
@@ -426,17 +438,20 @@ void TestWindowMainGestures::addRows(Part part) {
         {"copied, a word dragged", TwoLines, "double-click last letter of p:first-child; drag selection last letter of p:first-child to end of p:last-child", "!First line|line", "p p"},
     };
     // clang-format on
+    const auto partOf = [](const QString& name) {
+        const auto startsWithAny = [&name](std::initializer_list<const char*> starts) {
+            return std::any_of(starts.begin(), starts.end(),
+                               [&name](const char* start) { return name.startsWith(QLatin1String(start)); });
+        };
+        return startsWithAny({"table", "cells"})                    ? Part::TablesAndCells
+               : startsWithAny({"code block", "list", "quotation"}) ? Part::CodeBlocksListsAndQuotations
+               : startsWithAny({"inserted picture", "selection"})   ? Part::PicturesAndSelections
+               : startsWithAny({"inserted", "rule"})                ? Part::OtherInserts
+               : startsWithAny({"copied"})                          ? Part::Copying
+                                                                    : Part::Others;
+    };
     for (const Row& row : rows) {
-        const QString name = QLatin1String(row.name);
-        const Part of =
-            name.startsWith(QLatin1String("table")) || name.startsWith(QLatin1String("code block"))
-                ? Part::TablesAndCodeBlocks
-            : name.startsWith(QLatin1String("inserted picture")) || name.startsWith(QLatin1String("selection"))
-                ? Part::PicturesAndSelections
-            : name.startsWith(QLatin1String("inserted")) || name.startsWith(QLatin1String("rule")) ? Part::OtherInserts
-            : name.startsWith(QLatin1String("copied"))                                              ? Part::Copying
-                                                                                                   : Part::Others;
-        if (of == part) {
+        if (partOf(QLatin1String(row.name)) == part) {
             QTest::newRow(row.name) << row.opened << QString::fromUtf8(row.gestures) << QString::fromUtf8(row.typed)
                                     << QString::fromUtf8(row.blocks) << QString::fromUtf8(row.inOrder)
                                     << QString::fromUtf8(row.rules);

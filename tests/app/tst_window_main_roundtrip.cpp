@@ -112,11 +112,15 @@ private slots:
     void aPageComesBackAsItWentIn_data();
     void aPageComesBackAsItWentIn() { comesBackAsItWentIn(); }
     // Run apart from those above (tests/app/CMakeLists.txt names the functions of each run).
-    void aPageFromAnotherProgramComesBackAsItWentIn_data();
+    // Run apart (tests/app/CMakeLists.txt): the pages of documentation generators, and the other programs' pages.
+    void aGeneratedDocumentationPageComesBackAsItWentIn_data() { addCorpus(true); }
+    void aGeneratedDocumentationPageComesBackAsItWentIn() { comesBackAsItWentIn(); }
+    void aPageFromAnotherProgramComesBackAsItWentIn_data() { addCorpus(false); }
     void aPageFromAnotherProgramComesBackAsItWentIn() { comesBackAsItWentIn(); }
 
 private:
     static void addColumns();
+    static void addCorpus(bool generatedDocumentation);
     void comesBackAsItWentIn();
     void open(const QString& path);
     QString save(const QString& name);
@@ -347,8 +351,9 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
 }
 
 // Whole pages as generators and people write them, opened as they lie on disk.
-void TestWindowMainRoundTrip::aPageFromAnotherProgramComesBackAsItWentIn_data() {
+void TestWindowMainRoundTrip::addCorpus(bool generatedDocumentation) {
     addColumns();
+    // The pages of documentation generators come first, up to the man page.
     const std::pair<const char*, const char*> corpus[] = {
         {"docbook-book.html", "DocBook book: contents as a definition list, <a name> anchors, a table's title"},
         {"docbook-chapter.html", "DocBook chapter: sections, <a name>, literals, notes, a numbered list"},
@@ -379,9 +384,17 @@ void TestWindowMainRoundTrip::aPageFromAnotherProgramComesBackAsItWentIn_data() 
         {"faq-quotes-examples.html",
          "FAQ: quotations of words and inline elements, xmp and textarea examples, a space and words after a table"},
     };
+    bool documentation = true;
     for (const auto& [file, name] : corpus) {
-        const QByteArray bytes = pageFile(QStringLiteral("corpus/") + QLatin1String(file));
-        QTest::newRow(name) << bytes << QString() << QString() << false << QStringList() << QString() << QStringList();
+        if (documentation == generatedDocumentation) {
+            const QByteArray bytes = pageFile(QStringLiteral("corpus/") + QLatin1String(file));
+            QTest::newRow(name) << bytes << QString() << QString() << false << QStringList() << QString()
+                                << QStringList();
+        }
+        documentation = documentation && QLatin1String(file) != QLatin1String("manpage.html");
+    }
+    if (generatedDocumentation) {
+        return;
     }
     // A manual by hand: each term and definition on a line of its own, a table's caption before its table, and every
     // target of the page's own links kept where it stood.

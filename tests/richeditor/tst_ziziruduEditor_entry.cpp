@@ -175,6 +175,8 @@ private slots:
     void listItemsOutsideAListGoIntoOne();
     void readersReadThePageAndItsLinksLeadWhereTheyLed_data();
     void readersReadThePageAndItsLinksLeadWhereTheyLed();
+    void linkTargetsAndAnchorsLeadWhereTheyLed_data();
+    void linkTargetsAndAnchorsLeadWhereTheyLed();
     void hostPasteMakesTheBodyCtrlVMakes_data();
     void hostPasteMakesTheBodyCtrlVMakes();
     void everyRoadMakesTheBodyOpeningMakes_data();
@@ -1202,6 +1204,12 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
            "</article>";
     QTest::newRow("loose text around a definition list in a division")
         << "<div>Intro text<dl><dt>term</dt><dd>meaning</dd></dl>tail text</div>";
+}
+
+// Link targets and anchors as generators write them, read as readersReadThePageAndItsLinksLeadWhereTheyLed reads a
+// page (a part of their own: they are the most of its time).
+void TestEditorEntry::linkTargetsAndAnchorsLeadWhereTheyLed_data() {
+    QTest::addColumn<QString>("html");
     QTest::newRow("targets that hold nothing, inline elements that go")
         << "<p>one<a name=\"a1\"></a> two <span id=\"s1\"></span>three <cite id=\"c1\">Book</cite> four<a id=\"e1\">"
            "</a></p><p><a href=\"#a1\">1</a> <a href=\"#s1\">2</a> <a href=\"#c1\">3</a> <a href=\"#e1\">4</a> <a "
@@ -1255,6 +1263,10 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
     QTest::newRow("empty links to the headings they stand in, which the page's style sheet shows")
         << "<h2 id=\"s1\"><a class=\"anchor\" href=\"#s1\"></a>One</h2><p>Text</p><h2 id=\"s2\"><a class=\"anchor\" "
            "href=\"#s2\"></a>Two</h2><p>Back to <a href=\"#s1\"></a>one</p>";
+}
+
+void TestEditorEntry::linkTargetsAndAnchorsLeadWhereTheyLed() {
+    readersReadThePageAndItsLinksLeadWhereTheyLed();
 }
 
 // On every road in, the editing area and the saved body read as the page did, line by line, and every link to a

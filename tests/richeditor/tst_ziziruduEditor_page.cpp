@@ -69,6 +69,9 @@ private slots:
     void everyLanguageLoads_data();
     void everyLanguageLoads();
     void appearanceTogglesWithoutReload();
+    // Shows editors of its own, then gives the window's activation back to the shared one.
+    void selectionReportsWhateverTheDefaultFace_data();
+    void selectionReportsWhateverTheDefaultFace();
 
 private:
     QVariant ask(const QString& script) { return mEditor->ExecuteJavaScriptSync(script).value_or(QVariant()); }
@@ -389,6 +392,45 @@ void TestEditorPage::selectionAndSaveReports() {
     QVERIFY(WebTest::markHandled(mEditor.get(), saved));
     QCOMPARE(save.count(), 0);
     mEditor->State()->lastReset = 0;
+}
+
+void TestEditorPage::selectionReportsWhateverTheDefaultFace_data() {
+    QTest::addColumn<QString>("face");
+    QTest::newRow("quotes and a backslash") << QStringLiteral("O'Brien \"Sans\" \\");
+    QTest::newRow("a literal's end and a statement") << QStringLiteral("x'; window.hacked = 1; '");
+    QTest::newRow("a script's end") << QStringLiteral("</script><script>window.hacked = 1;</script>");
+}
+
+void TestEditorPage::selectionReportsWhateverTheDefaultFace() {
+    // The default face and size go into the page's selection handler as it is set up: whatever the face, the handler
+    // runs, reports each selection and shows the size, and nothing of the face runs.
+    QFETCH(QString, face);
+    ReportingEditor editor;
+    WebTest::MessageLog* log = new WebTest::MessageLog(&editor);
+    editor.resize(800, 500);
+    editor.Fonts()->setDefaultFace(face);
+    editor.Fonts()->setDefaultSize(14);
+    editor.setHTML(QStringLiteral("<p>Hello world</p><p>Second</p>"));
+    QSignalSpy ready(&editor, &ZiziruduEditor::Ready);
+    editor.show();
+    QVERIFY(ready.wait(30000));
+    QSignalSpy selection(&editor, &ZiziruduEditor::SelectionChanged);
+    editor.ExecuteJavaScript(QStringLiteral("(function() {var text = $('.sun-editor-editable p')[1].firstChild;"
+                                            "document.getSelection().setBaseAndExtent(text, 1, text, 3);})();"));
+    QVERIFY(selection.wait(5000));
+    QVERIFY(WebTest::waitUntil([&] {
+        return editor.ExecuteJavaScriptSync(QStringLiteral("$('button[data-command=\"fontSize\"] .txt').text()"))
+                   .value_or(QVariant())
+                   .toString() == QLatin1String("14");
+    }));
+    QCOMPARE(editor.ExecuteJavaScriptSync(QStringLiteral("typeof hacked")).value_or(QVariant()).toString(),
+             QStringLiteral("undefined"));
+    const QStringList failures = log->messages(Levels::Exception);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    // The shared editor's window is the active one again for the tests after.
+    editor.hide();
+    mEditor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mEditor.get()));
 }
 
 void TestEditorPage::bodyFocusFocusesTheEditingArea() {

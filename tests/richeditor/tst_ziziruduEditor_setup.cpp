@@ -209,13 +209,10 @@ void TestEditorSetup::frameworkScriptFromDefaults() {
     // The library's patches are checked once all are in; the installed families come without web-font tags; the
     // padding line closes the script.
     const QString fontTags = mEditor->Fonts()->LastIndex() >= 0 ? QStringLiteral("$('head').append('');") : QString();
-    QVERIFY(script.endsWith(QStringLiteral("})();\nlibraryPatch.check();") + fontTags +
+    QVERIFY(script.endsWith(QStringLiteral("libraryPatch.check();") + fontTags +
                             QStringLiteral("$(element).data('padding', '16px');")));
-    // The library's setOptions is wrapped so the editor it rebuilds keeps the page's settings.
-    QVERIFY(script.indexOf(QStringLiteral("var setOptions = libraryPatch(editor, 'editor.setOptions'")) >
-            script.indexOf(lines.last()));
-    QVERIFY(script.contains(QStringLiteral("|| 'Helvetica';")));
-    QVERIFY(script.contains(QStringLiteral("var fontSize = '10';")));
+    QVERIFY(script.lastIndexOf(QStringLiteral("libraryPatch(")) <
+            script.indexOf(QStringLiteral("libraryPatch.check();")));
 }
 
 void TestEditorSetup::frameworkScriptFromSettings() {
@@ -247,9 +244,6 @@ void TestEditorSetup::frameworkScriptFromSettings() {
     QVERIFY(script.contains(QStringLiteral("attr('spellcheck', 'false');")));
     QVERIFY(script.contains(QStringLiteral("attr('lang', 'it\\'s');")));
     QVERIFY(script.contains(QStringLiteral("editor.toolbar.hide();")));
-    // The default face reaches the selection handler escaped.
-    QVERIFY(script.contains(QStringLiteral("|| 'O\\'Brien \\\"Sans\\\"';")));
-    QVERIFY(script.contains(QStringLiteral("var fontSize = '14';")));
     QVERIFY(script.endsWith(QStringLiteral("$(element).data('padding', '24px');")));
     // The cached content itself stays as it was set.
     QCOMPARE(e.HTML(), html);

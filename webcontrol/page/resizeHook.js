@@ -1,0 +1,3 @@
+$(window).resize(function() {
+	window.triggerServerEvent("resize", [performance.now()]);
+});
