@@ -128,6 +128,10 @@ bool Window_Main::mayReplace(const QString& message) {
 }
 
 bool Window_Main::promptToSave(const QString& message) {
+    // The program is ending without a question (a signal came while a command waited): the command stops here.
+    if (App::instance() && App::instance()->EndingWithoutAsking()) {
+        return false;
+    }
     switch (mDialogs->AskToSave(this, message)) {
     case DocumentDialogs::SaveAnswer::Save:
         SaveToFile();
