@@ -1,35 +1,16 @@
 #include "App.h"
 
+#include "EndingSignals.h"
 #include "FailureStack.h"
 #include "PageText.h"
 #include "ZiziruduColors.h"
 
 #include <QMessageBox>
-#include <QSocketNotifier>
+#include <QPointer>
+#include <QWidget>
 
 #include <csignal>
 #include <cstdio>
-
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-// The write end of the socket the signal handler writes to; -1 until the handlers are set.
-volatile std::sig_atomic_t signalSocket = -1;
-
-void writeSignal(int signalNumber) {
-    // Only what a signal handler may do: one write, with errno kept for the code the signal interrupted.
-    const int savedError = errno;
-    const auto number = static_cast<unsigned char>(signalNumber);
-    [[maybe_unused]] const ssize_t written = ::write(signalSocket, &number, 1);
-    errno = savedError;
-}
-
-constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-} // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Lumivra"));
@@ -40,6 +21,20 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     // The windows paint their own panels light or dark as the appearance says; the widgets on them take their
     // colours from the palette, so the palette follows the same answer.
     ZiziruduColors::SystemAware::FollowInApplicationPalette();
+    // A window waiting on a page takes no close (EndForSignal, a failure report), and once the program is ending its
+    // wait stops: when the event loop has ended, such a window goes as a closed one would, and its editors' page
+    // folders with it.
+    connect(this, &QCoreApplication::aboutToQuit, this, [] {
+        QList<QPointer<QWidget>> left;
+        for (QWidget* window : topLevelWidgets()) {
+            if (!window->parentWidget() && window->testAttribute(Qt::WA_DeleteOnClose)) {
+                left.append(window);
+            }
+        }
+        for (const QPointer<QWidget>& window : std::as_const(left)) {
+            delete window.data();
+        }
+    });
 }
 
 App* App::instance() {
@@ -92,27 +87,7 @@ void App::EndForUnwritablePages(const QString& folder, const QString& reason) {
 }
 
 void App::EndOnSignals() {
-    int sockets[2];
-    if (signalSocket >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
-        return;
-    }
-    // A flood of signals never blocks the handler: a full socket drops the extra ones, and one is enough.
-    ::fcntl(sockets[0], F_SETFL, ::fcntl(sockets[0], F_GETFL) | O_NONBLOCK);
-    signalSocket = sockets[0];
-    auto* notifier = new QSocketNotifier(sockets[1], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
-        unsigned char number = 0;
-        if (::read(int(notifier->socket()), &number, 1) == 1) {
-            EndForSignal(number);
-        }
-    });
-    struct sigaction action {};
-    action.sa_handler = writeSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signalNumber : EndingSignals) {
-        ::sigaction(signalNumber, &action, nullptr);
-    }
+    EndingSignals::Watch(this, [this](int signalNumber) { EndForSignal(signalNumber); });
 }
 
 void App::EndForSignal(int signalNumber) {

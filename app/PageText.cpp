@@ -69,14 +69,44 @@ struct Found {
     bool frames = false;      // a frame set's start tag came before any body start tag
 };
 
-// The elements that stand in a head without beginning a body.
-const QSet<QString>& headElements() {
+// Start tags after which the page's parser no longer takes a frame set in place of the body (they clear its
+// "frameset-ok" flag): what they show is the body's. Other elements, a div or a paragraph among them, may stand
+// empty before a frame set that replaces them.
+bool endsFramesetOk(const ZiziruduHTMLExporter::Tag& tag) {
     static const QSet<QString> names{
-        QStringLiteral("html"),     QStringLiteral("head"),     QStringLiteral("title"),    QStringLiteral("style"),
-        QStringLiteral("meta"),     QStringLiteral("link"),     QStringLiteral("base"),     QStringLiteral("script"),
-        QStringLiteral("noscript"), QStringLiteral("noframes"), QStringLiteral("basefont"), QStringLiteral("bgsound"),
+        QStringLiteral("applet"),   QStringLiteral("area"),   QStringLiteral("body"),    QStringLiteral("br"),
+        QStringLiteral("button"),   QStringLiteral("dd"),     QStringLiteral("dt"),      QStringLiteral("embed"),
+        QStringLiteral("hr"),       QStringLiteral("iframe"), QStringLiteral("image"),   QStringLiteral("img"),
+        QStringLiteral("keygen"),   QStringLiteral("li"),     QStringLiteral("listing"), QStringLiteral("marquee"),
+        QStringLiteral("object"),   QStringLiteral("pre"),    QStringLiteral("select"),  QStringLiteral("table"),
+        QStringLiteral("textarea"), QStringLiteral("wbr"),    QStringLiteral("xmp"),
     };
-    return names;
+    if (tag.end) {
+        // "</br>" is read as a line break.
+        return tag.name == QLatin1String("br");
+    }
+    if (tag.name == QLatin1String("input")) {
+        return std::none_of(tag.attributes.cbegin(), tag.attributes.cend(), [](const auto& attribute) {
+            return attribute.name == QLatin1String("type") &&
+                   attribute.value.compare(QLatin1String("hidden"), Qt::CaseInsensitive) == 0;
+        });
+    }
+    return names.contains(tag.name);
+}
+
+// Whether the text between tags holds a character other than a blank, written as itself or as a reference: the
+// parser puts it into a body, which then stands.
+bool holdsCharacters(const QString& text, qsizetype from, qsizetype to) {
+    const auto blank = ZiziruduHTMLExporter::IsHTMLBlank;
+    const QStringView piece = QStringView(text).sliced(from, to - from);
+    if (std::all_of(piece.cbegin(), piece.cend(), blank)) {
+        return false;
+    }
+    if (!piece.contains(u'&')) {
+        return true;
+    }
+    const QString decoded = ZiziruduHTMLExporter::DecodeReferences(piece.toString());
+    return !std::all_of(decoded.cbegin(), decoded.cend(), blank);
 }
 
 bool isForeignRoot(const QString& name) {
@@ -130,12 +160,16 @@ bool breaksOutOfForeign(const ZiziruduHTMLExporter::Tag& tag) {
 // nor what a template holds (which is not part of the page) or a drawing's or formula's own title and style.
 Found findParts(const QString& text) {
     Found found;
-    bool bodyBegun = false; // an element that only a body holds has come
+    bool framesetOk = true; // a frame set would still take the body's place
     int templates = 0;      // templates open around the position
     QStringList foreign;    // the drawing's or formula's elements open around the position, innermost last
     qsizetype i = 0;
     while (found.title.start < 0 || found.style.start < 0 || (found.bodyStart < 0 && !found.frames)) {
-        i = text.indexOf(u'<', i);
+        const qsizetype next = text.indexOf(u'<', i);
+        if (framesetOk && templates == 0 && holdsCharacters(text, i, next < 0 ? text.size() : next)) {
+            framesetOk = false;
+        }
+        i = next;
         if (i < 0) {
             break;
         }
@@ -144,6 +178,7 @@ Found findParts(const QString& text) {
             continue;
         }
         if (!ZiziruduHTMLExporter::IsTagStart(text, i)) {
+            framesetOk = framesetOk && templates > 0;
             ++i; // a "<" that starts no tag is text
             continue;
         }
@@ -180,18 +215,19 @@ Found findParts(const QString& text) {
             templates = tag.end ? std::max(0, templates - 1) : templates + 1;
             continue;
         }
+        const bool wasFramesetOk = framesetOk;
+        framesetOk = framesetOk && (templates > 0 || !endsFramesetOk(tag));
         if (tag.end) {
             continue;
         }
         if (tag.name == QLatin1String("body") || tag.name == QLatin1String("frameset")) {
-            // After a frame set the page's parser takes no body, nor a frame set once a body has begun.
+            // After a frame set the page's parser takes no body, nor a frame set once the body holds something.
             if (found.bodyStart < 0 && !found.frames && templates == 0) {
-                found.frames = tag.name == QLatin1String("frameset") && !bodyBegun;
+                found.frames = tag.name == QLatin1String("frameset") && wasFramesetOk;
                 found.bodyStart = tag.name == QLatin1String("body") ? i : -1;
             }
             continue;
         }
-        bodyBegun = bodyBegun || !headElements().contains(tag.name);
         if (!ZiziruduHTMLExporter::RawTextElements().contains(tag.name)) {
             continue;
         }

@@ -1,12 +1,15 @@
 #include "Window_Main.h"
 
+#include "ButtonStyles.h"
 #include "EdgeLocks.h"
+#include "EditorRestarts.h"
 #include "FittedText.h"
 #include "MainMenuBar.h"
 #include "MenuCommandRouter.h"
 #include "PageDocument.h"
 #include "Pictures.h"
 #include "PreviewPage.h"
+#include "PreviewPrint.h"
 #include "Window_About.h"
 #include "ZiziruduColors.h"
 #include "ZiziruduEditor.h"
@@ -47,40 +50,6 @@ constexpr char StyleSheetHistoryReset[] = R"JS((function() {
 
 QColor rgb(unsigned value) {
     return QColor::fromRgb(QRgb(value));
-}
-
-// Colours of the two button styles, light and dark.
-struct ButtonColours {
-    unsigned background, backgroundDk, hover, hoverDk, pressed, pressedDk, toggle, toggleDk;
-    unsigned border, borderDk, borderHover, borderHoverDk, borderPressed, borderPressedDk;
-    unsigned text, textDk, textPressed, textPressedDk;
-};
-constexpr ButtonColours Rounded = {0xFFFFFF, 0x2E292B, 0xF8F8F8, 0x343434, 0xE5E5E5, 0x404040,
-                                   0x2568FE, 0x5F5B5D, 0xD2D2D2, 0x2E292B, 0xD2D2D2, 0x2E292B,
-                                   0x2568F3, 0x5F5B5D, 0x000000, 0xE5E5E5, 0x000000, 0xE5E5E5};
-constexpr ButtonColours Flat = {0xEFEFEF, 0x1B1B1B, 0xF4F4F4, 0x000000, 0xFFFFFF, 0x3D3D3D,
-                                0xFFFFFF, 0x3D3D3D, 0xD8D8D8, 0x2A2A2A, 0xD8D8D8, 0x2A2A2A,
-                                0xD8D8D8, 0x2A2A2A, 0x515151, 0xE4E4E4, 0x636363, 0xE4E4E4};
-
-void applyColours(kqButton* b, const ButtonColours& c) {
-    b->BackgroundColor = rgb(c.background);
-    b->BackgroundColorDk = rgb(c.backgroundDk);
-    b->BackgroundColorHover = rgb(c.hover);
-    b->BackgroundColorHoverDk = rgb(c.hoverDk);
-    b->BackgroundColorPressed = rgb(c.pressed);
-    b->BackgroundColorPressedDk = rgb(c.pressedDk);
-    b->BackgroundColorToggle = rgb(c.toggle);
-    b->BackgroundColorToggleDk = rgb(c.toggleDk);
-    b->BorderColor = rgb(c.border);
-    b->BorderColorDk = rgb(c.borderDk);
-    b->BorderColorHover = rgb(c.borderHover);
-    b->BorderColorHoverDk = rgb(c.borderHoverDk);
-    b->BorderColorPressed = rgb(c.borderPressed);
-    b->BorderColorPressedDk = rgb(c.borderPressedDk);
-    b->TextColor = rgb(c.text);
-    b->TextColorDk = rgb(c.textDk);
-    b->TextColorPressed = rgb(c.textPressed);
-    b->TextColorPressedDk = rgb(c.textPressedDk);
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
@@ -250,42 +219,14 @@ kqButton* Window_Main::makeButton(QWidget* parent, const QString& name, const QR
     auto* button = new kqButton(parent);
     button->setObjectName(name);
     mLocks->place(button, design, L::Locks(locks));
-    applyColours(button, flat ? Flat : Rounded);
-    button->AutoTextColor = false;
-    button->Bold = false;
-    button->setBorderWidth(1);
-    button->CaptionDeltaY = 0;
-    button->CaptionPlacement = 0;
-    button->setDarkModeSupport(kqButton::Mode::Auto);
-    button->HasBackgroundColor = true;
-    button->IconDeltaY = 0;
-    button->IconPlacement = 0;
-    button->ScaleIcon = false;
-    button->TextFont = QStringLiteral("System");
-    button->TextSize = 0;
-    button->PercentOfButtonHeight = 75;
-    if (flat) {
-        button->ArcSize = 0;
-        button->BorderStyle = 0;
-        button->CaptionAlign = 1;
-        button->CaptionDeltaX = 26;
-        button->IconAlign = 1;
-        button->IconDeltaX = 4;
-        button->setTransparent(false);
-    } else {
-        button->ArcSize = 5;
-        button->BorderStyle = 2;
-        button->CaptionAlign = 0;
-        button->CaptionDeltaX = 0;
-        button->IconDeltaX = 0;
-        button->MenuStyle = 0;
-        button->setTransparent(true);
-    }
+    ButtonStyles::Apply(button, flat);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
 void Window_Main::CreateControls() {
+    mRestarts = new EditorRestarts([this](const QString& message) { mDialogs->ShowMessage(this, message); },
+                                   [this](const ZiziruduDesktopControl* editor) { return editorName(editor); }, this);
     // 1: the page panel with its three pages.
     PagePanel1 = new QStackedWidget(mContent);
     PagePanel1->setObjectName(QStringLiteral("PagePanel1"));
@@ -335,22 +276,16 @@ void Window_Main::CreateControls() {
     connect(ZiziruduEditor1, &ZiziruduEditor::Ready, this, &Window_Main::ZiziruduEditor1_Ready);
     // Queued, as the page's own notices: the message waits for the user.
     connect(
-        ZiziruduEditor1, &ZiziruduEditor::Ready, this, [this] { Editor_Ready(ZiziruduEditor1); }, Qt::QueuedConnection);
+        ZiziruduEditor1, &ZiziruduEditor::Ready, this, [this] { mRestarts->Ready(ZiziruduEditor1); },
+        Qt::QueuedConnection);
     connect(ZiziruduEditor1, &ZiziruduDesktopControl::PageStopped, this,
-            [this](bool reopening) { Editor_PageStopped(ZiziruduEditor1, reopening); });
+            [this](bool reopening) { mRestarts->Stopped(ZiziruduEditor1, reopening); });
 
     // 3: the preview.
     HTMLViewer1 = new QWebEngineView(pages[2]);
     HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
     PreviewPage::Prepare(HTMLViewer1);
-    // A page the engine could not hand over whole (when the program may not write files of its size, the engine's
-    // helpers cannot pass it on) shows as a blank or cut page, which must not be printed as the page.
-    // The first load to end after the page was given is the page's own (loadPreview).
-    connect(HTMLViewer1, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        if (!mPreviewWhole) {
-            mPreviewWhole = ok;
-        }
-    });
+    mPreviewPrint = new PreviewPrint(HTMLViewer1, this);
     mLocks->place(HTMLViewer1, QRect(0, 36, 900, 580), L::All);
     for (const char* command : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"}) {
         MenuCommandRouter::Register(HTMLViewer1, QString::fromLatin1(command), [] { return false; });
@@ -468,7 +403,7 @@ void Window_Main::CreateControls() {
     css->setShowLoaderOnEvents(false);
     css->setSyncTimeout(PageReadTimeoutMs);
     connect(css, &ZiziruduDesktopControl::PageStopped, this,
-            [this, css](bool reopening) { Editor_PageStopped(css, reopening); });
+            [this, css](bool reopening) { mRestarts->Stopped(css, reopening); });
     auto handled = [](std::function<void()> action) {
         return [action = std::move(action)] {
             action();
@@ -492,7 +427,7 @@ void Window_Main::CreateControls() {
     // Once ready the editor puts its text into the page again, after this signal; that load is no step to undo.
     connect(css, &ZiziruduDesktopControl::UIReady, this, &Window_Main::clearStyleSheetHistory, Qt::QueuedConnection);
     connect(
-        css, &ZiziruduDesktopControl::UIReady, this, [this, css] { Editor_Ready(css); }, Qt::QueuedConnection);
+        css, &ZiziruduDesktopControl::UIReady, this, [this, css] { mRestarts->Ready(css); }, Qt::QueuedConnection);
 
     // 17 to 22: the toolbar strip and its buttons.
     Canvas_TabPanel = new WindowCanvas(mContent);
@@ -659,8 +594,7 @@ void Window_Main::kqButton_Tab_Preview_Action() {
 }
 
 void Window_Main::loadPreview(const QString& html) {
-    mPreviewWhole.reset();
-    PreviewPage::Load(HTMLViewer1, html);
+    mPreviewPrint->Load(html);
 }
 
 void Window_Main::ZiziruduEditor1_Changed() {

@@ -11,7 +11,9 @@
 #include <optional>
 
 class EdgeLocks;
+class EditorRestarts;
 class PageDocument;
+class PreviewPrint;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -186,10 +188,6 @@ private:
     // Whether a page of this many characters (or bytes, of a file: the unit names which) is more than the body
     // editor takes in: then says so, and the editor keeps what it has.
     bool refusedAsTooLarge(qint64 size, const QString& unit);
-    // An editor's page process ended. Once it is known whether the page came back, says so once, and what the user
-    // can do.
-    void Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening);
-    void Editor_Ready(ZiziruduDesktopControl* editor);
     // "The page editor" or "The style sheet editor", as the messages name it.
     QString editorName(const ZiziruduDesktopControl* editor) const;
     // Start-up trace lines for the window and its editors' readiness.
@@ -199,9 +197,8 @@ private:
     EdgeLocks* mLocks = nullptr;
     QWidget* mContent = nullptr;
     bool mOpened = false;
-    // Whether the preview shows the whole page it was last given: none until its load ends, false when it failed.
-    std::optional<bool> mPreviewWhole;
+    PreviewPrint* mPreviewPrint = nullptr;
     PageDocument* mDocument = nullptr;
-    // The editors whose page ended and is being opened again, not yet told.
-    QList<const ZiziruduDesktopControl*> mReopening;
+    // Tells once of an editor's page process that ended, when it is known whether the page came back.
+    EditorRestarts* mRestarts = nullptr;
 };

@@ -3,9 +3,11 @@
 #include "Window_Main.h"
 
 #include "App.h"
+#include "PageChecks.h"
 #include "PageDocument.h"
 #include "PageFile.h"
 #include "PageText.h"
+#include "PreviewPrint.h"
 #include "ZiziruduEditor.h"
 #include "ZiziruduEditorAlert.h"
 #include "ZiziruduSyntaxEditor.h"
@@ -82,9 +84,7 @@ bool Window_Main::DivideHTML(const QString& text) {
     PageText::Parts parts;
     textWork(this, text.size(), [&] { parts = PageText::Divide(text); });
     if (parts.frames) {
-        // Its frames' pages are other files; opened, it would show as an empty body saved over the page.
-        mDialogs->ShowMessage(this, QStringLiteral("This page is made of frames and holds no body to edit, so it "
-                                                   "was not opened."));
+        mDialogs->ShowMessage(this, PageChecks::Frames());
         return false;
     }
     if (parts.styleSheet) {
@@ -129,6 +129,10 @@ bool Window_Main::mayReplace(const QString& message) {
 }
 
 bool Window_Main::promptToSave(const QString& message) {
+    // The program is ending without a question (a signal came while a command waited): the command stops here.
+    if (App::instance() && App::instance()->EndingWithoutAsking()) {
+        return false;
+    }
     switch (mDialogs->AskToSave(this, message)) {
     case DocumentDialogs::SaveAnswer::Save:
         SaveToFile();
@@ -269,59 +273,23 @@ void Window_Main::showFileProblem(int errorNumber, const QString& message) {
 }
 
 bool Window_Main::refusedAsTooLarge(qint64 size, const QString& unit) {
-    if (size <= ZiziruduEditor::BodyLimit) {
-        return false;
+    const std::optional<QString> refusal = PageChecks::TooLarge(size, unit);
+    if (refusal) {
+        mDialogs->ShowMessage(this, *refusal);
     }
-    // The sizes as they are: rounded to megabytes, a page just over the bound would be said to be a whole one over.
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    mDialogs->ShowMessage(this, QStringLiteral("This page is too large to open: it is %1 %3, and the page editor "
-                                               "takes pages of up to %2 %3. The page you have stays as it is.")
-                                    .arg(english.toString(size), english.toString(ZiziruduEditor::BodyLimit), unit));
-    return true;
+    return refusal.has_value();
 }
 
 bool Window_Main::showReadProblem(const PageFile::ReadResult& read) {
-    switch (read.status) {
-    case PageFile::ReadResult::Status::Ok:
-        return false;
-    case PageFile::ReadResult::Status::NotText:
-        mDialogs->ShowMessage(this, QStringLiteral("The selected file is not a text file."));
-        return true;
-    case PageFile::ReadResult::Status::Unreadable:
-    case PageFile::ReadResult::Status::Failed:
-        break;
+    const std::optional<QString> problem = PageChecks::ReadProblem(read);
+    if (problem) {
+        mDialogs->ShowMessage(this, *problem);
     }
-    mDialogs->ShowMessage(this, PageFile::ReadFailureMessage(read.errorNumber, read.error, PageText::EOL()));
-    return true;
+    return problem.has_value();
 }
 
 QString Window_Main::editorName(const ZiziruduDesktopControl* editor) const {
     return editor == ZiziruduEditor1 ? QStringLiteral("The page editor") : QStringLiteral("The style sheet editor");
-}
-
-void Window_Main::Editor_PageStopped(ZiziruduDesktopControl* editor, bool reopening) {
-    // One message for the event, once its outcome is known: whether the page came back, or ended again while it was
-    // being opened (as when the engine cannot start it any more) and was given up.
-    mReopening.removeAll(editor);
-    if (reopening) {
-        mReopening.append(editor);
-        return;
-    }
-    // Not from inside the engine's notice of the end: the message waits for the user.
-    const QString message =
-        editorName(editor) + QStringLiteral(" stopped unexpectedly and could not be opened again. You can still save "
-                                            "the content it last reported; restart Lumivra to edit again.");
-    QTimer::singleShot(0, this, [this, message] { mDialogs->ShowMessage(this, message); });
-}
-
-void Window_Main::Editor_Ready(ZiziruduDesktopControl* editor) {
-    if (mReopening.removeAll(editor) == 0) {
-        return;
-    }
-    mDialogs->ShowMessage(this, editorName(editor) +
-                                    QStringLiteral(" stopped unexpectedly and was opened again with the content it "
-                                                   "last reported. Changes made since then may be missing: check "
-                                                   "them before you save."));
 }
 
 void Window_Main::kqButton_Clear_Action() {
@@ -334,11 +302,8 @@ void Window_Main::kqButton_Clear_Action() {
 }
 
 void Window_Main::kqButton_Print_Action() {
-    if (mPreviewWhole != true) {
-        const QString reason = mPreviewWhole ? QStringLiteral("The preview could not show the whole page, so it was "
-                                                              "not printed.")
-                                             : QStringLiteral("The preview is still showing the page.");
-        mDialogs->ShowMessage(this, PageFile::PrintFailureMessage(0, reason, PageText::EOL()));
+    if (const std::optional<QString> reason = mPreviewPrint->Refusal()) {
+        mDialogs->ShowMessage(this, PageFile::PrintFailureMessage(0, *reason, PageText::EOL()));
         return;
     }
     // The view belongs to the window, so the window is there whenever the view still is.

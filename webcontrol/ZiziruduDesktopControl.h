@@ -85,9 +85,10 @@ public:
     // A direct run: the script as it is, no result, errors not reported. Successive runs keep their order.
     virtual void ExecuteJavaScript(const QString& script);
     // How a wait on the page treats the user's input meanwhile. Queue holds it back and handles it once the wait is
-    // over (a short query). SetAside drops the user's input to the waiting window (clicks, keys, shortcuts, a request
-    // to close it) and shows the busy cursor after a moment (a wait that may last, on a busy page or a large body),
-    // so that nothing the user does starts another command in the middle of this one; the event loop goes on.
+    // over (a short query). SetAside drops the user's clicks, shortcuts and requests to close to the waiting window,
+    // holds its keys until no wait runs, and shows the busy cursor after a moment (a wait that may last, on a busy
+    // page or a large body), so that nothing the user does starts another command in the middle of this one, and no
+    // letter typed meanwhile is lost; the event loop goes on.
     enum class WaitInput { Queue, SetAside };
     // Why a wait ended: the answer came, the bound passed, the page's renderer ended (or there was no live page to
     // ask), or the application was asked to exit.

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -20,6 +21,7 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 // Whoever makes a wait's condition true calls wake(); it may come after the wait has ended, and then does nothing.
 struct ZiziruduDesktopControl::WaitWake {
@@ -61,7 +63,15 @@ bool isUserInput(QEvent::Type type) {
     }
 }
 
+// Typing: held during a wait and handed on after it, in order, as the system holds keys for a busy window.
+bool isTyping(QEvent::Type type) {
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
+}
+
 // Sets aside the user's input to the windows that wait, and shows the busy cursor while any such wait runs long.
+// Keys are kept and given to their receiver once the command that waited is over: a letter typed meanwhile is the
+// user's text, typed as it would be a moment later, and not into what the command is reading; a click or a
+// shortcut would start another command in the middle of this one, so those are dropped.
 class InputHold : public QObject {
 public:
     static InputHold& instance() {
@@ -71,7 +81,11 @@ public:
 
     void begin(QWidget* window) {
         if (mDepth++ == 0) {
-            qApp->installEventFilter(this);
+            if (mKeys.empty()) {
+                // The level of the command's own loop: the keys go once control is back there.
+                mCommandLevel = QThread::currentThread()->loopLevel();
+                qApp->installEventFilter(this);
+            }
             mCursorTimer.start(BusyCursorAfterMs);
         }
         if (window) {
@@ -84,22 +98,39 @@ public:
             mWindows.remove(window);
         }
         if (--mDepth == 0) {
-            qApp->removeEventFilter(this);
             mCursorTimer.stop();
             if (mCursorShown) {
                 mCursorShown = false;
                 QGuiApplication::restoreOverrideCursor();
+            }
+            if (mKeys.empty()) {
+                qApp->removeEventFilter(this);
+            } else {
+                mHandOn.start(0);
             }
         }
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Shortcut) {
+        if (event->type() == QEvent::Shortcut && mDepth > 0) {
             // A menu command in the middle of another one.
             return true;
         }
-        if (!isUserInput(event->type()) || !holds(watched)) {
+        if (!isUserInput(event->type())) {
+            return false;
+        }
+        const bool waiting = mDepth > 0 && holds(watched);
+        if (isTyping(event->type()) && (waiting || (!mKeys.empty() && heldFor(watched)))) {
+            // Taken, so that it goes no further up to the receiver's parents, and kept behind those held before.
+            mKeys.push_back({QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone())});
+            if (watched->isWidgetType()) {
+                mKeyWindows.insert(static_cast<QWidget*>(watched)->window());
+            }
+            event->accept();
+            return true;
+        }
+        if (!waiting) {
             return false;
         }
         event->ignore();
@@ -115,6 +146,8 @@ private:
                 QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
             }
         });
+        mHandOn.setSingleShot(true);
+        connect(&mHandOn, &QTimer::timeout, this, [this] { handOnKeys(); });
     }
 
     // Input can reach an object of the engine's own while it is being destroyed (a renderer that ends takes its
@@ -135,6 +168,43 @@ private:
         return false;
     }
 
+    // A window whose keys are held: later keys to it queue behind them.
+    __attribute__((no_sanitize("vptr"))) bool heldFor(QObject* watched) const {
+        return watched->isWidgetType() && mKeyWindows.contains(static_cast<QWidget*>(watched)->window());
+    }
+
+    // Once no wait runs and the command's loop is back (a later wait of the same command, or its short queries,
+    // run loops of their own), in the order typed; a receiver gone since (a view's input widget is made again at
+    // each load) gives its keys to the widget that has the focus now.
+    void handOnKeys() {
+        if (mDepth > 0) {
+            return; // the wait that runs now hands them on at its end
+        }
+        if (QThread::currentThread()->loopLevel() > mCommandLevel) {
+            mHandOn.start(HandOnRetryMs);
+            return;
+        }
+        qApp->removeEventFilter(this);
+        std::vector<HeldKey> keys;
+        keys.swap(mKeys);
+        mKeyWindows.clear();
+        for (HeldKey& key : keys) {
+            QObject* receiver = key.receiver ? key.receiver.data() : QApplication::focusWidget();
+            if (receiver) {
+                QCoreApplication::sendEvent(receiver, key.event.get());
+            }
+        }
+    }
+
+    static constexpr int HandOnRetryMs = 10;
+    struct HeldKey {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    std::vector<HeldKey> mKeys;
+    QSet<QWidget*> mKeyWindows;
+    int mCommandLevel = 0;
+    QTimer mHandOn;
     int mDepth = 0;
     // The windows that wait; a window cannot close while it waits, so none is gone before its wait ends.
     QHash<QWidget*, int> mWindows;

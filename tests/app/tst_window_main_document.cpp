@@ -485,6 +485,27 @@ void TestWindowMainDocument::splittingFindsTheTitleAndStyleSheetABrowserFinds_da
     QTest::newRow("frames after a body's element") << "<title>yes</title><p>x</p><frameset><frame src=a></frameset>";
     QTest::newRow("frames after a body") << "<body>x</body><frameset></frameset>";
     QTest::newRow("frames in a template") << "<template><frameset></frameset></template><p>x</p>";
+    // Elements that hold nothing yet give way to a frame set; a character, or an element that shows something,
+    // keeps the body.
+    QTest::newRow("frames after an empty div") << "<div><frameset><frame src=a></frameset>";
+    QTest::newRow("frames after an empty span and paragraph") << "<span></span><p></p><frameset></frameset>";
+    QTest::newRow("frames after blanks, a blank reference and a comment")
+        << "<div> \n\t&#32;<!-- x --></div><b><i></i></b><frameset></frameset>";
+    QTest::newRow("frames after a hidden field and a script in the body")
+        << "<div><input type=HIDDEN><script>x</script></div><frameset></frameset>";
+    QTest::newRow("frames after a drawing's blanks") << "<svg> <g></g> </svg><frameset></frameset>";
+    QTest::newRow("a word keeps the body") << "hello<frameset></frameset>";
+    QTest::newRow("a no-break space keeps the body") << "&nbsp;<frameset></frameset>";
+    QTest::newRow("a word in a div keeps the body") << "<div>x</div><frameset></frameset>";
+    QTest::newRow("a lone < keeps the body") << "<div>< </div><frameset></frameset>";
+    QTest::newRow("a drawing's text keeps the body") << "<svg><text>x</text></svg><frameset></frameset>";
+    QTest::newRow("an empty picture keeps the body") << "<div><img></div><frameset></frameset>";
+    QTest::newRow("an empty list item keeps the body") << "<ul><li></ul><frameset></frameset>";
+    QTest::newRow("a field keeps the body") << "<input type=text><frameset></frameset>";
+    QTest::newRow("an empty table keeps the body") << "<table></table><frameset></frameset>";
+    QTest::newRow("an end tag of a line break keeps the body") << "</br><frameset></frameset>";
+    QTest::newRow("an empty text area keeps the body") << "<textarea></textarea><frameset></frameset>";
+    QTest::newRow("a word in a template does not") << "<template>x<hr></template><div><frameset></frameset>";
 }
 
 void TestWindowMainDocument::splittingFindsTheTitleAndStyleSheetABrowserFinds() {
@@ -514,6 +535,9 @@ void TestWindowMainDocument::openingAFileThatGivesNoTextSaysWhy_data() {
         << QByteArray("<html><head><title>Frames</title><style>p{}</style></head><frameset cols=\"50%,50%\">"
                       "<frame src=\"a.html\"><frame src=\"b.html\"></frameset></html>")
         << true << QStringLiteral("This page is made of frames and holds no body to edit, so it was not opened.");
+    QTest::newRow("a page of frames after an empty div")
+        << QByteArray("<div><frameset cols=\"50%,50%\"><frame src=\"a.html\"></frameset>") << true
+        << QStringLiteral("This page is made of frames and holds no body to edit, so it was not opened.");
 }
 
 // The page, its state and the file a save starts from stay as they were.

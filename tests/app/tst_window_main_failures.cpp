@@ -13,12 +13,15 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 
 #include <signal.h>
@@ -69,6 +72,99 @@ int killHelperProcesses() {
     return int(helpers.size());
 }
 
+// This test program, started again as the program is started, runs one step of a user's and signals itself in the
+// middle of it; each question the window asks is written on the error output.
+constexpr char StepVariable[] = "LUMIVRA_TEST_STEP";
+
+class TellingDialogs : public ScriptedDialogs {
+public:
+    SaveAnswer AskToSave(QWidget* parent, const QString& message) override {
+        std::fprintf(stderr, "asked: %s\n", qPrintable(message));
+        return ScriptedDialogs::AskToSave(parent, message);
+    }
+    void ShowMessage(QWidget* parent, const QString& message) override {
+        std::fprintf(stderr, "told: %s\n", qPrintable(message));
+        ScriptedDialogs::ShowMessage(parent, message);
+    }
+};
+
+// A page of real paragraphs of about the given size.
+QByteArray pageOfSize(qsizetype bytes) {
+    const QByteArray line = "<p>A paragraph of the page, with <b>bold</b> and <i>slanted</i> words in it.</p>\n";
+    return "<html><head><title>Large</title></head><body>\n" + line.repeated(bytes / line.size() + 1) +
+           "</body></html>\n";
+}
+
+// The step: "open" opens the file, "save" saves the body of that file into another, "edit" types into the body.
+// The signal comes the given time after the step starts (after the edit for "edit"), and the line written then says
+// whether the step was still running.
+int runAsProgram(App& app) {
+    const QByteArray step = qgetenv(StepVariable);
+    const QString file = qEnvironmentVariable("LUMIVRA_TEST_FILE");
+    const int signalNumber = qEnvironmentVariableIntValue("LUMIVRA_TEST_SIGNAL");
+    const int afterMs = qEnvironmentVariableIntValue("LUMIVRA_TEST_AFTER_MS");
+    app.EndOnSignals();
+    auto inStep = std::make_shared<bool>(false);
+    const auto signalLater = [=] {
+        QTimer::singleShot(afterMs, qApp, [=] {
+            std::fprintf(stderr, "signalled %s\n", *inStep ? "during the step" : "after the step");
+            ::kill(::getpid(), signalNumber);
+        });
+    };
+    QTimer::singleShot(0, &app, [=] {
+        Window_Main* w = Window_Main::instance();
+        auto owned = std::make_unique<TellingDialogs>();
+        TellingDialogs* dialogs = owned.get();
+        w->setDialogs(std::move(owned));
+        w->activateWindow();
+        const auto ready = [w] {
+            return w->isActiveWindow() && w->ZiziruduEditor1->isReady() && w->ZiziruduSyntaxEditor_CSS->isReady();
+        };
+        const auto run = [=](kqButton* button) {
+            *inStep = true;
+            signalLater();
+            QMetaObject::invokeMethod(button, "Action");
+            *inStep = false;
+        };
+        // Ready as the window fixture is: what the window queued on the editors' readiness has run, and each page
+        // has run what it was sent (the body's clean mark among it), or an edit could become the clean state.
+        if (!WebTest::waitUntil(ready, 120000) || !WebTest::runQueuedCalls() ||
+            !w->ZiziruduEditor1->ExecuteJavaScriptSync(QStringLiteral("true")) ||
+            !w->ZiziruduSyntaxEditor_CSS->ExecuteJavaScriptSync(QStringLiteral("true"))) {
+            std::fprintf(stderr, "editors not ready\n");
+            QCoreApplication::exit(3);
+            return;
+        }
+        if (step == "open") {
+            dialogs->menuChoices = {QStringLiteral("From File")};
+            dialogs->openFiles = {file};
+            run(w->kqButton_Open);
+        } else if (step == "save") {
+            QFile page(file);
+            if (!page.open(QIODevice::ReadOnly) || !w->DivideHTML(QString::fromUtf8(page.readAll())) ||
+                !WebTest::waitUntil([w] { return w->ZiziruduEditor1->HTML().size() > 500000; }, 120000)) {
+                std::fprintf(stderr, "the page did not open\n");
+                QCoreApplication::exit(3);
+                return;
+            }
+            dialogs->menuChoices = {QStringLiteral("To File")};
+            dialogs->saveFiles = {file + QStringLiteral(".saved.html")};
+            run(w->kqButton_Save);
+        } else if (step == "edit") {
+            QWidget* view = w->ZiziruduEditor1->focusProxy();
+            QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+            QTest::keyClicks(view, QStringLiteral("unsaved"));
+            if (!WebTest::waitUntil([w] { return w->htmlChanged(); }, 60000)) {
+                std::fprintf(stderr, "the edit was not taken\n");
+                QCoreApplication::exit(3);
+                return;
+            }
+            signalLater();
+        }
+    });
+    return App::exec();
+}
+
 } // namespace
 
 class TestWindowMainFailures : public QObject {
@@ -82,6 +178,8 @@ private slots:
     void aTemporaryLocationWithoutRoomForThePagesEndsTheProgram();
     void aSignalToEndEndsInOrder_data();
     void aSignalToEndEndsInOrder();
+    void aSignalInTheMiddleOfWorkEndsInOrder_data();
+    void aSignalInTheMiddleOfWorkEndsInOrder();
     void editsAreUnsavedAfterTheirEditorStopped_data();
     void editsAreUnsavedAfterTheirEditorStopped();
     void aSavedBodyIsNoChangeAfterItsEditorStopped();
@@ -261,6 +359,67 @@ void TestWindowMainFailures::aSignalToEndEndsInOrder() {
     QVERIFY2(!errors.contains("An error occurred"), errors.constData());
 }
 
+void TestWindowMainFailures::aSignalInTheMiddleOfWorkEndsInOrder_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("pageBytes");
+    QTest::addColumn<int>("afterMs");
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM at once after Open of a 5 MB page") << "open" << 5'000'000 << 0 << int(SIGTERM);
+    QTest::newRow("SIGINT 0.5 s into opening a 5 MB page") << "open" << 5'000'000 << 500 << int(SIGINT);
+    QTest::newRow("SIGHUP 1.5 s into opening a 5 MB page") << "open" << 5'000'000 << 1500 << int(SIGHUP);
+    QTest::newRow("SIGTERM at once after Save of a 1 MB page") << "save" << 1'000'000 << 0 << int(SIGTERM);
+    QTest::newRow("SIGHUP 0.3 s into saving a 1 MB page") << "save" << 1'000'000 << 300 << int(SIGHUP);
+    QTest::newRow("SIGINT with unsaved edits") << "edit" << 0 << 0 << int(SIGINT);
+    QTest::newRow("SIGTERM with unsaved edits") << "edit" << 0 << 0 << int(SIGTERM);
+}
+
+// From every state the program ends in order: no question asked, the exit code of the signal, no page folder left.
+void TestWindowMainFailures::aSignalInTheMiddleOfWorkEndsInOrder() {
+    QFETCH(QString, step);
+    QFETCH(int, pageBytes);
+    QFETCH(int, afterMs);
+    QFETCH(int, signalNumber);
+    QTemporaryDir scratch;
+    QTemporaryDir files;
+    QVERIFY(scratch.isValid() && files.isValid());
+    const QString file = files.filePath(QStringLiteral("large.html"));
+    if (pageBytes > 0) {
+        QVERIFY(WebTest::writeFile(file, pageOfSize(pageBytes)));
+    }
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(StepVariable), step);
+    environment.insert(QStringLiteral("LUMIVRA_TEST_TMPDIR"), scratch.path());
+    environment.insert(QStringLiteral("LUMIVRA_TEST_FILE"), file);
+    environment.insert(QStringLiteral("LUMIVRA_TEST_SIGNAL"), QString::number(signalNumber));
+    environment.insert(QStringLiteral("LUMIVRA_TEST_AFTER_MS"), QString::number(afterMs));
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForFinished(240000));
+    const QByteArray errors = program.readAllStandardError();
+    // The lines the program in its test role writes, for the messages: the engine writes many more.
+    QByteArrayList ours;
+    for (const QByteArray& line : errors.split('\n')) {
+        if (line.startsWith("signalled") || line.startsWith("asked: ") || line.startsWith("told: ") ||
+            line.startsWith("editors ") || line.startsWith("the ")) {
+            ours << line;
+        }
+    }
+    const QByteArray said = ours.join('\n');
+    QVERIFY2(errors.contains("signalled "), said.constData());
+    if (afterMs == 0 && step != QLatin1String("edit")) {
+        QVERIFY2(errors.contains("signalled during the step"), said.constData());
+    }
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 128 + signalNumber);
+    QVERIFY2(!errors.contains("asked: "), said.constData());
+    QVERIFY2(!errors.contains("An error occurred"), said.constData());
+    // The test program's own temporary folder is named lumivra-test-*; an editor's page folder lumivra-*.
+    const QStringList left = QDir(scratch.path()).entryList({QStringLiteral("lumivra-*")}, QDir::Dirs | QDir::Hidden);
+    QCOMPARE(left.filter(QRegularExpression(QStringLiteral("^lumivra-(?!test-)"))), QStringList());
+}
+
 void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped_data() {
     QTest::addColumn<bool>("bodyEditor");
     QTest::newRow("the body's code view") << true;
@@ -427,7 +586,16 @@ void TestWindowMainFailures::aPageThatCannotBeWrittenReachesTheFailureReport() {
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     PreviewPage::RegisterScheme();
+    const bool asProgram = qEnvironmentVariableIsSet(StepVariable);
+    if (asProgram) {
+        // The page folders go where the test looks, not into this program's own temporary folder, which goes at its
+        // end with whatever it holds. Set before any thread exists.
+        qputenv("TMPDIR", qgetenv("LUMIVRA_TEST_TMPDIR"));
+    }
     App app(argc, argv);
+    if (asProgram) {
+        return runAsProgram(app);
+    }
     TestWindowMainFailures test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 QByteArray readBytes(const QString& path) {
@@ -43,6 +45,7 @@ private slots:
     void aPageInPiecesOpensAndSavesExactly();
     void modifiedFlagFollowsEditsAfterOpeningAndClearing();
     void inputWhileASaveWaitsIsSetAside();
+    void keysTypedDuringASaveOfALargeBodyAllLand();
     void aPageOverTheEditorsBoundIsRefused_data();
     void aPageOverTheEditorsBoundIsRefused();
 
@@ -151,7 +154,8 @@ void TestWindowMainLargePages::inputWhileASaveWaitsIsSetAside() {
                        "window.getSelection().collapse(text, text.textContent.length); })();"));
     w.ZiziruduEditor1->ExecuteJavaScript(busyPage(2000));
 
-    // While the save waits for the page: a timer still runs, and a click on Clear and a key for the body come.
+    // While the save waits for the page: a timer still runs, and a click on Clear and keys for the body and the
+    // title come.
     bool ranDuringTheSave = false;
     QTimer::singleShot(200, &w, [&] {
         ranDuringTheSave = true;
@@ -166,15 +170,51 @@ void TestWindowMainLargePages::inputWhileASaveWaitsIsSetAside() {
     w.SaveToFile();
     QVERIFY(ranDuringTheSave);
     QVERIFY(readBytes(saved).contains("<p>kept body</p>"));
-    // A key for the body after the save reaches the page after any the save let through: once it is in, it must
-    // be the only one.
-    QTest::keyClick(w.ZiziruduEditor1->focusProxy(), Qt::Key_Q);
-    QTRY_COMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept bodyq</p>"));
-    QCOMPARE(w.TextField_Title->text(), QStringLiteral("Busy"));
+    // The keys land once the save is over, where they were typed; the click started no Clear in the middle of it.
+    QTRY_COMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept bodyz</p>"));
+    QTRY_COMPARE(w.TextField_Title->text(), QStringLiteral("Busyz"));
     QVERIFY(!f.dialogs->asked.join(QLatin1Char(';')).contains(QStringLiteral("prompt")));
-    // Afterwards the window takes input as before.
+    // Afterwards the window takes input as before, after the held keys.
+    QTest::keyClick(w.ZiziruduEditor1->focusProxy(), Qt::Key_Q);
+    QTRY_COMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept bodyzq</p>"));
     QTest::keyClick(w.TextField_Title, Qt::Key_Z);
-    QCOMPARE(w.TextField_Title->text(), QStringLiteral("Busyz"));
+    QCOMPARE(w.TextField_Title->text(), QStringLiteral("Busyzz"));
+}
+
+// Typed at once after Save > To Clipboard of a body of megabytes, one key at a time while the save reads the page
+// and after it: every letter lands, in order.
+void TestWindowMainLargePages::keysTypedDuringASaveOfALargeBodyAllLand() {
+    // The window as the program has it, with pieces of its own length.
+    WindowFixture program;
+    QVERIFY(program.open());
+    Window_Main& w = *program.window;
+    program.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
+    QString body;
+    for (int i = 0; body.size() < 1'500'000; ++i) {
+        body += QStringLiteral("<p>Line %1 of a large body.</p>").arg(i);
+    }
+    w.ZiziruduEditor1->setHTML(body);
+    QTRY_VERIFY_WITH_TIMEOUT(w.ZiziruduEditor1->HTML().size() >= body.size(), 60000);
+    QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
+    QWidget* view = w.ZiziruduEditor1->focusProxy();
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    const QString typed = QStringLiteral("zzsave");
+    int next = 0;
+    std::function<void()> typeNext = [&] {
+        QTest::keyClick(view, typed.at(next++).toLatin1());
+        if (next < typed.size()) {
+            QTimer::singleShot(40, &w, typeNext);
+        }
+    };
+    QTimer::singleShot(0, &w, typeNext);
+    QMetaObject::invokeMethod(w.kqButton_Save, "Action");
+    QVERIFY(next > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(next, int(typed.size()), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        w.ZiziruduEditor1->HTML().endsWith(QStringLiteral("zzsave</p>")),
+        qPrintable(w.ZiziruduEditor1->HTML().left(80) + QStringLiteral(" ... ") + w.ZiziruduEditor1->HTML().right(80)),
+        30000);
 }
 
 void TestWindowMainLargePages::aPageOverTheEditorsBoundIsRefused_data() {

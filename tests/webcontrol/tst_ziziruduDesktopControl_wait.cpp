@@ -194,11 +194,13 @@ void TestWait::inputIsSetAsideAndGivenBack() {
     QCOMPARE(answer.value, std::optional<QVariant>(QStringLiteral("answer")));
     QVERIFY(ranDuringTheWait);
     QCOMPARE(cursorDuringTheWait, Qt::BusyCursor);
+    // The keys typed meanwhile come after the wait, in order.
     QCOMPARE(window.field->text(), QString());
+    QTRY_COMPARE(window.field->text(), QStringLiteral("aside"));
     // Afterwards the window takes input again, under its own cursor.
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QTest::keyClicks(window.field, QStringLiteral("back"));
-    QCOMPARE(window.field->text(), QStringLiteral("back"));
+    QCOMPARE(window.field->text(), QStringLiteral("asideback"));
 }
 
 void TestWait::aQueuedWaitShowsNoBusyCursor() {
