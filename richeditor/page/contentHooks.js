@@ -94,6 +94,12 @@
     }
     toCodeView.call(this);
     shownCode = this._getCodeView();
+    // The library fills the code view as an edit of the text before: its history starts at the text shown, so that an
+    // undo cannot empty it, and keeps no earlier body.
+    var codeMirror = core.options.codeMirrorEditor;
+    if (codeMirror) {
+      codeMirror.clearHistory();
+    }
     bodyMatchesCode();
   });
   var focus = libraryPatch(core, 'core.nativeFocus', 'the body is focused once the host has sent it back', function() {
