@@ -111,7 +111,8 @@
   });
   // The code view's text for the host, which sends it back through codeViewReturned; the code view stays open.
   window.takeCodeView = function() {
-    if (!core._variable.isCodeView) {
+    // A code view whose text the body already holds has nothing to give: the body is not made again.
+    if (!core._variable.isCodeView || (!codeViewSerial && core._getCodeView() === shownCode)) {
       return null;
     }
     serial += 1;
