@@ -9,14 +9,16 @@
 //    and getContents on the same page;
 //  - entering and leaving the code view with 1 MB and 10 MB documentation-like bodies (headings, links, code,
 //    emphasis, lists, tables, preformatted blocks), each until the page shows the other view's text: left once
-//    without an edit (the body stays) and once after a line end typed at the end (the body is made from the text).
+//    without an edit (the body stays) and once after a line end typed at the end (the body is made from the text);
+//  - the script heap of the body editor's page after a forced collection, through 30 cycles of the main window's
+//    open of a 1 MB page, a code-view trip with an edit, save and clear: what each trip leaves behind.
 //
 // Input waits are measured with a key queued the way the platform queues a real one, every 10 ms, to a window of the
 // benchmark's own: it waits wherever real input would (a busy event loop, or a wait that holds user input back).
 // The event loop's own longest stall is printed beside it.
 //
-// Usage: bench_largepage [keys, 20] [paste bound in s, 120] [5 MB trips on each side, 3] [parts, "wphc": the window's
-// figures, paste, HTML, code view]
+// Usage: bench_largepage [keys, 20] [paste bound in s, 120] [5 MB trips on each side, 3] [parts, "wphcm": the window's
+// figures, paste, HTML, code view, memory of code-view trips]
 #include "App.h"
 #include "DocumentDialogs.h"
 #include "PageDocument.h"
@@ -322,14 +324,20 @@ std::vector<double> bareTyping(const QString& body, int keys) {
     return typeKeys(&view, keys);
 }
 
-void windowFigures(InputProbe& probe, int keys) {
-    QTemporaryDir dir;
-    Window_Main window;
+// Shows the window with the benchmark's answers to its questions, once its editors are ready.
+BenchDialogs& showReady(Window_Main& window) {
     auto owned = std::make_unique<BenchDialogs>();
     BenchDialogs& dialogs = *owned;
     window.setDialogs(std::move(owned));
     window.show();
     waitFor([&window] { return window.ZiziruduEditor1->isReady() && window.ZiziruduSyntaxEditor_CSS->isReady(); });
+    return dialogs;
+}
+
+void windowFigures(InputProbe& probe, int keys) {
+    QTemporaryDir dir;
+    Window_Main window;
+    BenchDialogs& dialogs = showReady(window);
     window.kqToggle1->setValue(true);
     settle(1000);
     ZiziruduEditor* editor = window.ZiziruduEditor1;
@@ -593,9 +601,84 @@ void codeViewFigures() {
     }
 }
 
+// The body editor's script heap in MB once a forced collection has run (the program starts the engine with the
+// collector exposed and precise memory figures), or nothing.
+std::optional<double> collectedHeapMb(QWebEngineView* view) {
+    const std::optional<QVariant> used =
+        ask(view, QStringLiteral("(function() { for (var i = 0; i < 3; ++i) { gc(); } return "
+                                 "performance.memory.usedJSHeapSize; })();"));
+    if (!used || !used->isValid()) {
+        return std::nullopt;
+    }
+    return used->toDouble() / (1024 * 1024);
+}
+
+void codeViewMemoryFigures(int cycles) {
+    QTemporaryDir dir;
+    Window_Main window;
+    BenchDialogs& dialogs = showReady(window);
+    settle(1000);
+    ZiziruduEditor* editor = window.ZiziruduEditor1;
+    const QString marker = QStringLiteral("TRIP-END");
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(PageText::Assemble(QStringLiteral("Trips"), QString(), bodyOf(1024 * 1024, marker)).toUtf8()) < 0) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return;
+    }
+    file.close();
+    const QString savePath = dir.filePath(QStringLiteral("saved.html"));
+    const QString holdsScript = lastParagraphHolds(marker);
+    const auto bodyHolds = [&](bool wanted) {
+        const std::optional<QVariant> answer = ask(editor, holdsScript);
+        return answer && answer->toBool() == wanted;
+    };
+    const auto heap = [&] {
+        const std::optional<double> mb = collectedHeapMb(editor);
+        return mb ? QString::number(*mb, 'f', 1) : QStringLiteral("?");
+    };
+
+    std::printf("body page's script heap after a forced collection (MB), cycles of open 1 MB / code-view trip with an "
+                "edit / save / clear:\n");
+    std::printf("  before the first: %s\n", qPrintable(heap()));
+    QElapsedTimer all;
+    all.start();
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        dialogs.menuChoices = {QStringLiteral("From File")};
+        dialogs.openFile = path;
+        QMetaObject::invokeMethod(window.kqButton_Open, "Action");
+        const bool opened = waitFor([&] { return bodyHolds(true); }, 120000);
+        const bool entered = opened && enterCodeView(editor, marker).has_value();
+        const bool left = entered && leaveCodeView(editor, marker, true).has_value();
+        QFile::remove(savePath);
+        dialogs.menuChoices = {QStringLiteral("To File")};
+        dialogs.saveFile = savePath;
+        QMetaObject::invokeMethod(window.kqButton_Save, "Action");
+        const bool savedFile = left && waitFor([&] { return QFileInfo(savePath).size() >= 1024 * 1024; }, 120000);
+        QMetaObject::invokeMethod(window.kqButton_Clear, "Action");
+        if (!savedFile || !waitFor([&] { return bodyHolds(false); }, 120000)) {
+            std::printf("  cycle %d did not finish (opened %d, code view %d, left %d, saved %d)\n", cycle, opened,
+                        entered, left, savedFile);
+            break;
+        }
+        if (cycle % 5 == 0 || cycle == 1) {
+            std::printf("  after %d: %s (%.0f s so far)\n", cycle, qPrintable(heap()), sinceMs(all) / 1000);
+        }
+    }
+    window.Document().MarkClean();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const QString parts = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("wphcm");
+    if (parts.contains(QLatin1Char('m'))) {
+        // The memory figures force a collection in the page and read its heap exactly; the program never does.
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        flags += " --js-flags=--expose-gc --enable-precise-memory-info";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     PreviewPage::RegisterScheme();
     App app(argc, argv);
@@ -603,8 +686,6 @@ int main(int argc, char* argv[]) {
     const int keys = argc > 1 ? std::max(0, atoi(argv[1])) : 20;
     const int pasteBound = argc > 2 ? std::max(1, atoi(argv[2])) : 120;
     const int trips = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
-
-    const QString parts = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("wphc");
 
     InputProbe probe;
     if (parts.contains(QLatin1Char('w'))) {
@@ -621,6 +702,10 @@ int main(int argc, char* argv[]) {
     }
     if (parts.contains(QLatin1Char('c'))) {
         codeViewFigures();
+        settle(1000);
+    }
+    if (parts.contains(QLatin1Char('m'))) {
+        codeViewMemoryFigures(30);
     }
     return 0;
 }

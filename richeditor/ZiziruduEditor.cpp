@@ -403,6 +403,11 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
     } else if (is(Messages::OnViewChange)) {
         if (const auto values = array(1)) {
             mReportedView = values->at(0).toBool() ? Views::Code : Views::Visual;
+            // Leaving took the code view's text into the body: a quiet read still due takes nothing from the next
+            // visit.
+            if (mReportedView == Views::Visual) {
+                mCodeViewChanged = false;
+            }
             emit ViewChanged();
         }
     } else if (is(Messages::OnSelChange)) {

@@ -94,6 +94,12 @@
     }
     toCodeView.call(this);
     shownCode = this._getCodeView();
+    // The library fills the code view as an edit of the text before: its history starts at the text shown, so that an
+    // undo cannot empty it, and keeps no earlier body.
+    var codeMirror = core.options.codeMirrorEditor;
+    if (codeMirror) {
+      codeMirror.clearHistory();
+    }
     bodyMatchesCode();
   });
   var focus = libraryPatch(core, 'core.nativeFocus', 'the body is focused once the host has sent it back', function() {
@@ -105,7 +111,8 @@
   });
   // The code view's text for the host, which sends it back through codeViewReturned; the code view stays open.
   window.takeCodeView = function() {
-    if (!core._variable.isCodeView) {
+    // A code view whose text the body already holds has nothing to give: the body is not made again.
+    if (!core._variable.isCodeView || (!codeViewSerial && core._getCodeView() === shownCode)) {
       return null;
     }
     serial += 1;

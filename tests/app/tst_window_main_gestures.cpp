@@ -11,6 +11,7 @@
 #include "kqButton.h"
 #include "kqToggle.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -205,6 +206,7 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   code view and back     the code view shown and left
 //   code view button       a click on the toolbar's code view button, until the view has changed
 //   code view holds TEXT   no gesture: the code view shows the text
+//   menu COMMAND           the window's menu item of that command (EditUndo: Edit > Undo) chosen
 //   clip HTML              the clipboard holds the HTML (for a Ctrl+V that follows)
 //   drop HTML              HTML dragged from elsewhere and dropped on the body
 void TestWindowMainGestures::step(const QString& gesture) {
@@ -318,6 +320,10 @@ void TestWindowMainGestures::step(const QString& gesture) {
                 ->ExecuteJavaScriptSyncText(QStringLiteral("editor.core.options.codeMirrorEditor.getValue()"))
                 .value_or(QString());
         QVERIFY2(shown.contains(gesture.mid(16)), qPrintable(shown));
+    } else if (verb == QLatin1String("menu")) {
+        QAction* item = MainMenuBar::instance()->item(rest);
+        QVERIFY2(item, qPrintable(rest));
+        item->trigger();
     } else if (verb == QLatin1String("clip")) {
         auto* data = new QMimeData;
         data->setHtml(rest);
@@ -407,6 +413,10 @@ void TestWindowMainGestures::addRows(Part part) {
         {"a drop before any click", TwoLines, "drop <p>Dropped</p>", "First line|Second line|Dropped", "p p p"},
         {"picture, one undo after the code view", LinkedPicture, "click end of p:last-child; type Z; code view and back; key Ctrl+Z", "!NextZ|Next", "div p"},
         {"code view, a line typed there and typing on after leaving it", TwoLines, "code view button; click code view; key Ctrl+End; key Enter; type Coded; code view button; type More", "First line|Second line|Coded|More", "p p p"},
+        {"code view, Ctrl+Z at its start keeps its text and the body", TwoLines, "code view button; click code view; key Ctrl+Z; code view holds <p>Second line</p>; code view button", "First line|Second line", "p p"},
+        {"code view, Edit > Undo at its start keeps its text and the body", TwoLines, "code view button; click code view; menu EditUndo; code view holds <p>Second line</p>; code view button", "First line|Second line", "p p"},
+        {"code view, X typed and Ctrl+Z twice keeps its text and the body", TwoLines, "code view button; click code view; key Ctrl+End; type X; key Ctrl+Z; key Ctrl+Z; code view holds <p>Second line</p>; code view button", "First line|Second line|!X", "p p"},
+        {"code view, X typed and Edit > Undo twice keeps its text and the body", TwoLines, "code view button; click code view; key Ctrl+End; type X; menu EditUndo; menu EditUndo; code view holds <p>Second line</p>; code view button", "First line|Second line|!X", "p p"},
         {"code view, left without an edit, then typing in the body and the code view again", TwoLines, "code view button; code view button; click end of p:first-child; type Zed; code view button; code view holds First lineZed; code view button", "First lineZed", "p p"},
         {"empty body, a list pasted", EmptyBody, "clip <ul><li>One</li><li>Two</li></ul>; click end of p; key Ctrl+V", "One|Two", "ul"},
         {"empty body, a table pasted", EmptyBody, "clip <table><tr><td>a</td><td>b</td></tr></table>; click end of p; key Ctrl+V; type X", "X", "table p"},

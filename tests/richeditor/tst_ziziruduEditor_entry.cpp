@@ -958,8 +958,10 @@ void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent() {
 
 // Left without an edit, the code view changes nothing: the body keeps its very nodes (it is not made again from the
 // code view's text, which at a megabyte took seconds) and is shown and focused at once. After an edit the body is made
-// from the text, shown and focused once it is.
+// from the text, shown and focused once it is. A visit without an edit right after one with an edit lasts until the
+// host's read of the edited body is due (2 s after the edit at the latest), and still changes nothing.
 void TestEditorEntry::codeViewLeftWithoutAnEditLeavesTheBodyAsItIs() {
+    constexpr int EditedBodyReadDueMs = 2500;
     const QString marker = QStringLiteral("<p>end</p>");
     mEditor->setHTML(QStringLiteral("<h2 id=\"top\">Title</h2><p>Some <strong>words</strong> and a "
                                     "<a href=\"#top\">link</a>.</p><table><tbody><tr><td>a</td><td>b</td></tr>"
@@ -970,14 +972,18 @@ void TestEditorEntry::codeViewLeftWithoutAnEditLeavesTheBodyAsItIs() {
         "(function() { var area = editor.getContext().element.wysiwyg; return [String(area.firstChild === "
         "window.beforeTrip), area.style.contentVisibility || 'visible', String(document.activeElement === area)]"
         ".join(' '); })()");
-    for (const bool edited : {false, true}) {
+    bool editedBefore = false;
+    for (const bool edited : {false, true, false}) {
         mEditor->setView(Views::Code);
         QVERIFY(WebTest::waitUntil([&] { return mEditor->View() == Views::Code; }));
         mEditor->ExecuteJavaScript(
             QStringLiteral("window.beforeTrip = editor.getContext().element.wysiwyg.firstChild;"));
         if (edited) {
             WebTest::editCodeView(mEditor.get());
+        } else if (editedBefore) {
+            QVERIFY(WebTest::pageCaughtUp(mEditor.get(), EditedBodyReadDueMs));
         }
+        editedBefore = edited;
         mEditor->setView(Views::Visual);
         QVERIFY(WebTest::waitUntil([&] { return mEditor->View() == Views::Visual; }));
         QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
