@@ -192,7 +192,8 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   click PLACE            a click (PLACE as pointOf reads it)
 //   double-click PLACE     two clicks in quick succession, as a person selects a word
 //   triple-click PLACE     three clicks in quick succession, as a person selects a line
-//   menu COMMAND           the Edit menu's item of that command (EditCopy, EditCut, EditPaste, ...)
+//   menu COMMAND           the window's menu item of that command (EditCopy, EditCut, EditPaste, EditUndo, ...),
+//                          chosen while the body's view has the focus
 //   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Left, Right, Escape,
 //                          Shift+Down, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A
 //   type TEXT              typing, capitals with Shift held as a person holds it
@@ -200,13 +201,10 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   drag PLACE to PLACE outside   the same, but the button released over the title field, out of the view
 //   drag selection PLACE to PLACE   the selection dragged by the mouse from one place, and the drag the page gives
 //                          the desktop dropped at the other
-//   double-click PLACE, triple-click PLACE   two or three clicks in quick succession
-//   menu COMMAND           the Edit menu's item of the command (EditCopy, EditCut, EditPaste)
 //   shift out              Shift pressed in the body, then released in the title field, where the focus went
 //   code view and back     the code view shown and left
 //   code view button       a click on the toolbar's code view button, until the view has changed
 //   code view holds TEXT   no gesture: the code view shows the text
-//   menu COMMAND           the window's menu item of that command (EditUndo: Edit > Undo) chosen
 //   clip HTML              the clipboard holds the HTML (for a Ctrl+V that follows)
 //   drop HTML              HTML dragged from elsewhere and dropped on the body
 void TestWindowMainGestures::step(const QString& gesture) {
@@ -229,7 +227,9 @@ void TestWindowMainGestures::step(const QString& gesture) {
         }
     } else if (verb == QLatin1String("menu")) {
         QVERIFY(QApplication::focusWidget() == target);
-        MainMenuBar::instance()->item(rest)->trigger();
+        QAction* item = MainMenuBar::instance()->item(rest);
+        QVERIFY2(item, qPrintable(rest));
+        item->trigger();
     } else if (verb == QLatin1String("key")) {
         static const QList<QPair<QString, QPair<Qt::Key, Qt::KeyboardModifiers>>> keys = {
             {QStringLiteral("Down"), {Qt::Key_Down, {}}},
@@ -320,10 +320,6 @@ void TestWindowMainGestures::step(const QString& gesture) {
                 ->ExecuteJavaScriptSyncText(QStringLiteral("editor.core.options.codeMirrorEditor.getValue()"))
                 .value_or(QString());
         QVERIFY2(shown.contains(gesture.mid(16)), qPrintable(shown));
-    } else if (verb == QLatin1String("menu")) {
-        QAction* item = MainMenuBar::instance()->item(rest);
-        QVERIFY2(item, qPrintable(rest));
-        item->trigger();
     } else if (verb == QLatin1String("clip")) {
         auto* data = new QMimeData;
         data->setHtml(rest);
