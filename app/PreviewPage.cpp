@@ -20,8 +20,6 @@
 namespace {
 
 const QByteArray SchemeName = QByteArrayLiteral("lumivra-preview");
-// setHtml refuses content of 2 MB and more (it travels as a data URL).
-constexpr qsizetype SetHtmlLimit = 1'500'000;
 
 // Serves each view's last page text under lumivra-preview:<view id>.
 class PreviewSchemeHandler : public QWebEngineUrlSchemeHandler {
@@ -91,7 +89,8 @@ void RegisterScheme() {
     if (QWebEngineUrlScheme::schemeByName(SchemeName).name().isEmpty()) {
         QWebEngineUrlScheme scheme(SchemeName);
         scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-        scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+        // Not a secure scheme: the engine would then refuse or upgrade a page's http pictures as mixed content, which
+        // a page's own browser shows.
         QWebEngineUrlScheme::registerScheme(scheme);
     }
 }
@@ -117,7 +116,10 @@ void Prepare(QWebEngineView* view) {
 }
 
 void Load(QWebEngineView* view, const QString& html) {
-    if (html.size() < SetHtmlLimit || QWebEngineUrlScheme::schemeByName(SchemeName).name().isEmpty()) {
+    // Every page goes by the scheme where it is registered: a page given with setHtml travels as a data address,
+    // which the engine took tens of seconds to finish loading at 300 KB to 1 MB (the preview showed the page long
+    // before, and Print waited for the end), and refuses at 2 MB.
+    if (QWebEngineUrlScheme::schemeByName(SchemeName).name().isEmpty()) {
         view->setHtml(html, QUrl());
         return;
     }

@@ -541,6 +541,11 @@ window.editorContent = (function() {
         }).forEach(function(mark) {
           drop(mark.node, mark.set);
         });
+        return this.asAPageReadsIt(copy);
+      },
+      // The copy written as a page reads it: the rules' look in their style, the engine's alignment spans gone, and
+      // the page's own classes as the page had them.
+      asAPageReadsIt: function(copy) {
         Array.prototype.forEach.call(copy.querySelectorAll(ruleSelector), writeRule);
         Array.prototype.forEach.call(copy.querySelectorAll(engineSpans), dropEngineSpan);
         // Last: a class of the page's written back may be one the steps above find the library's elements by.
@@ -626,6 +631,19 @@ window.editorContent = (function() {
     }
     return nodes;
   };
+  var wholeLines = /^(p|div|h[1-6]|pre)$/;
+  // Whether the range holds all the text of the element.
+  var whole = function(range, element) {
+    var side = document.createRange();
+    side.setStart(element, 0);
+    side.setEnd(range.startContainer, range.startOffset);
+    if (side.toString().length) {
+      return false;
+    }
+    side.setStart(range.endContainer, range.endOffset);
+    side.setEnd(element, element.childNodes.length);
+    return !side.toString().length && range.toString().length > 0;
+  };
   var copied = function(range) {
     var root = area();
     if (!range || range.collapsed || !root.contains(range.commonAncestorContainer)) {
@@ -664,6 +682,13 @@ window.editorContent = (function() {
     for (var at = start; at && at !== root; at = at.parentNode) {
       if (inStructure ? !structural.test(at.localName)
                       : util.isFormatElement(at) || util.isRangeFormatElement(at) || util.isComponent(at)) {
+        // A whole line selected (a triple-click selects its line alone) is copied as the line, so it arrives as one.
+        if (!inStructure && wholeLines.test(at.localName) && whole(range, at)) {
+          var line = at.cloneNode(false);
+          pairs.push([at, line]);
+          line.appendChild(content);
+          content = line;
+        }
         break;
       }
       var wrapper = at.cloneNode(false);
@@ -677,6 +702,7 @@ window.editorContent = (function() {
     marks.offCopies(root, pairs);
     var holder = document.createElement('div');
     holder.appendChild(content);
+    marks.asAPageReadsIt(holder);
     // The library's own writing, of the copy.
     var element = core.context.element;
     element.wysiwyg = holder;

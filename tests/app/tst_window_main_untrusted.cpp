@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -314,6 +316,15 @@ void TestWindowMainUntrusted::thePagesNamesLeaveClicksAndKeysToTheUser() {
     QTest::keyClicks(view, QStringLiteral("typed"));
     QVERIFY(f.reportsIn());
     QCOMPARE(editor->HTML(), edited);
+    // Copied by the keys, the body goes to another program with the page's names as the page wrote them.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QTRY_VERIFY(QGuiApplication::clipboard()->mimeData() && QGuiApplication::clipboard()->mimeData()->hasHtml());
+    const QString copied = QGuiApplication::clipboard()->mimeData()->html();
+    QVERIFY2(!copied.contains(QLatin1String("lumivra-page-")), qPrintable(copied));
+    const QString named = QRegularExpression(QStringLiteral("(id|class)=\"[^\"]*\"")).match(body).captured();
+    QVERIFY2(copied.contains(named), qPrintable(named + QStringLiteral(" is not in ") + copied));
 }
 
 void TestWindowMainUntrusted::aLinkClickedInThePreviewLeavesItWhereItIs_data() {
