@@ -7,6 +7,20 @@ window.editorContent = (function() {
     return !line || (util.onlyZeroWidthSpace(line.textContent) &&
                      !(line.querySelector && line.querySelector('img, iframe, video, audio, canvas, table, hr, svg')));
   };
+  // Whether nothing a reader sees stands between the line's front (or end) and the range's start: its end, with
+  // byEnd.
+  var atEdge = function(line, range, front, byEnd) {
+    var part = document.createRange();
+    part.selectNodeContents(line);
+    var container = byEnd ? range.endContainer : range.startContainer;
+    var offset = byEnd ? range.endOffset : range.startOffset;
+    if (front) {
+      part.setEnd(container, offset);
+    } else {
+      part.setStart(container, offset);
+    }
+    return emptyLine(part.cloneContents());
+  };
   var area = function() {
     return editor.getContext().element.wysiwyg;
   };
@@ -632,18 +646,6 @@ window.editorContent = (function() {
     return nodes;
   };
   var wholeLines = /^(p|div|h[1-6]|pre)$/;
-  // Whether the range holds all the text of the element.
-  var whole = function(range, element) {
-    var side = document.createRange();
-    side.setStart(element, 0);
-    side.setEnd(range.startContainer, range.startOffset);
-    if (side.toString().length) {
-      return false;
-    }
-    side.setStart(range.endContainer, range.endOffset);
-    side.setEnd(element, element.childNodes.length);
-    return !side.toString().length && range.toString().length > 0;
-  };
   var copied = function(range) {
     var root = area();
     if (!range || range.collapsed || !root.contains(range.commonAncestorContainer)) {
@@ -683,7 +685,8 @@ window.editorContent = (function() {
       if (inStructure ? !structural.test(at.localName)
                       : util.isFormatElement(at) || util.isRangeFormatElement(at) || util.isComponent(at)) {
         // A whole line selected (a triple-click selects its line alone) is copied as the line, so it arrives as one.
-        if (!inStructure && wholeLines.test(at.localName) && whole(range, at)) {
+        if (!inStructure && wholeLines.test(at.localName) && atEdge(at, range, true) &&
+            atEdge(at, range, false, true)) {
           var line = at.cloneNode(false);
           pairs.push([at, line]);
           line.appendChild(content);
@@ -1129,6 +1132,7 @@ window.editorContent = (function() {
       return replaced.indexOf(saved()) >= 0;
     },
     holdsNothing: emptyLine,
+    atEdge: atEdge,
     textLength: function(element) {
       if (element !== refresh()) {
         return measure(element);

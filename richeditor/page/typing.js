@@ -127,16 +127,7 @@
   // line alone (the caret goes into the table's cell when its own line is gone), and at a table's edge it moves the
   // caret into the table.
   var emptyLine = editorContent.holdsNothing;
-  var atEdge = function(line, range, front, byEnd) {
-    var part = document.createRange();
-    part.selectNodeContents(line);
-    if (front) {
-      part.setEnd(byEnd ? range.endContainer : range.startContainer, byEnd ? range.endOffset : range.startOffset);
-    } else {
-      part.setStart(range.startContainer, range.startOffset);
-    }
-    return emptyLine(part.cloneContents());
-  };
+  var atEdge = editorContent.atEdge;
   var placeIn = function(element, atStart) {
     var range = document.createRange();
     range.selectNodeContents(element);
