@@ -173,7 +173,8 @@ QStringList CodeViewChangeHookLines() {
 QStringList ViewHookLines() {
     return {QStringLiteral("libraryPatch(editor, 'editor.toggleCodeView', 'the host hears of every change of view', "
                            "function(isCodeView, core) {"),
-            QStringLiteral("  triggerServerEvent('onViewChange', [isCodeView]);"), QStringLiteral("});")};
+            QStringLiteral("  if (!window.viewSwitchUnseen) triggerServerEvent('onViewChange', [isCodeView]);"),
+            QStringLiteral("});")};
 }
 
 QStringList ContentHookLines() {

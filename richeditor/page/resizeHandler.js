@@ -12,11 +12,18 @@ function onResize() {
     $(codeMirror.getWrapperElement()).css('height', (height - 2) + 'px');
   }
   var padding = $(element).data('padding') || '0px';
-  if (isCodeView) {
-    editor.core.toggleCodeView();
+  if (!isCodeView) {
+    $(context.wysiwyg).css('padding', padding);
+    return;
   }
-  $(editor.getContext().element.wysiwyg).css('padding', padding);
-  if (isCodeView) {
+  // The library takes the editing area's new padding as it leaves the code view: out and straight back in. The user
+  // sees the code view all along, so the host hears of no change of view.
+  window.viewSwitchUnseen = true;
+  try {
     editor.core.toggleCodeView();
+    $(editor.getContext().element.wysiwyg).css('padding', padding);
+    editor.core.toggleCodeView();
+  } finally {
+    window.viewSwitchUnseen = false;
   }
 }

@@ -193,7 +193,8 @@ void TestEditorSetup::frameworkScriptFromDefaults() {
         "libraryPatch(editor, 'editor.onChange', 'the host hears of every change', function(contents, core) {  "
         "triggerServerEvent('onChange', []);});",
         "libraryPatch(editor, 'editor.toggleCodeView', 'the host hears of every change of view', "
-        "function(isCodeView, core) {  triggerServerEvent('onViewChange', [isCodeView]);});",
+        "function(isCodeView, core) {  if (!window.viewSwitchUnseen) triggerServerEvent('onViewChange', "
+        "[isCodeView]);});",
         "document.addEventListener('selectionchange', onSelect);",
         "new ResizeObserver(onResize).observe(editor.getContext().element.topArea.parentNode);new "
         "ResizeObserver(onResize).observe(editor.getContext().element.toolbar);setTimeout(onResize, 500);",

@@ -371,6 +371,10 @@ void TestEditorUntrusted::codeViewKeepsItsTextThroughAResize() {
     ReportingEditor& e = *mEditor;
     const QString edited = QStringLiteral("<p>new <strong>text</strong></p>");
     e.setView(Views::Code);
+    QVERIFY(WebTest::waitUntil([&] { return e.View() == Views::Code; }));
+    // The switch is no change of view for the host: a report of the visual view, however short, would have the
+    // window show the visual view's state.
+    QSignalSpy viewChanges(&e, &ZiziruduEditor::ViewChanged);
     e.ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.setValue('") + edited +
                         QStringLiteral("');"));
     // It is the code view that shows, not the editing area.
@@ -389,6 +393,7 @@ void TestEditorUntrusted::codeViewKeepsItsTextThroughAResize() {
     QVERIFY(WebTest::pageCaughtUp(&e));
     QCOMPARE(text(e, QStringLiteral("editor.core.options.codeMirrorEditor.getValue()")), edited);
     QCOMPARE(text(e, shown), QStringLiteral("true false"));
+    QCOMPARE(viewChanges.count(), 0);
     e.setView(Views::Visual);
     QVERIFY(WebTest::waitUntil([&] { return e.View() == Views::Visual && e.HTML() == edited; }));
     QVERIFY2(mLog->messages(Levels::Exception).isEmpty(), qPrintable(mLog->messages(Levels::Exception).join('\n')));
