@@ -179,33 +179,33 @@ void TestEditorSetup::frameworkScriptFromDefaults() {
     QCOMPARE(options.value("buttonList").toArray().size(), 7);
     QCOMPARE(options.value("fontSize").toArray().first().toInt(), 8);
 
-    const QStringList lines{
-        "options.codeMirror = {  src: CodeMirror,  options: "
-        "{\"theme\":\"lesser-dark\",\"direction\":\"ltr\",\"spellcheck\":false,\"autocorrect\":false,"
-        "\"autocapitalize\":false}};",
-        "options.plugins = [];",
+    const QJsonObject codeView = jsonBetween(
+        script, QStringLiteral("options.codeMirror = {  src: CodeMirror,  options: "), QStringLiteral("};"));
+    QCOMPARE(codeView.value("theme").toString(), QStringLiteral("lesser-dark"));
+    QCOMPARE(codeView.value("direction").toString(), QStringLiteral("ltr"));
+    QCOMPARE(codeView.value("spellcheck").toBool(true), false);
+    // The steps in the order the page needs them: the options before the editor is made, the hooks on the editor
+    // once it is there. What each step does is tested in the page.
+    const QStringList steps{
+        "options.codeMirror = ",
+        "options.plugins = ",
         "options.lang = SUNEDITOR_LANG['en'];",
-        "options.callBackSave = function (contents, isChanged) {  triggerServerEvent('onSave', [isChanged]);};",
-        "var element = document.getElementById('ZiziruduEditor1_editor');window.editor = "
+        "options.callBackSave = ",
         "SUNEDITOR.create((element || 'ZiziruduEditor1_editor'), options);",
-        "$(editor.getContext().element.wysiwyg).attr('spellcheck', 'true');$(editor.getContext().element.wysiwyg)."
-        "attr('lang', 'en_US');editor.toolbar.show();",
-        "libraryPatch(editor, 'editor.onChange', 'the host hears of every change', function(contents, core) {  "
-        "triggerServerEvent('onChange', []);});",
-        "libraryPatch(editor, 'editor.toggleCodeView', 'the host hears of every change of view', "
-        "function(isCodeView, core) {  if (!window.viewSwitchUnseen) triggerServerEvent('onViewChange', "
-        "[isCodeView]);});",
+        "attr('spellcheck', 'true')",
+        "attr('lang', 'en_US')",
+        "editor.toolbar.show();",
+        "libraryPatch(editor, 'editor.onChange', ",
+        "libraryPatch(editor, 'editor.toggleCodeView', ",
         "document.addEventListener('selectionchange', onSelect);",
-        "new ResizeObserver(onResize).observe(editor.getContext().element.topArea.parentNode);new "
-        "ResizeObserver(onResize).observe(editor.getContext().element.toolbar);setTimeout(onResize, 500);",
-        "libraryPatch(editor, 'editor.showController', 'a controller stays inside the page', "
-        "function(name, controllers, core) {",
+        "new ResizeObserver(onResize)",
+        "libraryPatch(editor, 'editor.showController', ",
     };
     qsizetype position = 0;
-    for (const QString& line : lines) {
-        const qsizetype at = script.indexOf(line, position);
-        QVERIFY2(at >= position, qPrintable(line));
-        position = at + line.size();
+    for (const QString& step : steps) {
+        const qsizetype at = script.indexOf(step, position);
+        QVERIFY2(at >= position, qPrintable(step));
+        position = at + step.size();
     }
     // The library's patches are checked once all are in; the installed families come without web-font tags; the
     // padding line closes the script.
