@@ -21,7 +21,7 @@ function onResize() {
   window.viewSwitchUnseen = true;
   try {
     editor.core.toggleCodeView();
-    $(editor.getContext().element.wysiwyg).css('padding', padding);
+    $(context.wysiwyg).css('padding', padding);
     editor.core.toggleCodeView();
   } finally {
     window.viewSwitchUnseen = false;
