@@ -517,6 +517,24 @@ window.editorContent = (function() {
         span.parentNode.removeChild(span);
       }
     };
+    // Takes the library's records and the editor's classes of the moment off the copy of one node: a picture's,
+    // frame's, video's or sound's records, a wrapper's mark, a selection's or a copy's class.
+    var offCopy = function(node, copy) {
+      if (node.nodeType !== 1) {
+        return;
+      }
+      if (node.matches(media)) {
+        mediaMarks(node).forEach(function(name) {
+          copy.removeAttribute(name);
+        });
+      }
+      if (node.classList.contains('se-component') && wrapperMark(node)) {
+        copy.classList.remove(unfloated);
+      }
+      if (node.matches(momentSelector)) {
+        dropMoment(copy);
+      }
+    };
     return {
       note: note,
       written: written,
@@ -526,28 +544,25 @@ window.editorContent = (function() {
       // A copy of the element without the marks, or the element itself when it holds none.
       without: function(root) {
         var found = current(root);
-        var records = Array.prototype.map.call(root.querySelectorAll(media), mediaMarks);
-        var wrappers = Array.prototype.map.call(root.getElementsByClassName('se-component'), wrapperMark);
-        var moment = root.querySelector(momentSelector) !== null;
+        var recorded = root.querySelectorAll(media);
+        var wrappers = root.getElementsByClassName('se-component');
+        var moments = root.querySelectorAll(momentSelector);
+        var records = Array.prototype.some.call(recorded, function(element) {
+          return mediaMarks(element).length > 0;
+        });
+        var marked = Array.prototype.some.call(wrappers, wrapperMark);
         var pageForms = root.querySelector(entry.pageFormSelector) !== null;
         var rules = root.querySelector(ruleSelector) !== null;
         var spans = root.querySelector(engineSpans) !== null;
-        if (!found.length && !records.some(function(names) { return names.length > 0; }) &&
-            wrappers.indexOf(true) < 0 && !moment && !pageForms && !rules && !spans) {
+        if (!found.length && !records && !marked && !moments.length && !pageForms && !rules && !spans) {
           return root;
         }
         var copy = root.cloneNode(true);
-        Array.prototype.forEach.call(copy.querySelectorAll(momentSelector), dropMoment);
-        var copiedWrappers = Array.prototype.slice.call(copy.getElementsByClassName('se-component'));
-        wrappers.forEach(function(marked, index) {
-          if (marked) {
-            copiedWrappers[index].classList.remove(unfloated);
-          }
-        });
-        var copied = copy.querySelectorAll(media);
-        records.forEach(function(names, index) {
-          names.forEach(function(name) {
-            copied[index].removeAttribute(name);
+        // The copy's elements of each kind stand in the same order as the element's.
+        [[recorded, copy.querySelectorAll(media)], [wrappers, copy.getElementsByClassName('se-component')],
+         [moments, copy.querySelectorAll(momentSelector)]].forEach(function(kind) {
+          Array.prototype.forEach.call(kind[0], function(element, index) {
+            offCopy(element, kind[1][index]);
           });
         });
         found.map(function(mark) {
@@ -575,21 +590,7 @@ window.editorContent = (function() {
           }
         });
         pairs.forEach(function(pair) {
-          var node = pair[0];
-          if (node.nodeType !== 1) {
-            return;
-          }
-          if (node.matches(media)) {
-            mediaMarks(node).forEach(function(name) {
-              pair[1].removeAttribute(name);
-            });
-          }
-          if (node.classList.contains('se-component') && wrapperMark(node)) {
-            pair[1].classList.remove(unfloated);
-          }
-          if (node.matches(momentSelector)) {
-            dropMoment(pair[1]);
-          }
+          offCopy(pair[0], pair[1]);
         });
       }
     };
