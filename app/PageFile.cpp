@@ -239,17 +239,16 @@ int writeInPlace(const QByteArray& name, const struct stat& oldInfo, const QByte
         ::close(descriptor);
         return systemError;
     };
-    // The old text, read whole and kept on the disk beside the file before the file is touched.
-    QByteArray old(info.st_size, Qt::Uninitialized);
-    for (qsizetype done = 0; done < old.size();) {
-        const ssize_t got = ::pread(descriptor, old.data() + done, size_t(old.size() - done), done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return failed(got < 0 ? errno : EAGAIN);
-        }
-        done += got;
+    // The old text, read whole as a page file is read, and kept on the disk beside the file before the file is
+    // touched. A file cut short in between was changed by someone else.
+    QFile reader;
+    QByteArray old;
+    errno = 0;
+    if (reader.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        old = reader.read(info.st_size);
+    }
+    if (reader.error() != QFileDevice::NoError || old.size() != info.st_size) {
+        return failed(errno != 0 ? errno : EAGAIN);
     }
     if (::fchmod(backup, 0600) != 0 || !writeAll(backup, old.constData(), old.size()) || ::fsync(backup) != 0) {
         return failed(errno);
