@@ -1005,18 +1005,28 @@ void TestPageFile::onlyARegularFileIsWritten() {
 void TestPageFile::writeInPlaceThatFailsKeepsTheOldText_data() {
     QTest::addColumn<int>("pageSize");
     QTest::addColumn<int>("sizeLimit");
+    QTest::addColumn<QString>("privileges"); // what the file holds that a write takes: none, "setgid", "capabilities"
     // The old text is 20,000 bytes.
-    QTest::newRow("failing half-way through a larger page") << 256 * 1024 << 64 * 1024;
-    QTest::newRow("failing at the page's last bytes") << 30001 << 30000;
+    QTest::newRow("failing half-way through a larger page") << 256 * 1024 << 64 * 1024 << QString();
+    QTest::newRow("failing at the page's last bytes") << 30001 << 30000 << QString();
     // Its copy would be larger than the limit: the file is not touched.
-    QTest::newRow("the old text's copy cannot be made") << 1000 << 2048;
+    QTest::newRow("the old text's copy cannot be made") << 1000 << 2048 << QString();
+    // The write took them, and they come back with the old text.
+    QTest::newRow("failing half-way through a user's own setgid file: the bit stays")
+        << 256 * 1024 << 64 * 1024 << "setgid";
+    QTest::newRow("failing at the last bytes of a file with capabilities, saved by root: they stay")
+        << 30001 << 30000 << "capabilities";
 }
 
 // A file with another name is written in place, where a write that fails has already changed it: the old text comes
-// back whole, under both names.
+// back whole, under both names, and the file is again who may use it as it was.
 void TestPageFile::writeInPlaceThatFailsKeepsTheOldText() {
     QFETCH(int, pageSize);
     QFETCH(int, sizeLimit);
+    QFETCH(QString, privileges);
+    if (!privileges.isEmpty() && ::geteuid() != 0) {
+        QSKIP("Another user's file, or capabilities, take root.");
+    }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("page.html"));
@@ -1027,8 +1037,19 @@ void TestPageFile::writeInPlaceThatFailsKeepsTheOldText() {
     }
     old.truncate(20000);
     writeFile(path, old);
-    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    const QByteArray name = QFile::encodeName(path);
+    if (privileges == QLatin1String("setgid")) {
+        QCOMPARE(::chmod(QFile::encodeName(QDir::tempPath()).constData(), 0711), 0);
+        QCOMPARE(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(name.constData(), 02775), 0);
+    } else if (privileges == QLatin1String("capabilities")) {
+        const quint32 value[5] = {qToLittleEndian<quint32>(0x02000001), qToLittleEndian<quint32>(1u << 10), 0, 0, 0};
+        QCOMPARE(::setxattr(name.constData(), "security.capability", value, sizeof(value), 0), 0);
+    }
+    QCOMPARE(::link(name.constData(), QFile::encodeName(other).constData()), 0);
     const ino_t oldInode = inode(path);
+    const FileIdentity before = FileIdentity::of(path);
     const QString page = QString(pageSize, QLatin1Char('n'));
 
     PageFile::WriteResult written;
@@ -1037,7 +1058,12 @@ void TestPageFile::writeInPlaceThatFailsKeepsTheOldText() {
         if (!limit.isSet()) {
             QSKIP("The file size limit is already below what the test sets.");
         }
-        written = PageFile::Write(path, page);
+        const auto write = [&] { written = PageFile::Write(path, page); };
+        if (privileges == QLatin1String("setgid")) {
+            QVERIFY(asUser(65534, 65534, write));
+        } else {
+            write();
+        }
     }
     QVERIFY(!written.ok);
     QCOMPARE(written.errorNumber, EFBIG);
@@ -1045,6 +1071,8 @@ void TestPageFile::writeInPlaceThatFailsKeepsTheOldText() {
     QCOMPARE(readFile(path), old);
     QCOMPARE(readFile(other), old);
     QCOMPARE(inode(path), oldInode);
+    const FileIdentity after = FileIdentity::of(path);
+    QVERIFY2(after == before, qPrintable(before.describe() + QStringLiteral("\n") + after.describe()));
     QCOMPARE(entries(dir.path()), (QStringList{"other.html", "page.html"}));
 }
 
