@@ -24,6 +24,8 @@ std::optional<QString> ReadProblem(const PageFile::ReadResult& read) {
         return std::nullopt;
     case PageFile::ReadResult::Status::NotText:
         return QStringLiteral("The selected file is not a text file.");
+    case PageFile::ReadResult::Status::TooLarge:
+        return TooLarge(read.size, QStringLiteral("bytes"));
     case PageFile::ReadResult::Status::Unreadable:
     case PageFile::ReadResult::Status::Failed:
         break;

@@ -1,5 +1,6 @@
 #include "PageFile.h"
 
+#include "ZiziruduEditor.h"
 #include "ZiziruduHTMLExporter.h"
 
 #include <QFile>
@@ -19,6 +20,9 @@
 #include <unistd.h>
 
 namespace PageFile {
+
+const qint64 ReadLimit = ZiziruduEditor::BodyLimit;
+const qint64 KeptTextLimit = 4 * ReadLimit;
 
 namespace {
 
@@ -98,23 +102,100 @@ int openRegularFile(const QString& path) {
     return descriptor;
 }
 
-// The name a write goes to: a link's target, followed through every link (relative ones from the link's folder),
-// whether or not a file is there. Nothing when the links go round.
-std::optional<QByteArray> linkTarget(QByteArray name) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return name;
+// Where a write goes: the folder, held open, and the name in it, with every link on the way followed (relative ones
+// from the link's folder) whether or not a file is there at the end. Each folder on the way is opened without
+// following a link, so one swapped in after it was looked at is not gone through. A link in a sticky folder that
+// others may write to is followed only when it is the user's own or the folder owner's, as the system does where it
+// protects such links, whatever the machine's setting: another user may make any name there.
+struct Destination {
+    int folder = -1;       // the folder, opened for finding names in it only
+    QByteArray folderName; // its name, with no link in it
+    QByteArray name;       // the file's name in the folder: not a link (or nothing) when it was looked at
+    int error = 0;         // ELOOP, the system's error, or EACCES with refusedLink set
+    QByteArray refusedLink;
+    QByteArray inFolder(const QByteArray& file) const { return (folderName == "/" ? "" : folderName) + "/" + file; }
+    Destination() = default;
+    Destination(const Destination&) = delete;
+    Destination& operator=(const Destination&) = delete;
+    ~Destination() {
+        if (folder >= 0) {
+            ::close(folder);
         }
-        QByteArray link(PATH_MAX, Qt::Uninitialized);
-        const ssize_t length = ::readlink(name.constData(), link.data(), size_t(link.size()));
-        if (length < 0) {
-            return name;
-        }
-        link.truncate(length);
-        name = link.startsWith('/') ? link : name.left(name.lastIndexOf('/') + 1) + link;
     }
-    return std::nullopt;
+};
+
+void followLinks(const QByteArray& absolute, Destination& to) {
+    const auto openRoot = [&] {
+        to.folderName = "/";
+        return ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    };
+    to.folder = openRoot();
+    QByteArrayList pending = absolute.split('/');
+    int hops = 0;
+    while (to.folder >= 0 && !pending.isEmpty()) {
+        const QByteArray part = pending.takeFirst();
+        if (part.isEmpty() || part == ".") {
+            continue;
+        }
+        if (pending.isEmpty() && part != "..") {
+            to.name = part;
+        }
+        struct stat info {};
+        const bool there = ::fstatat(to.folder, part.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (there && S_ISLNK(info.st_mode)) {
+            struct stat folder {};
+            if (++hops > 40) {
+                to.error = ELOOP;
+                return;
+            }
+            if (::fstat(to.folder, &folder) != 0) {
+                to.error = errno;
+                return;
+            }
+            if ((folder.st_mode & S_ISVTX) && (folder.st_mode & (S_IWGRP | S_IWOTH)) && info.st_uid != ::geteuid() &&
+                info.st_uid != folder.st_uid) {
+                to.error = EACCES;
+                to.refusedLink = (to.folderName == "/" ? QByteArray() : to.folderName) + "/" + part;
+                return;
+            }
+            QByteArray link(PATH_MAX, Qt::Uninitialized);
+            const ssize_t length = ::readlinkat(to.folder, part.constData(), link.data(), size_t(link.size()));
+            if (length < 0) {
+                to.error = errno;
+                return;
+            }
+            link.truncate(length);
+            pending = link.split('/') + pending;
+            to.name.clear();
+            if (link.startsWith('/')) {
+                ::close(to.folder);
+                to.folder = openRoot();
+            }
+            continue;
+        }
+        if (pending.isEmpty() && part != "..") {
+            return; // the file itself, or the name it is made under
+        }
+        // A folder on the way; a missing one makes the save fail where the file is made.
+        const int next = ::openat(to.folder, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            to.error = errno;
+            return;
+        }
+        ::close(to.folder);
+        to.folder = next;
+        if (part == "..") {
+            to.folderName = to.folderName.left(qMax(to.folderName.lastIndexOf('/'), 1));
+        } else {
+            to.folderName = (to.folderName == "/" ? QByteArray() : to.folderName) + "/" + part;
+        }
+        if (pending.isEmpty()) {
+            to.name.clear(); // the path names a folder
+        }
+    }
+    if (to.folder < 0) {
+        to.error = errno;
+    }
 }
 
 QString fileKind(mode_t mode) {
@@ -161,14 +242,14 @@ std::optional<QByteArrayList> attributeNames(const std::function<ssize_t(char*, 
 // them cannot be given.
 bool copyAttributes(const QByteArray& from, int to) {
     const std::optional<QByteArrayList> names =
-        attributeNames([&](char* buffer, size_t size) { return ::listxattr(from.constData(), buffer, size); });
+        attributeNames([&](char* buffer, size_t size) { return ::llistxattr(from.constData(), buffer, size); });
     if (!names) {
         return false;
     }
     for (const QByteArray& name : *names) {
-        const ssize_t size = ::getxattr(from.constData(), name.constData(), nullptr, 0);
+        const ssize_t size = ::lgetxattr(from.constData(), name.constData(), nullptr, 0);
         QByteArray value(qMax<ssize_t>(size, 0), Qt::Uninitialized);
-        if (size < 0 || ::getxattr(from.constData(), name.constData(), value.data(), size_t(value.size())) != size ||
+        if (size < 0 || ::lgetxattr(from.constData(), name.constData(), value.data(), size_t(value.size())) != size ||
             ::fsetxattr(to, name.constData(), value.constData(), size_t(value.size()), 0) != 0) {
             return false;
         }
@@ -187,8 +268,10 @@ bool copyAttributes(const QByteArray& from, int to) {
     return true;
 }
 
-// Gives the new file the old one's owner and group, attributes and mode. False when one cannot be given (an owner
-// or a group the user may not give a file to). The mode comes last: a change of owner clears the set-id bits.
+// Gives the new file the old one's owner and group, attributes and mode, once its bytes are written: a write clears
+// the set-id bits (for a writer without the right to keep them) and a file's capabilities (for any writer). False
+// when one cannot be given (an owner or a group the user may not give a file to). The mode comes last: a change of
+// owner clears the set-id bits too.
 bool takeIdentity(int descriptor, const QByteArray& old, const struct stat& oldInfo) {
     struct stat made {};
     if (::fstat(descriptor, &made) != 0) {
@@ -221,14 +304,45 @@ bool writeAll(int descriptor, const char* data, qsizetype size, qsizetype* reach
     return done == size;
 }
 
+// Reads what the file holds from where it stands, expecting the given size, but never more than one byte past the
+// limit, however large the file is or grows: the caller sees that it is more than the limit by the size.
+QByteArray readAtMost(QFile& file, qint64 expected, qint64 limit) {
+    QByteArray bytes = file.read(qMin(expected, limit) + 1);
+    if (bytes.size() > expected && bytes.size() <= limit) {
+        bytes += file.read(limit + 1 - bytes.size()); // it grew in between
+    }
+    return bytes;
+}
+
+// The capabilities a file gives the program it holds, which any write takes from it; empty when it has none.
+QByteArray capabilities(int descriptor) {
+    QByteArray value(64, Qt::Uninitialized);
+    const ssize_t size = ::fgetxattr(descriptor, "security.capability", value.data(), size_t(value.size()));
+    return size > 0 ? value.left(size) : QByteArray();
+}
+
+// Gives a file written in place back what the write took from it: its capabilities and set-id bits. Where the user
+// may not give them (another owner's file), the system's clearing stands.
+void giveBackPrivileges(int descriptor, const struct stat& oldInfo, const QByteArray& capabilities) {
+    if (!capabilities.isEmpty()) {
+        ::fsetxattr(descriptor, "security.capability", capabilities.constData(), size_t(capabilities.size()), 0);
+    }
+    struct stat now {};
+    if (::fstat(descriptor, &now) == 0 && (now.st_mode & 07777) != (oldInfo.st_mode & 07777)) {
+        ::fchmod(descriptor, oldInfo.st_mode & 07777);
+    }
+}
+
 // Writes the bytes into the file itself: its old text first goes to the private file beside it (backup), synced,
 // and comes back when the new text cannot be written whole. Gives 0 when written, the system's error when the old
-// text is as it was, and the error negated when it could not be put back either (its copy must then stay).
-int writeInPlace(const QByteArray& name, const struct stat& oldInfo, const QByteArray& bytes, int backup,
-                 const std::function<void(WriteStep, int)>& report) {
-    const int descriptor = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// text is as it was, and the error negated when it could not be put back either (its copy must then stay). An old
+// text over the limit is not read: EFBIG, with *tooLarge set to its size.
+int writeInPlace(const Destination& to, const struct stat& oldInfo, const QByteArray& bytes, int backup,
+                 const std::function<void(WriteStep, int)>& report, qint64* tooLarge) {
+    const int descriptor =
+        ::openat(to.folder, to.name.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) {
-        return errno;
+        return errno == ELOOP ? EAGAIN : errno; // a link took its name in between
     }
     struct stat info {};
     if (::fstat(descriptor, &info) != 0 || info.st_dev != oldInfo.st_dev || info.st_ino != oldInfo.st_ino) {
@@ -239,21 +353,28 @@ int writeInPlace(const QByteArray& name, const struct stat& oldInfo, const QByte
         ::close(descriptor);
         return systemError;
     };
-    // The old text, read whole as a page file is read, and kept on the disk beside the file before the file is
-    // touched. A file cut short in between was changed by someone else.
+    // The old text is held whole to be put back, so a file grown past what a page can be is not taken on.
+    const qint64 limit = qMax<qint64>(KeptTextLimit, bytes.size());
+    if (info.st_size > limit) {
+        *tooLarge = info.st_size;
+        return failed(EFBIG);
+    }
+    // The old text, read as a page file is read, and kept on the disk beside the file before the file is touched. A
+    // file cut short or grown in between was changed by someone else.
     QFile reader;
     QByteArray old;
     errno = 0;
     if (reader.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        old = reader.read(info.st_size);
+        old = readAtMost(reader, info.st_size, limit);
     }
     if (reader.error() != QFileDevice::NoError || old.size() != info.st_size) {
         return failed(errno != 0 ? errno : EAGAIN);
     }
-    if (::fchmod(backup, 0600) != 0 || !writeAll(backup, old.constData(), old.size()) || ::fsync(backup) != 0) {
+    if (::ftruncate(backup, 0) != 0 || !writeAll(backup, old.constData(), old.size()) || ::fsync(backup) != 0) {
         return failed(errno);
     }
     report(WriteStep::BackupSynced, backup);
+    const QByteArray privileges = capabilities(descriptor);
     // The new text goes over the old from the start, so a failure has changed only what it reached, and putting
     // that back needs no more room than the old text took.
     qsizetype reached = 0;
@@ -264,9 +385,12 @@ int writeInPlace(const QByteArray& name, const struct stat& oldInfo, const QByte
             systemError = errno;
         }
     }
-    if (systemError == 0 && ::fsync(descriptor) != 0) {
-        systemError = errno;
-        reached = old.size();
+    if (systemError == 0) {
+        giveBackPrivileges(descriptor, info, privileges);
+        if (::fsync(descriptor) != 0) {
+            systemError = errno;
+            reached = old.size();
+        }
     }
     if (systemError == 0) {
         report(WriteStep::FileSynced, descriptor);
@@ -274,15 +398,64 @@ int writeInPlace(const QByteArray& name, const struct stat& oldInfo, const QByte
         return 0;
     }
     const qsizetype back = qMin(reached, old.size());
-    const bool restored = writeAll(descriptor, old.constData(), back) && ::ftruncate(descriptor, old.size()) == 0 &&
-                          ::fsync(descriptor) == 0;
+    const bool restored = writeAll(descriptor, old.constData(), back) && ::ftruncate(descriptor, old.size()) == 0;
+    giveBackPrivileges(descriptor, info, privileges);
+    const bool synced = restored && ::fsync(descriptor) == 0;
     ::close(descriptor);
-    return restored ? systemError : -systemError;
+    return synced ? systemError : -systemError;
+}
+
+// The mode a new file has in the folder: the usual mode less the umask, or where the folder has a default access
+// list, what that list lets through. The file is made private and given it once its bytes are written.
+mode_t newFileMode(const QByteArray& folder) {
+    QByteArray list(4096, Qt::Uninitialized);
+    const ssize_t size = ::lgetxattr(folder.constData(), "system.posix_acl_default", list.data(), size_t(list.size()));
+    if (size >= 4) {
+        // The entries after the format's version: a tag and rights of 16 bits each, and an id of 32, little-endian.
+        mode_t owner = 0;
+        mode_t group = 0;
+        mode_t others = 0;
+        std::optional<mode_t> mask;
+        for (ssize_t at = 4; at + 8 <= size; at += 8) {
+            const auto tag = quint16(quint8(list.at(at)) | quint8(list.at(at + 1)) << 8);
+            const auto rights = mode_t(quint8(list.at(at + 2)) & 7);
+            switch (tag) {
+            case 0x01:
+                owner = rights;
+                break;
+            case 0x04:
+                group = rights;
+                break;
+            case 0x10:
+                mask = rights;
+                break;
+            case 0x20:
+                others = rights;
+                break;
+            default:
+                break;
+            }
+        }
+        return 0666 & (owner << 6 | mask.value_or(group) << 3 | others);
+    }
+    // The process's umask, read without changing it (which would race with other threads making files).
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        static const QRegularExpression line(QStringLiteral("^Umask:\\s*([0-7]+)"),
+                                             QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
+        if (match.hasMatch()) {
+            return 0666 & ~mode_t(match.captured(1).toUInt(nullptr, 8));
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 // Keeps a replacement or a removal in the folder on the disk.
-void syncFolder(const QByteArray& folder, const std::function<void(WriteStep, int)>& report) {
-    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncFolder(const Destination& to, const std::function<void(WriteStep, int)>& report) {
+    const int descriptor = ::openat(to.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         if (::fsync(descriptor) == 0) {
             report(WriteStep::FolderSynced, descriptor);
@@ -357,13 +530,21 @@ ReadResult Read(const QString& path) {
         ::close(descriptor);
         return result;
     }
+    // The size of the file opened, not of whatever had the name before; one that grows as it is read is no larger
+    // in memory than the limit.
     errno = 0;
-    const QByteArray bytes = file.readAll();
+    const qint64 size = file.size();
+    const QByteArray bytes = size > ReadLimit ? QByteArray() : readAtMost(file, size, ReadLimit);
     if (file.error() != QFileDevice::NoError) {
         const int systemError = errno;
         result.status = ReadResult::Status::Failed;
         result.errorNumber = systemError;
         result.error = systemError != 0 ? systemMessage(systemError) : file.errorString();
+        return result;
+    }
+    if (size > ReadLimit || bytes.size() > ReadLimit) {
+        result.status = ReadResult::Status::TooLarge;
+        result.size = qMax<qint64>(size, bytes.size());
         return result;
     }
     bool isText = true;
@@ -393,15 +574,23 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
         return fail(EISDIR);
     }
     // A link is saved through: the file it names is written, or made when it is not there, and the link stays.
-    const std::optional<QByteArray> resolved = linkTarget(QFile::encodeName(given.absoluteFilePath()));
-    if (!resolved) {
-        return fail(ELOOP);
+    Destination to;
+    followLinks(QFile::encodeName(given.absoluteFilePath()), to);
+    if (to.error != 0) {
+        fail(to.error);
+        if (!to.refusedLink.isEmpty()) {
+            result.error += QStringLiteral(" (%1 is a link another user made in a folder others may write to, so it "
+                                           "was not followed and nothing was written)")
+                                .arg(QFile::decodeName(to.refusedLink));
+        }
+        return result;
     }
-    const QByteArray& targetName = *resolved;
-    const qsizetype slash = targetName.lastIndexOf('/');
-    const QByteArray folder = slash > 0 ? targetName.left(slash) : QByteArray("/");
+    if (to.name.isEmpty()) {
+        return fail(EISDIR);
+    }
+    const QByteArray targetName = to.inFolder(to.name);
     struct stat old {};
-    const bool replacing = ::stat(targetName.constData(), &old) == 0;
+    const bool replacing = ::fstatat(to.folder, to.name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (replacing && S_ISDIR(old.st_mode)) {
         return fail(EISDIR);
     }
@@ -412,18 +601,20 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
         return result;
     }
     // A file the user may not write to is not replaced behind its back.
-    if (replacing && ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0) {
+    if (replacing && ::faccessat(to.folder, to.name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
         return fail(errno);
     }
     // The old file is never cut short by a write that fails half-way (a full disk): either a complete new file
     // replaces it, or its text is first kept in this new file. Its name is short, so a name the file system takes
-    // for the page leaves room for it, and it is created new, never over a file that is there.
+    // for the page leaves room for it, and it is created new, never over a file that is there, and private: the new
+    // text and the old are no one else's to read before the file has its mode.
     int descriptor = -1;
     QByteArray temporary;
     for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
-        temporary = folder + "/.lumivra-" +
+        temporary = ".lumivra-" +
                     QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36).rightJustified(5, '0');
-        descriptor = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        descriptor =
+            ::openat(to.folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor < 0 && errno != EEXIST) {
             break;
         }
@@ -440,34 +631,49 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
         }
         return result;
     }
+    const auto removeTemporary = [&] { ::unlinkat(to.folder, temporary.constData(), 0); };
     auto discard = [&](int systemError) {
         ::close(descriptor);
-        ::unlink(temporary.constData());
+        removeTemporary();
         return fail(systemError);
     };
     // A file with other names would keep the old text under them, and one whose owner, group, access list or
     // attributes the new file cannot take would change who may use it: such a file is written itself.
-    if (replacing && (old.st_nlink > 1 || !takeIdentity(descriptor, targetName, old))) {
-        const int systemError = writeInPlace(targetName, old, bytes, descriptor, report);
+    bool inPlace = replacing && old.st_nlink > 1;
+    if (!inPlace) {
+        if (!writeAll(descriptor, bytes.constData(), bytes.size())) {
+            return discard(errno);
+        }
+        inPlace = replacing && !takeIdentity(descriptor, targetName, old);
+        if (!replacing && ::fchmod(descriptor, newFileMode(to.folderName)) != 0) {
+            return discard(errno);
+        }
+    }
+    if (inPlace) {
+        qint64 tooLarge = -1;
+        const int systemError = writeInPlace(to, old, bytes, descriptor, report, &tooLarge);
         ::close(descriptor);
         if (systemError == 0) {
-            ::unlink(temporary.constData());
-            syncFolder(folder, report);
+            removeTemporary();
+            syncFolder(to, report);
             result.ok = true;
             return result;
         }
         if (systemError > 0) {
-            ::unlink(temporary.constData());
-            return fail(systemError);
+            removeTemporary();
+            fail(systemError);
+            if (tooLarge >= 0) {
+                result.error += QStringLiteral(" (the file is %1 bytes, more than a save keeps a copy of to write it "
+                                               "in place, so it was left unchanged)")
+                                    .arg(tooLarge);
+            }
+            return result;
         }
         // The old text could not be put back: its copy stays, and the user is told where.
         fail(-systemError);
-        result.error +=
-            QStringLiteral(" (the old text could not be put back; it is kept in %1)").arg(QFile::decodeName(temporary));
+        result.error += QStringLiteral(" (the old text could not be put back; it is kept in %1)")
+                            .arg(QFile::decodeName(to.inFolder(temporary)));
         return result;
-    }
-    if (!writeAll(descriptor, bytes.constData(), bytes.size())) {
-        return discard(errno);
     }
     // The new file is on the disk before it replaces the old one, or not at all.
     if (::fsync(descriptor) != 0) {
@@ -476,16 +682,16 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
     report(WriteStep::FileSynced, descriptor);
     if (::close(descriptor) != 0) {
         const int systemError = errno;
-        ::unlink(temporary.constData());
+        removeTemporary();
         return fail(systemError);
     }
-    if (::rename(temporary.constData(), targetName.constData()) != 0) {
+    if (::renameat(to.folder, temporary.constData(), to.folder, to.name.constData()) != 0) {
         const int systemError = errno;
-        ::unlink(temporary.constData());
+        removeTemporary();
         return fail(systemError);
     }
     report(WriteStep::Replaced, -1);
-    syncFolder(folder, report);
+    syncFolder(to, report);
     result.ok = true;
     return result;
 }

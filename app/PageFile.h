@@ -7,11 +7,19 @@
 // Reading a page file into text without corrupting its characters, and writing a page safely.
 namespace PageFile {
 
+// The most a page file may hold to be read (bytes): what the body editor takes in.
+extern const qint64 ReadLimit;
+// The most an old file written over in place may hold, as its text is held to be put back: a page at the body
+// editor's bound, of three-byte characters, with its head (or the new text's size, when that is more).
+extern const qint64 KeptTextLimit;
+
 struct ReadResult {
-    // Unreadable: the file is there but may not be opened for reading; Failed: reading it failed after it opened.
-    enum class Status { Ok, NotText, Unreadable, Failed };
+    // Unreadable: the file is there but may not be opened for reading; Failed: reading it failed after it opened;
+    // TooLarge: the file opened holds more than ReadLimit bytes, and size says how many (nothing more is read).
+    enum class Status { Ok, NotText, Unreadable, Failed, TooLarge };
     Status status = Status::Failed;
     QString text;
+    qint64 size = 0;
     int errorNumber = 0; // the system's error number, or 0 when the failure has none
     QString error;       // the system's text for that number, else the failure's own text
 };
@@ -20,7 +28,8 @@ struct ReadResult {
 // UTF-8, else Windows-1252. A declared UTF-16 or UTF-32 counts as UTF-8, as in browsers: a page really in either
 // has a byte-order mark, or NUL bytes. Bytes with NUL in them (without a UTF-16 or UTF-32 mark) are not text. Only
 // a regular file (or a link to one) is read: a FIFO, a device, a folder or nothing at all is not text and is never
-// waited on; a file the user may not read, or not reach, is Unreadable with the system's reason.
+// waited on; a file the user may not read, or not reach, is Unreadable with the system's reason. Its size is that of
+// the file opened, and never more than ReadLimit bytes are read.
 ReadResult Read(const QString& path);
 QString Decode(const QByteArray& bytes, bool* isText = nullptr);
 
@@ -39,13 +48,17 @@ using WriteObserver = std::function<void(WriteStep step, int descriptor)>;
 WriteResult Write(const QString& path, const QString& text);
 // Writes the bytes so that the file is the same file to everyone afterwards, and a failed write (a full disk, a
 // size limit) leaves the old text whole:
-// - a new file beside the target replaces it only once every byte is written and synced to the disk (then the
-//   folder is synced), after taking the old file's owner, group, mode, access list and other extended attributes;
+// - a new file beside the target, private from the first instant, replaces it only once every byte is written and
+//   synced to the disk (then the folder is synced), after taking, once its bytes are written, the old file's owner,
+//   group, mode (set-id bits too), access list and other extended attributes (capabilities too), or a new file's
+//   mode;
 // - where the new file cannot take all of them (an owner the user may not give) or the file has other names (hard
-//   links), the file itself is written, after its old text was copied to a private file beside it and synced; a
-//   failure puts the old text back;
-// - a link is written through and stays; the file a dangling link names is made. A name that is not a regular file
-//   (a named pipe, a device, a socket) is refused with the reason and never opened.
+//   links), the file itself is written, after its old text (of at most KeptTextLimit bytes, or the new text's size)
+//   was copied to a private file beside it and synced; a failure puts the old text back; the set-id bits and
+//   capabilities the write took are given back;
+// - a link is written through and stays; the file a dangling link names is made. A link in a sticky folder that
+//   others may write to is refused with the reason unless it is the user's or the folder owner's. A name that is
+//   not a regular file (a named pipe, a device, a socket) is refused with the reason and never opened.
 // Where no file can be made beside the target (a folder the user may not write to), nothing is written and the
 // failure says why, even when the old file itself could be written over.
 WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const WriteObserver& observer = {});

@@ -168,10 +168,8 @@ void Window_Main::kqButton_Open_Action() {
         if (path.isEmpty()) {
             return;
         }
-        // Told before the file is read: a file holds at least a character for every byte or two.
-        if (refusedAsTooLarge(QFileInfo(path).size(), QStringLiteral("bytes"))) {
-            return;
-        }
+        // A file over the bound is told by the size of the file opened, before its text is read: a file holds at
+        // least a character for every byte or two.
         const PageFile::ReadResult read = readPageFile(path);
         // A file that opened is the last file, even when reading it failed; one that did not open, or held no body
         // to edit, leaves it.

@@ -2,17 +2,21 @@
 // file whole on failure, refusing where it could not be kept whole.
 #include "FileIdentity.h"
 #include "FileSizeLimit.h"
+#include "OpenWatch.h"
 #include "PageFile.h"
 #include "PipeReleaser.h"
+#include "SyncWatch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include <linux/capability.h>
@@ -43,6 +47,12 @@ private slots:
     void aSavedFileKeepsWhoMayUseIt();
     void aLinkIsWrittenThrough_data();
     void aLinkIsWrittenThrough();
+    void aLinkInASharedStickyFolderIsFollowedOnlyWhenTrusted_data();
+    void aLinkInASharedStickyFolderIsFollowedOnlyWhenTrusted();
+    void filesMadeArePrivateUntilTheyHaveTheirMode_data();
+    void filesMadeArePrivateUntilTheyHaveTheirMode();
+    void anotherUsersMovesBetweenTheChecksAndTheWrite_data();
+    void anotherUsersMovesBetweenTheChecksAndTheWrite();
     void onlyARegularFileIsWritten_data();
     void onlyARegularFileIsWritten();
     void writeInPlaceThatFailsKeepsTheOldText_data();
@@ -82,6 +92,24 @@ bool withoutPermissionOverride(const std::function<void()>& work,
     });
     worker.join();
     return dropped;
+}
+
+// Runs the work on a thread of its own that uses files as the given user and group, as a program of that user's
+// would: the rights to pass over file permissions and to keep set-id bits go with root's file identity. Threads on
+// this system each have their own. Gives false when the thread could not take them.
+bool asUser(uid_t user, gid_t group, const std::function<void()>& work) {
+    bool taken = false;
+    std::thread worker([&] {
+        ::syscall(SYS_setfsgid, group);
+        ::syscall(SYS_setfsuid, user);
+        // Each call gives the identity before it; an id that is no one's changes nothing.
+        taken = ::syscall(SYS_setfsuid, uid_t(-1)) == long(user) && ::syscall(SYS_setfsgid, gid_t(-1)) == long(group);
+        if (taken) {
+            work();
+        }
+    });
+    worker.join();
+    return taken;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -443,30 +471,46 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt_data() {
     QTest::addColumn<bool>("mayGiveOwner");
     QTest::addColumn<bool>("inPlace");
     QTest::addColumn<bool>("folderDefault"); // the folder has a default access list
+    QTest::addColumn<bool>("asOwner");       // saved by the file's owner, a user other than root
+    QTest::addColumn<bool>("capability");    // the file holds capabilities for the program in it
     // Every row runs under a umask of 027, which a new file's mode would show: 0640.
     QTest::newRow("mode 0664, not what the umask gives")
-        << -1 << -1 << 0664 << false << false << false << true << false << false;
+        << -1 << -1 << 0664 << false << false << false << true << false << false << false << false;
     QTest::newRow("mode 0600, not what the umask gives")
-        << -1 << -1 << 0600 << false << false << false << true << false << false;
+        << -1 << -1 << 0600 << false << false << false << true << false << false << false << false;
     QTest::newRow("a shared group's 0640 file: the group stays")
-        << -1 << 65534 << 0640 << false << false << false << true << false << false;
+        << -1 << 65534 << 0640 << false << false << false << true << false << false << false << false;
     QTest::newRow("another user's file saved by root: owner and group stay")
-        << 65534 << 65534 << 0644 << false << false << false << true << false << false;
+        << 65534 << 65534 << 0644 << false << false << false << true << false << false << false << false;
     QTest::newRow("an access list naming another user stays, and grants no more")
-        << -1 << -1 << 0640 << true << false << false << true << false << false;
+        << -1 << -1 << 0640 << true << false << false << true << false << false << false << false;
     QTest::newRow("a user and a security attribute stay")
-        << -1 << -1 << 0644 << false << true << false << true << false << false;
+        << -1 << -1 << 0644 << false << true << false << true << false << false << false << false;
     QTest::newRow("another user's file with an access list and an attribute")
-        << 65534 << 65534 << 0640 << true << true << false << true << false << false;
+        << 65534 << 65534 << 0640 << true << true << false << true << false << false << false << false;
     // The new file cannot be given to its owner: the file itself is written, and keeps all it had.
     QTest::newRow("an owner the saver may not give: written in place")
-        << 65534 << 65534 << 0666 << true << true << false << false << true << false;
+        << 65534 << 65534 << 0666 << true << true << false << false << true << false << false << false;
     // Every name shows the new text.
     QTest::newRow("a file with another name: written in place")
-        << -1 << -1 << 0640 << true << true << true << true << true << false;
+        << -1 << -1 << 0640 << true << true << true << true << true << false << false << false;
     // A new file takes its folder's default access list: one the old file did not have goes.
     QTest::newRow("a folder's default access list, not on the file")
-        << -1 << -1 << 0640 << false << false << false << true << false << true;
+        << -1 << -1 << 0640 << false << false << false << true << false << true << false << false;
+    // A write takes the set-id bits from a file for a writer without the right to keep them (a user other than
+    // root), and its capabilities for any writer: they are given once the bytes are there.
+    QTest::newRow("a user's own setgid file: the bit stays")
+        << 65534 << 65534 << 02775 << false << false << false << true << false << false << true << false;
+    QTest::newRow("a user's own setuid file: the bit stays")
+        << 65534 << 65534 << 04755 << false << false << false << true << false << false << true << false;
+    QTest::newRow("a user's own setgid file with another name: written in place, the bit stays")
+        << 65534 << 65534 << 02775 << false << false << true << true << true << false << true << false;
+    QTest::newRow("set-id and sticky bits, saved by root")
+        << -1 << -1 << 07755 << false << false << false << true << false << false << false << false;
+    QTest::newRow("a file's capabilities, saved by root")
+        << -1 << -1 << 0755 << false << false << false << true << false << false << false << true;
+    QTest::newRow("a file's capabilities with another name, saved by root: written in place")
+        << -1 << -1 << 0755 << false << false << true << true << true << false << false << true;
 }
 
 void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
@@ -479,8 +523,10 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
     QFETCH(bool, mayGiveOwner);
     QFETCH(bool, inPlace);
     QFETCH(bool, folderDefault);
-    if ((owner >= 0 || group >= 0) && ::geteuid() != 0) {
-        QSKIP("Giving a file to another user or group takes root.");
+    QFETCH(bool, asOwner);
+    QFETCH(bool, capability);
+    if ((owner >= 0 || group >= 0 || capability) && ::geteuid() != 0) {
+        QSKIP("Giving a file to another user or group, or capabilities, takes root.");
     }
     const Umask mask(027);
     QTemporaryDir dir;
@@ -505,6 +551,17 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
     }
     if (owner >= 0 || group >= 0) {
         QCOMPARE(::chown(name.constData(), uid_t(owner), gid_t(group)), 0);
+        QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0); // a change of owner clears the set-id bits
+    }
+    if (asOwner) {
+        // The owner reaches the folder through the program's own temporary folder.
+        QCOMPARE(::chmod(QFile::encodeName(QDir::tempPath()).constData(), 0711), 0);
+        QCOMPARE(::chown(QFile::encodeName(dir.path()).constData(), uid_t(owner), gid_t(group)), 0);
+    }
+    if (capability) {
+        // The right to bind a low port, for the program in the file whatever its runner has.
+        const quint32 value[5] = {qToLittleEndian<quint32>(0x02000001), qToLittleEndian<quint32>(1u << 10), 0, 0, 0};
+        QCOMPARE(::setxattr(name.constData(), "security.capability", value, sizeof(value), 0), 0);
     }
     if (otherName) {
         QCOMPARE(::link(name.constData(), QFile::encodeName(other).constData()), 0);
@@ -514,7 +571,9 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
 
     PageFile::WriteResult written;
     const auto write = [&] { written = PageFile::Write(path, QStringLiteral("new\n")); };
-    if (mayGiveOwner) {
+    if (asOwner) {
+        QVERIFY(asUser(uid_t(owner), gid_t(group), write));
+    } else if (mayGiveOwner) {
         write();
     } else {
         QVERIFY(withoutPermissionOverride(write, {CAP_CHOWN}));
@@ -604,6 +663,271 @@ void TestPageFile::aLinkIsWrittenThrough() {
     QCOMPARE(after, expected);
 }
 
+void TestPageFile::aLinkInASharedStickyFolderIsFollowedOnlyWhenTrusted_data() {
+    QTest::addColumn<int>("folderOwner"); // the shared folder's owner: 0 root (the saver), or 65534
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("linkOwner");
+    QTest::addColumn<QString>("chain"); // "page": the saved name is the link; "folder": a link on the way to it
+    QTest::addColumn<bool>("existing"); // the link names a root-only file, else nothing (a dangling link)
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("another user's link to a root-only file: refused") << 0 << 01777 << 65534 << "page" << true << false;
+    QTest::newRow("another user's dangling link to a root-only folder: refused, nothing made")
+        << 0 << 01777 << 65534 << "page" << false << false;
+    QTest::newRow("another user's link to a folder on the way: refused")
+        << 0 << 01777 << 65534 << "folder" << true << false;
+    QTest::newRow("a sticky folder its group may write: refused") << 0 << 01770 << 65534 << "page" << true << false;
+    QTest::newRow("the user's own link: followed") << 0 << 01777 << 0 << "page" << true << true;
+    QTest::newRow("the folder owner's link: followed") << 65534 << 01777 << 65534 << "page" << false << true;
+    QTest::newRow("a sticky folder only its owner may write: followed")
+        << 0 << 01755 << 65534 << "page" << true << true;
+    // Without the sticky bit anyone who may write there may replace any name: the system protects no link there.
+    QTest::newRow("a shared folder without the sticky bit: followed") << 0 << 0777 << 65534 << "page" << true << true;
+}
+
+// A link another user made in a shared sticky folder (as the system's temporary folder) is not followed, whatever
+// the machine's own protection of such links is set to: the save could otherwise make or replace any file root may.
+void TestPageFile::aLinkInASharedStickyFolderIsFollowedOnlyWhenTrusted() {
+    QFETCH(int, folderOwner);
+    QFETCH(int, folderMode);
+    QFETCH(int, linkOwner);
+    QFETCH(QString, chain);
+    QFETCH(bool, existing);
+    QFETCH(bool, followed);
+    if (::geteuid() != 0) {
+        QSKIP("Links of another user take root to make.");
+    }
+    const Umask mask(022);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
+                                                  QFile::ExeOther));
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    const QString secret = dir.filePath(QStringLiteral("secret"));
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(QDir().mkpath(secret));
+    QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0700), 0);
+    const QString target = secret + QStringLiteral("/passwords");
+    if (existing) {
+        writeFile(target, "root only");
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    }
+    const QString link =
+        shared + (chain == QLatin1String("page") ? QStringLiteral("/page.html") : QStringLiteral("/folder"));
+    QCOMPARE(::symlink(QFile::encodeName(chain == QLatin1String("page") ? target : secret).constData(),
+                       QFile::encodeName(link).constData()),
+             0);
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), uid_t(linkOwner), gid_t(linkOwner)), 0);
+    QCOMPARE(::chown(QFile::encodeName(shared).constData(), uid_t(folderOwner), gid_t(folderOwner)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
+    const QString path = chain == QLatin1String("page") ? link : link + QStringLiteral("/passwords");
+    const QStringList before = entries(shared) + entries(secret);
+
+    const PageFile::WriteResult written = PageFile::Write(path, QStringLiteral("new\n"));
+    QCOMPARE(written.ok, followed);
+    if (followed) {
+        QCOMPARE(readFile(target), QByteArray("new\n"));
+        return;
+    }
+    QCOMPARE(written.errorNumber, EACCES);
+    QCOMPARE(written.error, QString::fromLocal8Bit(std::strerror(EACCES)) + QStringLiteral(" (") + link +
+                                QStringLiteral(" is a link another user made in a folder others may write to, so it "
+                                               "was not followed and nothing was written)"));
+    QCOMPARE(readFile(target), existing ? QByteArray("root only") : QByteArray("(missing)"));
+    QCOMPARE(entries(shared) + entries(secret), before);
+}
+
+void TestPageFile::filesMadeArePrivateUntilTheyHaveTheirMode_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("mode"); // the old file's
+    QTest::newRow("a new file") << "new" << 0;
+    QTest::newRow("a new file in a folder with a default access list") << "new, folder list" << 0;
+    QTest::newRow("over a private file") << "old" << 0600;
+    QTest::newRow("over a private file with another name: its old text's copy") << "linked" << 0600;
+    QTest::newRow("over another user's private file, saved by root") << "another's" << 0600;
+}
+
+// Each file the save makes is seen the moment it is made, as another user's program that opens it then would see
+// it: none is open to anyone but its maker until it has its mode, and the page ends with the mode it should have.
+void TestPageFile::filesMadeArePrivateUntilTheyHaveTheirMode() {
+    QFETCH(QString, kind);
+    QFETCH(int, mode);
+    if (::geteuid() != 0) {
+        QSKIP("Seeing files as they are opened takes root.");
+    }
+    const Umask mask(022);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    if (kind == QLatin1String("new, folder list") &&
+        !FileIdentity::giveAccessList(dir.path(), 65534, 7, "system.posix_acl_default")) {
+        QSKIP(qPrintable(QStringLiteral("No access list here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    // What a file made in the folder as usual is: the new page's mode and access list must be these.
+    const QString usual = dir.filePath(QStringLiteral("usual"));
+    const int made = ::open(QFile::encodeName(usual).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    QVERIFY(made >= 0);
+    ::close(made);
+    const FileIdentity usualIdentity = FileIdentity::of(usual);
+    QVERIFY(QFile::remove(usual));
+    if (mode != 0) {
+        writeFile(path, "old page");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    }
+    if (kind == QLatin1String("linked")) {
+        QCOMPARE(::link(QFile::encodeName(path).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("other.html"))).constData()),
+                 0);
+    }
+    if (kind == QLatin1String("another's")) {
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    }
+    const FileIdentity before = FileIdentity::of(path);
+    QStringList seen;
+    PageFile::WriteResult written;
+    {
+        const OpenWatch watch(dir.path(), [&](int descriptor, const QString& name) {
+            struct stat info {};
+            ::fstat(descriptor, &info);
+            if (QFileInfo(name).fileName().startsWith(QLatin1String(".lumivra-"))) {
+                seen << QStringLiteral("made: mode %1").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+            }
+        });
+        if (!watch.isSet()) {
+            QSKIP("Files cannot be watched as they are opened here.");
+        }
+        written = PageFile::Write(path, QStringLiteral("new\n"));
+    }
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(seen, QStringList{QStringLiteral("made: mode 0600")});
+    QCOMPARE(readFile(path), QByteArray("new\n"));
+    const FileIdentity after = FileIdentity::of(path);
+    const FileIdentity expected = mode == 0 ? usualIdentity : before;
+    QVERIFY2(after == expected, qPrintable(expected.describe() + QStringLiteral("\n") + after.describe()));
+}
+
+void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite_data() {
+    QTest::addColumn<QString>("work"); // "read" the page, or "save" over it (written in place: it has another name)
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("when"); // "before" the work, as the page is "opened", as the copy is "made"
+    QTest::addColumn<QString>("outcome");
+    const QString terabyte = QStringLiteral("1099511627776 bytes");
+    QTest::newRow("a page grown to 1 TB before it is read: too large, nothing read")
+        << "read"
+        << "grow"
+        << "before" << QStringLiteral("too large: ") + terabyte;
+    QTest::newRow("a page grown to 1 TB as it is opened to be read: too large, nothing read")
+        << "read"
+        << "grow"
+        << "opened" << QStringLiteral("too large: ") + terabyte;
+    QTest::newRow("a page grown one byte past what is read as it is opened: too large")
+        << "read"
+        << "grow by the limit"
+        << "opened" << QStringLiteral("too large: 12000001 bytes");
+    QTest::newRow("a page grown to 1 TB before it is saved over in place: refused, kept")
+        << "save"
+        << "grow"
+        << "before"
+        << QStringLiteral("refused: ") + QString::fromLocal8Bit(std::strerror(EFBIG)) +
+               QStringLiteral(" (the file is 1099511627776 bytes, more than a save keeps a copy of to write it in "
+                              "place, so it was left unchanged)");
+    QTest::newRow("a page grown to 1 TB as the save opens it to write in place: refused, kept")
+        << "save"
+        << "grow"
+        << "opened"
+        << QStringLiteral("refused: ") + QString::fromLocal8Bit(std::strerror(EFBIG)) +
+               QStringLiteral(" (the file is 1099511627776 bytes, more than a save keeps a copy of to write it in "
+                              "place, so it was left unchanged)");
+    QTest::newRow("a link to a root-only file put in for the page as its old text's copy is made: refused")
+        << "save"
+        << "link"
+        << "made" << QStringLiteral("refused: ") + QString::fromLocal8Bit(std::strerror(EAGAIN));
+}
+
+// Another user's page in a shared sticky folder, its name moved by that user between the program's checks and its
+// work: a file grown past what can be held is never read whole (the program would end), and a link put in is not
+// written through.
+void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
+    QFETCH(QString, work);
+    QFETCH(QString, move);
+    QFETCH(QString, when);
+    QFETCH(QString, outcome);
+    if (::geteuid() != 0) {
+        QSKIP("Another user's moves take root to make, and to watch.");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
+                                                  QFile::ExeOther));
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString secret = dir.filePath(QStringLiteral("passwords"));
+    writeFile(secret, "root only");
+    QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    const QString path = shared + QStringLiteral("/page.html");
+    const QString other = shared + QStringLiteral("/other.html");
+    writeFile(path, "<p>old page</p>");
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    if (work == QLatin1String("save")) {
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    }
+    const qint64 grown = move == QLatin1String("grow by the limit") ? PageFile::ReadLimit + 1 : qint64(1) << 40;
+    bool moved = false;
+    const auto doMove = [&] {
+        if (moved) {
+            return;
+        }
+        moved = true;
+        if (move.startsWith(QLatin1String("grow"))) {
+            QCOMPARE(::truncate(QFile::encodeName(path).constData(), off_t(grown)), 0);
+        } else {
+            // The owner may move the name in the sticky folder.
+            QCOMPARE(::rename(QFile::encodeName(path).constData(),
+                              QFile::encodeName(shared + QStringLiteral("/moved.html")).constData()),
+                     0);
+            QCOMPARE(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(path).constData()), 0);
+            QCOMPARE(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        }
+    };
+    if (when == QLatin1String("before")) {
+        doMove();
+    }
+    QString result;
+    {
+        const OpenWatch watch(shared, [&](int, const QString& name) {
+            const bool page = QFileInfo(name).fileName() == QLatin1String("page.html") ||
+                              QFileInfo(name).fileName() == QLatin1String("other.html");
+            if ((when == QLatin1String("opened") && page) ||
+                (when == QLatin1String("made") && QFileInfo(name).fileName().startsWith(QLatin1String(".lumivra-")))) {
+                doMove();
+            }
+        });
+        if (!watch.isSet()) {
+            QSKIP("Files cannot be watched as they are opened here.");
+        }
+        if (work == QLatin1String("read")) {
+            const PageFile::ReadResult read = PageFile::Read(path);
+            result = read.status == PageFile::ReadResult::Status::TooLarge
+                         ? QStringLiteral("too large: %1 bytes").arg(read.size)
+                         : QStringLiteral("read: ") + read.text;
+        } else {
+            const PageFile::WriteResult written = PageFile::Write(path, QStringLiteral("new\n"));
+            result = written.ok ? QStringLiteral("saved") : QStringLiteral("refused: ") + written.error;
+        }
+    }
+    QVERIFY(moved);
+    QCOMPARE(result, outcome);
+    // Nothing changed, nothing left.
+    QCOMPARE(readFile(secret), QByteArray("root only"));
+    const QString page = move == QLatin1String("link") ? shared + QStringLiteral("/moved.html") : path;
+    QCOMPARE(QFileInfo(page).size(), move.startsWith(QLatin1String("grow")) ? grown : qint64(15));
+    QStringList left = entries(shared);
+    left.removeAll(QStringLiteral("page.html"));
+    left.removeAll(QStringLiteral("other.html"));
+    left.removeAll(QStringLiteral("moved.html"));
+    QCOMPARE(left, QStringList());
+}
+
 void TestPageFile::onlyARegularFileIsWritten_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("said");
@@ -681,18 +1005,28 @@ void TestPageFile::onlyARegularFileIsWritten() {
 void TestPageFile::writeInPlaceThatFailsKeepsTheOldText_data() {
     QTest::addColumn<int>("pageSize");
     QTest::addColumn<int>("sizeLimit");
+    QTest::addColumn<QString>("privileges"); // what the file holds that a write takes: none, "setgid", "capabilities"
     // The old text is 20,000 bytes.
-    QTest::newRow("failing half-way through a larger page") << 256 * 1024 << 64 * 1024;
-    QTest::newRow("failing at the page's last bytes") << 30001 << 30000;
+    QTest::newRow("failing half-way through a larger page") << 256 * 1024 << 64 * 1024 << QString();
+    QTest::newRow("failing at the page's last bytes") << 30001 << 30000 << QString();
     // Its copy would be larger than the limit: the file is not touched.
-    QTest::newRow("the old text's copy cannot be made") << 1000 << 2048;
+    QTest::newRow("the old text's copy cannot be made") << 1000 << 2048 << QString();
+    // The write took them, and they come back with the old text.
+    QTest::newRow("failing half-way through a user's own setgid file: the bit stays")
+        << 256 * 1024 << 64 * 1024 << "setgid";
+    QTest::newRow("failing at the last bytes of a file with capabilities, saved by root: they stay")
+        << 30001 << 30000 << "capabilities";
 }
 
 // A file with another name is written in place, where a write that fails has already changed it: the old text comes
-// back whole, under both names.
+// back whole, under both names, and the file is again who may use it as it was.
 void TestPageFile::writeInPlaceThatFailsKeepsTheOldText() {
     QFETCH(int, pageSize);
     QFETCH(int, sizeLimit);
+    QFETCH(QString, privileges);
+    if (!privileges.isEmpty() && ::geteuid() != 0) {
+        QSKIP("Another user's file, or capabilities, take root.");
+    }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("page.html"));
@@ -703,8 +1037,19 @@ void TestPageFile::writeInPlaceThatFailsKeepsTheOldText() {
     }
     old.truncate(20000);
     writeFile(path, old);
-    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    const QByteArray name = QFile::encodeName(path);
+    if (privileges == QLatin1String("setgid")) {
+        QCOMPARE(::chmod(QFile::encodeName(QDir::tempPath()).constData(), 0711), 0);
+        QCOMPARE(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(name.constData(), 02775), 0);
+    } else if (privileges == QLatin1String("capabilities")) {
+        const quint32 value[5] = {qToLittleEndian<quint32>(0x02000001), qToLittleEndian<quint32>(1u << 10), 0, 0, 0};
+        QCOMPARE(::setxattr(name.constData(), "security.capability", value, sizeof(value), 0), 0);
+    }
+    QCOMPARE(::link(name.constData(), QFile::encodeName(other).constData()), 0);
     const ino_t oldInode = inode(path);
+    const FileIdentity before = FileIdentity::of(path);
     const QString page = QString(pageSize, QLatin1Char('n'));
 
     PageFile::WriteResult written;
@@ -713,7 +1058,12 @@ void TestPageFile::writeInPlaceThatFailsKeepsTheOldText() {
         if (!limit.isSet()) {
             QSKIP("The file size limit is already below what the test sets.");
         }
-        written = PageFile::Write(path, page);
+        const auto write = [&] { written = PageFile::Write(path, page); };
+        if (privileges == QLatin1String("setgid")) {
+            QVERIFY(asUser(65534, 65534, write));
+        } else {
+            write();
+        }
     }
     QVERIFY(!written.ok);
     QCOMPARE(written.errorNumber, EFBIG);
@@ -721,30 +1071,35 @@ void TestPageFile::writeInPlaceThatFailsKeepsTheOldText() {
     QCOMPARE(readFile(path), old);
     QCOMPARE(readFile(other), old);
     QCOMPARE(inode(path), oldInode);
+    const FileIdentity after = FileIdentity::of(path);
+    QVERIFY2(after == before, qPrintable(before.describe() + QStringLiteral("\n") + after.describe()));
     QCOMPARE(entries(dir.path()), (QStringList{"other.html", "page.html"}));
 }
 
 void TestPageFile::theTextIsOnTheDiskBeforeAndAfterItTakesTheName_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("a new file") << "new"
-                                << QStringList{"file synced: new, apart from the name; the name shows (missing)",
-                                               "replaced: the name shows new",
-                                               "folder synced: the page's folder; the name shows new; 1 beside"};
-    QTest::newRow("over an old file") << "old"
-                                      << QStringList{"file synced: new, apart from the name; the name shows old",
-                                                     "replaced: the name shows new",
-                                                     "folder synced: the page's folder; the name shows new; 1 beside"};
+    QTest::newRow("a new file")
+        << "new"
+        << QStringList{"file synced (the system synced it): new, apart from the name; the name shows (missing)",
+                       "replaced: the name shows new",
+                       "folder synced (the system synced it): the page's folder; the name shows new; 1 beside"};
+    QTest::newRow("over an old file")
+        << "old"
+        << QStringList{"file synced (the system synced it): new, apart from the name; the name shows old",
+                       "replaced: the name shows new",
+                       "folder synced (the system synced it): the page's folder; the name shows new; 1 beside"};
     // Written in place: the old text is on the disk beside it first, and the copy goes once the new text is there.
     QTest::newRow("over a file with another name")
         << "linked"
-        << QStringList{"backup synced: old, apart from the name; the name shows old",
-                       "file synced: new, the name's own; the name shows new",
-                       "folder synced: the page's folder; the name shows new; 2 beside"};
+        << QStringList{"backup synced (the system synced it): old, apart from the name; the name shows old",
+                       "file synced (the system synced it): new, the name's own; the name shows new",
+                       "folder synced (the system synced it): the page's folder; the name shows new; 2 beside"};
 }
 
 // The order that keeps the page whatever happens to the machine: the new text is on the disk before it takes the
-// name, and the folder is synced after, so the name keeps it. Each step is looked at with the real files.
+// name, and the folder is synced after, so the name keeps it. Each step is looked at with the real files, and the
+// sync it reports is one the system was asked for, of that descriptor, since the step before.
 void TestPageFile::theTextIsOnTheDiskBeforeAndAfterItTakesTheName() {
     QFETCH(QString, kind);
     QFETCH(QStringList, steps);
@@ -762,7 +1117,15 @@ void TestPageFile::theTextIsOnTheDiskBeforeAndAfterItTakesTheName() {
         QVERIFY(QFile::remove(dir.filePath(QStringLiteral("link.html"))));
     }
     QStringList seen;
+    std::mutex syncing;
+    QList<int> syncs; // since the step before
     const auto observer = [&](PageFile::WriteStep step, int descriptor) {
+        QString asked;
+        {
+            const std::lock_guard lock(syncing);
+            asked = syncs.contains(descriptor) ? QStringLiteral(" (the system synced it)") : QString();
+            syncs.clear();
+        }
         struct stat synced {};
         ::fstat(descriptor, &synced);
         const QString fileSynced = QStringLiteral("/proc/self/fd/") + QString::number(descriptor);
@@ -771,18 +1134,20 @@ void TestPageFile::theTextIsOnTheDiskBeforeAndAfterItTakesTheName() {
         const QString shown = QStringLiteral("the name shows ") + QString::fromUtf8(readFile(path));
         switch (step) {
         case PageFile::WriteStep::BackupSynced:
-            seen << QStringLiteral("backup synced: ") + QString::fromUtf8(readFile(fileSynced)) + QStringLiteral(", ") +
-                        own + QStringLiteral("; ") + shown;
+            seen << QStringLiteral("backup synced") + asked + QStringLiteral(": ") +
+                        QString::fromUtf8(readFile(fileSynced)) + QStringLiteral(", ") + own + QStringLiteral("; ") +
+                        shown;
             break;
         case PageFile::WriteStep::FileSynced:
-            seen << QStringLiteral("file synced: ") + QString::fromUtf8(readFile(fileSynced)) + QStringLiteral(", ") +
-                        own + QStringLiteral("; ") + shown;
+            seen << QStringLiteral("file synced") + asked + QStringLiteral(": ") +
+                        QString::fromUtf8(readFile(fileSynced)) + QStringLiteral(", ") + own + QStringLiteral("; ") +
+                        shown;
             break;
         case PageFile::WriteStep::Replaced:
             seen << QStringLiteral("replaced: ") + shown;
             break;
         case PageFile::WriteStep::FolderSynced:
-            seen << QStringLiteral("folder synced: ") +
+            seen << QStringLiteral("folder synced") + asked + QStringLiteral(": ") +
                         (synced.st_ino == inode(dir.path()) && S_ISDIR(synced.st_mode)
                              ? QStringLiteral("the page's folder")
                              : QStringLiteral("another")) +
@@ -791,7 +1156,15 @@ void TestPageFile::theTextIsOnTheDiskBeforeAndAfterItTakesTheName() {
             break;
         }
     };
-    const PageFile::WriteResult written = PageFile::WriteBytes(path, "new", observer);
+    PageFile::WriteResult written;
+    const bool watched = watchSyncs([&] { written = PageFile::WriteBytes(path, "new", observer); },
+                                    [&](int descriptor) {
+                                        const std::lock_guard lock(syncing);
+                                        syncs << descriptor;
+                                    });
+    if (!watched) {
+        QSKIP("The system does not tell this process of another thread's calls here.");
+    }
     QVERIFY2(written.ok, qPrintable(written.error));
     QCOMPARE(seen, steps);
 }

@@ -31,6 +31,7 @@
 
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using Answer = DocumentDialogs::SaveAnswer;
@@ -315,6 +316,9 @@ void TestWindowMainDocument::aSaveKeepsTheFileTheSameFileToEveryone_data() {
     QTest::newRow("through a dangling link: the file it names is made, the link stays") << "dangling";
     QTest::newRow("a page with another name: both names show the new page") << "other name";
     QTest::newRow("a named pipe: refused with the reason, never opened") << "pipe";
+    QTest::newRow("another user's link in a shared sticky folder: refused with the reason, nothing made")
+        << "another's link";
+    QTest::newRow("a user's own setgid page saved by that user: the bit stays") << "setgid";
 }
 
 // Save writes the file so that owner, group, mode, access list, attributes, links and other names stay as they were.
@@ -348,6 +352,24 @@ void TestWindowMainDocument::aSaveKeepsTheFileTheSameFileToEveryone() {
         chosen = here.filePath(QStringLiteral("link.html"));
         QVERIFY(QFile::link(QStringLiteral("page.html"), chosen));
         names << QStringLiteral("link.html");
+    } else if (kind == QLatin1String("another's link") || kind == QLatin1String("setgid")) {
+        if (::geteuid() != 0) {
+            QSKIP("Another user's files take root to make.");
+        }
+        if (kind == QLatin1String("setgid")) {
+            // The user reaches the folder through the program's own temporary folder.
+            QCOMPARE(::chmod(QFile::encodeName(QDir::tempPath()).constData(), 0711), 0);
+            QCOMPARE(::chown(QFile::encodeName(here.path()).constData(), 65534, 65534), 0);
+            QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(name.constData(), 02775), 0);
+        } else {
+            QCOMPARE(::chmod(name.constData(), 0600), 0);
+            QCOMPARE(::chmod(QFile::encodeName(here.path()).constData(), 01777), 0);
+            chosen = here.filePath(QStringLiteral("link.html"));
+            QVERIFY(QFile::link(page, chosen));
+            QCOMPARE(::lchown(QFile::encodeName(chosen).constData(), 65534, 65534), 0);
+            names << QStringLiteral("link.html");
+        }
     } else if (kind == QLatin1String("other name")) {
         chosen = here.filePath(QStringLiteral("other.html"));
         QCOMPARE(::link(name.constData(), QFile::encodeName(chosen).constData()), 0);
@@ -359,7 +381,18 @@ void TestWindowMainDocument::aSaveKeepsTheFileTheSameFileToEveryone() {
     f.dialogs->saveFiles = {chosen};
     {
         const PipeReleaser releaser(page);
+        // This thread uses files as the page's owner while it saves, as that user's program would (the rights of
+        // root's file identity go, and come back after).
+        const bool asOwner = kind == QLatin1String("setgid");
+        if (asOwner) {
+            ::syscall(SYS_setfsgid, 65534);
+            ::syscall(SYS_setfsuid, 65534);
+        }
         w.SaveToFile();
+        if (asOwner) {
+            ::syscall(SYS_setfsuid, 0);
+            ::syscall(SYS_setfsgid, 0);
+        }
     }
     std::sort(names.begin(), names.end());
     QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden), names);
@@ -375,6 +408,21 @@ void TestWindowMainDocument::aSaveKeepsTheFileTheSameFileToEveryone() {
         QVERIFY(w.htmlChanged());
         struct stat info {};
         QVERIFY(::lstat(name.constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+        return;
+    }
+    if (kind == QLatin1String("another's link")) {
+        QCOMPARE(f.dialogs->asked,
+                 (QStringList{QStringLiteral("save dialog"),
+                              QStringLiteral("message: ") +
+                                  PageFile::SaveFailureMessage(
+                                      EACCES,
+                                      QString::fromLocal8Bit(std::strerror(EACCES)) + QStringLiteral(" (") + chosen +
+                                          QStringLiteral(" is a link another user made in a folder others may write "
+                                                         "to, so it was not followed and nothing was written)"),
+                                      PageText::EOL())}));
+        QVERIFY(w.htmlChanged());
+        QCOMPARE(readBytes(page), QByteArray("<p>old page</p>\n"));
+        QVERIFY(FileIdentity::of(page) == before);
         return;
     }
     QCOMPARE(f.dialogs->asked, QStringList{QStringLiteral("save dialog")});

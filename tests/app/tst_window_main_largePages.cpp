@@ -3,7 +3,9 @@
 // busy page the event loop runs on, and the user's clicks and keys meanwhile are set aside rather than run in the
 // middle of that command.
 #include "App.h"
+#include "OpenWatch.h"
 #include "PageDocument.h"
+#include "PageFile.h"
 #include "PageText.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
@@ -12,6 +14,7 @@
 #include "kqToggle.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -19,7 +22,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +55,7 @@ private slots:
     void keysTypedDuringASaveOfALargeBodyAllLand();
     void aPageOverTheEditorsBoundIsRefused_data();
     void aPageOverTheEditorsBoundIsRefused();
+    void aSaveOverAFileGrownHugeIsRefused();
 
 private:
     // Opens the file through the Open button, and waits until the page holds the text.
@@ -221,19 +229,26 @@ void TestWindowMainLargePages::aPageOverTheEditorsBoundIsRefused_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<qint64>("grownTo"); // another user grows the file to this size as it is opened; 0: as it is
     // The size is said as it is: rounded up to megabytes both were "13 MB".
     QTest::newRow("a file one byte over: its bytes") << "From File" << int(ZiziruduEditor::BodyLimit + 1)
                                                      << "12,000,001 bytes, and the page editor takes pages of up to "
-                                                        "12,000,000 bytes";
+                                                        "12,000,000 bytes"
+                                                     << qint64(0);
     QTest::newRow("the clipboard 100,000 characters over: its characters")
         << "From Clipboard" << int(ZiziruduEditor::BodyLimit + 100'000)
-        << "12,100,000 characters, and the page editor takes pages of up to 12,000,000 characters";
+        << "12,100,000 characters, and the page editor takes pages of up to 12,000,000 characters" << qint64(0);
+    // The size is of the file read, not of the one that had its name a moment before.
+    QTest::newRow("a small file grown to 1 TB as it is opened: its bytes, nothing read")
+        << "From File" << 1000 << "1,099,511,627,776 bytes, and the page editor takes pages of up to 12,000,000 bytes"
+        << (qint64(1) << 40);
 }
 
 void TestWindowMainLargePages::aPageOverTheEditorsBoundIsRefused() {
     QFETCH(QString, from);
     QFETCH(int, size);
     QFETCH(QString, said);
+    QFETCH(qint64, grownTo);
     Window_Main& w = *f.window;
     w.ZiziruduEditor1->setHTML(QStringLiteral("<p>kept body</p>"));
     QTRY_COMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>kept body</p>"));
@@ -251,8 +266,19 @@ void TestWindowMainLargePages::aPageOverTheEditorsBoundIsRefused() {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(page));
     }
     f.dialogs->menuChoices = {from};
-    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
-    QTRY_VERIFY(!f.dialogs->asked.filter(QStringLiteral("message: ")).isEmpty());
+    {
+        const OpenWatch watch(dir.path(), [&](int, const QString& name) {
+            if (grownTo > 0 && name == path) {
+                ::truncate(QFile::encodeName(path).constData(), off_t(grownTo));
+            }
+        });
+        if (grownTo > 0 && !watch.isSet()) {
+            QSKIP("Files cannot be watched as they are opened here.");
+        }
+        QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+        QTRY_VERIFY(!f.dialogs->asked.filter(QStringLiteral("message: ")).isEmpty());
+    }
+    QFile::remove(path);
     QCOMPARE(f.dialogs->asked.filter(QStringLiteral("message: ")),
              QStringList{QStringLiteral("message: This page is too large to open: it is ") + said +
                          QStringLiteral(". The page you have stays as it is.")});
@@ -262,6 +288,40 @@ void TestWindowMainLargePages::aPageOverTheEditorsBoundIsRefused() {
     QVERIFY(w.ZiziruduEditor1->isReady());
     QVERIFY(!w.htmlChanged());
     QCOMPARE(w.LastFile, lastFile);
+}
+
+// A file written in place (it has another name) whose owner has grown it to 1 TB: its old text is never read whole,
+// the user is told, and the page stays unsaved, with nothing left beside the file.
+void TestWindowMainLargePages::aSaveOverAFileGrownHugeIsRefused() {
+    Window_Main& w = *f.window;
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QString path = here.filePath(QStringLiteral("grown.html"));
+    QVERIFY(WebTest::writeFile(path, "<p>old</p>"));
+    QCOMPARE(::link(QFile::encodeName(path).constData(),
+                    QFile::encodeName(here.filePath(QStringLiteral("other.html"))).constData()),
+             0);
+    const qint64 terabyte = qint64(1) << 40;
+    QCOMPARE(::truncate(QFile::encodeName(path).constData(), off_t(terabyte)), 0);
+    w.ZiziruduEditor1->setHTML(QStringLiteral("<p>unsaved body</p>"));
+    QTRY_COMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>unsaved body</p>"));
+    QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
+    QVERIFY(w.htmlChanged());
+    f.dialogs->saveFiles = {path};
+    w.SaveToFile();
+    QCOMPARE(f.dialogs->asked.filter(QStringLiteral("message: ")),
+             QStringList{QStringLiteral("message: ") +
+                         PageFile::SaveFailureMessage(EFBIG,
+                                                      QString::fromLocal8Bit(std::strerror(EFBIG)) +
+                                                          QStringLiteral(" (the file is 1099511627776 bytes, more "
+                                                                         "than a save keeps a copy of to write it in "
+                                                                         "place, so it was left unchanged)"),
+                                                      PageText::EOL())});
+    QVERIFY(w.htmlChanged());
+    QCOMPARE(w.ZiziruduEditor1->HTML(), QStringLiteral("<p>unsaved body</p>"));
+    QCOMPARE(QFileInfo(path).size(), terabyte);
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"grown.html", "other.html"}));
 }
 
 int main(int argc, char* argv[]) {
