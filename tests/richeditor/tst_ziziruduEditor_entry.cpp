@@ -842,13 +842,19 @@ void TestEditorEntry::keysStayInAnOpenDialog() {
     const QString before = mEditor->HTML();
     QVERIFY(openDialogByHand(command));
     QTest::keyClicks(keys, QStringLiteral("pictures/a.png"));
-    // Round every field and button of the dialog, and on: the focus stays in the dialog, and what is typed then
-    // goes nowhere else.
-    for (int i = 0; i < 14; ++i) {
+    // Round every field and button of the dialog, and on: the focus stays in the dialog, going round it back to the
+    // address field, and what is typed then goes nowhere else.
+    int roundsDone = 0;
+    for (int i = 0; i < 40 && roundsDone < 2; ++i) {
         QTest::keyClick(keys, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
         QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
         QVERIFY2(focusInDialog(), qPrintable(QString::number(i + 1) + " " + mEditor->HTML()));
+        if (focusInDialog(QStringLiteral(".se-input-url"))) {
+            QVERIFY2(i > 0, "the focus did not move");
+            ++roundsDone;
+        }
     }
+    QCOMPARE(roundsDone, 2);
     QTest::keyClicks(keys, QStringLiteral("zz"));
     QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
     QVERIFY(focusInDialog());
