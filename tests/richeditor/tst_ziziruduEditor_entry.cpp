@@ -2,8 +2,9 @@
 // between inline elements stay, pictures, frames and videos keep the size the page gave them and their place among
 // the words of their paragraph, list item or cell, the link dialog keeps an address as it was typed unless the
 // host's clean-up would drop it from a link, and the picture dialog refuses an address the editor will not take and
-// a link address the link dialog refuses; a refused address leaves the body as it was. A link's address and id hold
-// the characters their references stood for.
+// a link address the link dialog refuses; a refused address leaves the body as it was. The video and sound dialogs
+// keep an address as typed, and the keys stay in an open dialog. A link's address and id hold the characters their
+// references stood for.
 #include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
