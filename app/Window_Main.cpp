@@ -30,6 +30,8 @@
 #include <QStackedWidget>
 #include <QWebEngineView>
 
+#include <limits>
+
 namespace {
 
 using L = EdgeLocks;
@@ -328,6 +330,9 @@ void Window_Main::CreateControls() {
     TextField_Title->setObjectName(QStringLiteral("TextField_Title"));
     mLocks->place(TextField_Title, QRect(630, 55, 250, 22), L::Top | L::Right);
     TextField_Title->setFont(systemFont());
+    // A title is kept whole: a field cuts its text at 32,767 characters unless told otherwise, and a page opened
+    // with a longer one was saved without its end.
+    TextField_Title->setMaxLength(std::numeric_limits<int>::max());
 
     // 8 to 10 and 12: labels.
     Label5 = makeLabel(pages[1], QStringLiteral("Label5"), QStringLiteral("Page Title"), systemFont(), Qt::AlignRight);

@@ -23,8 +23,9 @@ QString Clean(const QString& html);
 // place of the library's text ones (which keep every blank of a preformatted block and put loose inline content
 // together in one paragraph), appends every element it is given, has the picture plug-in take a picture's size
 // attributes and leave it between the words around it, writes a preformatted block into the code view as the page
-// has it, keeps the link and picture dialogs' addresses as typed and refuses a picture address the editor will not
-// take and a link address (of a link or a picture) Clean would drop.
+// has it, keeps the link, picture, video and sound dialogs' addresses as typed (a video file's in a video element, not
+// a frame) and refuses a picture address the editor will not take and a link address (of a link or a picture) Clean
+// would drop.
 QStringList PluginLines();
 
 // The message shown when the picture dialog is given an address the editor will not take.

@@ -1344,6 +1344,34 @@ options.plugins.push((function() {
       core.plugins[name].setAlign.call(core, context._align, context._element, context._cover, container);
     }
   };
+  // A picture, video or sound keeps the address typed into its dialog, as a link does: the library writes a "/"
+  // before one without "://" (one relative to the page, a data: one), which a reader of the saved page then looks
+  // for at the root of the disk or the site.
+  var keepTyped = function(plugin, name) {
+    var preview = libraryPatch(plugin, 'plugins.' + name + '._onLinkPreview', 'keeps the address typed',
+                               function(context, protocol, e) {
+      preview.apply(this, arguments);
+      var value = e.target.value.trim();
+      if (context._linkValue === '/' + value) {
+        context._linkValue = this.textContent = value;
+      }
+    });
+  };
+  // The video dialog puts every address into a frame, and the editor's page, as a reader's browser, shows in a
+  // frame only a web page: an address relative to the page or of a video file goes into a video element, where the
+  // host's own video insert puts one too. A web page, a player's page among them, stays in its frame.
+  var framed = function(address) {
+    return /^\s*https?:/i.test(address) && !/\.(mp4|m4v|webm|ogv|ogg|mov)(?:[?#]|$)/i.test(address);
+  };
+  var videoForFile = function(video) {
+    var create = libraryPatch(video, 'plugins.video.create_video', 'an address of a video file goes into a video',
+                              function(element, address, width, height, align, file, update) {
+      if (!update && /^iframe$/i.test(element.nodeName) && !framed(address)) {
+        arguments[0] = this.plugins.video.createVideoTag.call(this);
+      }
+      return create.apply(this, arguments);
+    });
+  };
   // The frames and videos, and the sounds, go in as the pictures do.
   var patchMedia = function(core, name, selector, wrapName) {
     var plugin = core.plugins[name];
@@ -1352,6 +1380,10 @@ options.plugins.push((function() {
     }
     if (plugin) {
       plugin.contentEntry = true;
+    }
+    keepTyped(plugin, name);
+    if (name === 'video') {
+      videoForFile(plugin);
     }
     var check = libraryPatch(plugin, 'plugins.' + name + '.checkFileInfo', 'what it wraps stays where it stood',
                              function() {
@@ -1432,15 +1464,7 @@ options.plugins.push((function() {
         }
       }
     });
-    // The address as typed, as for links: the library writes a "/" before one without "://" (a data: one too).
-    var preview = libraryPatch(image, 'plugins.image._onLinkPreview', 'a picture keeps the address typed',
-                               function(context, protocol, e) {
-      preview.apply(this, arguments);
-      var value = e.target.value.trim();
-      if (!protocol && value.indexOf('://') === -1) {
-        context._linkValue = this.textContent = value;
-      }
-    });
+    keepTyped(image, 'image');
     // A linked picture the library puts in its place as it came in makes its link again from the link dialog's
     // state, which belongs to the last dialog shown: the link keeps every attribute it had. The library's mark of
     // a picture's link stays for the library (see the content road).

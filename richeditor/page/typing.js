@@ -198,6 +198,49 @@
     core._editorRange();
   }, true);
 
+  // An open dialog keeps the keys: Tab and Shift+Tab go round its own fields and buttons, never on to the editing
+  // area behind it, where the letters typed next (and a space of the library's for each Tab) went into the body.
+  // Within the dialog the engine moves the focus as it does; at the dialog's ends, and from outside it, this does.
+  // Of a group of choices only the chosen one (or the first) is a stop, as for the engine.
+  var tabStops = function(form) {
+    return Array.prototype.filter.call(form.querySelectorAll('input, button, select, textarea, a[href]'),
+                                       function(element) {
+      if (element.disabled || element.tabIndex < 0 || !element.getClientRects().length ||
+          getComputedStyle(element).visibility !== 'visible') {
+        return false;
+      }
+      if (element.type !== 'radio' || !element.name) {
+        return true;
+      }
+      var group = form.querySelectorAll('input[type=radio][name="' + CSS.escape(element.name) + '"]');
+      var stop = Array.prototype.filter.call(group, function(choice) { return choice.checked; })[0] || group[0];
+      return stop === element;
+    });
+  };
+  document.addEventListener('keydown', function(e) {
+    var form = core.modalForm;
+    if (e.key !== 'Tab' || !form || e.ctrlKey || e.altKey || e.metaKey) {
+      return;
+    }
+    var stops = tabStops(form);
+    var at = stops.indexOf(document.activeElement);
+    var next = null;
+    if (!stops.length) {
+      next = form;
+    } else if (at < 0 && !form.contains(document.activeElement)) {
+      next = stops[e.shiftKey ? stops.length - 1 : 0];
+    } else if (at === (e.shiftKey ? 0 : stops.length - 1)) {
+      next = stops[e.shiftKey ? stops.length - 1 : 0];
+    }
+    if (next) {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      if (next !== form) {
+        next.focus();
+      }
+    }
+  }, true);
+
   // A picture, video or sound inserted from its dialog is selected by the library (a picture once it has loaded),
   // which leaves no caret: the keys that followed went nowhere. The caret stands after what went in instead, at the
   // start of the line after it (a new line where none follows), or after it in the line that holds it, and the next

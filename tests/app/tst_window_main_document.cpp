@@ -86,6 +86,7 @@ private slots:
     void aSaveKeepsTheFileTheSameFileToEveryone_data();
     void aSaveKeepsTheFileTheSameFileToEveryone();
     void toClipboardMarksThePageClean();
+    void aLongTitleStaysWholeThroughOpenSaveAndOpen();
     void previewShowsTitleAndStyle();
     void openingAFileThatGivesNoTextSaysWhy_data();
     void openingAFileThatGivesNoTextSaysWhy();
@@ -459,6 +460,49 @@ void TestWindowMainDocument::toClipboardMarksThePageClean() {
     QMetaObject::invokeMethod(w.kqButton_Open, "Action");
     QCOMPARE(w.TextField_Title->text(), QStringLiteral("Clip"));
     QVERIFY(w.htmlChanging() || !w.htmlChanged());
+}
+
+void TestWindowMainDocument::aLongTitleStaysWholeThroughOpenSaveAndOpen() {
+    Window_Main& w = *f.window;
+    // Longer than a line field holds unless told otherwise, with a mark at each end that a cut would lose.
+    QString title = QStringLiteral("First & ");
+    while (title.size() < 40000) {
+        title += QStringLiteral("word ");
+    }
+    title += QStringLiteral("<last>");
+    const QString opened = dir.filePath(QStringLiteral("long-title.html"));
+    writeBytes(opened, (QStringLiteral("<!DOCTYPE html><html><head><title>") + title.toHtmlEscaped() +
+                        QStringLiteral("</title></head><body><p>Long title</p></body></html>"))
+                           .toUtf8());
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {opened};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QTRY_VERIFY_WITH_TIMEOUT(w.ZiziruduEditor1->HTML().contains(QStringLiteral("Long title")), 10000);
+    QCOMPARE(w.TextField_Title->text(), title);
+    QVERIFY(WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs));
+    QVERIFY(!w.htmlChanged());
+
+    // Saved and opened again, it is the same title.
+    const QString saved = dir.filePath(QStringLiteral("long-title-saved.html"));
+    f.dialogs->menuChoices = {QStringLiteral("To File")};
+    f.dialogs->saveFiles = {saved};
+    QMetaObject::invokeMethod(w.kqButton_Save, "Action");
+    QTRY_VERIFY(QFile::exists(saved));
+    QVERIFY(QString::fromUtf8(readBytes(saved)).contains(title.toHtmlEscaped()));
+    w.TextField_Title->setText(QStringLiteral("other"));
+    f.dialogs->saveAnswers = {Answer::DontSave};
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {saved};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QTRY_COMPARE(w.TextField_Title->text(), title);
+
+    // Pasted into the field, it is whole too.
+    w.TextField_Title->clear();
+    QGuiApplication::clipboard()->setText(title);
+    w.activateWindow();
+    w.TextField_Title->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w.TextField_Title, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.TextField_Title->text(), title);
 }
 
 void TestWindowMainDocument::previewShowsTitleAndStyle() {

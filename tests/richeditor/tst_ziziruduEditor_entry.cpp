@@ -2,8 +2,9 @@
 // between inline elements stay, pictures, frames and videos keep the size the page gave them and their place among
 // the words of their paragraph, list item or cell, the link dialog keeps an address as it was typed unless the
 // host's clean-up would drop it from a link, and the picture dialog refuses an address the editor will not take and
-// a link address the link dialog refuses; a refused address leaves the body as it was. A link's address and id hold
-// the characters their references stood for.
+// a link address the link dialog refuses; a refused address leaves the body as it was. The video and sound dialogs
+// keep an address as typed, and the keys stay in an open dialog. A link's address and id hold the characters their
+// references stood for.
 #include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
@@ -164,6 +165,12 @@ private slots:
     void pictureDialogRefusesAnAddressItWillNotTake();
     void refusalGoesOnceAnAddressIsTaken_data();
     void refusalGoesOnceAnAddressIsTaken();
+    void mediaDialogsKeepTheAddressAsTyped_data();
+    void mediaDialogsKeepTheAddressAsTyped();
+    void keysStayInAnOpenDialog_data();
+    void keysStayInAnOpenDialog();
+    void linkDialogSaysWhyItRefusesALinkWithItsText_data();
+    void linkDialogSaysWhyItRefusesALinkWithItsText();
     void bodyComesBackFromTheCodeViewAsItWent_data();
     void bodyComesBackFromTheCodeViewAsItWent();
     void codeViewLeftWithoutAnEditLeavesTheBodyAsItIs();
@@ -263,6 +270,50 @@ private:
                                             "d.innerHTML = editor.getContents(true); var e = d.querySelector('%1');"
                                             "return e ? e.getAttribute('%2') : '';})()")
                                  .arg(selector, attribute));
+    }
+    // The middle of the first shown element the selector finds, in the view's coordinates; null when none shows.
+    QPoint middleOf(const QString& selector) {
+        const QStringList at =
+            ask(*mEditor,
+                QStringLiteral("(function() {var e = Array.prototype.filter.call(document.querySelectorAll(%1),"
+                               "function(x) {return x.getClientRects().length;})[0]; if (!e) return '';"
+                               "var r = e.getBoundingClientRect();"
+                               "return Math.round(r.left + r.width / 2) + ',' + Math.round(r.top + r.height / 2);"
+                               "})()")
+                    .arg(quoted(selector)))
+                .split(QLatin1Char(','));
+        return at.size() == 2 ? QPoint(at[0].toInt(), at[1].toInt()) : QPoint();
+    }
+    // Whether a dialog is open and the keyboard focus is in it, on the element the selector finds when one is given.
+    bool focusInDialog(const QString& selector = QString()) {
+        return ask(*mEditor,
+                   QStringLiteral("(function() {var form = editor.core.modalForm, at = document.activeElement;"
+                                  "return String(document.hasFocus() && !!form && form.contains(at) &&"
+                                  "(!%1 || at.matches(%1)));})()")
+                       .arg(quoted(selector))) == QLatin1String("true");
+    }
+    // Opens a dialog of the library's as the user does: the caret at the end of the body (or its first word selected),
+    // a click on the toolbar button; true once its address field has the keys.
+    bool openDialogByHand(const QString& command, bool selectFirstWord = false) {
+        // One a failed case left open goes first.
+        mEditor->ExecuteJavaScript(
+            QStringLiteral("if (editor.core.modalForm) editor.core.plugins.dialog.close.call(editor.core);"));
+        mEditor->activateWindow();
+        mEditor->SetFocus();
+        mEditor->ExecuteJavaScript(PlaceCaret);
+        if (selectFirstWord) {
+            mEditor->ExecuteJavaScript(QStringLiteral(
+                "(function() {var words = editor.getContext().element.wysiwyg.firstElementChild.firstChild;"
+                "var range = document.createRange(); range.setStart(words, 0);"
+                "range.setEnd(words, words.data.search(/\\s|$/)); var selection = window.getSelection();"
+                "selection.removeAllRanges(); selection.addRange(range); editor.core._editorRange();})();"));
+        }
+        const QPoint button = middleOf(QStringLiteral(".se-toolbar button[data-command=\"%1\"]").arg(command));
+        if (button.isNull()) {
+            return false;
+        }
+        QTest::mouseClick(mEditor->focusProxy(), Qt::LeftButton, {}, button);
+        return WebTest::waitUntil([&] { return focusInDialog(QStringLiteral(".se-input-url")); });
     }
     // A dialog's address was refused: the message shows, and the body stays as it was. The refusal, and whatever the
     // dialog would have put in, come in the one submit that the dialog's script ran before it answered.
@@ -695,6 +746,154 @@ void TestEditorEntry::refusalGoesOnceAnAddressIsTaken() {
              qPrintable(e.HTML()));
     QVERIFY(WebTest::pageCaughtUp(&e));
     QCOMPARE(shownNotice(), stays ? message : QString());
+}
+
+void TestEditorEntry::mediaDialogsKeepTheAddressAsTyped_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("typed");
+    // The element that goes in and its address, as saved.
+    QTest::addColumn<QString>("saved");
+    // An address relative to the page is kept as typed, for a reader of the saved page to find beside it; in a
+    // video element, as a frame shows only a web page.
+    QTest::newRow("video in a folder") << "video"
+                                       << "media/clip.mp4"
+                                       << "video media/clip.mp4";
+    QTest::newRow("video in this folder") << "video"
+                                          << "./media/clip.mp4"
+                                          << "video ./media/clip.mp4";
+    QTest::newRow("video in the folder above") << "video"
+                                               << "../media/clip.webm"
+                                               << "video ../media/clip.webm";
+    QTest::newRow("video with a blank") << "video"
+                                        << "media/my clip.mp4"
+                                        << "video media/my clip.mp4";
+    QTest::newRow("video from the site's root") << "video"
+                                                << "/media/clip.mp4"
+                                                << "video /media/clip.mp4";
+    QTest::newRow("video file on the web") << "video"
+                                           << "https://example.com/media/clip.mp4?t=1"
+                                           << "video https://example.com/media/clip.mp4?t=1";
+    // A web page stays in a frame, a player's own page among them.
+    QTest::newRow("web page") << "video"
+                              << "https://example.com/player/1"
+                              << "iframe https://example.com/player/1";
+    QTest::newRow("player") << "video"
+                            << "https://youtu.be/abc123"
+                            << "iframe https://www.youtube.com/embed/abc123";
+    QTest::newRow("sound in a folder") << "audio"
+                                       << "snd/a.mp3"
+                                       << "audio snd/a.mp3";
+    QTest::newRow("sound in this folder") << "audio"
+                                          << "./snd/a.mp3"
+                                          << "audio ./snd/a.mp3";
+    QTest::newRow("sound in the folder above") << "audio"
+                                               << "../snd/a.mp3"
+                                               << "audio ../snd/a.mp3";
+    QTest::newRow("sound with a blank") << "audio"
+                                        << "snd/my song.ogg"
+                                        << "audio snd/my song.ogg";
+    QTest::newRow("sound from the site's root") << "audio"
+                                                << "/snd/a.mp3"
+                                                << "audio /snd/a.mp3";
+    QTest::newRow("sound on the web") << "audio"
+                                      << "https://example.com/snd/a.mp3"
+                                      << "audio https://example.com/snd/a.mp3";
+}
+
+void TestEditorEntry::mediaDialogsKeepTheAddressAsTyped() {
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    // What the saved body holds, read as a reader's browser reads it (without loading anything).
+    const QString media =
+        QStringLiteral("(function(html) {var d = new DOMParser().parseFromString(html, 'text/html');"
+                       "return Array.prototype.map.call(d.querySelectorAll('img, iframe, video, audio'), function(e) {"
+                       "  return e.localName + ' ' + e.getAttribute('src');}).join('|');})");
+    QVERIFY(openDialogByHand(command));
+    QTest::keyClicks(mEditor->focusProxy(), typed);
+    QTest::keyClick(mEditor->focusProxy(), Qt::Key_Return);
+    QString shown;
+    QVERIFY2(WebTest::waitUntil([&] {
+                 shown = evaluated(media, mEditor->HTML());
+                 return !shown.isEmpty();
+             }),
+             qPrintable(mEditor->HTML()));
+    QCOMPARE(shown, saved);
+    // And the page saved with it opens with the same address.
+    const QString body = mEditor->HTML();
+    mEditor->setHTML(QStringLiteral("<p>start</p>"));
+    QVERIFY(WebTest::waitUntil([&] { return mEditor->HTML() == QLatin1String("<p>start</p>"); }));
+    mEditor->setHTML(body);
+    QVERIFY(WebTest::waitUntil([&] { return mEditor->HTML() == body; }));
+}
+
+void TestEditorEntry::keysStayInAnOpenDialog_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("back");
+    for (const char* command : {"image", "link", "video", "audio"}) {
+        QTest::addRow("%s, Tab", command) << QString::fromLatin1(command) << false;
+        QTest::addRow("%s, Shift+Tab", command) << QString::fromLatin1(command) << true;
+    }
+}
+
+void TestEditorEntry::keysStayInAnOpenDialog() {
+    QFETCH(QString, command);
+    QFETCH(bool, back);
+    QWidget* keys = mEditor->focusProxy();
+    const QString before = mEditor->HTML();
+    QVERIFY(openDialogByHand(command));
+    QTest::keyClicks(keys, QStringLiteral("pictures/a.png"));
+    // Round every field and button of the dialog, and on: the focus stays in the dialog, going round it back to the
+    // address field, and what is typed then goes nowhere else.
+    int roundsDone = 0;
+    for (int i = 0; i < 40 && roundsDone < 2; ++i) {
+        QTest::keyClick(keys, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
+        QVERIFY2(focusInDialog(), qPrintable(QString::number(i + 1) + " " + mEditor->HTML()));
+        if (focusInDialog(QStringLiteral(".se-input-url"))) {
+            QVERIFY2(i > 0, "the focus did not move");
+            ++roundsDone;
+        }
+    }
+    QCOMPARE(roundsDone, 2);
+    QTest::keyClicks(keys, QStringLiteral("zz"));
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
+    QVERIFY(focusInDialog());
+    QCOMPARE(mEditor->HTML(), before);
+    // Escape closes it, the body as it was.
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QVERIFY(
+        WebTest::waitUntil([&] { return ask(*mEditor, QStringLiteral("String(!editor.core.modalForm)")) == "true"; }));
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
+    QCOMPARE(mEditor->HTML(), before);
+}
+
+void TestEditorEntry::linkDialogSaysWhyItRefusesALinkWithItsText_data() {
+    // Whether the text to show comes from words selected in the body, else typed into the dialog.
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("text typed") << false;
+    QTest::newRow("words selected") << true;
+}
+
+void TestEditorEntry::linkDialogSaysWhyItRefusesALinkWithItsText() {
+    QFETCH(bool, selected);
+    QWidget* keys = mEditor->focusProxy();
+    const QString before = mEditor->HTML();
+    QVERIFY(openDialogByHand(QStringLiteral("link"), selected));
+    QTest::keyClicks(keys, QStringLiteral("javascript:alert(1)"));
+    if (!selected) {
+        const QPoint text = middleOf(QStringLiteral("._se_anchor_text"));
+        QVERIFY(!text.isNull());
+        QTest::mouseClick(keys, Qt::LeftButton, {}, text);
+        QVERIFY(WebTest::waitUntil([&] { return focusInDialog(QStringLiteral("._se_anchor_text")); }));
+        QTest::keyClicks(keys, QStringLiteral("Click me"));
+    }
+    QTest::keyClick(keys, Qt::Key_Return);
+    checkRefused(ZiziruduEditorEntry::RefusedLinkMessage(), before);
+    // The message stays once the page has done with the keys.
+    QVERIFY(WebTest::pageCaughtUp(mEditor.get()));
+    QVERIFY2(shownNotice().contains(ZiziruduEditorEntry::RefusedLinkMessage()), qPrintable(shownNotice()));
+    QCOMPARE(mEditor->HTML(), before);
 }
 
 void TestEditorEntry::bodyComesBackFromTheCodeViewAsItWent_data() {
