@@ -490,6 +490,11 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
     return result;
 }
 
+std::optional<QString> WriteTarget(const QString& path) {
+    const std::optional<QByteArray> target = linkTarget(QFile::encodeName(QFileInfo(path).absoluteFilePath()));
+    return target ? std::optional<QString>(QFile::decodeName(*target)) : std::nullopt;
+}
+
 QString SpecialFileKind(const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? fileKind(info.st_mode) : QString();
