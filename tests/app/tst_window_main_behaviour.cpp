@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -129,6 +130,7 @@ private slots:
     void thePrintDialogRefusesANamedPipe();
     void thePrintDialogChecksTheFileWithoutOpeningIt_data();
     void thePrintDialogChecksTheFileWithoutOpeningIt();
+    void printingThroughADanglingLinkKeepsTheLink();
 
 private:
     QTemporaryDir dir;
@@ -952,6 +954,59 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt() {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
     }
+}
+
+// Print to a PDF file named by a dangling link, chosen in the real dialog: the document is the file the link names,
+// and the link stays.
+void TestWindowMainBehaviour::printingThroughADanglingLinkKeepsTheLink() {
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QString link = here.filePath(QStringLiteral("link.pdf"));
+    QVERIFY(QFile::link(QStringLiteral("target.pdf"), link));
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    showPageToPrint(w);
+    QVERIFY(!QTest::currentTestFailed());
+
+    QStringList shown;
+    bool chosen = false;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown << box->text();
+            box->reject();
+        } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (chosen || !printers || !name) {
+                dialog->reject();
+                return;
+            }
+            chosen = true;
+            // The last printer is the PDF file.
+            printers->setCurrentIndex(printers->count() - 1);
+            name->setText(link);
+            QMetaObject::invokeMethod(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click",
+                                      Qt::QueuedConnection);
+        }
+    });
+    answering.start(100);
+    std::optional<PageFile::WriteResult> written;
+    DocumentDialogs dialogs;
+    dialogs.Print(w.HTMLViewer1, [&written](const PageFile::WriteResult& result) { written = result; });
+    QVERIFY(WebTest::waitUntil([&] { return written.has_value(); }, 30000));
+    answering.stop();
+    QVERIFY(chosen);
+    QCOMPARE(shown, QStringList());
+    QVERIFY2(written->ok, qPrintable(written->error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QFile target(here.filePath(QStringLiteral("target.pdf")));
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QVERIFY(target.readAll().startsWith("%PDF-1."));
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"link.pdf", "target.pdf"}));
 }
 
 int main(int argc, char* argv[]) {
