@@ -24,7 +24,9 @@ QUrl withoutAttachments(const QUrl& url) {
             ++end;
         }
         const QStringView field = QStringView(query).mid(start, end - start);
-        const QString name = QUrl::fromPercentEncoding(field.left(field.indexOf(QLatin1Char('='))).toUtf8());
+        // A plus is a blank to a form's reader.
+        const QString name = QUrl::fromPercentEncoding(field.left(field.indexOf(QLatin1Char('='))).toUtf8())
+                                 .replace(QLatin1Char('+'), QLatin1Char(' '));
         if (!name.trimmed().startsWith(QLatin1String("attach"), Qt::CaseInsensitive)) {
             if (!kept.isEmpty()) {
                 kept += query[start - 1];

@@ -452,6 +452,8 @@ void TestProtocol::mailLinksGoWithoutAttachments_data() {
         << "mailto:a@example.com?subject=Hi&body=Text";
     QTest::newRow("a name written with escapes and a blank") << "mailto:a@example.com?%20%61ttach=%2Fetc%2Fpasswd&cc=b"
                                                              << "mailto:a@example.com?cc=b";
+    QTest::newRow("a name after a plus") << "mailto:a@example.com?+Attach=/etc/passwd&subject=Hi"
+                                         << "mailto:a@example.com?subject=Hi";
     QTest::newRow("after a semicolon") << "mailto:a@example.com?subject=Hi;attachments=/etc/passwd"
                                        << "mailto:a@example.com?subject=Hi";
     QTest::newRow("nothing but an attachment") << "mailto:a@example.com?attach=/etc/passwd"
