@@ -427,13 +427,16 @@ void TestWindowMainUntrusted::thePreviewGoesNowhereButByAClickedLink() {
     QFETCH(QString, away);
     Window_Main& w = *f.window;
     const WebTest::BrowserRecorder browser;
-    w.kqButton_Tab_Preview->setPressed(true);
     QWebEngineView* preview = w.HTMLViewer1;
     QList<QWebEngineLoadingInfo> loads;
     const QMetaObject::Connection watching = connect(preview->page(), &QWebEnginePage::loadingChanged, this,
                                                      [&loads](const QWebEngineLoadingInfo& info) { loads << info; });
     const auto unwatch = qScopeGuard([&watching] { disconnect(watching); });
+    // The preview shown with its own page first, so the page given next is the one it ends on.
     QSignalSpy loaded(preview, &QWebEngineView::loadFinished);
+    w.kqButton_Tab_HTML->setPressed(true);
+    w.kqButton_Tab_Preview->setPressed(true);
+    QVERIFY(loaded.wait(20000));
     PreviewPage::Load(preview, QStringLiteral("<!DOCTYPE html><html><head><title>Stays</title>") + head +
                                    QStringLiteral("</head><body>") + body +
                                    QStringLiteral("<p id=\"far\">far words</p></body></html>"));
