@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -79,10 +80,51 @@ QString DocumentDialogs::ChooseFromMenu(QWidget* parent, const QStringList& item
 
 namespace {
 
-// The print dialog's own check of the file chosen to print to opens it, which waits at a named pipe until something
-// reads it, with the window frozen; so a file that is not a regular one is refused before that check runs. Where
-// the dialog is not made as expected, it is left as it is.
-void refuseSpecialFiles(QPrintDialog& dialog) {
+// Whether the file chosen to print to is taken, checked as a save checks it and without opening anything. The
+// print dialog's own check opened the file: at a named pipe it waited until something read it, with the window
+// frozen, and through a dangling link it made the file the link names, then removed the link. The user hears why a
+// name is not taken, the name as typed and never read as markup, in the dialog's own words.
+bool fileTaken(QPrintDialog& dialog, const QString& typed) {
+    const auto say = [&dialog](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
+        QMessageBox box(icon, dialog.windowTitle(), text, buttons, &dialog);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
+        return box.exec();
+    };
+    const auto refuse = [&say](const QString& text) {
+        say(QMessageBox::Warning, text, QMessageBox::Ok);
+        return false;
+    };
+    // A name without a folder is in the home folder, as the dialog gives it to the printer.
+    const QString path = QDir::isRelativePath(typed) ? QDir::homePath() + QLatin1Char('/') + typed : typed;
+    const std::optional<QString> target = PageFile::WriteTarget(path);
+    const QString notWritable =
+        QPrintDialog::tr("File %1 is not writable.\nPlease choose a different file name.").arg(typed);
+    if (!target) {
+        return refuse(notWritable);
+    }
+    const QFileInfo file(*target);
+    if (file.isDir()) {
+        return refuse(QPrintDialog::tr("%1 is a directory.\nPlease choose a different file name.").arg(typed));
+    }
+    if (const QString kind = PageFile::SpecialFileKind(*target); !kind.isEmpty()) {
+        return refuse(
+            QStringLiteral("%1 is %2, not a regular file.\nPlease choose a different file name.").arg(typed, kind));
+    }
+    if (!file.exists()) {
+        const QFileInfo folder(file.absolutePath());
+        return (folder.isDir() && folder.isWritable()) || refuse(notWritable);
+    }
+    if (!file.isWritable()) {
+        return refuse(notWritable);
+    }
+    return say(QMessageBox::Question, QPrintDialog::tr("%1 already exists.\nDo you want to overwrite it?").arg(typed),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+// The dialog's own check then runs with the file left out of it (it checks the file only while its field is on).
+// Where the dialog is not made as expected, it is left as it is.
+void checkFileWithoutOpening(QPrintDialog& dialog) {
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
     if (!buttons || !name || dialog.metaObject()->indexOfSlot("_q_checkFields()") < 0 ||
@@ -90,18 +132,20 @@ void refuseSpecialFiles(QPrintDialog& dialog) {
         return;
     }
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, name] {
-        const QString kind = name->isEnabled() ? PageFile::SpecialFileKind(name->text()) : QString();
-        if (kind.isEmpty()) {
+        if (!name->isEnabled()) {
             QMetaObject::invokeMethod(&dialog, "_q_checkFields");
             return;
         }
-        // The name as typed, never read as markup.
-        QMessageBox box(QMessageBox::Warning, dialog.windowTitle(),
-                        QStringLiteral("%1 is %2, not a regular file.\nPlease choose a different file name.")
-                            .arg(name->text(), kind),
-                        QMessageBox::Ok, &dialog);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        if (!fileTaken(dialog, name->text())) {
+            return;
+        }
+        const QPointer<QWidget> focused = QApplication::focusWidget();
+        name->setEnabled(false);
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+        name->setEnabled(true);
+        if (focused && dialog.isVisible()) {
+            focused->setFocus();
+        }
     });
 }
 
@@ -109,7 +153,7 @@ void refuseSpecialFiles(QPrintDialog& dialog) {
 
 bool DocumentDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
-    refuseSpecialFiles(dialog);
+    checkFileWithoutOpening(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

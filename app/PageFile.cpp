@@ -696,6 +696,15 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
     return result;
 }
 
+std::optional<QString> WriteTarget(const QString& path) {
+    Destination to;
+    followLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath()), to);
+    if (to.error != 0) {
+        return std::nullopt;
+    }
+    return QFile::decodeName(to.name.isEmpty() ? to.folderName : to.inFolder(to.name));
+}
+
 QString SpecialFileKind(const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? fileKind(info.st_mode) : QString();

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Reading a page file into text without corrupting its characters, and writing a page safely.
 namespace PageFile {
@@ -62,6 +63,11 @@ WriteResult Write(const QString& path, const QString& text);
 // Where no file can be made beside the target (a folder the user may not write to), nothing is written and the
 // failure says why, even when the old file itself could be written over.
 WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const WriteObserver& observer = {});
+
+// The name a write to the path goes to, found as WriteBytes finds it: through every link, whether or not a file is
+// there at the end. Nothing where WriteBytes would not get that far: links that go round, a folder on the way that
+// is missing, or a link another user made in a folder others may write to.
+std::optional<QString> WriteTarget(const QString& path);
 
 // What the path names, through any links, when that is neither a regular file nor a folder nor nothing: "a named
 // pipe (FIFO)", "a character device", "a block device" or "a socket"; else an empty text. Such a file is never

@@ -12,7 +12,8 @@ using Handler = std::function<bool(const QUrl&)>;
 // True for the addresses we are willing to hand to the system: http, https and mailto.
 bool IsBrowserAddress(const QUrl& url);
 
-// Opens a browser address through the current handler; anything else is refused and returns false.
+// Opens a browser address through the current handler; anything else is refused and returns false. A mail link goes
+// without its fields that would attach files ("attach", "attachment" and the like).
 bool Open(const QUrl& url);
 
 // Installs a handler (an empty one restores the system's); returns the previous one.

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <optional>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,12 +121,16 @@ private slots:
     void aNameWithoutExtensionIsSavedAsHtml_data();
     void aNameWithoutExtensionIsSavedAsHtml();
     void printingToAFileKeepsTheText();
+    void printWaitsForEachPreview();
     void printingToAFileThatCannotBeWrittenSaysWhy_data();
     void printingToAFileThatCannotBeWrittenSaysWhy();
     void printingOverAFileKeepsWhoMayUseIt_data();
     void printingOverAFileKeepsWhoMayUseIt();
     void thePrintDialogRefusesANamedPipe_data();
     void thePrintDialogRefusesANamedPipe();
+    void thePrintDialogChecksTheFileWithoutOpeningIt_data();
+    void thePrintDialogChecksTheFileWithoutOpeningIt();
+    void printingThroughADanglingLinkKeepsTheLink();
 
 private:
     QTemporaryDir dir;
@@ -553,6 +559,18 @@ void showPageToPrint(Window_Main& w) {
     QVERIFY(loaded.wait(20000));
 }
 
+// The text of a PDF file as pdftotext reads it; none where pdftotext is not installed.
+std::optional<QString> pdfText(const QString& pdf) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) {
+        return std::nullopt;
+    }
+    QProcess extract;
+    extract.start(pdftotext, {pdf, QStringLiteral("-")});
+    extract.waitForFinished(30000);
+    return QString::fromUtf8(extract.readAllStandardOutput());
+}
+
 } // namespace
 
 void TestWindowMainBehaviour::printingToAFileKeepsTheText() {
@@ -582,14 +600,46 @@ void TestWindowMainBehaviour::printingToAFileKeepsTheText() {
     }
     QVERIFY(textShown);
 
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (!pdftotext.isEmpty()) {
-        QProcess extract;
-        extract.start(pdftotext, {pdf, QStringLiteral("-")});
-        QVERIFY(extract.waitForFinished(30000));
-        const QString text = QString::fromUtf8(extract.readAllStandardOutput());
-        QVERIFY2(text.contains(QStringLiteral("Printed Heading")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Second line of text.")), qPrintable(text));
+    if (const std::optional<QString> text = pdfText(pdf)) {
+        QVERIFY2(text->contains(QStringLiteral("Printed Heading")), qPrintable(*text));
+        QVERIFY2(text->contains(QStringLiteral("Second line of text.")), qPrintable(*text));
+    }
+}
+
+// Each preview is printed once it shows its page: until then Print is refused with the reason, never printing the
+// page an earlier preview showed.
+void TestWindowMainBehaviour::printWaitsForEachPreview() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    showPageToPrint(w);
+    QVERIFY(!QTest::currentTestFailed());
+
+    w.kqButton_Tab_HTML->setPressed(true);
+    w.ZiziruduEditor1->setHTML(QStringLiteral("<h1>Another Heading</h1>"));
+    QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("Another Heading")));
+    QSignalSpy loaded(w.HTMLViewer1, &QWebEngineView::loadFinished);
+    const QString pdf = dir.filePath(QStringLiteral("each-preview.pdf"));
+    f.dialogs->printFile = pdf;
+    // Pressed before the preview can have shown the new page, which ends only in the event loop.
+    w.kqButton_Tab_Preview->setPressed(true);
+    QMetaObject::invokeMethod(w.kqButton_Print, "Action");
+    QCOMPARE(f.dialogs->prints, 0);
+    QCOMPARE(f.dialogs->asked,
+             QStringList{QStringLiteral("message: ") +
+                         PageFile::PrintFailureMessage(0, QStringLiteral("The preview is still showing the page."),
+                                                       PageText::EOL())});
+
+    QVERIFY(loaded.wait(20000));
+    f.dialogs->asked.clear();
+    QMetaObject::invokeMethod(w.kqButton_Print, "Action");
+    QCOMPARE(f.dialogs->prints, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pdf), 30000);
+    QCOMPARE(f.dialogs->asked, QStringList());
+    if (const std::optional<QString> text = pdfText(pdf)) {
+        QVERIFY2(text->contains(QStringLiteral("Another Heading")) &&
+                     !text->contains(QStringLiteral("Printed Heading")),
+                 qPrintable(*text));
     }
 }
 
@@ -654,6 +704,48 @@ namespace {
 bool isPipe(const QString& path) {
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// What the real print dialog showed when its OK was pressed once: the messages it showed (a question answered Yes
+// when the user agrees, No else), whether all were plain text, and whether it was taken; a dialog that stays after
+// a message is cancelled. A pipe at the name is let go should anything wait there.
+struct PrintDialogAnswers {
+    QStringList shown;
+    bool plain = true;
+    bool pressed = false;
+    bool accepted = false;
+};
+
+PrintDialogAnswers answerPrintDialog(QPrinter& printer, const QString& pipe, bool agree) {
+    PrintDialogAnswers answers;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&answers, agree] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            answers.shown << box->text();
+            answers.plain = answers.plain && box->textFormat() == Qt::PlainText;
+            if (box->button(QMessageBox::Yes)) {
+                box->button(agree ? QMessageBox::Yes : QMessageBox::No)->click();
+            } else {
+                box->accept();
+            }
+        } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            if (!answers.pressed) {
+                answers.pressed = true;
+                // Pressed from the event loop: a message the press shows waits in a loop of its own, and this timer
+                // is not called again while it is still being called.
+                QMetaObject::invokeMethod(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click",
+                                          Qt::QueuedConnection);
+            } else if (!answers.shown.isEmpty()) {
+                dialog->reject();
+            }
+        }
+    });
+    answering.start(100);
+    const PipeReleaser releaser(pipe);
+    DocumentDialogs dialogs;
+    answers.accepted = dialogs.ChoosePrinter(nullptr, printer);
+    return answers;
 }
 
 } // namespace
@@ -771,43 +863,150 @@ void TestWindowMainBehaviour::thePrintDialogRefusesANamedPipe() {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
 
-    QStringList said;
-    bool plain = true;
-    bool pressed = false;
+    const PrintDialogAnswers answers = answerPrintDialog(printer, pipe, false);
+    QVERIFY(answers.pressed);
+    QCOMPARE(answers.accepted, taken);
+    QCOMPARE(answers.shown,
+             taken ? QStringList()
+                   : QStringList{pipe + QStringLiteral(" is a named pipe (FIFO), not a regular file.\nPlease "
+                                                       "choose a different file name.")});
+    QVERIFY(answers.plain);
+    QVERIFY(isPipe(pipe));
+}
+
+void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("answer"); // to the question whether to write over an old file
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a new file: taken, and nothing made yet") << "new"
+                                                             << "" << true << "";
+    QTest::newRow("a dangling link: taken, the link stays and its file is not made yet") << "dangling"
+                                                                                         << "" << true << "";
+    QTest::newRow("an old file: taken once the user agrees to write over it")
+        << "old"
+        << "yes" << true << "%1 already exists.\nDo you want to overwrite it?";
+    QTest::newRow("an old file: the dialog stays when the user does not agree")
+        << "old"
+        << "no" << false << "%1 already exists.\nDo you want to overwrite it?";
+    QTest::newRow("in a folder that is not there: refused")
+        << "no folder"
+        << "" << false << "File %1 is not writable.\nPlease choose a different file name.";
+}
+
+// The dialog's check of the chosen file opens nothing, so a named pipe put at the name at any moment of the checks
+// (after one refusal, before the next check) has nothing to wait for, and a dangling link in a folder others may
+// write to makes no file where it points. The folder is watched for any file opened, made or removed in it.
+void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt() {
+    QFETCH(QString, kind);
+    QFETCH(QString, answer);
+    QFETCH(bool, taken);
+    QFETCH(QString, said);
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    QString path = here.filePath(QStringLiteral("chosen.pdf"));
+    const QByteArray old = "%PDF-1.4 the old document\n";
+    QStringList names;
+    if (kind == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(QStringLiteral("target.pdf"), path));
+        names << QStringLiteral("chosen.pdf");
+    } else if (kind == QLatin1String("old")) {
+        QVERIFY(WebTest::writeFile(path, old));
+        names << QStringLiteral("chosen.pdf");
+    } else if (kind == QLatin1String("no folder")) {
+        path = here.filePath(QStringLiteral("missing/chosen.pdf"));
+    }
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(here.path()).constData(),
+                                IN_OPEN | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) >= 0);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+
+    const PrintDialogAnswers answers = answerPrintDialog(printer, path, answer == QLatin1String("yes"));
+    QVERIFY(answers.pressed);
+    QCOMPARE(answers.accepted, taken);
+    QCOMPARE(answers.shown, said.isEmpty() ? QStringList() : QStringList{said.arg(path)});
+    QVERIFY(answers.plain);
+    if (taken) {
+        QCOMPARE(printer.outputFileName(), path);
+    }
+
+    QStringList touched;
+    QByteArray events(64 * 1024, Qt::Uninitialized);
+    for (ssize_t size; (size = ::read(watch, events.data(), size_t(events.size()))) > 0;) {
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events.constData() + at);
+            if (event->len > 0) {
+                touched << QString::fromUtf8(event->name);
+            }
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    QCOMPARE(touched, QStringList());
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden), names);
+    if (kind == QLatin1String("dangling")) {
+        QVERIFY(QFileInfo(path).isSymLink());
+    } else if (kind == QLatin1String("old")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+    }
+}
+
+// Print to a PDF file named by a dangling link, chosen in the real dialog: the document is the file the link names,
+// and the link stays.
+void TestWindowMainBehaviour::printingThroughADanglingLinkKeepsTheLink() {
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    const QString link = here.filePath(QStringLiteral("link.pdf"));
+    QVERIFY(QFile::link(QStringLiteral("target.pdf"), link));
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    showPageToPrint(w);
+    QVERIFY(!QTest::currentTestFailed());
+
+    QStringList shown;
+    bool chosen = false;
     QTimer answering;
     connect(&answering, &QTimer::timeout, this, [&] {
-        QWidget* shown = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-            said << box->text();
-            plain = plain && box->textFormat() == Qt::PlainText;
-            box->accept();
-        } else if (auto* dialog = qobject_cast<QPrintDialog*>(shown)) {
-            if (!pressed) {
-                pressed = true;
-                // Pressed from the event loop: a message the press shows waits in a loop of its own, and this timer
-                // is not called again while it is still being called.
-                QMetaObject::invokeMethod(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click",
-                                          Qt::QueuedConnection);
-            } else if (!said.isEmpty()) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown << box->text();
+            box->reject();
+        } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (chosen || !printers || !name) {
                 dialog->reject();
+                return;
             }
+            chosen = true;
+            // The last printer is the PDF file.
+            printers->setCurrentIndex(printers->count() - 1);
+            name->setText(link);
+            QMetaObject::invokeMethod(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click",
+                                      Qt::QueuedConnection);
         }
     });
     answering.start(100);
-    bool accepted = false;
-    {
-        const PipeReleaser releaser(pipe);
-        DocumentDialogs dialogs;
-        accepted = dialogs.ChoosePrinter(nullptr, printer);
-    }
+    std::optional<PageFile::WriteResult> written;
+    DocumentDialogs dialogs;
+    dialogs.Print(w.HTMLViewer1, [&written](const PageFile::WriteResult& result) { written = result; });
+    QVERIFY(WebTest::waitUntil([&] { return written.has_value(); }, 30000));
     answering.stop();
-    QVERIFY(pressed);
-    QCOMPARE(accepted, taken);
-    QCOMPARE(said, taken ? QStringList()
-                         : QStringList{pipe + QStringLiteral(" is a named pipe (FIFO), not a regular file.\nPlease "
-                                                             "choose a different file name.")});
-    QVERIFY(plain);
-    QVERIFY(isPipe(pipe));
+    QVERIFY(chosen);
+    QCOMPARE(shown, QStringList());
+    QVERIFY2(written->ok, qPrintable(written->error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QFile target(here.filePath(QStringLiteral("target.pdf")));
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QVERIFY(target.readAll().startsWith("%PDF-1."));
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"link.pdf", "target.pdf"}));
 }
 
 int main(int argc, char* argv[]) {

@@ -5,7 +5,6 @@
 #include "PreviewPage.h"
 #include "UntrustedContent.h"
 #include "WindowFixture.h"
-#include "ZiziruduUrlOpener.h"
 #include "kqButton.h"
 #include "kqToggle.h"
 
@@ -20,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -95,6 +96,29 @@ void doubleClick(QWidget* widget, const QPoint& at) {
     timestamp += 10'000;
 }
 
+// What a script answers in the preview, read from a world of the host's own: the preview runs no script of the page.
+QVariant askPreview(QWebEngineView* preview, const QString& script) {
+    std::optional<QVariant> answer;
+    preview->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                   [&answer](const QVariant& value) { answer = value; });
+    return QTest::qWaitFor([&] { return answer.has_value(); }, 10000) ? *answer : QVariant();
+}
+
+// Clicks the middle of the preview's element of that id, as the user does; false when it is not shown.
+bool clickInPreview(QWebEngineView* preview, const QString& id) {
+    const QVariantList at =
+        askPreview(preview,
+                   QStringLiteral("(function() { var r = document.getElementById('%1').getBoundingClientRect();"
+                                  " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                       .arg(id))
+            .toList();
+    if (at.size() != 2 || !preview->focusProxy()) {
+        return false;
+    }
+    QTest::mouseClick(preview->focusProxy(), Qt::LeftButton, {}, QPoint(int(at[0].toDouble()), int(at[1].toDouble())));
+    return true;
+}
+
 } // namespace
 
 class TestWindowMainUntrusted : public QObject {
@@ -111,6 +135,8 @@ private slots:
     void thePagesNamesLeaveClicksAndKeysToTheUser();
     void aLinkClickedInThePreviewLeavesItWhereItIs_data();
     void aLinkClickedInThePreviewLeavesItWhereItIs();
+    void thePreviewGoesNowhereButByAClickedLink_data();
+    void thePreviewGoesNowhereButByAClickedLink();
 
 private:
     // Opens the page of that body from a file, as the user does.
@@ -336,6 +362,9 @@ void TestWindowMainUntrusted::aLinkClickedInThePreviewLeavesItWhereItIs_data() {
                                                             << "https://example.com/window";
     QTest::newRow("a link to a place in the page") << "inpage"
                                                    << "";
+    QTest::newRow("a mail link that asks for files to be attached")
+        << "mail"
+        << "mailto:someone@example.com?subject=Hi&body=Text";
 }
 
 // The preview shows the assembled page and stays on it: a link the user clicks there opens in the system browser,
@@ -344,46 +373,91 @@ void TestWindowMainUntrusted::aLinkClickedInThePreviewLeavesItWhereItIs() {
     QFETCH(QString, link);
     QFETCH(QString, opened);
     Window_Main& w = *f.window;
-    QList<QUrl> browsed;
-    const ZiziruduUrlOpener::Handler previous = ZiziruduUrlOpener::SetHandler([&browsed](const QUrl& url) {
-        browsed << url;
-        return true;
-    });
-    const auto restore = qScopeGuard([&previous] { ZiziruduUrlOpener::SetHandler(previous); });
+    const WebTest::BrowserRecorder browser;
     w.kqButton_Tab_HTML->setPressed(true);
-    openBody(QStringLiteral("<p><a href=\"https://example.com/away\" id=\"away\">away</a> <a "
-                            "href=\"https://example.com/window\" target=\"_blank\" id=\"window\">window</a> <a "
-                            "href=\"#far\" id=\"inpage\">in page</a></p><p style=\"margin-top: 3000px\" id=\"far\">"
-                            "far words</p>"));
+    openBody(
+        QStringLiteral("<p><a href=\"https://example.com/away\" id=\"away\">away</a> <a "
+                       "href=\"https://example.com/window\" target=\"_blank\" id=\"window\">window</a> <a "
+                       "href=\"#far\" id=\"inpage\">in page</a> <a href=\"mailto:someone@example.com?subject=Hi&amp;"
+                       "attach=/etc/passwd&amp;Attachment=file:///etc/shadow&amp;body=Text\" "
+                       "id=\"mail\">mail</a></p><p style=\"margin-top: 3000px\" id=\"far\">"
+                       "far words</p>"));
     QWebEngineView* preview = w.HTMLViewer1;
     QSignalSpy loaded(preview, &QWebEngineView::loadFinished);
     w.kqButton_Tab_Preview->setPressed(true);
     QVERIFY(loaded.wait(20000));
-    // Read from a world of the host's own: the preview runs no script of the page.
-    const auto ask = [preview](const QString& script) {
-        std::optional<QVariant> answer;
-        preview->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                       [&answer](const QVariant& value) { answer = value; });
-        return QTest::qWaitFor([&] { return answer.has_value(); }, 10000) ? *answer : QVariant();
-    };
     const QUrl shown = preview->url();
-    const QVariantList at =
-        ask(QStringLiteral("(function() { var r = document.getElementById('%1').getBoundingClientRect();"
-                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-                .arg(link))
-            .toList();
-    QCOMPARE(at.size(), 2);
-    QVERIFY(preview->focusProxy());
-    QTest::mouseClick(preview->focusProxy(), Qt::LeftButton, {}, QPoint(int(at[0].toDouble()), int(at[1].toDouble())));
+    QVERIFY(clickInPreview(preview, link));
     if (opened.isEmpty()) {
-        QTRY_VERIFY(ask(QStringLiteral("window.scrollY")).toDouble() > 1000);
-        QVERIFY(browsed.isEmpty());
+        QTRY_VERIFY(askPreview(preview, QStringLiteral("window.scrollY")).toDouble() > 1000);
+        QVERIFY(browser.opened.isEmpty());
     } else {
-        QTRY_COMPARE(browsed, QList<QUrl>{QUrl(opened)});
+        QTRY_COMPARE(browser.opened, QList<QUrl>{QUrl(opened)});
     }
     QCOMPARE(preview->url().adjusted(QUrl::RemoveFragment), shown.adjusted(QUrl::RemoveFragment));
-    QCOMPARE(ask(QStringLiteral("document.getElementById('far').textContent")).toString(), QStringLiteral("far words"));
+    QCOMPARE(askPreview(preview, QStringLiteral("document.getElementById('far').textContent")).toString(),
+             QStringLiteral("far words"));
     QCOMPARE(preview->title(), QStringLiteral("Named"));
+}
+
+void TestWindowMainUntrusted::thePreviewGoesNowhereButByAClickedLink_data() {
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("clicked"); // the id of what the user clicks, none when the page goes by itself
+    QTest::addColumn<QString>("away");    // where the page would go
+    QTest::newRow("a form sent by its button")
+        << ""
+        << "<form action=\"https://example.com/sent\"><input name=\"q\" value=\"v\"><button id=\"send\">Send"
+           "</button></form>"
+        << "send"
+        << "https://example.com/sent?q=v";
+    QTest::newRow("a page that moves itself on to another")
+        << "<meta http-equiv=\"refresh\" content=\"0; url=https://example.com/moved\">"
+        << ""
+        << ""
+        << "https://example.com/moved";
+}
+
+// Only the host's own loads and a link the user clicks move the preview, which stays on its page: a form the user
+// sends or a page that moves itself on goes nowhere, and nothing reaches the system browser.
+void TestWindowMainUntrusted::thePreviewGoesNowhereButByAClickedLink() {
+    QFETCH(QString, head);
+    QFETCH(QString, body);
+    QFETCH(QString, clicked);
+    QFETCH(QString, away);
+    Window_Main& w = *f.window;
+    const WebTest::BrowserRecorder browser;
+    QWebEngineView* preview = w.HTMLViewer1;
+    QList<QWebEngineLoadingInfo> loads;
+    const QMetaObject::Connection watching = connect(preview->page(), &QWebEnginePage::loadingChanged, this,
+                                                     [&loads](const QWebEngineLoadingInfo& info) { loads << info; });
+    const auto unwatch = qScopeGuard([&watching] { disconnect(watching); });
+    // The preview shown with its own page first, so the page given next is the one it ends on.
+    QSignalSpy loaded(preview, &QWebEngineView::loadFinished);
+    w.kqButton_Tab_HTML->setPressed(true);
+    w.kqButton_Tab_Preview->setPressed(true);
+    QVERIFY(loaded.wait(20000));
+    PreviewPage::Load(preview, QStringLiteral("<!DOCTYPE html><html><head><title>Stays</title>") + head +
+                                   QStringLiteral("</head><body>") + body +
+                                   QStringLiteral("<p id=\"far\">far words</p></body></html>"));
+    QVERIFY(loaded.wait(20000));
+    const QUrl shown = preview->url();
+    if (!clicked.isEmpty()) {
+        QVERIFY(clickInPreview(preview, clicked));
+    }
+    // The way away was asked for, and ended.
+    QVERIFY(WebTest::waitUntil(
+        [&] {
+            return std::any_of(loads.cbegin(), loads.cend(), [&away](const QWebEngineLoadingInfo& info) {
+                return info.url() == QUrl(away) && info.status() != QWebEngineLoadingInfo::LoadStartedStatus;
+            });
+        },
+        20000));
+    QCOMPARE(preview->url(), shown);
+    QCOMPARE(askPreview(preview, QStringLiteral("document.getElementById('far').textContent")).toString(),
+             QStringLiteral("far words"));
+    QCOMPARE(preview->title(), QStringLiteral("Stays"));
+    QCOMPARE(browser.opened, QList<QUrl>());
 }
 
 int main(int argc, char* argv[]) {

@@ -1,5 +1,6 @@
 // The control's rules that need no page: script escaping, names, packets, call kinds and navigation.
 #include "TestMain.h"
+#include "WebTestHelpers.h"
 #include "ZiziruduDesktopControl.h"
 #include "ZiziruduPageTexts.h"
 #include "ZiziruduUrlOpener.h"
@@ -72,6 +73,8 @@ private slots:
     void navigationPolicy_data();
     void navigationPolicy();
     void newWindowIsHandedToTheBrowserOnce();
+    void mailLinksGoWithoutAttachments_data();
+    void mailLinksGoWithoutAttachments();
 };
 
 void TestProtocol::escapeString_data() {
@@ -439,6 +442,41 @@ void TestProtocol::newWindowIsHandedToTheBrowserOnce() {
     QCOMPARE(drops.size(), 1);
     QCOMPARE(opened.size(), 1);
     ZiziruduUrlOpener::SetHandler(previous);
+}
+
+void TestProtocol::mailLinksGoWithoutAttachments_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("passed"); // what the system is given
+    QTest::newRow("attach and attachment, in any case")
+        << "mailto:a@example.com?subject=Hi&attach=/etc/passwd&ATTACHMENT=file:///etc/shadow&body=Text"
+        << "mailto:a@example.com?subject=Hi&body=Text";
+    QTest::newRow("a name written with escapes and a blank") << "mailto:a@example.com?%20%61ttach=%2Fetc%2Fpasswd&cc=b"
+                                                             << "mailto:a@example.com?cc=b";
+    QTest::newRow("a name after a plus") << "mailto:a@example.com?+Attach=/etc/passwd&subject=Hi"
+                                         << "mailto:a@example.com?subject=Hi";
+    QTest::newRow("after a semicolon") << "mailto:a@example.com?subject=Hi;attachments=/etc/passwd"
+                                       << "mailto:a@example.com?subject=Hi";
+    QTest::newRow("nothing but an attachment") << "mailto:a@example.com?attach=/etc/passwd"
+                                               << "mailto:a@example.com";
+    QTest::newRow("the scheme in capitals") << "MAILTO:a@example.com?Attach=/x&cc=b@example.com"
+                                            << "mailto:a@example.com?cc=b@example.com";
+    QTest::newRow("a mail link without attachments, as written")
+        << "mailto:a@example.com?subject=Hi%20there&body=a%26attach%3D/x;b"
+        << "mailto:a@example.com?subject=Hi%20there&body=a%26attach%3D/x;b";
+    QTest::newRow("a web address keeps its fields") << "https://example.org/?attach=x"
+                                                    << "https://example.org/?attach=x";
+}
+
+// A page's mail link asks the mail program to attach none of the user's files.
+void TestProtocol::mailLinksGoWithoutAttachments() {
+    QFETCH(QString, link);
+    QFETCH(QString, passed);
+    const WebTest::BrowserRecorder browser;
+    RecordingControl control;
+    control.setIsReady(true);
+    control.newWindow(link);
+    QCOMPARE(browser.opened.size(), 1);
+    QCOMPARE(browser.opened.at(0).toString(QUrl::FullyEncoded), passed);
 }
 
 LUMIVRA_TEST_MAIN(TestProtocol)
