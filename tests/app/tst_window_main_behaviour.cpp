@@ -892,6 +892,9 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt_data()
     QTest::newRow("in a folder that is not there: refused")
         << "no folder"
         << "" << false << "File %1 is not writable.\nPlease choose a different file name.";
+    QTest::newRow("another user's link in a shared sticky folder: refused, nothing made")
+        << "foreign link"
+        << "" << false << "File %1 is not writable.\nPlease choose a different file name.";
 }
 
 // The dialog's check of the chosen file opens nothing, so a named pipe put at the name at any moment of the checks
@@ -915,6 +918,15 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt() {
         names << QStringLiteral("chosen.pdf");
     } else if (kind == QLatin1String("no folder")) {
         path = here.filePath(QStringLiteral("missing/chosen.pdf"));
+    } else if (kind == QLatin1String("foreign link")) {
+        // Another user's link in a folder anyone may write to, as the shared temporary folder.
+        if (::geteuid() != 0) {
+            QSKIP("Giving a link to another user needs root.");
+        }
+        QVERIFY(::chmod(QFile::encodeName(here.path()).constData(), 01777) == 0);
+        QVERIFY(QFile::link(QStringLiteral("target.pdf"), path));
+        QVERIFY(::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+        names << QStringLiteral("chosen.pdf");
     }
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     QVERIFY(watch >= 0);
@@ -947,7 +959,7 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt() {
     }
     QCOMPARE(touched, QStringList());
     QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden), names);
-    if (kind == QLatin1String("dangling")) {
+    if (kind == QLatin1String("dangling") || kind == QLatin1String("foreign link")) {
         QVERIFY(QFileInfo(path).isSymLink());
     } else if (kind == QLatin1String("old")) {
         QFile file(path);
