@@ -257,7 +257,9 @@ private:
             return ask(*mEditor, QStringLiteral("String(editor.getContext().element.wysiwyg.firstChild !== "
                                                 "window.beforeTrip)")) == "true";
         });
-        return back ? mEditor->HTML() : QStringLiteral("(not back)");
+        // The editor takes the focus again, as when the user clicks into it.
+        mEditor->SetFocus();
+        return back && WebTest::pageCaughtUp(mEditor.get()) ? mEditor->HTML() : QStringLiteral("(not back)");
     }
     // The body the HTML, set into the editor, makes comes back from three trips through the code view as it went,
     // and set again it makes the same body.
