@@ -224,6 +224,8 @@ private:
     // The row's HTML, put in by each road, reads as the page did (see readersReadThePageAndItsLinksLeadWhereTheyLed);
     // with trips, the body set comes back from three trips through the code view unchanged.
     void readAlong(const QList<Road>& roads, bool trips);
+    // The rows of linkTargetsAndAnchorsLeadWhereTheyLed, into a table of the same column.
+    void addLinkTargetRows();
     // What the editor holds, laid out: its editing area and its saved HTML, each through the script.
     QString shownInArea(ZiziruduEditor& editor, const QString& script) {
         return ask(editor, script + QStringLiteral("(editor.getContext().element.wysiwyg.innerHTML)"));
@@ -1288,6 +1290,10 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
 // page (a part of their own: they are the most of its time).
 void TestEditorEntry::linkTargetsAndAnchorsLeadWhereTheyLed_data() {
     QTest::addColumn<QString>("html");
+    addLinkTargetRows();
+}
+
+void TestEditorEntry::addLinkTargetRows() {
     QTest::newRow("targets that hold nothing, inline elements that go")
         << "<p>one<a name=\"a1\"></a> two <span id=\"s1\"></span>three <cite id=\"c1\">Book</cite> four<a id=\"e1\">"
            "</a></p><p><a href=\"#a1\">1</a> <a href=\"#s1\">2</a> <a href=\"#c1\">3</a> <a href=\"#e1\">4</a> <a "
@@ -1356,6 +1362,7 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
 
 void TestEditorEntry::aWholeBodyCopiedAndPastedBackReadsAsItWas_data() {
     readersReadThePageAndItsLinksLeadWhereTheyLed_data();
+    addLinkTargetRows();
 }
 
 // The body opened, then by the keys selected whole, copied, deleted and pasted back, reads as the page did, as
