@@ -891,6 +891,9 @@ options.plugins.push((function() {
     waitingOutside.forEach(function(link, index) {
       link.parentNode.replaceChild(link.ownerDocument.createComment(markText + index), link);
     });
+    // Pasted content is checked as opened content is: the check's own form for pasted content moves each block out of
+    // the block or inline element that holds it, which fails on a line in a list item, puts the blocks of a division
+    // or a <pre> out of their order, and leaves a division's style, a heading's tags or a code block's lines behind.
     try {
       util._consistencyCheckOfHTML(fragment, core._htmlCheckWhitelistRegExp, false);
     } catch (error) {
