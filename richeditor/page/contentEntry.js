@@ -960,14 +960,14 @@ options.plugins.push((function() {
       !(line.querySelector && line.querySelector('img, iframe, video, audio, canvas, table, hr, svg'));
   };
   // What deleting the whole body leaves: nothing a reader sees, in the shell of its first block (an empty list item,
-  // heading or preformatted block) rather than the one empty line of a new body. What goes in takes the place of
-  // the shell, as in a new body, so a copy of the whole body pasted back stands as it was copied, with its ids.
+  // heading or preformatted block, or a line with an id) rather than empty lines of a new body's kind. What goes in
+  // takes the place of the shell, as in a new body, so a copy of the whole body pasted back stands as it was copied,
+  // with its ids.
   var emptiedBody = function(core) {
     var area = core.context.element.wysiwyg;
-    var line = area.firstElementChild;
-    return !!line && showsNothing(core.util, area) &&
-      (area.children.length > 1 || line.localName !== core.options.defaultTag || line.attributes.length > 0 ||
-       !!line.querySelector('*:not(br)'));
+    return showsNothing(core.util, area) && Array.prototype.some.call(area.children, function(line) {
+      return line.localName !== core.options.defaultTag || !!line.id || !!line.querySelector('[id]');
+    });
   };
 
   // What goes into the body from outside takes no id an element of the body holds (pasting a part of the page
