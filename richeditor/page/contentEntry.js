@@ -578,18 +578,6 @@ options.plugins.push((function() {
     var keeps = function(element) {
       return tags.test(element.localName) && !(dropped && dropsTag(dropped, element.localName));
     };
-    // In a list item, with nothing but divisions and inline elements between.
-    var inListItem = function(element) {
-      for (var up = element.parentNode; up && up.nodeType === 1; up = up.parentNode) {
-        if (up.localName === 'li' && keeps(up)) {
-          return true;
-        }
-        if (keeps(up) && up.localName !== 'div' && !isInline(up)) {
-          return false;
-        }
-      }
-      return false;
-    };
     // Stand-ins at the start of an element that goes, holding its id until keepTargets finds it a holder.
     var holders = new Set();
     var standIn = function(element, id) {
@@ -652,23 +640,6 @@ options.plugins.push((function() {
         } else if (node.id !== anchorName) {
           standIn(node, anchorName);
         }
-      }
-      // The library's check of pasted content fails on a line inside a list item and then leaves the rest unchecked:
-      // such a line is part of the item's.
-      if (lowLevel && /^(p|div|h[1-6]|pre)$/.test(name) && inListItem(node)) {
-        standInForId(node);
-        giveUpInLine(node);
-        continue;
-      }
-      // That check moves each block out of a division or an inline element that holds it, one by one, which puts the
-      // blocks of nested ones out of their order and their own text after them: such an element gives up its tags
-      // here, as a block the library does not keep does.
-      if (lowLevel && (name === 'div' || isInline(node)) && !node.closest('.se-component') &&
-          !/^(td|th)$/.test(node.parentNode.localName) &&
-          Array.prototype.some.call(node.children, function(child) { return !isInline(child); })) {
-        standInForId(node);
-        giveUp(util, node, keeps, options.defaultTag, holders, gatherLater);
-        continue;
       }
       var pattern = core._attributesTagsWhitelist[name] || core._attributesWhitelistRegExp;
       // The size of a picture, frame or video stays in its attributes for the library's plug-in (see patchImage; the
@@ -800,43 +771,41 @@ options.plugins.push((function() {
     // text, which the next conversion changes again. Its copies go around the text of each line here, as the parser
     // would put them, and its id goes where the first copy stood. An anchor with nothing left but its tags makes no
     // copy.
-    if (!lowLevel) {
-      Array.prototype.slice.call(fragment.querySelectorAll(inlineNames)).reverse().forEach(function(element) {
-        if (!isInline(element) || !Array.prototype.some.call(element.children, isBlock) ||
-            element.closest('.se-component')) {
-          return;
-        }
-        standInForId(element);
-        element.removeAttribute('id');
-        var copy = element.localName !== 'a' || element.attributes.length > 0 ? element.cloneNode(false) : null;
-        var wrap = function(run) {
-          if (copy && run.some(meaningful)) {
-            var made = copy.cloneNode(false);
-            run[0].parentNode.insertBefore(made, run[0]);
-            run.forEach(function(node) {
-              made.appendChild(node);
-            });
-          }
-        };
-        var into = function(holder) {
-          var run = [];
-          Array.prototype.slice.call(holder.childNodes).forEach(function(child) {
-            if (isBlock(child) && !holders.has(child)) {
-              wrap(run);
-              run = [];
-              if (!util.isComponent(child)) {
-                into(child);
-              }
-            } else if (!holders.has(child)) {
-              run.push(child);
-            }
+    Array.prototype.slice.call(fragment.querySelectorAll(inlineNames)).reverse().forEach(function(element) {
+      if (!isInline(element) || !Array.prototype.some.call(element.children, isBlock) ||
+          element.closest('.se-component')) {
+        return;
+      }
+      standInForId(element);
+      element.removeAttribute('id');
+      var copy = element.localName !== 'a' || element.attributes.length > 0 ? element.cloneNode(false) : null;
+      var wrap = function(run) {
+        if (copy && run.some(meaningful)) {
+          var made = copy.cloneNode(false);
+          run[0].parentNode.insertBefore(made, run[0]);
+          run.forEach(function(node) {
+            made.appendChild(node);
           });
-          wrap(run);
-        };
-        into(element);
-        unwrap(element);
-      });
-    }
+        }
+      };
+      var into = function(holder) {
+        var run = [];
+        Array.prototype.slice.call(holder.childNodes).forEach(function(child) {
+          if (isBlock(child) && !holders.has(child)) {
+            wrap(run);
+            run = [];
+            if (!util.isComponent(child)) {
+              into(child);
+            }
+          } else if (!holders.has(child)) {
+            run.push(child);
+          }
+        });
+        wrap(run);
+      };
+      into(element);
+      unwrap(element);
+    });
 
     // Blank text only between two pieces of inline content means anything; between blocks it is layout, and so are
     // the blanks at the side of a text that touches a block, or that starts or ends an element the code view writes
@@ -922,8 +891,11 @@ options.plugins.push((function() {
     waitingOutside.forEach(function(link, index) {
       link.parentNode.replaceChild(link.ownerDocument.createComment(markText + index), link);
     });
+    // Pasted content is checked as opened content is: the check's own form for pasted content moves each block out of
+    // the block or inline element that holds it, which fails on a line in a list item, puts the blocks of a division
+    // or a <pre> out of their order, and leaves a division's style, a heading's tags or a code block's lines behind.
     try {
-      util._consistencyCheckOfHTML(fragment, core._htmlCheckWhitelistRegExp, lowLevel);
+      util._consistencyCheckOfHTML(fragment, core._htmlCheckWhitelistRegExp, false);
     } catch (error) {
       console.warn('[content entry] consistency check: ' + error);
     }
@@ -981,10 +953,30 @@ options.plugins.push((function() {
     return out;
   };
 
+  // A line, or a part of one, that holds nothing a reader sees: no text, picture, frame, video, sound, canvas, table,
+  // rule or drawing.
+  var showsNothing = function(util, line) {
+    return util.onlyZeroWidthSpace(line.textContent) &&
+      !(line.querySelector && line.querySelector('img, iframe, video, audio, canvas, table, hr, svg'));
+  };
+  // What deleting the whole body leaves: nothing a reader sees, in the shell of its first block (an empty list item,
+  // heading or preformatted block, or a line with an id) rather than empty lines of a new body's kind. What goes in
+  // takes the place of the shell, as in a new body, so a copy of the whole body pasted back stands as it was copied,
+  // with its ids.
+  var emptiedBody = function(core) {
+    var area = core.context.element.wysiwyg;
+    return showsNothing(core.util, area) && Array.prototype.some.call(area.children, function(line) {
+      return line.localName !== core.options.defaultTag || !!line.id || !!line.querySelector('[id]');
+    });
+  };
+
   // What goes into the body from outside takes no id an element of the body holds (pasting a part of the page
   // again): the page's own links keep leading where they led. The holder of one that the paste replaces, its text
   // selected, gives it up.
   var takenIds = function(core, fragment) {
+    if (emptiedBody(core)) {
+      return;
+    }
     var area = core.context.element.wysiwyg;
     var selection = window.getSelection();
     var replaced = selection.rangeCount && !selection.isCollapsed ? selection.getRangeAt(0) : null;
@@ -1225,10 +1217,11 @@ options.plugins.push((function() {
     var held = moved.parentNode;
     var rest = partLine(line, moved);
     // What the parting leaves at the parts' edges is what the way in leaves of the parts written out and read again:
-    // no inline element that held only what went, and no blank at the end of a line or at the start of the next.
+    // no inline element that held only what went, and no blank at the end of a line or at the start of the next. A
+    // picture or drawing holds nothing and still shows.
     var prune = function(element) {
       while (element !== line && element !== rest && !element.firstChild && isInline(element) &&
-             !element.id && !emptyLink(util, element)) {
+             !isMedia(util, element) && element.localName !== 'svg' && !element.id && !emptyLink(util, element)) {
         var up = element.parentNode;
         up.removeChild(element);
         element = up;
@@ -1515,6 +1508,8 @@ options.plugins.push((function() {
     momentClasses: momentClasses,
     pageFormSelector: pageFormSelector,
     writtenAsThePagesOwn: writtenAsThePagesOwn,
+    showsNothing: showsNothing,
+    emptiedBody: emptiedBody,
     // Whether the starting content brought the text (a class or attribute name) itself.
     startedWith: function(text) {
       return startingContent.indexOf(text) >= 0;

@@ -1,11 +1,9 @@
 window.editorContent = (function() {
   var core = editor.core;
   var util = editor.util;
-  // A line, or a part of one, that holds nothing a reader sees: no text, picture, frame, video, sound, canvas, table,
-  // rule or drawing.
+  // A line, or a part of one, that holds nothing a reader sees.
   var emptyLine = function(line) {
-    return !line || (util.onlyZeroWidthSpace(line.textContent) &&
-                     !(line.querySelector && line.querySelector('img, iframe, video, audio, canvas, table, hr, svg')));
+    return !line || core.plugins.contentEntry.showsNothing(util, line);
   };
   // Whether nothing a reader sees stands between the line's front (or end) and the range's start: its end, with
   // byEnd.
@@ -1015,6 +1013,15 @@ window.editorContent = (function() {
     if (typeof html !== 'string' || !selection.rangeCount ||
         !area().contains(selection.getRangeAt(0).commonAncestorContainer)) {
       return insertHTML.apply(this, arguments);
+    }
+    // What deleting the whole body leaves takes what goes in as a new body does (see the content entry).
+    var root = area();
+    if (core.plugins.contentEntry.emptiedBody(core)) {
+      root.innerHTML = '<' + core.options.defaultTag + '><br></' + core.options.defaultTag + '>';
+      var empty = document.createRange();
+      empty.setStart(root.firstChild, 0);
+      selection.removeAllRanges();
+      selection.addRange(empty);
     }
     var standIn = new StandIn(selection.getRangeAt(0).cloneRange());
     var getSelection = core.getSelection;

@@ -27,7 +27,8 @@ using Views = ZiziruduEditor::Views;
 
 namespace {
 
-enum class Road { Opening, Set, Append, PasteEvent, HostPaste, CodeView, CtrlV, Drop };
+// WholeCopy: set, then by the keys the whole body selected, copied, deleted and pasted back.
+enum class Road { Opening, Set, Append, PasteEvent, HostPaste, CodeView, CtrlV, Drop, WholeCopy };
 
 // A 40 x 20 picture as a data address.
 QString smallPicture() {
@@ -86,6 +87,25 @@ const QString ReadLines =
     QStringLiteral("(function(html) {return (") + ShownText +
     QStringLiteral(")(html).split(/[\\n\\t]/).map(function(l) {return l.replace(/[\\s\\u00a0]+/g, ' ').trim();})"
                    "  .filter(function(l) {return l;}).join('\\n');})");
+
+// What a reader sees beyond the lines' words in the HTML laid out as ShownText lays it out: each picture shown, with
+// the link it stands in; the text of each block that keeps its blanks and line ends, as shown; the words shown in
+// bold type.
+const QString SeenMarks = QStringLiteral(
+    "(function(html) {var area = editor.getContext().element.wysiwyg; var box = document.createElement('div');"
+    "box.className = 'sun-editor-editable'; box.style.width = getComputedStyle(area).width; box.innerHTML = html;"
+    "document.body.appendChild(box); var seen = [], bold = [];"
+    "var keeps = function(e) {return /^(pre|pre-wrap|break-spaces)$/.test(getComputedStyle(e).whiteSpace);};"
+    "Array.prototype.forEach.call(box.querySelectorAll('*'), function(e) {"
+    "  if (!e.getClientRects().length) return;"
+    "  if (e.localName === 'img') {var link = e.closest('a');"
+    "    seen.push('picture ' + e.getAttribute('src') + (link ? ' in ' + link.getAttribute('href') : ''));}"
+    "  else if (keeps(e) && !keeps(e.parentNode)) seen.push('kept ' + JSON.stringify(e.innerText));});"
+    "var words = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);"
+    "while (words.nextNode()) {var at = words.currentNode.parentNode;"
+    "  if (/\\S/.test(words.currentNode.data) && at.getClientRects().length &&"
+    "      parseInt(getComputedStyle(at).fontWeight, 10) >= 600) bold.push(words.currentNode.data.trim());}"
+    "box.remove(); return seen.join('\\n') + '\\nbold: ' + bold.join(' ');})");
 
 // The drawings of the HTML laid out as ShownText lays it out: each drawing's size, and the place and size of each of
 // its shapes and labels within it, with the label's text.
@@ -184,6 +204,8 @@ private slots:
     void readersReadThePageAndItsLinksLeadWhereTheyLed();
     void linkTargetsAndAnchorsLeadWhereTheyLed_data();
     void linkTargetsAndAnchorsLeadWhereTheyLed();
+    void aWholeBodyCopiedAndPastedBackReadsAsItWas_data();
+    void aWholeBodyCopiedAndPastedBackReadsAsItWas();
     void hostPasteMakesTheBodyCtrlVMakes_data();
     void hostPasteMakesTheBodyCtrlVMakes();
     void everyRoadMakesTheBodyOpeningMakes_data();
@@ -206,6 +228,11 @@ private:
     }
     // Puts the HTML into an editor by the road and answers the editor that holds it (a new one for the opening).
     ZiziruduEditor* deliver(Road road, const QString& html);
+    // The row's HTML, put in by each road, reads as the page did (see readersReadThePageAndItsLinksLeadWhereTheyLed);
+    // with trips, the body set comes back from three trips through the code view unchanged.
+    void readAlong(const QList<Road>& roads, bool trips);
+    // The rows of linkTargetsAndAnchorsLeadWhereTheyLed, into a table of the same column.
+    void addLinkTargetRows();
     // What the editor holds, laid out: its editing area and its saved HTML, each through the script.
     QString shownInArea(ZiziruduEditor& editor, const QString& script) {
         return ask(editor, script + QStringLiteral("(editor.getContext().element.wysiwyg.innerHTML)"));
@@ -239,7 +266,9 @@ private:
             return ask(*mEditor, QStringLiteral("String(editor.getContext().element.wysiwyg.firstChild !== "
                                                 "window.beforeTrip)")) == "true";
         });
-        return back ? mEditor->HTML() : QStringLiteral("(not back)");
+        // The editor takes the focus again, as when the user clicks into it.
+        mEditor->SetFocus();
+        return back && WebTest::pageCaughtUp(mEditor.get()) ? mEditor->HTML() : QStringLiteral("(not back)");
     }
     // The body the HTML, set into the editor, makes comes back from three trips through the code view as it went,
     // and set again it makes the same body.
@@ -415,6 +444,33 @@ ZiziruduEditor* TestEditorEntry::deliver(Road road, const QString& html) {
         data.setHtml(html + marker);
         data.setText(QStringLiteral("plain"));
         WebTest::drag(&e, data, WebTest::DragEnd::Drop);
+        break;
+    }
+    case Road::WholeCopy: {
+        e.setHTML(html + marker);
+        if (!arrived(e)) {
+            return nullptr;
+        }
+        e.activateWindow();
+        e.setFocus();
+        e.ExecuteJavaScript(PlaceCaret);
+        if (!WebTest::waitUntil([&] { return ask(e, QStringLiteral("String(document.hasFocus())")) == "true"; })) {
+            return nullptr;
+        }
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(e.focusProxy(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e.focusProxy(), Qt::Key_C, Qt::ControlModifier);
+        if (!WebTest::waitUntil([] {
+                const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+                return copied && copied->html().contains(QLatin1String("end of delivery"));
+            })) {
+            return nullptr;
+        }
+        QTest::keyClick(e.focusProxy(), Qt::Key_Delete);
+        if (!WebTest::waitUntil([&] { return !e.HTML().contains(QLatin1String("end of delivery")); })) {
+            return nullptr;
+        }
+        QTest::keyClick(e.focusProxy(), Qt::Key_V, Qt::ControlModifier);
         break;
     }
     case Road::CodeView:
@@ -1409,12 +1465,34 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed_data() {
            "</article>";
     QTest::newRow("loose text around a definition list in a division")
         << "<div>Intro text<dl><dt>term</dt><dd>meaning</dd></dl>tail text</div>";
+    // Shapes of generated pages that a copy of the whole body, pasted back, changed.
+    QTest::newRow("a numbered item of paragraphs around a code block")
+        << "<ol><li><p>text:</p><pre>[x]\n    y = 1</pre><p>after</p></li></ol>";
+    QTest::newRow("a numbered item of a heading and a paragraph") << "<ol><li><h2>Head line</h2><p>text</p></li></ol>";
+    QTest::newRow("a division amid a preformatted block's lines")
+        << "<pre>first line<div>second line</div>third line</pre>";
+    QTest::newRow("a hidden division") << "<p>shown</p><div style=\"display:none\"><div>hidden words</div></div>";
+    QTest::newRow("code runs side by side in a preformatted block")
+        << "<pre><code>one\ntwo}</code><code>three</code></pre>";
+    QTest::newRow("bold type around a line break") << "<p><b>usage<br>tar</b> {x}</p>";
+    // Pictures in a division beside blocks, and in links in a cell.
+    const QString web = QStringLiteral("http://127.0.0.1:%1/").arg(mPictures->serverPort());
+    QTest::newRow("a picture in a division and one in its paragraph")
+        << "<div><img src=\"" + web + "a.png\"><p><img src=\"" + web + "b.png\"></p></div><p>Words</p>";
+    QTest::newRow("linked pictures in a cell, one in an aligned division")
+        << "<table><tbody><tr><td><a href=\"https://example.com/a\"><img src=\"" + web +
+               "a.png\"></a><div align=\"left\"><a href=\"https://example.com/b\"><img src=\"" + web +
+               "b.png\"></a></div></td></tr></tbody></table><p>Made with it</p>";
 }
 
 // Link targets and anchors as generators write them, read as readersReadThePageAndItsLinksLeadWhereTheyLed reads a
 // page (a part of their own: they are the most of its time).
 void TestEditorEntry::linkTargetsAndAnchorsLeadWhereTheyLed_data() {
     QTest::addColumn<QString>("html");
+    addLinkTargetRows();
+}
+
+void TestEditorEntry::addLinkTargetRows() {
     QTest::newRow("targets that hold nothing, inline elements that go")
         << "<p>one<a name=\"a1\"></a> two <span id=\"s1\"></span>three <cite id=\"c1\">Book</cite> four<a id=\"e1\">"
            "</a></p><p><a href=\"#a1\">1</a> <a href=\"#s1\">2</a> <a href=\"#c1\">3</a> <a href=\"#e1\">4</a> <a "
@@ -1478,16 +1556,33 @@ void TestEditorEntry::linkTargetsAndAnchorsLeadWhereTheyLed() {
 // place in the page still finds it, with no id borne twice that the page bore once; the body made of it comes back
 // from three trips through the code view unchanged, and opening gives the same body.
 void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
+    readAlong(mRoads, true);
+}
+
+void TestEditorEntry::aWholeBodyCopiedAndPastedBackReadsAsItWas_data() {
+    readersReadThePageAndItsLinksLeadWhereTheyLed_data();
+    addLinkTargetRows();
+}
+
+// The body opened, then by the keys selected whole, copied, deleted and pasted back, reads as the page did, as
+// readersReadThePageAndItsLinksLeadWhereTheyLed reads it.
+void TestEditorEntry::aWholeBodyCopiedAndPastedBackReadsAsItWas() {
+    readAlong({Road::WholeCopy}, false);
+}
+
+void TestEditorEntry::readAlong(const QList<Road>& roads, bool trips) {
     QFETCH(QString, html);
     const QString marker = QStringLiteral("<p>end of delivery</p>");
     const QString lines = evaluated(ReadLines, html + marker);
     const QString targets = evaluated(FoundTargets, html);
     const QString repeated = evaluated(RepeatedIds, html);
+    const QString marks = evaluated(SeenMarks, html);
+    const QString numbers = evaluated(ItemNumbers, html);
     const int depth = evaluated(Depth, html).toInt();
     QVERIFY(lines.contains(QLatin1Char('\n')));
     // The library's check of what enters fails on some shapes and then leaves the rest unchecked; the page says so.
     QSignalSpy messages(mEditor.get(), &ZiziruduDesktopControl::DebugMessage);
-    for (const Road road : mRoads) {
+    for (const Road road : roads) {
         init();
         ZiziruduEditor* editor = deliver(road, html);
         QVERIFY2(editor, qPrintable(QString::number(int(road))));
@@ -1496,6 +1591,11 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
                  qPrintable(where + QStringLiteral("\nreads\n") + shownInArea(*editor, ReadLines) +
                             QStringLiteral("\nnot\n") + lines));
         QVERIFY2(evaluated(ReadLines, editor->HTML()) == lines, qPrintable(where));
+        QVERIFY2(shownSaved(*editor, SeenMarks) == marks,
+                 qPrintable(where + QStringLiteral("\nshows\n") + shownSaved(*editor, SeenMarks) +
+                            QStringLiteral("\nnot\n") + marks));
+        QVERIFY2(evaluated(ItemNumbers, editor->HTML()) == numbers,
+                 qPrintable(where + QStringLiteral("\nnumbers ") + evaluated(ItemNumbers, editor->HTML())));
         QVERIFY2(evaluated(FoundTargets, editor->HTML()) == targets, qPrintable(where));
         QVERIFY2(evaluated(RepeatedIds, editor->HTML()) == repeated, qPrintable(where));
         // Nor is a mark of the conversion's left behind.
@@ -1508,6 +1608,9 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
     for (const QList<QVariant>& message : messages) {
         QVERIFY2(!message.at(1).toString().contains(QLatin1String("consistency check")),
                  qPrintable(message.at(1).toString()));
+    }
+    if (!trips) {
+        return;
     }
     init();
     mEditor->setHTML(html + marker);
