@@ -1530,6 +1530,9 @@ void TestEditorEntry::listsKeepTheNumbersAReaderReads_data() {
     QTest::newRow("preformatted blocks parting numbered lists that start late and count down")
         << "<ol start=\"4\"><li>four</li><pre>x\n y</pre><li>five</li><li value=\"9\">nine</li><pre>z</pre><li>ten"
            "</li></ol><ol reversed><li>c</li><pre>p</pre><li>b</li><li>a</li></ol>";
+    // The count starts from the list's own items, not those of the list inside one of them.
+    QTest::newRow("a preformatted block parting a count-down list whose first item holds a list")
+        << "<ol reversed><li>c<ol><li>c1</li><li>c2</li></ol></li><pre>p</pre><li>b</li><li>a</li></ol>";
 }
 
 // By every road in, Ctrl+V included, each item of a numbered list keeps the number a reader read before it: a list's
