@@ -158,14 +158,19 @@ options.plugins.push((function() {
   // Text and inline elements that stand together at the top go into one paragraph, as a browser shows them: the
   // library would make a paragraph of each piece and drop the blanks between them. A picture among them stays
   // where it is, between the paragraphs before and after it.
+  // Whether a node standing in a line shows a reader something: an inline element with nothing in it to see (an
+  // anchor that only holds a place) does not.
+  var showsInLine = function(node) {
+    return node.nodeType === 3 ? /[^\t\n\f\r ]/.test(node.data) :
+      !isInline(node) || /[^\t\n\f\r ]/.test(node.textContent) || node.localName === 'svg' ||
+      !!node.querySelector('img, br, svg');
+  };
   var gatherLines = function(util, fragment, tag, holders) {
     var run = [];
     var close = function() {
-      // An inline element with nothing in it to see (an anchor that only holds a place) makes no line.
+      // Such an element makes no line.
       var words = run.some(function(node) {
-        return node.nodeType === 3 ? /[^\t\n\f\r ]/.test(node.data) : !(holders && holders.has(node)) &&
-          (!isInline(node) || /[^\t\n\f\r ]/.test(node.textContent) || node.localName === 'svg' ||
-           !!node.querySelector('img, br, svg'));
+        return !(node.nodeType !== 3 && holders && holders.has(node)) && showsInLine(node);
       });
       if (words) {
         var line = fragment.ownerDocument.createElement(tag);
@@ -472,10 +477,20 @@ options.plugins.push((function() {
       }
     });
     // The library removes an empty element, and the one it held is empty only at its next check: all of them go
-    // now, so the body reaches its form at once.
+    // now, so the body reaches its form at once. What the library does not check (a formula, a tag of its own) is
+    // found once, not by a walk up from each element.
+    var unchecked = new Set();
+    Array.prototype.forEach.call(fragment.querySelectorAll('[class*="katex"], [class*="__se__tag"]'), function(element) {
+      if (!util.isNotCheckingNode(element) || unchecked.has(element)) {
+        return;
+      }
+      var inside = element.ownerDocument.createTreeWalker(element, NodeFilter.SHOW_ELEMENT);
+      for (var at = element; at; at = inside.nextNode()) {
+        unchecked.add(at);
+      }
+    });
     Array.prototype.slice.call(fragment.querySelectorAll('*')).forEach(function(element) {
-      if (element.parentNode && goes(element) && !placed.has(element) && !util.isNotCheckingNode(element) &&
-          !util.getParentElement(element, util.isNotCheckingNode)) {
+      if (element.parentNode && goes(element) && !placed.has(element) && !unchecked.has(element)) {
         element.parentNode.removeChild(element);
         removed = true;
       }
@@ -799,43 +814,199 @@ options.plugins.push((function() {
     // editing area: an empty copy in a line before the first block and a copy with the same id around each block's
     // text, which the next conversion changes again. Its copies go around the text of each line here, as the parser
     // would put them, and its id goes where the first copy stood. An anchor with nothing left but its tags makes no
-    // copy.
-    if (!lowLevel) {
-      Array.prototype.slice.call(fragment.querySelectorAll(inlineNames)).reverse().forEach(function(element) {
-        if (!isInline(element) || !Array.prototype.some.call(element.children, isBlock) ||
-            element.closest('.se-component')) {
-          return;
+    // copy. Inner elements go first, so an outer one's copies go around the inner ones'.
+    //
+    // The engine walks every node below one it moves, and each element nested here moved all below it, as did each
+    // copy made around the text at the bottom: a body nested deep cost the square of its depth. The elements are
+    // rearranged in lists of their children first, and the part of the body that changes is then taken apart from
+    // its leaves up and put together from the top down, so that no node moves with anything below it. A block that
+    // holds nothing but one other block passes each element on to the one it holds, found once for all of them.
+    var liftInlines = function() {
+      var inlines = fragment.querySelectorAll(inlineNames);
+      var any = Array.prototype.some.call(inlines, function(element) {
+        return isInline(element) && Array.prototype.some.call(element.children, isBlock);
+      });
+      if (!any) {
+        return;
+      }
+      var inComponent = new Set();
+      Array.prototype.forEach.call(fragment.querySelectorAll('.se-component'), function(component) {
+        var inside = body.ownerDocument.createTreeWalker(component, NodeFilter.SHOW_ELEMENT);
+        for (var at = component; at; at = inside.nextNode()) {
+          inComponent.add(at);
         }
-        standInForId(element);
-        element.removeAttribute('id');
-        var copy = element.localName !== 'a' || element.attributes.length > 0 ? element.cloneNode(false) : null;
-        var wrap = function(run) {
-          if (copy && run.some(meaningful)) {
-            var made = copy.cloneNode(false);
-            run[0].parentNode.insertBefore(made, run[0]);
-            run.forEach(function(node) {
-              made.appendChild(node);
-            });
-          }
-        };
-        var into = function(holder) {
-          var run = [];
-          Array.prototype.slice.call(holder.childNodes).forEach(function(child) {
-            if (isBlock(child) && !holders.has(child)) {
-              wrap(run);
-              run = [];
-              if (!util.isComponent(child)) {
-                into(child);
-              }
-            } else if (!holders.has(child)) {
-              run.push(child);
+      });
+      // The children each node ends with, where they differ from its own; the elements whose tags went, and the
+      // nodes that held one of them, whose lists take its children in its place when next read.
+      var lists = new Map();
+      var gone = new Set();
+      var holdingGone = new Set();
+      var childrenOf = function(node) {
+        var list = lists.get(node) || Array.prototype.slice.call(node.childNodes);
+        if (holdingGone.delete(node)) {
+          var expanded = [];
+          list.forEach(function(child) {
+            if (gone.has(child)) {
+              childrenOf(child).forEach(function(held) {
+                expanded.push(held);
+              });
+            } else {
+              expanded.push(child);
             }
           });
-          wrap(run);
+          list = expanded;
+          lists.set(node, list);
+        }
+        return list;
+      };
+      var isHolder = function(node) {
+        return holders.has(node);
+      };
+      // A run with nothing a reader sees (inline elements that hold nothing) is no line's text and takes no copy: in
+      // a page that ends its nesting with a row of such elements, every element above made a copy around each.
+      var showing = new Map();
+      var shows = function(node) {
+        var known = showing.get(node);
+        if (known === undefined) {
+          known = meaningful(node) && showsInLine(node);
+          showing.set(node, known);
+        }
+        return known;
+      };
+      var passes = new Map();
+      // The block an element's copies reach through this one: itself, or the one it holds alone with nothing to wrap.
+      var reached = function(block) {
+        var chain = [];
+        var at = block;
+        while (!passes.has(at)) {
+          chain.push(at);
+          var inner = null;
+          var alone = childrenOf(at).every(function(child) {
+            if (isHolder(child) || !meaningful(child)) {
+              return true;
+            }
+            if (!isBlock(child)) {
+              return false;
+            }
+            if (util.isComponent(child)) {
+              return true;
+            }
+            inner = inner ? false : child;
+            return inner !== false;
+          });
+          if (!alone || !inner) {
+            passes.set(at, at);
+            break;
+          }
+          at = inner;
+        }
+        var end = passes.get(at);
+        chain.forEach(function(passed) {
+          passes.set(passed, end);
+        });
+        return end;
+      };
+      Array.prototype.slice.call(inlines).reverse().forEach(function(element) {
+        if (!isInline(element) || inComponent.has(element) || !childrenOf(element).some(isBlock)) {
+          return;
+        }
+        var own = childrenOf(element);
+        if (element.id) {
+          standInForId(element);
+          own = [element.firstChild].concat(own);
+        }
+        element.removeAttribute('id');
+        var copy = element.localName !== 'a' || element.attributes.length > 0 ? element.cloneNode(false) : null;
+        // Each run of what is not a block between the blocks goes into a copy, in the run's place; an id's stand-in
+        // in the run stays, after the copy.
+        var into = function(holder, children) {
+          var out = [];
+          var span = null;
+          var run = [];
+          var wrapped = false;
+          var close = function() {
+            if (span && copy && run.some(shows)) {
+              var made = copy.cloneNode(false);
+              lists.set(made, run);
+              showing.set(made, true);
+              out.push(made);
+              span.filter(isHolder).forEach(function(held) {
+                out.push(held);
+              });
+              wrapped = true;
+            } else if (span) {
+              span.forEach(function(node) {
+                out.push(node);
+              });
+            }
+            span = null;
+            run = [];
+          };
+          children.forEach(function(child) {
+            if (isBlock(child) && !isHolder(child)) {
+              close();
+              out.push(child);
+              if (!util.isComponent(child)) {
+                var inner = reached(child);
+                into(inner, childrenOf(inner));
+              }
+            } else if (!isHolder(child)) {
+              (span = span || []).push(child);
+              run.push(child);
+            } else if (span) {
+              span.push(child);
+            } else {
+              out.push(child);
+            }
+          });
+          close();
+          if (wrapped || holder === element) {
+            lists.set(holder, out);
+          }
         };
-        into(element);
-        unwrap(element);
+        into(element, own);
+        gone.add(element);
+        holdingGone.add(element.parentNode);
       });
+      // The first nodes from the top whose children changed; all below each is taken apart and put together again.
+      var changed = [];
+      var walk = [fragment];
+      while (walk.length) {
+        var node = walk.pop();
+        if (lists.has(node) || holdingGone.has(node)) {
+          changed.push(node);
+          continue;
+        }
+        for (var child = node.lastChild; child; child = child.previousSibling) {
+          walk.push(child);
+        }
+      }
+      changed.forEach(function(top) {
+        var order = [];
+        var below = [top];
+        while (below.length) {
+          var at = below.pop();
+          lists.set(at, childrenOf(at));
+          order.push(at);
+          for (var c = at.firstChild; c; c = c.nextSibling) {
+            below.push(c);
+          }
+        }
+        for (var o = order.length - 1; o > 0; o--) {
+          order[o].parentNode.removeChild(order[o]);
+        }
+        var build = [top];
+        while (build.length) {
+          var parent = build.pop();
+          (lists.get(parent) || []).forEach(function(kid) {
+            parent.appendChild(kid);
+            build.push(kid);
+          });
+        }
+      });
+    };
+    if (!lowLevel) {
+      liftInlines();
     }
 
     // Blank text only between two pieces of inline content means anything; between blocks it is layout, and so are
