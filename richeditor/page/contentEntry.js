@@ -839,9 +839,23 @@ options.plugins.push((function() {
       // The children each node ends with, where they differ from its own; the elements whose tags went, and the
       // nodes that held one of them, whose lists take its children in its place when next read.
       var lists = new Map();
+      var plans = new Map();
       var gone = new Set();
       var holdingGone = new Set();
+      var written = function(slots) {
+        var list = [];
+        slots.forEach(function(slot) {
+          (slot.span || [slot]).forEach(function(child) {
+            list.push(child);
+          });
+        });
+        return list;
+      };
       var childrenOf = function(node) {
+        var plan = plans.get(node);
+        if (plan) {
+          return written(plan.slots);
+        }
         var list = lists.get(node) || Array.prototype.slice.call(node.childNodes);
         if (holdingGone.delete(node)) {
           var expanded = [];
@@ -906,6 +920,53 @@ options.plugins.push((function() {
         });
         return end;
       };
+      // The children as slots: a block, an id's stand-in between runs, or a run of what is not a block with the
+      // stand-ins among it (its span).
+      var slotsOf = function(children) {
+        var slots = [];
+        var slot = null;
+        children.forEach(function(child) {
+          if (isBlock(child) && !isHolder(child)) {
+            slot = null;
+            slots.push(child);
+          } else if (!isHolder(child)) {
+            if (!slot) {
+              slot = {span: [], run: []};
+              slots.push(slot);
+            }
+            slot.span.push(child);
+            slot.run.push(child);
+          } else if (slot) {
+            slot.span.push(child);
+          } else {
+            slots.push(child);
+          }
+        });
+        return slots;
+      };
+      // What each element's copies go around in a block, found once: its runs that show something and the blocks
+      // in it that hold such a run, each by the block its copies reach. A block that holds none is passed over.
+      var planOf = function(block) {
+        var plan = plans.get(block);
+        if (plan) {
+          return plan;
+        }
+        plan = {slots: slotsOf(childrenOf(block)), live: [], wrapped: false};
+        plan.slots.forEach(function(slot) {
+          if (slot.run) {
+            if (slot.run.some(shows)) {
+              plan.live.push(slot);
+            }
+          } else if (isBlock(slot) && !isHolder(slot) && !util.isComponent(slot)) {
+            var inner = reached(slot);
+            if (planOf(inner).live.length) {
+              plan.live.push(inner);
+            }
+          }
+        });
+        plans.set(block, plan);
+        return plan;
+      };
       Array.prototype.slice.call(inlines).reverse().forEach(function(element) {
         if (!isInline(element) || inComponent.has(element) || !childrenOf(element).some(isBlock)) {
           return;
@@ -919,52 +980,39 @@ options.plugins.push((function() {
         var copy = element.localName !== 'a' || element.attributes.length > 0 ? element.cloneNode(false) : null;
         // Each run of what is not a block between the blocks goes into a copy, in the run's place; an id's stand-in
         // in the run stays, after the copy.
-        var into = function(holder, children) {
-          var out = [];
-          var span = null;
-          var run = [];
-          var wrapped = false;
-          var close = function() {
-            if (span && copy && run.some(shows)) {
-              var made = copy.cloneNode(false);
-              lists.set(made, run);
-              showing.set(made, true);
-              out.push(made);
-              span.filter(isHolder).forEach(function(held) {
-                out.push(held);
-              });
-              wrapped = true;
-            } else if (span) {
-              span.forEach(function(node) {
-                out.push(node);
-              });
-            }
-            span = null;
-            run = [];
-          };
-          children.forEach(function(child) {
-            if (isBlock(child) && !isHolder(child)) {
-              close();
-              out.push(child);
-              if (!util.isComponent(child)) {
-                var inner = reached(child);
-                into(inner, childrenOf(inner));
-              }
-            } else if (!isHolder(child)) {
-              (span = span || []).push(child);
-              run.push(child);
-            } else if (span) {
-              span.push(child);
+        var wrap = function(slot) {
+          if (copy) {
+            var made = copy.cloneNode(false);
+            lists.set(made, slot.run);
+            showing.set(made, true);
+            slot.run = [made];
+            slot.span = [made].concat(slot.span.filter(isHolder));
+            return true;
+          }
+          return false;
+        };
+        var into = function(block) {
+          var plan = planOf(block);
+          plan.live.forEach(function(item) {
+            if (item.run) {
+              plan.wrapped = wrap(item) || plan.wrapped;
             } else {
-              out.push(child);
+              into(item);
             }
           });
-          close();
-          if (wrapped || holder === element) {
-            lists.set(holder, out);
-          }
         };
-        into(element, own);
+        var slots = slotsOf(own);
+        slots.forEach(function(slot) {
+          if (slot.run && slot.run.some(shows)) {
+            wrap(slot);
+          } else if (!slot.run && isBlock(slot) && !isHolder(slot) && !util.isComponent(slot)) {
+            var inner = reached(slot);
+            if (planOf(inner).live.length) {
+              into(inner);
+            }
+          }
+        });
+        lists.set(element, written(slots));
         gone.add(element);
         holdingGone.add(element.parentNode);
       });
@@ -973,7 +1021,7 @@ options.plugins.push((function() {
       var walk = [fragment];
       while (walk.length) {
         var node = walk.pop();
-        if (lists.has(node) || holdingGone.has(node)) {
+        if (lists.has(node) || holdingGone.has(node) || (plans.has(node) && plans.get(node).wrapped)) {
           changed.push(node);
           continue;
         }
