@@ -150,6 +150,9 @@ int main(int argc, char* argv[]) {
             continue;
         }
         std::printf("%s:", shape.name);
+        // Set once untimed at the smallest size, so that the first figure holds no warming up of the page's scripts.
+        editor.setHTML(shape.body(smallest) + QStringLiteral("<p>") + marker + QStringLiteral("</p>"));
+        waitFor([&editor, &marker] { return editor.HTMLFromPage().value_or(QString()).contains(marker); }, boundMs);
         for (int count = smallest; count <= smallest * 4; count *= 2) {
             const QString html = shape.body(count) + QStringLiteral("<p>") + marker + QStringLiteral("</p>");
             editor.setHTML(QStringLiteral("<p>before</p>"));
