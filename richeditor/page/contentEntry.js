@@ -158,19 +158,14 @@ options.plugins.push((function() {
   // Text and inline elements that stand together at the top go into one paragraph, as a browser shows them: the
   // library would make a paragraph of each piece and drop the blanks between them. A picture among them stays
   // where it is, between the paragraphs before and after it.
-  // Whether a node standing in a line shows a reader something: an inline element with nothing in it to see (an
-  // anchor that only holds a place) does not.
-  var showsInLine = function(node) {
-    return node.nodeType === 3 ? /[^\t\n\f\r ]/.test(node.data) :
-      !isInline(node) || /[^\t\n\f\r ]/.test(node.textContent) || node.localName === 'svg' ||
-      !!node.querySelector('img, br, svg');
-  };
   var gatherLines = function(util, fragment, tag, holders) {
     var run = [];
     var close = function() {
-      // Such an element makes no line.
+      // An inline element with nothing in it to see (an anchor that only holds a place) makes no line.
       var words = run.some(function(node) {
-        return !(node.nodeType !== 3 && holders && holders.has(node)) && showsInLine(node);
+        return node.nodeType === 3 ? /[^\t\n\f\r ]/.test(node.data) : !(holders && holders.has(node)) &&
+          (!isInline(node) || /[^\t\n\f\r ]/.test(node.textContent) || node.localName === 'svg' ||
+           !!node.querySelector('img, br, svg'));
       });
       if (words) {
         var line = fragment.ownerDocument.createElement(tag);
@@ -876,13 +871,18 @@ options.plugins.push((function() {
       var isHolder = function(node) {
         return holders.has(node);
       };
-      // A run with nothing a reader sees (inline elements that hold nothing) is no line's text and takes no copy: in
-      // a page that ends its nesting with a row of such elements, every element above made a copy around each.
+      // A run of bare text styles that hold nothing (no text, no attribute, nothing but such styles) takes no copy:
+      // the library removes them as empty, and a copy around them with them. In a page that ends its nesting with a
+      // row of such elements, every element above made a copy around each.
+      var bare = function(node) {
+        return node.nodeType === 1 && util.isTextStyleElement(node) && !node.attributes.length &&
+          Array.prototype.every.call(node.childNodes, bare);
+      };
       var showing = new Map();
       var shows = function(node) {
         var known = showing.get(node);
         if (known === undefined) {
-          known = meaningful(node) && showsInLine(node);
+          known = meaningful(node) && !bare(node);
           showing.set(node, known);
         }
         return known;

@@ -185,6 +185,7 @@ private slots:
     void linksKeepTheAddressAndIdThePageRead();
     void listsKeepTheNumbersAReaderReads_data();
     void listsKeepTheNumbersAReaderReads();
+    void aPictureBesideBlocksInALinkKeepsTheLink();
 
 private:
     QString ask(ZiziruduEditor& editor, const QString& script) {
@@ -1557,6 +1558,29 @@ void TestEditorEntry::listsKeepTheNumbersAReaderReads() {
                  qPrintable(where + QStringLiteral("\nreads\n") + shownInArea(*editor, ReadLines)));
     }
     comesBackAsItWent(html + marker, marker);
+}
+
+// A link around blocks goes around the words of each of its lines as it comes in; a picture that stands between its
+// blocks keeps the link too, by every road that keeps the link (the library's check of pasted content takes such a
+// link's tags).
+void TestEditorEntry::aPictureBesideBlocksInALinkKeepsTheLink() {
+    const QString html = QStringLiteral("<a href=\"https://example.com/card\"><h3>Card</h3><img src=\"%1\" alt=\"p\">"
+                                        "<p>Its text</p></a>")
+                             .arg(smallPicture());
+    const QString linked =
+        QStringLiteral("(function(html) {var d = new DOMParser().parseFromString(html, 'text/html');"
+                       "return Array.prototype.map.call(d.querySelectorAll('img'), function(e) {"
+                       "  var link = e.closest('a'); return e.localName + ' ' + (link ? link.getAttribute('href') : "
+                       "'none');}).join('|');})");
+    const QString expected = QStringLiteral("img https://example.com/card");
+    QCOMPARE(evaluated(linked, html), expected);
+    for (const Road road : {Road::Opening, Road::Set, Road::Append, Road::CodeView}) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        QVERIFY2(shownSaved(*editor, linked) == expected,
+                 qPrintable(QString::number(int(road)) + QStringLiteral(": ") + editor->HTML()));
+    }
 }
 
 LUMIVRA_TEST_MAIN(TestEditorEntry)
