@@ -289,6 +289,22 @@ options.plugins.push((function() {
     }
   };
 
+  // The elements the selector finds in the root (those the test takes, when given), each with every element inside
+  // it: found once, where asking each element for such an element around it walks up the whole depth every time.
+  var withAllInside = function(root, selector, test) {
+    var found = new Set();
+    Array.prototype.forEach.call(root.querySelectorAll(selector), function(element) {
+      if (found.has(element) || (test && !test(element))) {
+        return;
+      }
+      var inside = element.ownerDocument.createTreeWalker(element, NodeFilter.SHOW_ELEMENT);
+      for (var at = element; at; at = inside.nextNode()) {
+        found.add(at);
+      }
+    });
+    return found;
+  };
+
   // The targets of the page's own links ("#name"): an element that goes (one whose tags are given up, an empty one the
   // library removes, a stand-in for an anchor's name) leaves its id to what a reader finds where it stood: the line or
   // element it starts (or stands in), else the nearest content after it, else before it, which takes the id itself
@@ -472,17 +488,10 @@ options.plugins.push((function() {
       }
     });
     // The library removes an empty element, and the one it held is empty only at its next check: all of them go
-    // now, so the body reaches its form at once. What the library does not check (a formula, a tag of its own) is
-    // found once, not by a walk up from each element.
-    var unchecked = new Set();
-    Array.prototype.forEach.call(fragment.querySelectorAll('[class*="katex"], [class*="__se__tag"]'), function(element) {
-      if (!util.isNotCheckingNode(element) || unchecked.has(element)) {
-        return;
-      }
-      var inside = element.ownerDocument.createTreeWalker(element, NodeFilter.SHOW_ELEMENT);
-      for (var at = element; at; at = inside.nextNode()) {
-        unchecked.add(at);
-      }
+    // now, so the body reaches its form at once, but for what the library does not check (a formula, a tag of its
+    // own).
+    var unchecked = withAllInside(fragment, '[class*="katex"], [class*="__se__tag"]', function(element) {
+      return util.isNotCheckingNode(element);
     });
     Array.prototype.slice.call(fragment.querySelectorAll('*')).forEach(function(element) {
       if (element.parentNode && goes(element) && !placed.has(element) && !unchecked.has(element)) {
@@ -824,13 +833,7 @@ options.plugins.push((function() {
       if (!any) {
         return;
       }
-      var inComponent = new Set();
-      Array.prototype.forEach.call(fragment.querySelectorAll('.se-component'), function(component) {
-        var inside = body.ownerDocument.createTreeWalker(component, NodeFilter.SHOW_ELEMENT);
-        for (var at = component; at; at = inside.nextNode()) {
-          inComponent.add(at);
-        }
-      });
+      var inComponent = withAllInside(fragment, '.se-component');
       // The children each node ends with, where they differ from its own; the elements whose tags went, and the
       // nodes that held one of them, whose lists take its children in its place when next read.
       var lists = new Map();
