@@ -1,9 +1,9 @@
 // Prints what the way in costs for the body shapes whose conversion used to grow faster than the body: runs of empty
 // link targets, runs of empty sections with ids, sections and definition lists inside a division, pictures amid
 // the words of one paragraph, an element with thousands of attributes, numbered lists with divisions between their
-// items, and a table of cells in Japanese. Each shape is set into the rich text editor at three sizes, each twice the
-// one before, and timed until the body read back holds its last paragraph; in proportion to the body, each time is
-// about twice the one before.
+// items, a table of cells in Japanese, and divisions nested deep. Each shape is set into the rich text editor at
+// three sizes, each twice the one before (of the nested shape, its depth), and timed until the body read back holds
+// its last paragraph; in proportion to the body, each time is about twice the one before.
 //
 // Usage: bench_entryshapes [smallest count of repeated parts, 200] [bound for one body in s, 300] [words the names of
 // the shapes to time hold, all]
@@ -126,6 +126,12 @@ int main(int argc, char* argv[]) {
                              }) +
                     QStringLiteral("</table>");
          }},
+        // Each part one level deeper: a division, a span and a bold, with the words at the bottom.
+        {"divisions, spans and bolds nested deep",
+         [](int n) {
+             return repeated(n, [](int) { return QStringLiteral("<div><span><b>"); }) + QStringLiteral("deep words") +
+                    repeated(n, [](int) { return QStringLiteral("</b></span></div>"); });
+         }},
     };
 
     ZiziruduEditor editor;
@@ -144,6 +150,9 @@ int main(int argc, char* argv[]) {
             continue;
         }
         std::printf("%s:", shape.name);
+        // Set once untimed at the smallest size, so that the first figure holds no warming up of the page's scripts.
+        editor.setHTML(shape.body(smallest) + QStringLiteral("<p>") + marker + QStringLiteral("</p>"));
+        waitFor([&editor, &marker] { return editor.HTMLFromPage().value_or(QString()).contains(marker); }, boundMs);
         for (int count = smallest; count <= smallest * 4; count *= 2) {
             const QString html = shape.body(count) + QStringLiteral("<p>") + marker + QStringLiteral("</p>");
             editor.setHTML(QStringLiteral("<p>before</p>"));

@@ -214,6 +214,7 @@ private slots:
     void linksKeepTheAddressAndIdThePageRead();
     void listsKeepTheNumbersAReaderReads_data();
     void listsKeepTheNumbersAReaderReads();
+    void aPictureBesideBlocksInALinkKeepsTheLink();
 
 private:
     QString ask(ZiziruduEditor& editor, const QString& script) {
@@ -1832,6 +1833,9 @@ void TestEditorEntry::listsKeepTheNumbersAReaderReads_data() {
     QTest::newRow("preformatted blocks parting numbered lists that start late and count down")
         << "<ol start=\"4\"><li>four</li><pre>x\n y</pre><li>five</li><li value=\"9\">nine</li><pre>z</pre><li>ten"
            "</li></ol><ol reversed><li>c</li><pre>p</pre><li>b</li><li>a</li></ol>";
+    // The count starts from the list's own items, not those of the list inside one of them.
+    QTest::newRow("a preformatted block parting a count-down list whose first item holds a list")
+        << "<ol reversed><li>c<ol><li>c1</li><li>c2</li></ol></li><pre>p</pre><li>b</li><li>a</li></ol>";
 }
 
 // By every road in, Ctrl+V included, each item of a numbered list keeps the number a reader read before it: a list's
@@ -1856,6 +1860,29 @@ void TestEditorEntry::listsKeepTheNumbersAReaderReads() {
                  qPrintable(where + QStringLiteral("\nreads\n") + shownInArea(*editor, ReadLines)));
     }
     comesBackAsItWent(html + marker, marker);
+}
+
+// A link around blocks goes around the words of each of its lines as it comes in; a picture that stands between its
+// blocks keeps the link too, by every road that keeps the link (the library's check of pasted content takes such a
+// link's tags).
+void TestEditorEntry::aPictureBesideBlocksInALinkKeepsTheLink() {
+    const QString html = QStringLiteral("<a href=\"https://example.com/card\"><h3>Card</h3><img src=\"%1\" alt=\"p\">"
+                                        "<p>Its text</p></a>")
+                             .arg(smallPicture());
+    const QString linked =
+        QStringLiteral("(function(html) {var d = new DOMParser().parseFromString(html, 'text/html');"
+                       "return Array.prototype.map.call(d.querySelectorAll('img'), function(e) {"
+                       "  var link = e.closest('a'); return e.localName + ' ' + (link ? link.getAttribute('href') : "
+                       "'none');}).join('|');})");
+    const QString expected = QStringLiteral("img https://example.com/card");
+    QCOMPARE(evaluated(linked, html), expected);
+    for (const Road road : {Road::Opening, Road::Set, Road::Append, Road::CodeView}) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        QVERIFY2(shownSaved(*editor, linked) == expected,
+                 qPrintable(QString::number(int(road)) + QStringLiteral(": ") + editor->HTML()));
+    }
 }
 
 LUMIVRA_TEST_MAIN(TestEditorEntry)

@@ -496,12 +496,16 @@ const QStringList NamedParagraphs{
     QStringLiteral("<p class=\"se-wrapper-wysiwyg\">wrapper words</p>"),
     QStringLiteral("<p class=\"house-components sun-editor-editable\">house words</p>"),
     QStringLiteral("<p class=\"lds-ring fa fa-spin sr-only\">ring words</p>"),
+    QStringLiteral("<p class=\"fa-2x fa-rotate-90 fa-inverse\">icon words</p>"),
     QStringLiteral("<p class=\"lumivra-page-x\">own words</p>"),
 };
 
-// The words of each paragraph that a reader cannot see where they stand: hidden, or with something else over them.
+// The words of each paragraph that a reader cannot see where they stand as the body's first, plain paragraph shows:
+// hidden, with something else over them, or drawn otherwise (turned, sized, coloured, moving or placed apart).
 const QString CoveredWordsQuery = QStringLiteral(R"((function(words) {
   var area = editor.getContext().element.wysiwyg;
+  var looks = ['transform', 'font-size', 'color', 'animation-name', 'position', 'float', 'display', 'visibility'];
+  var plain = getComputedStyle(area.querySelector('p'));
   var covered = [];
   words.forEach(function(word) {
     var walker = document.createTreeWalker(area, NodeFilter.SHOW_TEXT);
@@ -521,6 +525,12 @@ const QString CoveredWordsQuery = QStringLiteral(R"((function(words) {
     if (!hit || !text.parentElement.contains(hit)) {
       covered.push(word + ': ' + (hit ? hit.outerHTML.slice(0, 80) : 'not shown'));
     }
+    var shown = getComputedStyle(text.parentElement);
+    looks.forEach(function(look) {
+      if (shown[look] !== plain[look]) {
+        covered.push(word + ': ' + look + ' ' + shown[look]);
+      }
+    });
   });
   return JSON.stringify(covered);
 }))");
