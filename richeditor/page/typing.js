@@ -147,6 +147,17 @@
     core.history.push(true);
   }, true);
 
+  // Over the top (or bottom) of a table that starts (or ends) the body, the library shows its bar for a new line
+  // before (or after) it, over the first (or last) cells: a click into a cell's padding there made a line. No bar
+  // shows over a table; a click above or below one puts the caret there, and the first key makes the line.
+  window.addEventListener('mousemove', function(e) {
+    var bar = core._lineBreaker;
+    var component = inArea(e.target) ? util.getParentElement(e.target, util.isComponent) : null;
+    if (bar && bar.style.display !== 'none' && component && component.nodeName === 'TABLE') {
+      bar.style.display = 'none';
+    }
+  });
+
   // Leaving a code block by Enter on its empty last line makes a paragraph after it: the library makes a line break
   // beside the block, outside any line, where no caret can be.
   var appendFormatTag = libraryPatch(core, 'core.appendFormatTag', 'Enter leaving a code block makes a paragraph',

@@ -61,6 +61,7 @@ const QString CodeLines =
 const QString NumberedItems = QStringLiteral("<ol start=\"5\"><li>num five</li><li>num six</li></ol><p>end words</p>");
 const QString PictureAfterLine = QStringLiteral("<p>First line</p><p><img src=\"https://example.org/a.png\" "
                                                 "alt=\"pic\"></p><p>Next</p>");
+const QString CellFirst = QStringLiteral("<table><tbody><tr><td>a1</td></tr></tbody></table><p>text</p>");
 const QString PictureFirst = QStringLiteral("<img src=\"x.png\" width=\"20\" height=\"20\"><p>text</p>");
 
 // A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
@@ -225,6 +226,7 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 }
 
 // One gesture of the user's, through the window: keys and the mouse on the body's view, as a person makes them.
+//   hover PLACE            the mouse moved there, no button pressed
 //   click PLACE            a click (PLACE as pointOf reads it)
 //   double-click PLACE     two clicks in quick succession, as a person selects a word
 //   triple-click PLACE     three clicks in quick succession, as a person selects a line
@@ -248,7 +250,11 @@ void TestWindowMainGestures::step(const QString& gesture) {
     const QString verb = gesture.section(QLatin1Char(' '), 0, 0);
     const QString rest = gesture.section(QLatin1Char(' '), 1);
     QWidget* target = view();
-    if (verb == QLatin1String("click")) {
+    if (verb == QLatin1String("hover")) {
+        const QPoint at = pointOf(rest);
+        QVERIFY2(!at.isNull(), qPrintable(rest));
+        QTest::mouseMove(target, at);
+    } else if (verb == QLatin1String("click")) {
         const QPoint at = pointOf(rest);
         QVERIFY2(!at.isNull(), qPrintable(rest));
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
@@ -491,6 +497,7 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, part of a code block copied into a paragraph", CodeLines, "drag before line1 in pre to after line3 in pre; key Ctrl+C; click after para in p; key Ctrl+V", "para", "pre p pre p", "para|<pre>line1<br>    indented line2<br>\ttab line3</pre>|words"},
         {"edge, text dragged across numbered items", NumberedItems, "drag before five in li:first-child to after six in li:last-child; drag selection after five in li:first-child to end of p", "end words|five|num six", "ol p ol", "<ol start=\"5\"><li>num&nbsp;</li></ol><p>end words</p>|five|num six"},
         {"edge, a selection that ends before a picture copied", PictureAfterLine, "drag before First in p:first-child to top of figure; key Ctrl+C; clipboard lacks se-component; click end of p:last-child; key Enter; key Ctrl+V", "First line|Next|First line", "p div p p"},
+        {"edge, a click in a first cell's top padding", CellFirst, "hover top of td; click top of td; type X", "Xa1", "table p"},
         {"edge, a line's first letters copied", TwoLines, "drag before First in p:first-child to after Fir in p:first-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "First line|Second lineFir", "p p"},
         {"edge, Ctrl+A with a picture first", PictureFirst, "click end of p; key Ctrl+A; key Ctrl+C", "text", "div p"},
         {"edge, Ctrl+A with a picture first and typing", PictureFirst, "click end of p; key Ctrl+A; type New", "New|!text", "p"},
