@@ -667,8 +667,8 @@ window.editorContent = (function() {
     }
     var last = fragment.lastChild;
     var lastLive = pairs.length && last ? live[copies.indexOf(last)] : null;
-    if (lastLive && last !== fragment.firstChild && last.nodeType === 1 && util.isFormatElement(lastLive) &&
-        emptyLine(last)) {
+    if (lastLive && last !== fragment.firstChild && last.nodeType === 1 &&
+        (util.isFormatElement(lastLive) || util.isComponent(lastLive)) && emptyLine(last)) {
       var before = document.createRange();
       before.setStart(lastLive, 0);
       before.setEnd(range.endContainer, range.endOffset);
@@ -684,8 +684,11 @@ window.editorContent = (function() {
       if (inStructure ? !structural.test(at.localName)
                       : util.isFormatElement(at) || util.isRangeFormatElement(at) || util.isComponent(at)) {
         // A whole line selected (a triple-click selects its line alone) is copied as the line, so it arrives as one.
-        if (!inStructure && wholeLines.test(at.localName) && atEdge(at, range, true) &&
-            atEdge(at, range, false, true)) {
+        // Lines of a code block, or blanks in one that a paragraph folds, keep their block, which shows them.
+        if (!inStructure && wholeLines.test(at.localName) &&
+            (atEdge(at, range, true) && atEdge(at, range, false, true) ||
+             util.isFreeFormatElement(at) && (/[\t\n]| {2}/.test(fragment.textContent) ||
+                                               fragment.querySelector('br')))) {
           var line = at.cloneNode(false);
           pairs.push([at, line]);
           line.appendChild(content);
@@ -701,6 +704,11 @@ window.editorContent = (function() {
         break;
       }
     }
+    return writtenCopy(content, pairs);
+  };
+  // The copy, made of the pairs' copies, written as the library writes the body, without the marks.
+  var writtenCopy = function(content, pairs) {
+    var root = area();
     marks.offCopies(root, pairs);
     var holder = document.createElement('div');
     holder.appendChild(content);
@@ -714,9 +722,59 @@ window.editorContent = (function() {
       element.wysiwyg = root;
     }
   };
+  // Cells selected across a table (the table plug-in marks them, and leaves the caret in one): the selection the
+  // user sees. Copied, they go as a table of their rows.
+  var selectedCells = function() {
+    var cells = area().querySelectorAll('.se-table-selected-cell');
+    return cells.length ? cells : null;
+  };
+  var copiedCells = function(cells) {
+    var pairs = [];
+    var copyOf = new Map();
+    var copy = function(node, deep) {
+      var made = node.cloneNode(false);
+      pairs.push([node, made]);
+      copyOf.set(node, made);
+      for (var child = deep ? node.firstChild : null; child; child = child.nextSibling) {
+        made.appendChild(copy(child, true));
+      }
+      return made;
+    };
+    var table = cells[0].closest('table');
+    copy(table, false);
+    var text = [];
+    Array.prototype.forEach.call(cells, function(cell) {
+      var row = cell.parentNode;
+      if (!copyOf.has(row)) {
+        var section = row.parentNode;
+        if (!copyOf.has(section)) {
+          copyOf.get(section.parentNode).appendChild(copy(section, false));
+        }
+        copyOf.get(section).appendChild(copy(row, false));
+        text.push([]);
+      }
+      copyOf.get(row).appendChild(copy(cell, true));
+      text[text.length - 1].push(cell.innerText);
+    });
+    return {
+      html: writtenCopy(copyOf.get(table), pairs),
+      text: text.map(function(row) { return row.join('\t'); }).join('\n')
+    };
+  };
+  // As the engine's own cut removes what it copied: lines the selection crosses are joined.
+  var removeAsCut = function() {
+    document.execCommand('delete');
+  };
   // The engine's copy and cut, by keys or by the host's menu, reach the page as these events.
   var putOnClipboard = function(data) {
     var selection = window.getSelection();
+    var cells = selectedCells();
+    if (data && cells) {
+      var copy = copiedCells(cells);
+      data.setData('text/html', copy.html);
+      data.setData('text/plain', copy.text);
+      return true;
+    }
     var html = data && selection.rangeCount ? copied(selection.getRangeAt(0)) : null;
     if (html === null) {
       return false;
@@ -725,6 +783,25 @@ window.editorContent = (function() {
     data.setData('text/plain', selection.toString());
     return true;
   };
+  // Any key closes the library's controllers, the table's with its selection of cells: the keys that copy or cut
+  // them keep it, for the copy, and shown.
+  var controllersOff = libraryPatch(core, 'core.controllersOff', 'keys that copy or cut cells keep them selected',
+                                    function(e) {
+    if (e && e.type === 'keydown' && (e.ctrlKey || e.metaKey) && /^(Control|Meta|c|x)$/i.test(e.key) &&
+        selectedCells()) {
+      return;
+    }
+    return controllersOff.apply(this, arguments);
+  });
+  // The engine copies or cuts only where it sees a selection, or where the page asks for the event first: cells
+  // selected across a table leave a caret.
+  ['beforecopy', 'beforecut'].forEach(function(type) {
+    document.addEventListener(type, function(e) {
+      if (selectedCells() && (type === 'beforecopy' || !core.isReadOnly && !core.isDisabled)) {
+        e.preventDefault();
+      }
+    });
+  });
   libraryPatch(editor, 'editor.onCopy', 'copies the body\'s own HTML of the selection', function(e, data) {
     // A picture, frame or video selected as a whole goes as the library copies it.
     return !!core.currentFileComponentInfo || !putOnClipboard(data);
@@ -733,8 +810,22 @@ window.editorContent = (function() {
     if (core.currentFileComponentInfo || core.isReadOnly || core.isDisabled || !putOnClipboard(data)) {
       return true;
     }
-    // As the engine's own cut removes what it copied.
-    document.execCommand('delete');
+    var cells = selectedCells();
+    if (cells) {
+      // The cells stay in their table, emptied.
+      Array.prototype.forEach.call(cells, function(cell) {
+        var line = cell.firstElementChild;
+        line = line && util.isFormatElement(line) ? line.cloneNode(false) : null;
+        cell.innerHTML = '<br>';
+        if (line) {
+          line.appendChild(cell.firstChild);
+          cell.appendChild(line);
+        }
+      });
+      core.history.push(false);
+    } else {
+      removeAsCut();
+    }
     return false;
   });
   document.addEventListener('dragstart', function(e) {
@@ -988,7 +1079,21 @@ window.editorContent = (function() {
     var lineNext = line ? line.nextSibling : null;
     // Placed at an empty line, it takes the line's place, as a paragraph placed there does.
     var wasEmpty = !!line && line !== area() && emptyLine(line);
-    var placed = insertNode.apply(this, arguments);
+    // A line, picture or quotation placed after a node that a list follows goes into the list with the library, at
+    // its end: the lines of a paste before a list went in among and after its items. It goes after the node; a
+    // list placed there still joins the list.
+    var listNext = afterNode && afterNode.parentNode && util.isList(afterNode.nextSibling) &&
+      !util.isList(afterNode.parentNode) && !util.isList(oNode) && !util.isListCell(oNode) &&
+      (util.isFormatElement(oNode) || util.isRangeFormatElement(oNode) || util.isComponent(oNode));
+    var stop = listNext ? afterNode.parentNode.insertBefore(document.createTextNode(''), afterNode.nextSibling) : null;
+    var placed;
+    try {
+      placed = insertNode.apply(this, arguments);
+    } finally {
+      if (stop && stop.parentNode) {
+        stop.parentNode.removeChild(stop);
+      }
+    }
     var remainder = line && oNode.parentNode ? oNode.nextSibling : null;
     if (remainder && remainder !== lineNext && remainder !== line && util.isFormatElement(remainder) &&
         emptyLine(remainder)) {
@@ -1139,6 +1244,7 @@ window.editorContent = (function() {
     replacementKept: function() {
       return replaced.indexOf(saved()) >= 0;
     },
+    removeAsCut: removeAsCut,
     holdsNothing: emptyLine,
     atEdge: atEdge,
     textLength: function(element) {

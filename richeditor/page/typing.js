@@ -46,10 +46,21 @@
       return;
     }
     var selection = window.getSelection();
-    if (!selection.rangeCount || !selection.isCollapsed) {
+    if (!selection.rangeCount) {
       return;
     }
     var range = selection.getRangeAt(0);
+    if (!selection.isCollapsed) {
+      // A selection that starts outside any line (all of a body that a picture starts) is the key's to replace:
+      // the engine would type at its end and keep it.
+      if (range.startContainer !== area()) {
+        return;
+      }
+      range.deleteContents();
+      range.collapse(true);
+      selection.removeAllRanges();
+      selection.addRange(range);
+    }
     var line = lineAt(range.startContainer, range.startOffset);
     if (line) {
       core.setRange(line, 0, line, 0);
@@ -71,6 +82,81 @@
       core.setRange(area(), area().childNodes.length, area(), area().childNodes.length);
     }
   }, true);
+
+  // Selecting all selects the body as it stands: where a picture, frame or video starts (or ends) the body, the
+  // library put an empty line before (or after) it to hold an end of its selection, so that a page only selected
+  // and copied had changed.
+  var commandHandler = libraryPatch(core, 'core.commandHandler', 'selecting all adds no line to the body',
+                                    function(target, command) {
+    var element = area();
+    var endsIn = function(edge, atEnd) {
+      return util.getChildElement(edge, function(current) {
+        return current.childNodes.length === 0 || current.nodeType === 3;
+      }, atEnd) || edge;
+    };
+    if (command !== 'selectAll' || !element.firstChild ||
+        !util.isMedia(endsIn(element.firstChild, false)) && !util.isMedia(endsIn(element.lastChild, true))) {
+      return commandHandler.apply(this, arguments);
+    }
+    var whole = document.createRange();
+    whole.selectNodeContents(element);
+    var selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(whole);
+    core._editorRange();
+  });
+
+  // Typing over a link's text keeps the word in the link: the engine puts the first letter where the selection was,
+  // in the link, but a letter typed at a link's end goes after the link. Letters typed on from there, while the caret
+  // stays at the end of the link they began in, go into it; a click or any other key ends that.
+  var typedInto = null;
+  var linkOf = function(node) {
+    return util.getParentElement(node, util.isAnchor);
+  };
+  document.addEventListener('keydown', function(e) {
+    var selection = window.getSelection();
+    if (!inArea(e.target) || !editable() || !selection.rangeCount ||
+        (!writes(e) || e.key === 'Enter') && e.key !== 'Shift') {
+      typedInto = null;
+    } else if (!selection.isCollapsed) {
+      var range = selection.getRangeAt(0);
+      var link = linkOf(range.startContainer);
+      typedInto = link && link === linkOf(range.endContainer) ? link : null;
+    }
+  }, true);
+  document.addEventListener('mousedown', function() {
+    typedInto = null;
+  }, true);
+  document.addEventListener('beforeinput', function(e) {
+    var selection = window.getSelection();
+    if (!typedInto || e.inputType !== 'insertText' || !e.data || !selection.rangeCount || !selection.isCollapsed ||
+        !inArea(typedInto) || !typedInto.contains(selection.anchorNode) ||
+        !editorContent.atEdge(typedInto, selection.getRangeAt(0), false)) {
+      return;
+    }
+    var last = typedInto.lastChild;
+    while (last && last.nodeType === 1 && last.lastChild) {
+      last = last.lastChild;
+    }
+    if (!last || last.nodeType !== 3 || !core._charCount(e.data)) {
+      return;
+    }
+    e.preventDefault();
+    last.appendData(e.data);
+    core.setRange(last, last.length, last, last.length);
+    core.history.push(true);
+  }, true);
+
+  // Over the top (or bottom) of a table that starts (or ends) the body, the library shows its bar for a new line
+  // before (or after) it, over the first (or last) cells: a click into a cell's padding there made a line. No bar
+  // shows over a table; a click above or below one puts the caret there, and the first key makes the line.
+  window.addEventListener('mousemove', function(e) {
+    var bar = core._lineBreaker;
+    var component = inArea(e.target) ? util.getParentElement(e.target, util.isComponent) : null;
+    if (bar && bar.style.display !== 'none' && component && component.nodeName === 'TABLE') {
+      bar.style.display = 'none';
+    }
+  });
 
   // Leaving a code block by Enter on its empty last line makes a paragraph after it: the library makes a line break
   // beside the block, outside any line, where no caret can be.
@@ -321,7 +407,8 @@
 
   // The library's removal of the selection before an insert or a drop takes a node for a caret that stands in an
   // element: the first line of a new editor (whose caret is in it) on a drop, the body's first line for a caret after
-  // its last block. A caret selects nothing, and stays where it is.
+  // its last block. A caret selects nothing, and stays where it is. What a drop moves goes as a cut takes it: the
+  // library's removal left the lines it crossed apart (an empty item of a numbered list).
   var dropping = null;
   document.addEventListener('drop', function(e) {
     dropping = e;
@@ -330,11 +417,20 @@
                                 function() {
     var range = this.getRange();
     var container = range.startContainer;
-    if (range.collapsed && container.nodeType === 1 &&
-        (container === area() || dropping && dropping.eventPhase !== Event.NONE)) {
+    var onDrop = !!dropping && dropping.eventPhase !== Event.NONE;
+    if (range.collapsed && container.nodeType === 1 && (container === area() || onDrop)) {
       return {container: container, offset: range.startOffset, prevContainer: null};
     }
-    return removeNode.apply(this, arguments);
+    var selection = window.getSelection();
+    if (!onDrop || range.collapsed || !inArea(range.commonAncestorContainer) || !selection.rangeCount) {
+      return removeNode.apply(this, arguments);
+    }
+    selection.removeAllRanges();
+    selection.addRange(range);
+    editorContent.removeAsCut();
+    var left = selection.getRangeAt(0);
+    core._editorRange();
+    return {container: left.startContainer, offset: left.startOffset, prevContainer: null};
   });
 
   // The table plug-in's selection of cells disables the editing area while the mouse or Shift selects and enables it

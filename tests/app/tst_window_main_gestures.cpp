@@ -49,6 +49,21 @@ const QString ListBeforeTable =
 const QString OneLine = QStringLiteral("<p>one</p>");
 const QString VideoBetween =
     QStringLiteral("<p>First line</p><p><iframe src=\"https://example.org/a.mp4\"></iframe></p><p>Second line</p>");
+const QString LinkWords = QStringLiteral("<p>Some <a href=\"https://example.org/\">linkword here</a> after</p>");
+const QString PlainWords = QStringLiteral("<p>Some words here</p>");
+const QString LinesBeforeList =
+    QStringLiteral("<p>alpha beta</p><p>gamma delta</p><p>target para</p><ul><li>list item</li></ul>");
+const QString PictureBeforeList = QStringLiteral("<p>alpha beta</p><p><img src=\"https://example.org/a.png\" "
+                                                 "alt=\"pic\"></p><p>gamma delta</p><p>target para</p>"
+                                                 "<ul><li>list item</li></ul>");
+const QString CodeLines =
+    QStringLiteral("<pre>line0 line1<br>    indented line2<br>\ttab line3</pre><p>para words</p>");
+const QString NumberedItems = QStringLiteral("<ol start=\"5\"><li>num five</li><li>num six</li></ol><p>end words</p>");
+const QString PictureAfterLine = QStringLiteral("<p>First line</p><p><img src=\"https://example.org/a.png\" "
+                                                "alt=\"pic\"></p><p>Next</p>");
+const QString CellFirst = QStringLiteral("<table><tbody><tr><td>a1</td></tr></tbody></table><p>text</p>");
+const QString PictureFirst = QStringLiteral("<img src=\"x.png\" width=\"20\" height=\"20\"><p>text</p>");
+
 // A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
 const QString PictureAddress = QStringLiteral("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABgAAAAMCAIAAAD3Uuoi"
                                               "AAAAF0lEQVR42mO4YGBAFcQwatCoQaMG4UMA/bNWELJqg40AAAAASUVORK5CYII=");
@@ -96,7 +111,8 @@ private slots:
     // Run apart (tests/app/CMakeLists.txt names the functions of each run): the rows named for a table or its
     // cells, those named for a code block, a list or a quotation, those of the pictures the toolbar's dialog inserts
     // and of typing over a selection, those of the toolbar's other inserts (videos, sounds and rules), those of
-    // copying, cutting and dragging in the body, and the others.
+    // copying, cutting and dragging in the body, those of selections and clicks at an element's edge (a link's
+    // text, a list after a line, cells, a code block's lines, a picture), and the others.
     void tablesAndCells_data() { addRows(Part::TablesAndCells); }
     void tablesAndCells() { gestures(); }
     void codeBlocksListsAndQuotations_data() { addRows(Part::CodeBlocksListsAndQuotations); }
@@ -109,6 +125,8 @@ private slots:
     void otherShapes() { gestures(); }
     void copyAndPasteInTheBody_data() { addRows(Part::Copying); }
     void copyAndPasteInTheBody() { gestures(); }
+    void selectionsAtAnElementsEdge_data() { addRows(Part::Edges); }
+    void selectionsAtAnElementsEdge() { gestures(); }
 
 private:
     enum class Part {
@@ -117,6 +135,7 @@ private:
         PicturesAndSelections,
         OtherInserts,
         Copying,
+        Edges,
         Others
     };
     static void addRows(Part part);
@@ -145,9 +164,11 @@ void TestWindowMainGestures::cleanup() {
 }
 
 // A point in the body's view: "end of SELECTOR" on the last character of the element's text (a click there puts the
-// caret after it), "last letter of SELECTOR" amid that character (two clicks there select the word), "below" under the
-// body's last block inside the editing area, "button COMMAND" on the toolbar's button of that command ("button
-// COMMAND VALUE" on the entry of that value in its menu), "code view" low in the code view's text area.
+// caret after it), "last letter of SELECTOR" amid that character (two clicks there select the word), "before TEXT in
+// SELECTOR" and "after TEXT in SELECTOR" on the first and last character of that text in the element, "top of
+// SELECTOR" just inside the element's top edge, "below" under the body's last block inside the editing area, "button
+// COMMAND" on the toolbar's button of that command ("button COMMAND VALUE" on the entry of that value in its menu),
+// "code view" low in the code view's text area.
 QPoint TestWindowMainGestures::pointOf(const QString& place) {
     const QVariantList at =
         editor()
@@ -169,10 +190,26 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
                     "   var whole = area.getBoundingClientRect();"
                     "   return [whole.left + 30, Math.min(last.bottom + 24, whole.bottom - 4)];"
                     " }"
-                    " var element = area.querySelector(place.replace(/^(end|last letter) of /, ''));"
+                    " var word = /^(before|after) (.+?) in (.+)$/.exec(place);"
+                    " if (place.indexOf('top of ') === 0) {"
+                    "   r = area.querySelector(place.slice(7)).getBoundingClientRect();"
+                    "   return [r.left + r.width / 2, r.top + 2];"
+                    " }"
+                    " var element = area.querySelector(word ? word[3] : place.replace(/^(end|last letter) of /, ''));"
                     " element.scrollIntoView({block: 'nearest'});"
                     " var walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT), text = null;"
-                    " while (walker.nextNode()) { if (walker.currentNode.data.trim()) text = walker.currentNode; }"
+                    " while (walker.nextNode()) {"
+                    "   var at = word ? walker.currentNode.data.indexOf(word[2]) : -1;"
+                    "   if (at >= 0) {"
+                    "     var letter = document.createRange(), after = word[1] === 'after';"
+                    "     letter.setStart(walker.currentNode, after ? at + word[2].length - 1 : at);"
+                    "     letter.setEnd(walker.currentNode, letter.startOffset + 1);"
+                    "     r = letter.getBoundingClientRect();"
+                    "     return [after ? r.right - 1 : r.left + 1, r.top + r.height / 2];"
+                    "   }"
+                    "   if (!word && walker.currentNode.data.trim()) text = walker.currentNode;"
+                    " }"
+                    " if (word) return null;"
                     " if (!text) { r = element.getBoundingClientRect(); return [r.left + r.width / 2,"
                     "   r.top + r.height / 2]; }"
                     " var range = document.createRange(); range.setStart(text, text.data.length - 1);"
@@ -189,6 +226,7 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 }
 
 // One gesture of the user's, through the window: keys and the mouse on the body's view, as a person makes them.
+//   hover PLACE            the mouse moved there, no button pressed
 //   click PLACE            a click (PLACE as pointOf reads it)
 //   double-click PLACE     two clicks in quick succession, as a person selects a word
 //   triple-click PLACE     three clicks in quick succession, as a person selects a line
@@ -205,13 +243,18 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   code view and back     the code view shown and left
 //   code view button       a click on the toolbar's code view button, until the view has changed
 //   code view holds TEXT   no gesture: the code view shows the text
+//   clipboard lacks TEXT   no gesture: the clipboard's HTML does not hold the text
 //   clip HTML              the clipboard holds the HTML (for a Ctrl+V that follows)
 //   drop HTML              HTML dragged from elsewhere and dropped on the body
 void TestWindowMainGestures::step(const QString& gesture) {
     const QString verb = gesture.section(QLatin1Char(' '), 0, 0);
     const QString rest = gesture.section(QLatin1Char(' '), 1);
     QWidget* target = view();
-    if (verb == QLatin1String("click")) {
+    if (verb == QLatin1String("hover")) {
+        const QPoint at = pointOf(rest);
+        QVERIFY2(!at.isNull(), qPrintable(rest));
+        QTest::mouseMove(target, at);
+    } else if (verb == QLatin1String("click")) {
         const QPoint at = pointOf(rest);
         QVERIFY2(!at.isNull(), qPrintable(rest));
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
@@ -320,6 +363,9 @@ void TestWindowMainGestures::step(const QString& gesture) {
                 ->ExecuteJavaScriptSyncText(QStringLiteral("editor.core.options.codeMirrorEditor.getValue()"))
                 .value_or(QString());
         QVERIFY2(shown.contains(gesture.mid(16)), qPrintable(shown));
+    } else if (gesture.startsWith(QLatin1String("clipboard lacks "))) {
+        const QString html = QGuiApplication::clipboard()->mimeData()->html();
+        QVERIFY2(!html.contains(gesture.mid(16)), qPrintable(html));
     } else if (verb == QLatin1String("clip")) {
         auto* data = new QMimeData;
         data->setHtml(rest);
@@ -441,6 +487,20 @@ void TestWindowMainGestures::addRows(Part part) {
         {"copied, a word cut and pasted", TwoLines, "double-click last letter of p:first-child; key Ctrl+X; click end of p:last-child; key Ctrl+V", "!First line|Second lineline", "p p"},
         {"copied, a word cut and pasted by the Edit menu", TwoLines, "double-click last letter of p:first-child; menu EditCut; click end of p:last-child; menu EditPaste", "!First line|Second lineline", "p p"},
         {"copied, the whole body with a linked picture", PictureBetween, "click end of p:last-child; key Ctrl+A; key Ctrl+C; click end of p:last-child; key Ctrl+V", "NextBefore", "p div p p div p"},
+        {"edge, typing over a link's whole text dragged", LinkWords, "drag before linkword in a to after here in a; type NEWTEXT", "Some NEWTEXT after", "p", "<a href=\"https://example.org/\">NEWTEXT</a>"},
+        {"edge, typing over a link's text after the link dialog", PlainWords, "drag before words in p to after words in p; click button link; type https://example.org/; key Enter; type LNK", "Some LNK here", "p", "<a href=\"https://example.org/\">LNK</a>"},
+        {"edge, lines pasted at the end of a line a list follows", LinesBeforeList, "drag before beta in p:first-child to after gamma in p:nth-child(2); key Ctrl+C; click end of p:nth-child(3); key Ctrl+V", "beta|gamma", "p p p p p ul", "<p>target para</p><p>beta</p><p>gamma</p><ul><li>list item</li></ul>"},
+        {"edge, lines and a picture pasted at the end of a line a list follows", PictureBeforeList, "drag before beta in p:first-child to after gamma in p:nth-child(3); key Ctrl+C; click end of p:nth-child(4); key Ctrl+V", "beta|gamma", "p div p p p div p ul", "<p>target para</p><p>beta</p>|<img|<p>gamma</p><ul><li>list item</li></ul>"},
+        {"edge, cells dragged across and copied", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "a1|b2|Below|a1|b1|a2|b2"},
+        {"edge, cells dragged across and cut", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+X; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "<td><div><br></div></td>|Below|a1|b1|a2|b2"},
+        {"edge, part of a code block copied to a line of its own", CodeLines, "drag before line1 in pre to after line3 in pre; key Ctrl+C; click end of p; key Enter; key Ctrl+V", "para words", "pre p pre", "para words|<pre>line1<br>    indented line2<br>\ttab line3</pre>"},
+        {"edge, part of a code block copied into a paragraph", CodeLines, "drag before line1 in pre to after line3 in pre; key Ctrl+C; click after para in p; key Ctrl+V", "para", "pre p pre p", "para|<pre>line1<br>    indented line2<br>\ttab line3</pre>|words"},
+        {"edge, text dragged across numbered items", NumberedItems, "drag before five in li:first-child to after six in li:last-child; drag selection after five in li:first-child to end of p", "end words|five|num six", "ol p ol", "<ol start=\"5\"><li>num&nbsp;</li></ol><p>end words</p>|five|num six"},
+        {"edge, a selection that ends before a picture copied", PictureAfterLine, "drag before First in p:first-child to top of figure; key Ctrl+C; clipboard lacks se-component; click end of p:last-child; key Enter; key Ctrl+V", "First line|Next|First line", "p div p p"},
+        {"edge, a click in a first cell's top padding", CellFirst, "hover top of td; click top of td; type X", "Xa1", "table p"},
+        {"edge, a line's first letters copied", TwoLines, "drag before First in p:first-child to after Fir in p:first-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "First line|Second lineFir", "p p"},
+        {"edge, Ctrl+A with a picture first", PictureFirst, "click end of p; key Ctrl+A; key Ctrl+C", "text", "div p"},
+        {"edge, Ctrl+A with a picture first and typing", PictureFirst, "click end of p; key Ctrl+A; type New", "New|!text", "p"},
         {"copied, a word dragged", TwoLines, "double-click last letter of p:first-child; drag selection last letter of p:first-child to end of p:last-child", "!First line|line", "p p"},
     };
     // clang-format on
@@ -454,6 +514,7 @@ void TestWindowMainGestures::addRows(Part part) {
                : startsWithAny({"inserted picture", "selection"})   ? Part::PicturesAndSelections
                : startsWithAny({"inserted", "rule"})                ? Part::OtherInserts
                : startsWithAny({"copied"})                          ? Part::Copying
+               : startsWithAny({"edge"})                            ? Part::Edges
                                                                     : Part::Others;
     };
     for (const Row& row : rows) {
@@ -503,9 +564,9 @@ void TestWindowMainGestures::gestures() {
             QVERIFY2(text.contains(run), qPrintable(run + QStringLiteral(" is not in ") + edited));
         }
     }
-    QCOMPARE(f.parsed(edited, QStringLiteral("Array.prototype.map.call(document.body.children, function(e) { "
-                                             "return e.localName; }).join(' ')")),
-             blocks);
+    const QString blocksSaved = f.parsed(edited, QStringLiteral("Array.prototype.map.call(document.body.children, "
+                                                                "function(e) { return e.localName; }).join(' ')"));
+    QVERIFY2(blocksSaved == blocks, qPrintable(blocksSaved + QStringLiteral(" in ") + edited));
     qsizetype from = 0;
     for (const QString& piece : inOrder.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         from = edited.indexOf(piece, from);
