@@ -12,13 +12,13 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -120,13 +120,12 @@ protected:
         if (!isUserInput(event->type())) {
             return false;
         }
-        const bool waiting = mDepth > 0 && holds(watched);
-        if (isTyping(event->type()) && (waiting || (!mKeys.empty() && heldFor(watched)))) {
+        QWidget* window = windowOf(watched);
+        const bool waiting = mDepth > 0 && window && mWindows.contains(window);
+        if (isTyping(event->type()) && (waiting || heldFor(window))) {
             // Taken, so that it goes no further up to the receiver's parents, and kept behind those held before.
-            mKeys.push_back({QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone())});
-            if (watched->isWidgetType()) {
-                mKeyWindows.insert(static_cast<QWidget*>(watched)->window());
-            }
+            mKeys.push_back(
+                {QPointer<QObject>(watched), QPointer<QWidget>(window), std::unique_ptr<QEvent>(event->clone())});
             event->accept();
             return true;
         }
@@ -150,32 +149,35 @@ private:
         connect(&mHandOn, &QTimer::timeout, this, [this] { handOnKeys(); });
     }
 
+    // The window an object's input is for: a widget's own, or the one the system's window shows (the system hands
+    // keys to that window first, which gives them to its widget with the focus).
     // Input can reach an object of the engine's own while it is being destroyed (a renderer that ends takes its
     // view item down, which hands the focus on with a key event). Its class is private to the engine's library, so
     // the undefined-behaviour checker cannot tell its type and takes the call for one on an object of no known
     // type; the object is still whole up to its QObject part, which is all this reads.
-    __attribute__((no_sanitize("vptr"))) bool holds(QObject* watched) const {
-        for (auto it = mWindows.cbegin(); it != mWindows.cend(); ++it) {
-            QWidget* window = it.key();
-            if (watched->isWidgetType()) {
-                if (static_cast<QWidget*>(watched)->window() == window) {
-                    return true;
-                }
-            } else if (watched->isWindowType() && window->windowHandle() == watched) {
-                return true;
-            }
+    __attribute__((no_sanitize("vptr"))) static QWidget* windowOf(QObject* watched) {
+        if (watched->isWidgetType()) {
+            return static_cast<QWidget*>(watched)->window();
         }
-        return false;
+        if (watched->isWindowType()) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            const auto shown = std::find_if(windows.cbegin(), windows.cend(), [watched](const QWidget* window) {
+                return window->windowHandle() == watched;
+            });
+            return shown == windows.cend() ? nullptr : *shown;
+        }
+        return nullptr;
     }
 
-    // A window whose keys are held: later keys to it queue behind them.
-    __attribute__((no_sanitize("vptr"))) bool heldFor(QObject* watched) const {
-        return watched->isWidgetType() && mKeyWindows.contains(static_cast<QWidget*>(watched)->window());
+    // A window whose keys are held: later keys to it, through it or to any of its widgets, queue behind them.
+    bool heldFor(const QWidget* window) const {
+        return window &&
+               std::any_of(mKeys.cbegin(), mKeys.cend(), [window](const HeldKey& key) { return key.window == window; });
     }
 
     // Once no wait runs and the command's loop is back (a later wait of the same command, or its short queries,
     // run loops of their own), in the order typed; a receiver gone since (a view's input widget is made again at
-    // each load) gives its keys to the widget that has the focus now.
+    // each load) gives its keys to the widget that has its window's focus now.
     void handOnKeys() {
         if (mDepth > 0) {
             return; // the wait that runs now hands them on at its end
@@ -187,9 +189,12 @@ private:
         qApp->removeEventFilter(this);
         std::vector<HeldKey> keys;
         keys.swap(mKeys);
-        mKeyWindows.clear();
         for (HeldKey& key : keys) {
-            QObject* receiver = key.receiver ? key.receiver.data() : QApplication::focusWidget();
+            // Keys for a window that has gone are typed nowhere else.
+            if (!key.window) {
+                continue;
+            }
+            QObject* receiver = key.receiver ? key.receiver.data() : key.window->focusWidget();
             if (receiver) {
                 QCoreApplication::sendEvent(receiver, key.event.get());
             }
@@ -199,10 +204,10 @@ private:
     static constexpr int HandOnRetryMs = 10;
     struct HeldKey {
         QPointer<QObject> receiver;
+        QPointer<QWidget> window;
         std::unique_ptr<QEvent> event;
     };
     std::vector<HeldKey> mKeys;
-    QSet<QWidget*> mKeyWindows;
     int mCommandLevel = 0;
     QTimer mHandOn;
     int mDepth = 0;
