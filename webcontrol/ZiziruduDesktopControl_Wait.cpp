@@ -68,10 +68,12 @@ bool isTyping(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
 }
 
-// Sets aside the user's input to the windows that wait, and shows the busy cursor while any such wait runs long.
-// Keys are kept and given to their receiver once the command that waited is over: a letter typed meanwhile is the
-// user's text, typed as it would be a moment later, and not into what the command is reading; a click or a
-// shortcut would start another command in the middle of this one, so those are dropped.
+// Sets aside the user's input to the windows that wait with it set aside, and shows the busy cursor while any such
+// wait runs long. Keys are kept and given to their receiver once the command that waited is over: a letter typed
+// meanwhile is the user's text, typed as it would be a moment later, and not into what the command is reading; a
+// click or a shortcut would start another command in the middle of this one, so those are dropped. A wait that
+// queues input keeps the keys that reach its window all the same (the system's own wait for it holds back only
+// those it hands on itself), so that they too come in the order typed.
 class InputHold : public QObject {
 public:
     static InputHold& instance() {
@@ -79,30 +81,38 @@ public:
         return *hold;
     }
 
-    void begin(QWidget* window) {
-        if (mDepth++ == 0) {
-            if (mKeys.empty()) {
-                // The level of the command's own loop: the keys go once control is back there.
-                mCommandLevel = QThread::currentThread()->loopLevel();
-                qApp->installEventFilter(this);
-            }
+    void begin(QWidget* window, bool aside) {
+        if (mDepth++ == 0 && mKeys.empty()) {
+            // The level of the command's own loop: the keys go once control is back there.
+            mCommandLevel = QThread::currentThread()->loopLevel();
+            qApp->installEventFilter(this);
+        }
+        if (aside && mAsideDepth++ == 0) {
             mCursorTimer.start(BusyCursorAfterMs);
         }
         if (window) {
             ++mWindows[window];
         }
+        if (window && aside) {
+            ++mAsideWindows[window];
+        }
     }
 
-    void end(QWidget* window) {
-        if (window && mWindows.contains(window) && --mWindows[window] <= 0) {
+    void end(QWidget* window, bool aside) {
+        if (window && --mWindows[window] <= 0) {
             mWindows.remove(window);
         }
-        if (--mDepth == 0) {
+        if (window && aside && --mAsideWindows[window] <= 0) {
+            mAsideWindows.remove(window);
+        }
+        if (aside && --mAsideDepth == 0) {
             mCursorTimer.stop();
             if (mCursorShown) {
                 mCursorShown = false;
                 QGuiApplication::restoreOverrideCursor();
             }
+        }
+        if (--mDepth == 0) {
             if (mKeys.empty()) {
                 qApp->removeEventFilter(this);
             } else {
@@ -113,7 +123,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Shortcut && mDepth > 0) {
+        if (event->type() == QEvent::Shortcut && mAsideDepth > 0) {
             // A menu command in the middle of another one.
             return true;
         }
@@ -121,15 +131,14 @@ protected:
             return false;
         }
         QWidget* window = windowOf(watched);
-        const bool waiting = mDepth > 0 && window && mWindows.contains(window);
-        if (isTyping(event->type()) && (waiting || heldFor(window))) {
+        if (isTyping(event->type()) && ((mDepth > 0 && mWindows.contains(window)) || heldFor(window))) {
             // Taken, so that it goes no further up to the receiver's parents, and kept behind those held before.
             mKeys.push_back(
                 {QPointer<QObject>(watched), QPointer<QWidget>(window), std::unique_ptr<QEvent>(event->clone())});
             event->accept();
             return true;
         }
-        if (!waiting) {
+        if (mAsideDepth == 0 || !mAsideWindows.value(window)) {
             return false;
         }
         event->ignore();
@@ -211,23 +220,27 @@ private:
     int mCommandLevel = 0;
     QTimer mHandOn;
     int mDepth = 0;
-    // The windows that wait; a window cannot close while it waits, so none is gone before its wait ends.
+    int mAsideDepth = 0;
+    // The windows that wait, and those of them that wait with input set aside; a window cannot close while it
+    // waits, so none is gone before its wait ends.
     QHash<QWidget*, int> mWindows;
+    QHash<QWidget*, int> mAsideWindows;
     QTimer mCursorTimer;
     bool mCursorShown = false;
 };
 
 class HoldScope {
 public:
-    explicit HoldScope(QWidget* window) : mWindow(window ? window->window() : nullptr) {
-        InputHold::instance().begin(mWindow);
+    HoldScope(QWidget* window, bool aside) : mWindow(window ? window->window() : nullptr), mAside(aside) {
+        InputHold::instance().begin(mWindow, mAside);
     }
-    ~HoldScope() { InputHold::instance().end(mWindow); }
+    ~HoldScope() { InputHold::instance().end(mWindow, mAside); }
     HoldScope(const HoldScope&) = delete;
     HoldScope& operator=(const HoldScope&) = delete;
 
 private:
     QWidget* mWindow;
+    bool mAside;
 };
 
 } // namespace
@@ -240,10 +253,7 @@ ZiziruduDesktopControl::WaitEnd ZiziruduDesktopControl::wait(QWidget* window, Zi
     }
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<HoldScope> hold;
-    if (input == WaitInput::SetAside) {
-        hold = std::make_unique<HoldScope>(window);
-    }
+    const HoldScope hold(window, input == WaitInput::SetAside);
     QEventLoop loop;
     bool pageEnded = false;
     if (control) {

@@ -92,6 +92,7 @@ private slots:
     void inputIsSetAsideAndGivenBack();
     void keysThroughTheWindowLandInOrder();
     void keysHeldForAWindowThatHasGoneAreDropped();
+    void keysDuringAQueuedWaitComeAfterIt();
     void aQueuedWaitShowsNoBusyCursor();
     void aFailureOfOffThreadWorkReachesTheCaller();
 };
@@ -240,6 +241,23 @@ void TestWait::keysHeldForAWindowThatHasGoneAreDropped() {
     QTimer::singleShot(300, &other.widget, [&] { typeTo(other.widget.windowHandle(), QStringLiteral("kept")); });
     QCOMPARE(other.control->AskPage(busyPage(1000), WaitInput::SetAside, 20000).end, WaitEnd::Answered);
     QTRY_COMPARE(other.field->text(), QStringLiteral("kept"));
+}
+
+// The system holds its own keys back during such a wait; those that reach the window all the same (sent by the
+// program itself or an input method) wait too, rather than go into what the command is in the middle of.
+void TestWait::keysDuringAQueuedWaitComeAfterIt() {
+    Window window;
+    QVERIFY(WebTest::waitForReady(window.control));
+    window.widget.activateWindow();
+    window.field->setFocus();
+    QString duringTheWait = QStringLiteral("no key typed");
+    QTimer::singleShot(300, &window.widget, [&] {
+        typeTo(window.widget.windowHandle(), QStringLiteral("q"));
+        duringTheWait = window.field->text();
+    });
+    QCOMPARE(window.control->AskPage(busyPage(1000), WaitInput::Queue, 20000).end, WaitEnd::Answered);
+    QCOMPARE(duringTheWait, QString());
+    QTRY_COMPARE(window.field->text(), QStringLiteral("q"));
 }
 
 void TestWait::aQueuedWaitShowsNoBusyCursor() {
