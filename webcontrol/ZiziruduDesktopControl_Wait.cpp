@@ -72,8 +72,8 @@ bool isTyping(QEvent::Type type) {
 // wait runs long. Keys are kept and given to their receiver once the command that waited is over: a letter typed
 // meanwhile is the user's text, typed as it would be a moment later, and not into what the command is reading; a
 // click or a shortcut would start another command in the middle of this one, so those are dropped. A wait that
-// queues input keeps the keys that reach its window all the same (the system's own wait for it holds back only
-// those it hands on itself), so that they too come in the order typed.
+// queues input keeps the keys that reach its window all the same (the system's own holding back covers only those
+// it has not handed on yet), so that they too come after the command, in the order typed.
 class InputHold : public QObject {
 public:
     static InputHold& instance() {
@@ -131,14 +131,18 @@ protected:
             return false;
         }
         QWidget* window = windowOf(watched);
-        if (isTyping(event->type()) && ((mDepth > 0 && mWindows.contains(window)) || heldFor(window))) {
+        // A wait that queues input holds the keys handed to its window as the system hands them on; the engine's
+        // own keys (those the page did not take, sent on to the view's parents) go on as they come.
+        const bool holdsKeys =
+            mDepth > 0 && mWindows.contains(window) && (mAsideWindows.contains(window) || watched->isWindowType());
+        if (isTyping(event->type()) && (holdsKeys || heldFor(window))) {
             // Taken, so that it goes no further up to the receiver's parents, and kept behind those held before.
             mKeys.push_back(
                 {QPointer<QObject>(watched), QPointer<QWidget>(window), std::unique_ptr<QEvent>(event->clone())});
             event->accept();
             return true;
         }
-        if (mAsideDepth == 0 || !mAsideWindows.value(window)) {
+        if (mAsideDepth == 0 || !mAsideWindows.contains(window)) {
             return false;
         }
         event->ignore();
