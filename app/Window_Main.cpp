@@ -36,7 +36,12 @@ namespace {
 
 using L = EdgeLocks;
 
-constexpr char BodyFocusScript[] = "editor.core.nativeFocus();";
+// The caret at the body's start, where the page's typing takes it to the first line (a body that starts with a table
+// or another block that is no line gets a line before it at the first key): the place the editor last had may be in
+// a body that has been replaced since.
+constexpr char BodyFocusScript[] =
+    "(function() { var area = editor.getContext().element.wysiwyg; editor.core.setRange(area, 0, area, 0); "
+    "editor.core.nativeFocus(); })();";
 
 // The code view's own undo history, which its keys use; the editing area's is the library's (the editor's History).
 constexpr char CodeViewUndoScript[] = "editor.core.options.codeMirrorEditor.undo();";
@@ -656,8 +661,8 @@ void Window_Main::ZiziruduEditor1_Ready() {
 void Window_Main::focusBody() {
     ZiziruduEditor1->SetFocus();
     if (ZiziruduEditor1->isReady()) {
-        // The editor's focus script places the selection but leaves the page's focus on the document, where
-        // typing goes nowhere: the editing area itself takes it, keeping that selection.
+        // The editor's focus script leaves the page's focus on the document, where typing goes nowhere: the editing
+        // area itself takes it, with the caret at the start.
         ZiziruduEditor1->ExecuteJavaScript(QString::fromLatin1(BodyFocusScript));
     }
 }

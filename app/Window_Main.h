@@ -179,6 +179,8 @@ private:
     static std::optional<QString> clipboardPage();
     // Puts a new body into the body editor, for opening and clearing.
     void replaceBody(const QString& html);
+    // Waits, with the user's input set aside, until the editor's page has run what it was given so far.
+    void pageFinished(ZiziruduDesktopControl* editor);
     // The page file's text; a large file is read and decoded off the user-interface thread.
     PageFile::ReadResult readPageFile(const QString& path);
     void loadPreview(const QString& html);

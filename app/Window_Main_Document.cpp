@@ -46,19 +46,13 @@ QString Window_Main::BuildHTML() {
 }
 
 std::optional<QString> Window_Main::BuildHTMLFromPages() {
-    // Each page first finishes what it was given (taking in a body of megabytes takes it seconds), without holding
-    // the user up; the question right after that is answered at once.
-    const auto finished = [](ZiziruduDesktopControl* editor) {
-        if (editor->isReady()) {
-            editor->AskPage(QStringLiteral("true;"), ZiziruduDesktopControl::WaitInput::SetAside, PageReadTimeoutMs);
-        }
-    };
-    // What the code view shows is what is saved; it stays open.
-    finished(ZiziruduEditor1);
+    // Each page first finishes what it was given, so that the question right after that is answered at once. What
+    // the code view shows is what is saved; it stays open.
+    pageFinished(ZiziruduEditor1);
     ZiziruduEditor1->TakeCodeView();
     const bool whole = kqToggle1->Value();
     if (whole) {
-        finished(ZiziruduSyntaxEditor_CSS);
+        pageFinished(ZiziruduSyntaxEditor_CSS);
     }
     const std::optional<QString> css = whole ? ZiziruduSyntaxEditor_CSS->TextFromPage() : QString();
     const QString title = TextField_Title->text();
@@ -72,6 +66,13 @@ std::optional<QString> Window_Main::BuildHTMLFromPages() {
     QString page;
     textWork(this, body->size(), [&] { page = PageText::Assemble(title, *css, *body); });
     return page;
+}
+
+void Window_Main::pageFinished(ZiziruduDesktopControl* editor) {
+    // Taking in a body of megabytes takes a page seconds, which do not hold the user up.
+    if (editor->isReady()) {
+        editor->AskPage(QStringLiteral("true;"), ZiziruduDesktopControl::WaitInput::SetAside, PageReadTimeoutMs);
+    }
 }
 
 PageFile::ReadResult Window_Main::readPageFile(const QString& path) {
@@ -163,6 +164,7 @@ void Window_Main::kqButton_Open_Action() {
     if (!mayReplace(QStringLiteral("Do you want to save changes to this document before opening a new document?"))) {
         return;
     }
+    bool opened = false;
     if (choice.compare(QLatin1String("From File"), Qt::CaseInsensitive) == 0) {
         const QString path = mDialogs->ChooseFileToOpen(this);
         if (path.isEmpty()) {
@@ -179,11 +181,18 @@ void Window_Main::kqButton_Open_Action() {
         if (showReadProblem(read)) {
             return;
         }
-        if (DivideHTML(read.text)) {
+        opened = DivideHTML(read.text);
+        if (opened) {
             LastFile = path;
         }
     } else if (fromClipboard) {
-        DivideHTML(*copied);
+        opened = DivideHTML(*copied);
+    }
+    if (opened) {
+        // The opened body has the keys, at its start, as after start-up; the page has put the caret there before
+        // the command ends and the keys typed meanwhile are typed.
+        focusBody();
+        pageFinished(ZiziruduEditor1);
     }
 }
 

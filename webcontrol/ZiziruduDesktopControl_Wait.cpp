@@ -12,13 +12,13 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -68,10 +68,12 @@ bool isTyping(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
 }
 
-// Sets aside the user's input to the windows that wait, and shows the busy cursor while any such wait runs long.
-// Keys are kept and given to their receiver once the command that waited is over: a letter typed meanwhile is the
-// user's text, typed as it would be a moment later, and not into what the command is reading; a click or a
-// shortcut would start another command in the middle of this one, so those are dropped.
+// Sets aside the user's input to the windows that wait with it set aside, and shows the busy cursor while any such
+// wait runs long. Keys are kept and given to their receiver once the command that waited is over: a letter typed
+// meanwhile is the user's text, typed as it would be a moment later, and not into what the command is reading; a
+// click or a shortcut would start another command in the middle of this one, so those are dropped. A wait that
+// queues input keeps the keys that reach its window all the same (the system's own holding back covers only those
+// it has not handed on yet), so that they too come after the command, in the order typed.
 class InputHold : public QObject {
 public:
     static InputHold& instance() {
@@ -79,30 +81,38 @@ public:
         return *hold;
     }
 
-    void begin(QWidget* window) {
-        if (mDepth++ == 0) {
-            if (mKeys.empty()) {
-                // The level of the command's own loop: the keys go once control is back there.
-                mCommandLevel = QThread::currentThread()->loopLevel();
-                qApp->installEventFilter(this);
-            }
+    void begin(QWidget* window, bool aside) {
+        if (mDepth++ == 0 && mKeys.empty()) {
+            // The level of the command's own loop: the keys go once control is back there.
+            mCommandLevel = QThread::currentThread()->loopLevel();
+            qApp->installEventFilter(this);
+        }
+        if (aside && mAsideDepth++ == 0) {
             mCursorTimer.start(BusyCursorAfterMs);
         }
         if (window) {
             ++mWindows[window];
         }
+        if (window && aside) {
+            ++mAsideWindows[window];
+        }
     }
 
-    void end(QWidget* window) {
-        if (window && mWindows.contains(window) && --mWindows[window] <= 0) {
+    void end(QWidget* window, bool aside) {
+        if (window && --mWindows[window] <= 0) {
             mWindows.remove(window);
         }
-        if (--mDepth == 0) {
+        if (window && aside && --mAsideWindows[window] <= 0) {
+            mAsideWindows.remove(window);
+        }
+        if (aside && --mAsideDepth == 0) {
             mCursorTimer.stop();
             if (mCursorShown) {
                 mCursorShown = false;
                 QGuiApplication::restoreOverrideCursor();
             }
+        }
+        if (--mDepth == 0) {
             if (mKeys.empty()) {
                 qApp->removeEventFilter(this);
             } else {
@@ -113,24 +123,26 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Shortcut && mDepth > 0) {
+        if (event->type() == QEvent::Shortcut && mAsideDepth > 0) {
             // A menu command in the middle of another one.
             return true;
         }
         if (!isUserInput(event->type())) {
             return false;
         }
-        const bool waiting = mDepth > 0 && holds(watched);
-        if (isTyping(event->type()) && (waiting || (!mKeys.empty() && heldFor(watched)))) {
+        QWidget* window = windowOf(watched);
+        // A wait that queues input holds the keys handed to its window as the system hands them on; the engine's
+        // own keys (those the page did not take, sent on to the view's parents) go on as they come.
+        const bool holdsKeys =
+            mDepth > 0 && mWindows.contains(window) && (mAsideWindows.contains(window) || watched->isWindowType());
+        if (isTyping(event->type()) && (holdsKeys || heldFor(window))) {
             // Taken, so that it goes no further up to the receiver's parents, and kept behind those held before.
-            mKeys.push_back({QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone())});
-            if (watched->isWidgetType()) {
-                mKeyWindows.insert(static_cast<QWidget*>(watched)->window());
-            }
+            mKeys.push_back(
+                {QPointer<QObject>(watched), QPointer<QWidget>(window), std::unique_ptr<QEvent>(event->clone())});
             event->accept();
             return true;
         }
-        if (!waiting) {
+        if (mAsideDepth == 0 || !mAsideWindows.contains(window)) {
             return false;
         }
         event->ignore();
@@ -150,32 +162,35 @@ private:
         connect(&mHandOn, &QTimer::timeout, this, [this] { handOnKeys(); });
     }
 
+    // The window an object's input is for: a widget's own, or the one the system's window shows (the system hands
+    // keys to that window first, which gives them to its widget with the focus).
     // Input can reach an object of the engine's own while it is being destroyed (a renderer that ends takes its
     // view item down, which hands the focus on with a key event). Its class is private to the engine's library, so
     // the undefined-behaviour checker cannot tell its type and takes the call for one on an object of no known
     // type; the object is still whole up to its QObject part, which is all this reads.
-    __attribute__((no_sanitize("vptr"))) bool holds(QObject* watched) const {
-        for (auto it = mWindows.cbegin(); it != mWindows.cend(); ++it) {
-            QWidget* window = it.key();
-            if (watched->isWidgetType()) {
-                if (static_cast<QWidget*>(watched)->window() == window) {
-                    return true;
-                }
-            } else if (watched->isWindowType() && window->windowHandle() == watched) {
-                return true;
-            }
+    __attribute__((no_sanitize("vptr"))) static QWidget* windowOf(QObject* watched) {
+        if (watched->isWidgetType()) {
+            return static_cast<QWidget*>(watched)->window();
         }
-        return false;
+        if (watched->isWindowType()) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            const auto shown = std::find_if(windows.cbegin(), windows.cend(), [watched](const QWidget* window) {
+                return window->windowHandle() == watched;
+            });
+            return shown == windows.cend() ? nullptr : *shown;
+        }
+        return nullptr;
     }
 
-    // A window whose keys are held: later keys to it queue behind them.
-    __attribute__((no_sanitize("vptr"))) bool heldFor(QObject* watched) const {
-        return watched->isWidgetType() && mKeyWindows.contains(static_cast<QWidget*>(watched)->window());
+    // A window whose keys are held: later keys to it, through it or to any of its widgets, queue behind them.
+    bool heldFor(const QWidget* window) const {
+        return window &&
+               std::any_of(mKeys.cbegin(), mKeys.cend(), [window](const HeldKey& key) { return key.window == window; });
     }
 
     // Once no wait runs and the command's loop is back (a later wait of the same command, or its short queries,
     // run loops of their own), in the order typed; a receiver gone since (a view's input widget is made again at
-    // each load) gives its keys to the widget that has the focus now.
+    // each load) gives its keys to the widget that has its window's focus now.
     void handOnKeys() {
         if (mDepth > 0) {
             return; // the wait that runs now hands them on at its end
@@ -187,9 +202,12 @@ private:
         qApp->removeEventFilter(this);
         std::vector<HeldKey> keys;
         keys.swap(mKeys);
-        mKeyWindows.clear();
         for (HeldKey& key : keys) {
-            QObject* receiver = key.receiver ? key.receiver.data() : QApplication::focusWidget();
+            // Keys for a window that has gone are typed nowhere else.
+            if (!key.window) {
+                continue;
+            }
+            QObject* receiver = key.receiver ? key.receiver.data() : key.window->focusWidget();
             if (receiver) {
                 QCoreApplication::sendEvent(receiver, key.event.get());
             }
@@ -199,30 +217,34 @@ private:
     static constexpr int HandOnRetryMs = 10;
     struct HeldKey {
         QPointer<QObject> receiver;
+        QPointer<QWidget> window;
         std::unique_ptr<QEvent> event;
     };
     std::vector<HeldKey> mKeys;
-    QSet<QWidget*> mKeyWindows;
     int mCommandLevel = 0;
     QTimer mHandOn;
     int mDepth = 0;
-    // The windows that wait; a window cannot close while it waits, so none is gone before its wait ends.
+    int mAsideDepth = 0;
+    // The windows that wait, and those of them that wait with input set aside; a window cannot close while it
+    // waits, so none is gone before its wait ends.
     QHash<QWidget*, int> mWindows;
+    QHash<QWidget*, int> mAsideWindows;
     QTimer mCursorTimer;
     bool mCursorShown = false;
 };
 
 class HoldScope {
 public:
-    explicit HoldScope(QWidget* window) : mWindow(window ? window->window() : nullptr) {
-        InputHold::instance().begin(mWindow);
+    HoldScope(QWidget* window, bool aside) : mWindow(window ? window->window() : nullptr), mAside(aside) {
+        InputHold::instance().begin(mWindow, mAside);
     }
-    ~HoldScope() { InputHold::instance().end(mWindow); }
+    ~HoldScope() { InputHold::instance().end(mWindow, mAside); }
     HoldScope(const HoldScope&) = delete;
     HoldScope& operator=(const HoldScope&) = delete;
 
 private:
     QWidget* mWindow;
+    bool mAside;
 };
 
 } // namespace
@@ -235,10 +257,7 @@ ZiziruduDesktopControl::WaitEnd ZiziruduDesktopControl::wait(QWidget* window, Zi
     }
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<HoldScope> hold;
-    if (input == WaitInput::SetAside) {
-        hold = std::make_unique<HoldScope>(window);
-    }
+    const HoldScope hold(window, input == WaitInput::SetAside);
     QEventLoop loop;
     bool pageEnded = false;
     if (control) {

@@ -176,6 +176,7 @@ private slots:
     void typingShortlyBeforeTheBodyEditorStopsIsKept();
     void aTemporaryLocationWithoutRoomForThePagesEndsTheProgram_data();
     void aTemporaryLocationWithoutRoomForThePagesEndsTheProgram();
+    void keysHeldWhenTheBodyEditorStopsLandNowhereElse();
     void aSignalToEndEndsInOrder_data();
     void aSignalToEndEndsInOrder();
     void aSignalInTheMiddleOfWorkEndsInOrder_data();
@@ -267,6 +268,45 @@ void TestWindowMainFailures::typingShortlyBeforeTheBodyEditorStopsIsKept() {
     QTemporaryDir folder;
     const QByteArray bytes = f.saveToFile(folder.filePath(QStringLiteral("typed.html")));
     QVERIFY2(bytes.contains("Untitled hoTyped"), bytes.constData());
+}
+
+// Keys typed while a save waits on the body's page, whose renderer then ends: the program goes on, and the keys land
+// in no other field, nor in the page opened again in its place other than where the body kept has its caret.
+void TestWindowMainFailures::keysHeldWhenTheBodyEditorStopsLandNowhereElse() {
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    w.kqToggle1->setValue(true);
+    w.TextField_Title->setText(QStringLiteral("Title"));
+    w.ZiziruduEditor1->setHTML(QStringLiteral("<p>Kept body</p>"));
+    QVERIFY(WebTest::waitUntil([&] { return w.ZiziruduEditor1->HTML() == QStringLiteral("<p>Kept body</p>"); }));
+    const QString styleSheet = w.ZiziruduSyntaxEditor_CSS->Text();
+    w.activateWindow();
+    w.ZiziruduEditor1->SetFocus();
+    // The page is busy when the save asks it, as with a body of megabytes.
+    w.ZiziruduEditor1->ExecuteJavaScript(
+        QStringLiteral("(function() { var end = Date.now() + 3000; while (Date.now() < end) {} })();"));
+    bool typed = false;
+    QTimer::singleShot(300, &w, [&] {
+        // As the system hands keys on, and as to the view's own input widget, which the renderer's end takes down.
+        QTest::keyClick(w.windowHandle(), 'h');
+        QTest::keyClick(w.windowHandle(), 'e');
+        QTest::keyClick(w.ZiziruduEditor1->focusProxy(), 'l');
+        QTest::keyClick(w.ZiziruduEditor1->focusProxy(), 'd');
+        typed = WebTest::killRenderer(w.ZiziruduEditor1);
+    });
+    f.dialogs->menuChoices = {QStringLiteral("To Clipboard")};
+    QMetaObject::invokeMethod(w.kqButton_Save, "Action");
+    QVERIFY(typed);
+    QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(QStringLiteral("stopped")).isEmpty(); }));
+    QVERIFY(WebTest::waitForReady(w.ZiziruduEditor1, 30000));
+    QVERIFY(f.reportsIn());
+    QCOMPARE(f.dialogs->asked.filter(QStringLiteral("stopped")).size(), 1);
+    const QString body = w.ZiziruduEditor1->HTML();
+    QVERIFY2(body == QStringLiteral("<p>Kept body</p>") || body == QStringLiteral("<p>heldKept body</p>"),
+             qPrintable(body));
+    QCOMPARE(w.TextField_Title->text(), QStringLiteral("Title"));
+    QCOMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), styleSheet);
 }
 
 void TestWindowMainFailures::aTemporaryLocationWithoutRoomForThePagesEndsTheProgram_data() {

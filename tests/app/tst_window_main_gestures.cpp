@@ -20,8 +20,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 namespace {
@@ -47,6 +49,16 @@ const QString ListBeforeTable =
     QStringLiteral("<ul><li>one</li><li>two</li></ul><table><tbody><tr><td>a1</td></tr></tbody></table>");
 
 const QString OneLine = QStringLiteral("<p>one</p>");
+const QString TableFirst =
+    QStringLiteral("<table><tbody><tr><td>a1</td><td>b1</td></tr></tbody></table><p>after para</p>");
+// A body between two lines that travels between host and page in pieces, as one of megabytes does.
+const QString LargeList = [] {
+    QString items;
+    for (int i = 0; items.size() < 400'000; ++i) {
+        items += QStringLiteral("<li>Item %1 of a long list.</li>").arg(i);
+    }
+    return QStringLiteral("<p>First line</p><ul>") + items + QStringLiteral("</ul><p>Second line</p>");
+}();
 const QString VideoBetween =
     QStringLiteral("<p>First line</p><p><iframe src=\"https://example.org/a.mp4\"></iframe></p><p>Second line</p>");
 const QString LinkWords = QStringLiteral("<p>Some <a href=\"https://example.org/\">linkword here</a> after</p>");
@@ -127,6 +139,8 @@ private slots:
     void copyAndPasteInTheBody() { gestures(); }
     void selectionsAtAnElementsEdge_data() { addRows(Part::Edges); }
     void selectionsAtAnElementsEdge() { gestures(); }
+    void keysWhileACommandRuns_data() { addRows(Part::Keys); }
+    void keysWhileACommandRuns() { gestures(); }
 
 private:
     enum class Part {
@@ -136,6 +150,7 @@ private:
         OtherInserts,
         Copying,
         Edges,
+        Keys,
         Others
     };
     static void addRows(Part part);
@@ -146,6 +161,7 @@ private:
     void step(const QString& gesture);
     QString saved();
     void openFile(const QString& path);
+    void typeDuring(const QString& command, const QString& text);
     QString rulesShown();
 
     WindowFixture f;
@@ -245,6 +261,10 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   code view holds TEXT   no gesture: the code view shows the text
 //   clipboard lacks TEXT   no gesture: the clipboard's HTML does not hold the text
 //   clip HTML              the clipboard holds the HTML (for a Ctrl+V that follows)
+//   COMMAND typing TEXT    the window's command (save to clipboard, save to file, open from file, open from
+//                          clipboard: the row's page again) from its button, while the letters are typed one at each
+//                          turn of the event loop from its start, as a person types on at once; "COMMAND" alone
+//                          types nothing
 //   drop HTML              HTML dragged from elsewhere and dropped on the body
 void TestWindowMainGestures::step(const QString& gesture) {
     const QString verb = gesture.section(QLatin1Char(' '), 0, 0);
@@ -371,6 +391,8 @@ void TestWindowMainGestures::step(const QString& gesture) {
         data->setHtml(rest);
         data->setText(rest);
         QGuiApplication::clipboard()->setMimeData(data);
+    } else if (verb == QLatin1String("save") || verb == QLatin1String("open")) {
+        typeDuring(gesture.section(QStringLiteral(" typing "), 0, 0), gesture.section(QStringLiteral(" typing "), 1));
     } else if (verb == QLatin1String("drop")) {
         QMimeData data;
         data.setHtml(rest);
@@ -395,6 +417,31 @@ void TestWindowMainGestures::openFile(const QString& path) {
     QMetaObject::invokeMethod(f.window->kqButton_Open, "Action");
     QCOMPARE(f.window->LastFile, path);
     QVERIFY(f.reportsIn());
+}
+
+// The keys go to the window, as the system hands them on, and from there to the widget with the focus.
+void TestWindowMainGestures::typeDuring(const QString& command, const QString& text) {
+    Window_Main& w = *f.window;
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    if (command == QLatin1String("open from clipboard")) {
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(file.readAll()));
+    }
+    f.dialogs->openFiles = {page};
+    f.dialogs->saveFiles = {dir.filePath(QStringLiteral("typed.html"))};
+    f.dialogs->menuChoices = {command.section(QLatin1Char(' '), 1)};
+    qsizetype next = 0;
+    std::function<void()> typeNext = [&] {
+        if (next < text.size()) {
+            QTest::keyClick(w.windowHandle(), text.at(next++).toLatin1());
+            QTimer::singleShot(0, &w, typeNext);
+        }
+    };
+    QTimer::singleShot(0, &w, typeNext);
+    QMetaObject::invokeMethod(command.startsWith(QLatin1String("save")) ? w.kqButton_Save : w.kqButton_Open, "Action");
+    QVERIFY(f.dialogs->menuChoices.empty());
+    QVERIFY(WebTest::waitUntil([&] { return next == text.size(); }));
 }
 
 // How the body's rules show in the editor.
@@ -501,6 +548,17 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, a line's first letters copied", TwoLines, "drag before First in p:first-child to after Fir in p:first-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "First line|Second lineFir", "p p"},
         {"edge, Ctrl+A with a picture first", PictureFirst, "click end of p; key Ctrl+A; key Ctrl+C", "text", "div p"},
         {"edge, Ctrl+A with a picture first and typing", PictureFirst, "click end of p; key Ctrl+A; type New", "New|!text", "p"},
+        {"keys, typed during a Save to the clipboard", TwoLines, "click end of p:first-child; key Enter; save to clipboard typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p p"},
+        {"keys, typed during a Save to a file", TwoLines, "click end of p:first-child; key Enter; save to file typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p p"},
+        {"keys, typed during a Save of a large body to the clipboard", LargeList, "click end of p:first-child; key Enter; save to clipboard typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p ul p"},
+        {"keys, typed during a Save of a large body to a file", LargeList, "click end of p:first-child; key Enter; save to file typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p ul p"},
+        {"keys, typed during an Open from a file", TwoLines, "click end of p:last-child; open from file typing qwertyuiop", "qwertyuiopFirst line|Second line", "p p"},
+        {"keys, typed during an Open from the clipboard", TwoLines, "click end of p:last-child; open from clipboard typing qwertyuiop", "qwertyuiopFirst line|Second line", "p p"},
+        {"keys, typed during an Open of a large body from a file", LargeList, "click end of p:last-child; open from file typing qwertyuiop", "qwertyuiopFirst line|Second line", "p ul p"},
+        {"keys, typed during an Open of a large body from the clipboard", LargeList, "click end of p:last-child; open from clipboard typing qwertyuiop", "qwertyuiopFirst line|Second line", "p ul p"},
+        {"keys, typed after an Open from the clipboard", TwoLines, "open from clipboard; type Typed", "TypedFirst line|Second line", "p p"},
+        {"keys, typed after an Open of a table first from a file", TableFirst, "type EDITMARK", "EDITMARK|a1|after para", "p table p", "EDITMARK|<table"},
+        {"keys, typed after an Open of a table first from the clipboard", TableFirst, "open from clipboard; type EDITMARK", "EDITMARK|a1|after para", "p table p", "EDITMARK|<table"},
         {"copied, a word dragged", TwoLines, "double-click last letter of p:first-child; drag selection last letter of p:first-child to end of p:last-child", "!First line|line", "p p"},
     };
     // clang-format on
@@ -515,6 +573,7 @@ void TestWindowMainGestures::addRows(Part part) {
                : startsWithAny({"inserted", "rule"})                ? Part::OtherInserts
                : startsWithAny({"copied"})                          ? Part::Copying
                : startsWithAny({"edge"})                            ? Part::Edges
+               : startsWithAny({"keys"})                            ? Part::Keys
                                                                     : Part::Others;
     };
     for (const Row& row : rows) {
@@ -619,7 +678,10 @@ void TestWindowMainGestures::gestures() {
     QCOMPARE(saved(), first);
     f.dialogs->asked.clear();
     QVERIFY(!w.CancelClosing(false));
-    QVERIFY2(f.dialogs->asked.isEmpty(), qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
+    // Unless the body was saved on the way: undone past that, it is a change to the page saved.
+    if (!gestures.contains(QLatin1String("save to"))) {
+        QVERIFY2(f.dialogs->asked.isEmpty(), qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
+    }
 
     // Opened again, the saved page's rules show as before, also after a trip through the code view, and it is saved
     // as it was.

@@ -44,6 +44,13 @@ double processorMs() {
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
+// Typing as the system hands keys on: to the window, which gives them to its widget with the focus.
+void typeTo(QWindow* window, const QString& text) {
+    for (const QChar letter : text) {
+        QTest::keyClick(window, letter.toLatin1());
+    }
+}
+
 // A window with a text field beside the control.
 struct Window {
     QWidget widget;
@@ -83,6 +90,9 @@ private slots:
     void anOffThreadWaitEndsWithItsWorkWhenTheApplicationExits();
     void aWaitEndsAtItsBoundAndTheLateAnswerIsDropped();
     void inputIsSetAsideAndGivenBack();
+    void keysThroughTheWindowLandInOrder();
+    void keysHeldForAWindowThatHasGoneAreDropped();
+    void keysDuringAQueuedWaitComeAfterIt();
     void aQueuedWaitShowsNoBusyCursor();
     void aFailureOfOffThreadWorkReachesTheCaller();
 };
@@ -201,6 +211,53 @@ void TestWait::inputIsSetAsideAndGivenBack() {
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QTest::keyClicks(window.field, QStringLiteral("back"));
     QCOMPARE(window.field->text(), QStringLiteral("asideback"));
+}
+
+void TestWait::keysThroughTheWindowLandInOrder() {
+    Window window;
+    QVERIFY(WebTest::waitForReady(window.control));
+    window.widget.activateWindow();
+    window.field->setFocus();
+    QTimer::singleShot(300, &window.widget, [&] { typeTo(window.widget.windowHandle(), QStringLiteral("as")); });
+    QCOMPARE(window.control->AskPage(busyPage(1000), WaitInput::SetAside, 20000).end, WaitEnd::Answered);
+    // Typed after the wait and before the command is over: behind those held.
+    typeTo(window.widget.windowHandle(), QStringLiteral("ide"));
+    QTRY_COMPARE(window.field->text(), QStringLiteral("aside"));
+}
+
+// Keys held for a window that is gone by the time they would be typed reach no other window.
+void TestWait::keysHeldForAWindowThatHasGoneAreDropped() {
+    auto gone = std::make_unique<Window>();
+    Window other;
+    QVERIFY(WebTest::waitForReady(gone->control) && WebTest::waitForReady(other.control));
+    gone->widget.activateWindow();
+    gone->field->setFocus();
+    QTimer::singleShot(300, &gone->widget, [&] { typeTo(gone->widget.windowHandle(), QStringLiteral("gone")); });
+    QCOMPARE(gone->control->AskPage(busyPage(1000), WaitInput::SetAside, 20000).end, WaitEnd::Answered);
+    gone.reset();
+    other.widget.activateWindow();
+    other.field->setFocus();
+    // Held behind them, and handed on with them.
+    QTimer::singleShot(300, &other.widget, [&] { typeTo(other.widget.windowHandle(), QStringLiteral("kept")); });
+    QCOMPARE(other.control->AskPage(busyPage(1000), WaitInput::SetAside, 20000).end, WaitEnd::Answered);
+    QTRY_COMPARE(other.field->text(), QStringLiteral("kept"));
+}
+
+// The system holds its own keys back during such a wait; those that reach the window all the same (sent by the
+// program itself or an input method) wait too, rather than go into what the command is in the middle of.
+void TestWait::keysDuringAQueuedWaitComeAfterIt() {
+    Window window;
+    QVERIFY(WebTest::waitForReady(window.control));
+    window.widget.activateWindow();
+    window.field->setFocus();
+    QString duringTheWait = QStringLiteral("no key typed");
+    QTimer::singleShot(300, &window.widget, [&] {
+        typeTo(window.widget.windowHandle(), QStringLiteral("q"));
+        duringTheWait = window.field->text();
+    });
+    QCOMPARE(window.control->AskPage(busyPage(1000), WaitInput::Queue, 20000).end, WaitEnd::Answered);
+    QCOMPARE(duringTheWait, QString());
+    QTRY_COMPARE(window.field->text(), QStringLiteral("q"));
 }
 
 void TestWait::aQueuedWaitShowsNoBusyCursor() {
