@@ -427,7 +427,7 @@
     }
     selection.removeAllRanges();
     selection.addRange(range);
-    editorContent.removeAsCut();
+    bodyCopy.removeAsCut();
     var left = selection.getRangeAt(0);
     core._editorRange();
     return {container: left.startContainer, offset: left.startOffset, prevContainer: null};
