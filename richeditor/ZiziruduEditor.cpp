@@ -285,6 +285,8 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     lines << Texts::ControllerHookLines();
     lines << Texts::SettingsCarryOverLines();
     lines << Texts::ContentRoadScript();
+    lines << Texts::BodyCopyScript();
+    lines << Texts::UndoStepsScript();
     lines << Texts::TypingScript();
     lines << Texts::LibraryPatchesCheckLine();
     lines << getFontTags();

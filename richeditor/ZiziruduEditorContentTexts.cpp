@@ -8,6 +8,14 @@ QString ContentRoadScript() {
     return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/contentRoad.js"));
 }
 
+QString BodyCopyScript() {
+    return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/bodyCopy.js"));
+}
+
+QString UndoStepsScript() {
+    return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/undoSteps.js"));
+}
+
 QString TypingScript() {
     return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/typing.js"));
 }

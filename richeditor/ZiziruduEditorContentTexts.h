@@ -18,6 +18,13 @@ namespace ZiziruduEditorTexts {
 //  - Selection reports made once the page has dealt with the input in hand.
 QString ContentRoadScript();
 
+// Added after it: what is copied, cut or dragged from the body is the body's own HTML of the selection (cells
+// selected across a table as a table of those cells), without the marks and the engine's computed style.
+QString BodyCopyScript();
+
+// Added after it: one undo step is one change the user sees, also in each history the library makes again.
+QString UndoStepsScript();
+
 // Added after it: typing below a last table or code block lands in a new line, Enter leaving a list or a code block
 // gives a paragraph, a drop deletes nothing a caret stands in, and the table's selection of cells never leaves the
 // editing area disabled.

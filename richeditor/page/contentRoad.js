@@ -593,128 +593,10 @@ window.editorContent = (function() {
       }
     };
   })();
-  // The body as the library writes it, without the marks.
-  var saved = function() {
-    var current = refresh();
-    if (keptSaved === null) {
-      var copy = marks.without(current);
-      if (copy === current) {
-        keptSaved = body();
-      } else {
-        // The library's own writing, of the copy.
-        var element = core.context.element;
-        element.wysiwyg = copy;
-        try {
-          keptSaved = serialise.call(core, true);
-        } finally {
-          element.wysiwyg = current;
-        }
-      }
-    }
-    return keptSaved;
-  };
-  // Watching from the start, so that no placeholder is missed.
-  refresh();
-
-  // What is copied, cut or dragged from the body is the body's own HTML of the selection, as the library writes the
-  // body: the engine's own copy writes each element's computed style into it (the editor's face, size and colours),
-  // which a paste would then keep as the page's. Inline elements around the selection go with it, as does the list
-  // or table its items or rows stand in; the line a selection ends at the start of does not.
-  var structural = /^(ol|ul|dl|table|thead|tbody|tfoot|tr)$/;
-  var lists = /^(ol|ul|dl|table)$/;
-  // The nodes of the range that its cloneContents copies, in the same order.
-  var rangeNodes = function(range) {
-    var top = range.commonAncestorContainer;
-    if (top.nodeType !== 1) {
-      return [top];
-    }
-    var nodes = [];
-    var walker = document.createTreeWalker(top, NodeFilter.SHOW_ALL);
-    var node = walker.nextNode();
-    while (node) {
-      if (range.intersectsNode(node)) {
-        nodes.push(node);
-        node = walker.nextNode();
-      } else {
-        node = walker.nextSibling();
-        while (!node && walker.parentNode()) {
-          node = walker.nextSibling();
-        }
-      }
-    }
-    return nodes;
-  };
-  var wholeLines = /^(p|div|h[1-6]|pre)$/;
-  var copied = function(range) {
-    var root = area();
-    if (!range || range.collapsed || !root.contains(range.commonAncestorContainer)) {
-      return null;
-    }
-    var fragment = range.cloneContents();
-    var live = rangeNodes(range);
-    var copies = [];
-    var walker = document.createTreeWalker(fragment, NodeFilter.SHOW_ALL);
-    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
-      copies.push(node);
-    }
-    var pairs = [];
-    if (copies.length === live.length && copies.every(function(copy, i) {
-          return copy.nodeName === live[i].nodeName;
-        })) {
-      pairs = live.map(function(node, i) {
-        return [node, copies[i]];
-      });
-    }
-    var last = fragment.lastChild;
-    var lastLive = pairs.length && last ? live[copies.indexOf(last)] : null;
-    if (lastLive && last !== fragment.firstChild && last.nodeType === 1 &&
-        (util.isFormatElement(lastLive) || util.isComponent(lastLive)) && emptyLine(last)) {
-      var before = document.createRange();
-      before.setStart(lastLive, 0);
-      before.setEnd(range.endContainer, range.endOffset);
-      if (!before.toString().length) {
-        fragment.removeChild(last);
-      }
-    }
-    var start = range.commonAncestorContainer.nodeType === 1 ? range.commonAncestorContainer
-                                                              : range.commonAncestorContainer.parentNode;
-    var inStructure = structural.test(start.localName);
-    var content = fragment;
-    for (var at = start; at && at !== root; at = at.parentNode) {
-      if (inStructure ? !structural.test(at.localName)
-                      : util.isFormatElement(at) || util.isRangeFormatElement(at) || util.isComponent(at)) {
-        // A whole line selected (a triple-click selects its line alone) is copied as the line, so it arrives as one.
-        // Lines of a code block, or blanks in one that a paragraph folds, keep their block, which shows them.
-        if (!inStructure && wholeLines.test(at.localName) &&
-            (atEdge(at, range, true) && atEdge(at, range, false, true) ||
-             util.isFreeFormatElement(at) && (/[\t\n]| {2}/.test(fragment.textContent) ||
-                                               fragment.querySelector('br')))) {
-          var line = at.cloneNode(false);
-          pairs.push([at, line]);
-          line.appendChild(content);
-          content = line;
-        }
-        break;
-      }
-      var wrapper = at.cloneNode(false);
-      pairs.push([at, wrapper]);
-      wrapper.appendChild(content);
-      content = wrapper;
-      if (inStructure && lists.test(at.localName)) {
-        break;
-      }
-    }
-    return writtenCopy(content, pairs);
-  };
-  // The copy, made of the pairs' copies, written as the library writes the body, without the marks.
-  var writtenCopy = function(content, pairs) {
-    var root = area();
-    marks.offCopies(root, pairs);
-    var holder = document.createElement('div');
-    holder.appendChild(content);
-    marks.asAPageReadsIt(holder);
-    // The library's own writing, of the copy.
+  // The library's own writing of an element standing in for the editing area, as it writes the body.
+  var written = function(holder) {
     var element = core.context.element;
+    var root = element.wysiwyg;
     element.wysiwyg = holder;
     try {
       return serialise.call(core, true);
@@ -722,193 +604,18 @@ window.editorContent = (function() {
       element.wysiwyg = root;
     }
   };
-  // Cells selected across a table (the table plug-in marks them, and leaves the caret in one): the selection the
-  // user sees. Copied, they go as a table of their rows.
-  var selectedCells = function() {
-    var cells = area().querySelectorAll('.se-table-selected-cell');
-    return cells.length ? cells : null;
+  // The body as the library writes it, without the marks.
+  var saved = function() {
+    var current = refresh();
+    if (keptSaved === null) {
+      var copy = marks.without(current);
+      keptSaved = copy === current ? body() : written(copy);
+    }
+    return keptSaved;
   };
-  var copiedCells = function(cells) {
-    var pairs = [];
-    var copyOf = new Map();
-    var copy = function(node, deep) {
-      var made = node.cloneNode(false);
-      pairs.push([node, made]);
-      copyOf.set(node, made);
-      for (var child = deep ? node.firstChild : null; child; child = child.nextSibling) {
-        made.appendChild(copy(child, true));
-      }
-      return made;
-    };
-    var table = cells[0].closest('table');
-    copy(table, false);
-    var text = [];
-    Array.prototype.forEach.call(cells, function(cell) {
-      var row = cell.parentNode;
-      if (!copyOf.has(row)) {
-        var section = row.parentNode;
-        if (!copyOf.has(section)) {
-          copyOf.get(section.parentNode).appendChild(copy(section, false));
-        }
-        copyOf.get(section).appendChild(copy(row, false));
-        text.push([]);
-      }
-      copyOf.get(row).appendChild(copy(cell, true));
-      text[text.length - 1].push(cell.innerText);
-    });
-    return {
-      html: writtenCopy(copyOf.get(table), pairs),
-      text: text.map(function(row) { return row.join('\t'); }).join('\n')
-    };
-  };
-  // As the engine's own cut removes what it copied: lines the selection crosses are joined.
-  var removeAsCut = function() {
-    document.execCommand('delete');
-  };
-  // The engine's copy and cut, by keys or by the host's menu, reach the page as these events.
-  var putOnClipboard = function(data) {
-    var selection = window.getSelection();
-    var cells = selectedCells();
-    if (data && cells) {
-      var copy = copiedCells(cells);
-      data.setData('text/html', copy.html);
-      data.setData('text/plain', copy.text);
-      return true;
-    }
-    var html = data && selection.rangeCount ? copied(selection.getRangeAt(0)) : null;
-    if (html === null) {
-      return false;
-    }
-    data.setData('text/html', html);
-    data.setData('text/plain', selection.toString());
-    return true;
-  };
-  // Any key closes the library's controllers, the table's with its selection of cells: the keys that copy or cut
-  // them keep it, for the copy, and shown.
-  var controllersOff = libraryPatch(core, 'core.controllersOff', 'keys that copy or cut cells keep them selected',
-                                    function(e) {
-    if (e && e.type === 'keydown' && (e.ctrlKey || e.metaKey) && /^(Control|Meta|c|x)$/i.test(e.key) &&
-        selectedCells()) {
-      return;
-    }
-    return controllersOff.apply(this, arguments);
-  });
-  // The engine copies or cuts only where it sees a selection, or where the page asks for the event first: cells
-  // selected across a table leave a caret.
-  ['beforecopy', 'beforecut'].forEach(function(type) {
-    document.addEventListener(type, function(e) {
-      if (selectedCells() && (type === 'beforecopy' || !core.isReadOnly && !core.isDisabled)) {
-        e.preventDefault();
-      }
-    });
-  });
-  libraryPatch(editor, 'editor.onCopy', 'copies the body\'s own HTML of the selection', function(e, data) {
-    // A picture, frame or video selected as a whole goes as the library copies it.
-    return !!core.currentFileComponentInfo || !putOnClipboard(data);
-  });
-  libraryPatch(editor, 'editor.onCut', 'cuts the body\'s own HTML of the selection', function(e, data) {
-    if (core.currentFileComponentInfo || core.isReadOnly || core.isDisabled || !putOnClipboard(data)) {
-      return true;
-    }
-    var cells = selectedCells();
-    if (cells) {
-      // The cells stay in their table, emptied.
-      Array.prototype.forEach.call(cells, function(cell) {
-        var line = cell.firstElementChild;
-        line = line && util.isFormatElement(line) ? line.cloneNode(false) : null;
-        cell.innerHTML = '<br>';
-        if (line) {
-          line.appendChild(cell.firstChild);
-          cell.appendChild(line);
-        }
-      });
-      core.history.push(false);
-    } else {
-      removeAsCut();
-    }
-    return false;
-  });
-  document.addEventListener('dragstart', function(e) {
-    var selection = window.getSelection();
-    if (core.isDisabled || !selection.rangeCount || !area().contains(e.target) ||
-        !selection.getRangeAt(0).intersectsNode(e.target)) {
-      return;
-    }
-    putOnClipboard(e.dataTransfer);
-  });
-  // The library makes its history again when its options change. One undo step is one change the user sees: a
-  // body that differs from the step's only in the editor's marks and records (as the code view's return, which sets
-  // the pictures up again, gives) makes no step. The library's delayed step is timed here, so that the body is
-  // compared when the step would be taken.
-  var stepSaved = null;
-  var steps = function(history) {
-    if (!history || !history.contentMarks) {
-      // The step's body is marked again as it is written into the editing area, before the library sets up its
-      // pictures again, which may change the body's text.
-      var write = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');
-      ['undo', 'redo', 'go'].forEach(function(name) {
-        var step = libraryPatch(history, 'history.' + name, 'marks the caret\'s placeholders of the step again',
-                                function() {
-          var element = area();
-          Object.defineProperty(element, 'innerHTML', {
-            configurable: true,
-            get: function() {
-              return write.get.call(this);
-            },
-            set: function(html) {
-              write.set.call(this, html);
-              marks.restored(html, this);
-            }
-          });
-          try {
-            return step.apply(this, arguments);
-          } finally {
-            delete element.innerHTML;
-            keptSaved = null;
-            stepSaved = saved();
-          }
-        });
-      });
-      var reset = libraryPatch(history, 'history.reset', 'a new history starts from the body as it is', function() {
-        var result = reset.apply(this, arguments);
-        stepSaved = saved();
-        return result;
-      });
-      var pending = null;
-      var pushNow = function() {
-        // The library sets up what came in as it takes a step, step or not.
-        core._checkComponents();
-        var now = saved();
-        if (now !== stepSaved) {
-          push.call(history, false);
-          stepSaved = now;
-        }
-      };
-      var push = libraryPatch(history, 'history.push', 'a step is taken only for a change the user sees',
-                              function(delay) {
-        window.setTimeout(core._resourcesStateChange.bind(core));
-        var time = typeof delay === 'number' ? Math.max(delay, 0) : delay ? core.options.historyStackDelayTime : 0;
-        window.clearTimeout(pending);
-        pending = null;
-        if (!time) {
-          pushNow();
-        } else {
-          pending = window.setTimeout(function() {
-            pending = null;
-            pushNow();
-          }, time);
-        }
-      });
-      libraryPatch(core, 'core._checkComponents', 'called to set up what a step brought in');
-      libraryPatch(core, 'core._resourcesStateChange', 'called as the library calls it when it takes a step');
-      stepSaved = saved();
-    }
-    if (history) {
-      history.contentMarks = true;
-    }
-    return history;
-  };
-  var history = steps(core.history);
+  // Watching from the start, so that no placeholder is missed.
+  refresh();
+
   // The library makes its editing area again when its options change, and writes the body into it as it wrote it,
   // marks and all: they are marked again in the new one, which holds the same body.
   var setOptions = libraryPatch(editor, 'editor.setOptions', 'the caret\'s placeholders are marked again in the ' +
@@ -918,10 +625,6 @@ window.editorContent = (function() {
     marks.mark(record, refresh());
     keptSaved = null;
     return result;
-  });
-  libraryPatch.accessor(core, 'core.history', 'each history it makes again takes only steps the user sees', {
-    get: function() { return history; },
-    set: function(made) { history = steps(made); }
   });
   var forCodeView = libraryPatch(core, 'core.convertHTMLForCodeView', 'the code view shows the body without the marks',
                                  function(html) {
@@ -1244,7 +947,13 @@ window.editorContent = (function() {
     replacementKept: function() {
       return replaced.indexOf(saved()) >= 0;
     },
-    removeAsCut: removeAsCut,
+    // For the copies of the selection and the undo steps (bodyCopy.js, undoSteps.js).
+    area: area,
+    marks: marks,
+    written: written,
+    forgetSaved: function() {
+      keptSaved = null;
+    },
     holdsNothing: emptyLine,
     atEdge: atEdge,
     textLength: function(element) {

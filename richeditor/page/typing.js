@@ -41,8 +41,11 @@
   var writes = function(e) {
     return !e.ctrlKey && !e.altKey && !e.metaKey && (e.key.length === 1 || e.key === 'Enter');
   };
+  var erases = function(e) {
+    return !e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'Backspace' || e.key === 'Delete');
+  };
   document.addEventListener('keydown', function(e) {
-    if (!inArea(e.target) || !editable() || !writes(e)) {
+    if (!inArea(e.target) || !editable() || !writes(e) && !erases(e)) {
       return;
     }
     var selection = window.getSelection();
@@ -50,9 +53,12 @@
       return;
     }
     var range = selection.getRangeAt(0);
+    if (selection.isCollapsed && erases(e)) {
+      return;
+    }
     if (!selection.isCollapsed) {
-      // A selection that starts outside any line (all of a body that a picture starts) is the key's to replace:
-      // the engine would type at its end and keep it.
+      // A selection that starts outside any line (all of a body that a picture starts) is the key's to replace, or
+      // to delete: the engine would type at its end and keep it, and deletes nothing of it.
       if (range.startContainer !== area()) {
         return;
       }
@@ -64,11 +70,11 @@
     var line = lineAt(range.startContainer, range.startOffset);
     if (line) {
       core.setRange(line, 0, line, 0);
-      if (e.key === 'Enter') {
-        e.preventDefault();
-        e.stopImmediatePropagation();
-        core.history.push(false);
-      }
+    }
+    if (line && e.key === 'Enter' || erases(e)) {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      core.history.push(false);
     }
   }, true);
   // A click below the last block puts the caret after it, not before the table or code block that ends the body.
@@ -427,7 +433,7 @@
     }
     selection.removeAllRanges();
     selection.addRange(range);
-    editorContent.removeAsCut();
+    bodyCopy.removeAsCut();
     var left = selection.getRangeAt(0);
     core._editorRange();
     return {container: left.startContainer, offset: left.startOffset, prevContainer: null};

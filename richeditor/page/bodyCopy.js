@@ -1,0 +1,226 @@
+window.bodyCopy = (function() {
+  var core = editor.core;
+  var util = editor.util;
+  var area = editorContent.area;
+  var marks = editorContent.marks;
+  var atEdge = editorContent.atEdge;
+  var emptyLine = editorContent.holdsNothing;
+
+  // What is copied, cut or dragged from the body is the body's own HTML of the selection, as the library writes the
+  // body: the engine's own copy writes each element's computed style into it (the editor's face, size and colours),
+  // which a paste would then keep as the page's. Inline elements around the selection go with it, as does the list
+  // or table its items or rows stand in; the line a selection ends at the start of does not.
+  var structural = /^(ol|ul|dl|table|thead|tbody|tfoot|tr)$/;
+  var lists = /^(ol|ul|dl|table)$/;
+  // The nodes of the range that its cloneContents copies, in the same order.
+  var rangeNodes = function(range) {
+    var top = range.commonAncestorContainer;
+    if (top.nodeType !== 1) {
+      return [top];
+    }
+    var nodes = [];
+    var walker = document.createTreeWalker(top, NodeFilter.SHOW_ALL);
+    var node = walker.nextNode();
+    while (node) {
+      if (range.intersectsNode(node)) {
+        nodes.push(node);
+        node = walker.nextNode();
+      } else {
+        node = walker.nextSibling();
+        while (!node && walker.parentNode()) {
+          node = walker.nextSibling();
+        }
+      }
+    }
+    return nodes;
+  };
+  var wholeLines = /^(p|div|h[1-6]|pre)$/;
+  var copied = function(range) {
+    var root = area();
+    if (!range || range.collapsed || !root.contains(range.commonAncestorContainer)) {
+      return null;
+    }
+    var fragment = range.cloneContents();
+    var live = rangeNodes(range);
+    var copies = [];
+    var walker = document.createTreeWalker(fragment, NodeFilter.SHOW_ALL);
+    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+      copies.push(node);
+    }
+    var pairs = [];
+    if (copies.length === live.length && copies.every(function(copy, i) {
+          return copy.nodeName === live[i].nodeName;
+        })) {
+      pairs = live.map(function(node, i) {
+        return [node, copies[i]];
+      });
+    }
+    var last = fragment.lastChild;
+    var lastLive = pairs.length && last ? live[copies.indexOf(last)] : null;
+    if (lastLive && last !== fragment.firstChild && last.nodeType === 1 &&
+        (util.isFormatElement(lastLive) || util.isComponent(lastLive)) && emptyLine(last)) {
+      var before = document.createRange();
+      before.setStart(lastLive, 0);
+      before.setEnd(range.endContainer, range.endOffset);
+      if (!before.toString().length) {
+        fragment.removeChild(last);
+      }
+    }
+    var start = range.commonAncestorContainer.nodeType === 1 ? range.commonAncestorContainer
+                                                              : range.commonAncestorContainer.parentNode;
+    var inStructure = structural.test(start.localName);
+    var content = fragment;
+    for (var at = start; at && at !== root; at = at.parentNode) {
+      if (inStructure ? !structural.test(at.localName)
+                      : util.isFormatElement(at) || util.isRangeFormatElement(at) || util.isComponent(at)) {
+        // A whole line selected (a triple-click selects its line alone) is copied as the line, so it arrives as one.
+        // Lines of a code block, or blanks in one that a paragraph folds, keep their block, which shows them.
+        if (!inStructure && wholeLines.test(at.localName) &&
+            (atEdge(at, range, true) && atEdge(at, range, false, true) ||
+             util.isFreeFormatElement(at) && (/[\t\n]| {2}/.test(fragment.textContent) ||
+                                               fragment.querySelector('br')))) {
+          var line = at.cloneNode(false);
+          pairs.push([at, line]);
+          line.appendChild(content);
+          content = line;
+        }
+        break;
+      }
+      var wrapper = at.cloneNode(false);
+      pairs.push([at, wrapper]);
+      wrapper.appendChild(content);
+      content = wrapper;
+      if (inStructure && lists.test(at.localName)) {
+        break;
+      }
+    }
+    return writtenCopy(content, pairs);
+  };
+  // The copy, made of the pairs' copies, written as the library writes the body, without the marks.
+  var writtenCopy = function(content, pairs) {
+    var root = area();
+    marks.offCopies(root, pairs);
+    var holder = document.createElement('div');
+    holder.appendChild(content);
+    marks.asAPageReadsIt(holder);
+    return editorContent.written(holder);
+  };
+  // Cells selected across a table (the table plug-in marks them, and leaves the caret in one): the selection the
+  // user sees. Copied, they go as a table of their rows.
+  var selectedCells = function() {
+    var cells = area().querySelectorAll('.se-table-selected-cell');
+    return cells.length ? cells : null;
+  };
+  var copiedCells = function(cells) {
+    var pairs = [];
+    var copyOf = new Map();
+    var copy = function(node, deep) {
+      var made = node.cloneNode(false);
+      pairs.push([node, made]);
+      copyOf.set(node, made);
+      for (var child = deep ? node.firstChild : null; child; child = child.nextSibling) {
+        made.appendChild(copy(child, true));
+      }
+      return made;
+    };
+    var table = cells[0].closest('table');
+    copy(table, false);
+    var text = [];
+    Array.prototype.forEach.call(cells, function(cell) {
+      var row = cell.parentNode;
+      if (!copyOf.has(row)) {
+        var section = row.parentNode;
+        if (!copyOf.has(section)) {
+          copyOf.get(section.parentNode).appendChild(copy(section, false));
+        }
+        copyOf.get(section).appendChild(copy(row, false));
+        text.push([]);
+      }
+      copyOf.get(row).appendChild(copy(cell, true));
+      text[text.length - 1].push(cell.innerText);
+    });
+    return {
+      html: writtenCopy(copyOf.get(table), pairs),
+      text: text.map(function(row) { return row.join('\t'); }).join('\n')
+    };
+  };
+  // As the engine's own cut removes what it copied: lines the selection crosses are joined.
+  var removeAsCut = function() {
+    document.execCommand('delete');
+  };
+  // The engine's copy and cut, by keys or by the host's menu, reach the page as these events.
+  var putOnClipboard = function(data) {
+    var selection = window.getSelection();
+    var cells = selectedCells();
+    if (data && cells) {
+      var copy = copiedCells(cells);
+      data.setData('text/html', copy.html);
+      data.setData('text/plain', copy.text);
+      return true;
+    }
+    var html = data && selection.rangeCount ? copied(selection.getRangeAt(0)) : null;
+    if (html === null) {
+      return false;
+    }
+    data.setData('text/html', html);
+    data.setData('text/plain', selection.toString());
+    return true;
+  };
+  // Any key closes the library's controllers, the table's with its selection of cells: the keys that copy or cut
+  // them keep it, for the copy, and shown.
+  var controllersOff = libraryPatch(core, 'core.controllersOff', 'keys that copy or cut cells keep them selected',
+                                    function(e) {
+    if (e && e.type === 'keydown' && (e.ctrlKey || e.metaKey) && /^(Control|Meta|c|x)$/i.test(e.key) &&
+        selectedCells()) {
+      return;
+    }
+    return controllersOff.apply(this, arguments);
+  });
+  // The engine copies or cuts only where it sees a selection, or where the page asks for the event first: cells
+  // selected across a table leave a caret.
+  ['beforecopy', 'beforecut'].forEach(function(type) {
+    document.addEventListener(type, function(e) {
+      if (selectedCells() && (type === 'beforecopy' || !core.isReadOnly && !core.isDisabled)) {
+        e.preventDefault();
+      }
+    });
+  });
+  libraryPatch(editor, 'editor.onCopy', 'copies the body\'s own HTML of the selection', function(e, data) {
+    // A picture, frame or video selected as a whole goes as the library copies it.
+    return !!core.currentFileComponentInfo || !putOnClipboard(data);
+  });
+  libraryPatch(editor, 'editor.onCut', 'cuts the body\'s own HTML of the selection', function(e, data) {
+    if (core.currentFileComponentInfo || core.isReadOnly || core.isDisabled || !putOnClipboard(data)) {
+      return true;
+    }
+    var cells = selectedCells();
+    if (cells) {
+      // The cells stay in their table, emptied.
+      Array.prototype.forEach.call(cells, function(cell) {
+        var line = cell.firstElementChild;
+        line = line && util.isFormatElement(line) ? line.cloneNode(false) : null;
+        cell.innerHTML = '<br>';
+        if (line) {
+          line.appendChild(cell.firstChild);
+          cell.appendChild(line);
+        }
+      });
+      core.history.push(false);
+    } else {
+      removeAsCut();
+    }
+    return false;
+  });
+  document.addEventListener('dragstart', function(e) {
+    var selection = window.getSelection();
+    if (core.isDisabled || !selection.rangeCount || !area().contains(e.target) ||
+        !selection.getRangeAt(0).intersectsNode(e.target)) {
+      return;
+    }
+    putOnClipboard(e.dataTransfer);
+  });
+
+  return {
+    removeAsCut: removeAsCut
+  };
+})();

@@ -1,0 +1,84 @@
+(function() {
+  var core = editor.core;
+  var area = editorContent.area;
+  var marks = editorContent.marks;
+  var saved = editorContent.saved;
+
+  // The library makes its history again when its options change. One undo step is one change the user sees: a
+  // body that differs from the step's only in the editor's marks and records (as the code view's return, which sets
+  // the pictures up again, gives) makes no step. The library's delayed step is timed here, so that the body is
+  // compared when the step would be taken.
+  var stepSaved = null;
+  var steps = function(history) {
+    if (!history || !history.contentMarks) {
+      // The step's body is marked again as it is written into the editing area, before the library sets up its
+      // pictures again, which may change the body's text.
+      var write = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');
+      ['undo', 'redo', 'go'].forEach(function(name) {
+        var step = libraryPatch(history, 'history.' + name, 'marks the caret\'s placeholders of the step again',
+                                function() {
+          var element = area();
+          Object.defineProperty(element, 'innerHTML', {
+            configurable: true,
+            get: function() {
+              return write.get.call(this);
+            },
+            set: function(html) {
+              write.set.call(this, html);
+              marks.restored(html, this);
+            }
+          });
+          try {
+            return step.apply(this, arguments);
+          } finally {
+            delete element.innerHTML;
+            editorContent.forgetSaved();
+            stepSaved = saved();
+          }
+        });
+      });
+      var reset = libraryPatch(history, 'history.reset', 'a new history starts from the body as it is', function() {
+        var result = reset.apply(this, arguments);
+        stepSaved = saved();
+        return result;
+      });
+      var pending = null;
+      var pushNow = function() {
+        // The library sets up what came in as it takes a step, step or not.
+        core._checkComponents();
+        var now = saved();
+        if (now !== stepSaved) {
+          push.call(history, false);
+          stepSaved = now;
+        }
+      };
+      var push = libraryPatch(history, 'history.push', 'a step is taken only for a change the user sees',
+                              function(delay) {
+        window.setTimeout(core._resourcesStateChange.bind(core));
+        var time = typeof delay === 'number' ? Math.max(delay, 0) : delay ? core.options.historyStackDelayTime : 0;
+        window.clearTimeout(pending);
+        pending = null;
+        if (!time) {
+          pushNow();
+        } else {
+          pending = window.setTimeout(function() {
+            pending = null;
+            pushNow();
+          }, time);
+        }
+      });
+      libraryPatch(core, 'core._checkComponents', 'called to set up what a step brought in');
+      libraryPatch(core, 'core._resourcesStateChange', 'called as the library calls it when it takes a step');
+      stepSaved = saved();
+    }
+    if (history) {
+      history.contentMarks = true;
+    }
+    return history;
+  };
+  var history = steps(core.history);
+  libraryPatch.accessor(core, 'core.history', 'each history it makes again takes only steps the user sees', {
+    get: function() { return history; },
+    set: function(made) { history = steps(made); }
+  });
+})();
