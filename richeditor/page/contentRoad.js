@@ -765,6 +765,32 @@ window.editorContent = (function() {
   libraryPatch(util, 'util.isEmptyLine', 'a line holding a drawing or a rule is not empty', function(element) {
     return !element || !element.parentNode || emptyLine(element);
   });
+  // A caret on a line itself, before its words (where Delete in an empty line before the line leaves it), stands at
+  // the start of those words: the library read it as a selection of the words, which an insert then replaced (a
+  // picture, video or link from its dialog, pasted text).
+  var caretIntoWords = function() {
+    var range = core.getRange();
+    var line = range.startContainer;
+    if (!range.collapsed || !util.isFormatElement(line)) {
+      return;
+    }
+    var words = line.childNodes[range.startOffset];
+    while (words && words.nodeType === 1 && words.firstChild && !util.isComponent(words)) {
+      words = words.firstChild;
+    }
+    // The insert reads the range the library keeps, also while the focus is in a dialog, where the document's
+    // selection is not the body's.
+    if (words && words.nodeType === 3) {
+      range.setStart(words, 0);
+      range.collapse(true);
+      core._variable._range = range;
+    }
+  };
+  var toText = libraryPatch(core, 'core._resetRangeToTextNode', 'a caret on a line is read where it stands, not as a ' +
+                            'selection of the words after it', function() {
+    caretIntoWords();
+    return toText.apply(this, arguments);
+  });
   var insertNode = libraryPatch(core, 'core.insertNode', 'a node goes where it is placed, leaving no empty line',
                                 function(oNode, afterNode) {
     // A node placed after another goes where that one stands, but the library asks the caret whether it goes into
@@ -831,6 +857,7 @@ window.editorContent = (function() {
       selection.removeAllRanges();
       selection.addRange(empty);
     }
+    caretIntoWords();
     var standIn = new StandIn(selection.getRangeAt(0).cloneRange());
     var getSelection = core.getSelection;
     core.getSelection = function() {

@@ -548,6 +548,8 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, a line's first letters copied", TwoLines, "drag before First in p:first-child to after Fir in p:first-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "First line|Second lineFir", "p p"},
         {"edge, Ctrl+A with a picture first", PictureFirst, "click end of p; key Ctrl+A; key Ctrl+C", "text", "div p"},
         {"edge, Ctrl+A with a picture first and typing", PictureFirst, "click end of p; key Ctrl+A; type New", "New|!text", "p"},
+        {"edge, Ctrl+A with a picture first and Delete", PictureFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!text", "p"},
+        {"edge, Ctrl+A with a picture first and Backspace", PictureFirst, "click end of p; key Ctrl+A; key Backspace; type New", "New|!text", "p"},
         {"keys, typed during a Save to the clipboard", TwoLines, "click end of p:first-child; key Enter; save to clipboard typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p p"},
         {"keys, typed during a Save to a file", TwoLines, "click end of p:first-child; key Enter; save to file typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p p"},
         {"keys, typed during a Save of a large body to the clipboard", LargeList, "click end of p:first-child; key Enter; save to clipboard typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p ul p"},

@@ -3,8 +3,9 @@
 // the words of their paragraph, list item or cell, the link dialog keeps an address as it was typed unless the
 // host's clean-up would drop it from a link, and the picture dialog refuses an address the editor will not take and
 // a link address the link dialog refuses; a refused address leaves the body as it was. The video and sound dialogs
-// keep an address as typed, and the keys stay in an open dialog. A link's address and id hold the characters their
-// references stood for.
+// keep an address as typed, and the keys stay in an open dialog. What a dialog or a paste puts in at a caret on a line
+// itself goes before the line's words, which stay. A link's address and id hold the characters their references
+// stood for.
 #include "EditorTestHelpers.h"
 #include "TestMain.h"
 #include "WebTestHelpers.h"
@@ -22,6 +23,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <array>
 
 using Views = ZiziruduEditor::Views;
 
@@ -189,6 +192,8 @@ private slots:
     void mediaDialogsKeepTheAddressAsTyped();
     void keysStayInAnOpenDialog_data();
     void keysStayInAnOpenDialog();
+    void insertsAtACaretOnALineKeepTheWords_data();
+    void insertsAtACaretOnALineKeepTheWords();
     void linkDialogSaysWhyItRefusesALinkWithItsText_data();
     void linkDialogSaysWhyItRefusesALinkWithItsText();
     void bodyComesBackFromTheCodeViewAsItWent_data();
@@ -322,16 +327,19 @@ private:
                                   "(!%1 || at.matches(%1)));})()")
                        .arg(quoted(selector))) == QLatin1String("true");
     }
-    // Opens a dialog of the library's as the user does: the caret at the end of the body (or its first word selected),
-    // a click on the toolbar button; true once its address field has the keys.
-    bool openDialogByHand(const QString& command, bool selectFirstWord = false) {
+    // Opens a dialog of the library's as the user does: the caret at the end of the body (or its first word selected,
+    // or where the user's keys left it), a click on the toolbar button; true once its address field has the keys.
+    enum class Caret { AtEnd, FirstWord, Kept };
+    bool openDialogByHand(const QString& command, Caret caret = Caret::AtEnd) {
         // One a failed case left open goes first.
         mEditor->ExecuteJavaScript(
             QStringLiteral("if (editor.core.modalForm) editor.core.plugins.dialog.close.call(editor.core);"));
         mEditor->activateWindow();
-        mEditor->SetFocus();
-        mEditor->ExecuteJavaScript(PlaceCaret);
-        if (selectFirstWord) {
+        if (caret != Caret::Kept) {
+            mEditor->SetFocus();
+            mEditor->ExecuteJavaScript(PlaceCaret);
+        }
+        if (caret == Caret::FirstWord) {
             mEditor->ExecuteJavaScript(QStringLiteral(
                 "(function() {var words = editor.getContext().element.wysiwyg.firstElementChild.firstChild;"
                 "var range = document.createRange(); range.setStart(words, 0);"
@@ -925,6 +933,78 @@ void TestEditorEntry::keysStayInAnOpenDialog() {
     QCOMPARE(mEditor->HTML(), before);
 }
 
+void TestEditorEntry::insertsAtACaretOnALineKeepTheWords_data() {
+    QTest::addColumn<QString>("body");
+    // A dialog's command and the address typed into it, or "paste" and the text on the clipboard.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("typed");
+    // The body's blocks once it went in, as BlockShape shows them.
+    QTest::addColumn<QString>("shape");
+    // Delete in an empty line before words leaves the caret on their line (or on the cell) itself, before them.
+    const QString paragraphs = QStringLiteral("<p><br></p><p>first words</p><p>second words</p>");
+    const QString table = QStringLiteral("<p><br></p><table><tbody><tr><td><div>first words</div></td>"
+                                         "<td><div>second words</div></td></tr></tbody></table>");
+    const QList<std::array<const char*, 4>> inserts{{"picture", "image", "pictures/a.png", "[img]"},
+                                                    {"video", "video", "media/clip.mp4", "[video]"},
+                                                    {"frame", "video", "https://example.com/player/1", "[iframe]"},
+                                                    {"sound", "audio", "snd/a.mp3", "[audio]"},
+                                                    {"link", "link", "about.html", "about.html"},
+                                                    {"pasted text", "paste", "pasted", "pasted"}};
+    for (const auto& insert : inserts) {
+        const QString command = QString::fromLatin1(insert[1]);
+        const QString typed = QString::fromLatin1(insert[2]);
+        const QString shown = QString::fromLatin1(insert[3]);
+        const QString line = shown.startsWith(QLatin1Char('[')) ? QStringLiteral("DIV:%1|P:") : QStringLiteral("P:%1");
+        QTest::addRow("%s before a paragraph", insert[0])
+            << paragraphs << command << typed << line.arg(shown) + QStringLiteral("first words|P:second words");
+        QTest::addRow("%s in a cell", insert[0])
+            << table << command << typed
+            << QStringLiteral("TABLE:") + shown + QStringLiteral("first words/second words");
+    }
+}
+
+void TestEditorEntry::insertsAtACaretOnALineKeepTheWords() {
+    QFETCH(QString, body);
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    QFETCH(QString, shape);
+    ZiziruduEditor& e = *mEditor;
+    QWidget* keys = e.focusProxy();
+    // A dialog a failed case left open, or a message left from before, would take the click.
+    e.ExecuteJavaScript(QStringLiteral("if (editor.core.modalForm) editor.core.plugins.dialog.close.call(editor.core);"
+                                       "editor.core.notice.close.call(editor.core);"));
+    e.setHTML(body);
+    QVERIFY(WebTest::waitUntil([&] { return e.HTML() == body; }));
+    e.activateWindow();
+    e.SetFocus();
+    QTest::mouseClick(keys, Qt::LeftButton, {}, middleOf(QStringLiteral(".se-wrapper-wysiwyg > p")));
+    QVERIFY(WebTest::pageCaughtUp(&e));
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QVERIFY(WebTest::waitUntil([&] { return !e.HTML().startsWith(QLatin1String("<p><br></p>")); }));
+    if (command == QLatin1String("paste")) {
+        auto* data = new QMimeData;
+        data->setText(typed);
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QVERIFY(openDialogByHand(command, Caret::Kept));
+        QTest::keyClicks(keys, typed);
+        QTest::keyClick(keys, Qt::Key_Return);
+    }
+    QString shown;
+    QVERIFY2(WebTest::waitUntil([&] { return (shown = evaluated(BlockShape, e.HTML())) == shape; }),
+             qPrintable(shown + QStringLiteral("\n") + e.HTML()));
+    // The next key lands after what went in, before the words (the link dialog selects the link's text instead).
+    if (command == QLatin1String("link")) {
+        return;
+    }
+    QVERIFY(WebTest::pageCaughtUp(&e));
+    QTest::keyClick(keys, Qt::Key_X);
+    const QString typedOn = QString(shape).replace(QLatin1String("first"), QLatin1String("xfirst"));
+    QVERIFY2(WebTest::waitUntil([&] { return (shown = evaluated(BlockShape, e.HTML())) == typedOn; }),
+             qPrintable(shown + QStringLiteral("\n") + e.HTML()));
+}
+
 void TestEditorEntry::linkDialogSaysWhyItRefusesALinkWithItsText_data() {
     // Whether the text to show comes from words selected in the body, else typed into the dialog.
     QTest::addColumn<bool>("selected");
@@ -936,7 +1016,7 @@ void TestEditorEntry::linkDialogSaysWhyItRefusesALinkWithItsText() {
     QFETCH(bool, selected);
     QWidget* keys = mEditor->focusProxy();
     const QString before = mEditor->HTML();
-    QVERIFY(openDialogByHand(QStringLiteral("link"), selected));
+    QVERIFY(openDialogByHand(QStringLiteral("link"), selected ? Caret::FirstWord : Caret::AtEnd));
     QTest::keyClicks(keys, QStringLiteral("javascript:alert(1)"));
     if (!selected) {
         const QPoint text = middleOf(QStringLiteral("._se_anchor_text"));
