@@ -1,11 +1,14 @@
 #include "PageChecks.h"
 
+#include "PageFile.h"
 #include "PageText.h"
 #include "ZiziruduEditor.h"
 
 #include <QLocale>
 
 namespace PageChecks {
+
+static_assert(PageFile::ReadLimit == ZiziruduEditor::BodyLimit, "a file is read as far as the editor takes a body");
 
 std::optional<QString> TooLarge(qint64 size, const QString& unit) {
     if (size <= ZiziruduEditor::BodyLimit) {

@@ -1,6 +1,5 @@
 #include "PageFile.h"
 
-#include "ZiziruduEditor.h"
 #include "ZiziruduHTMLExporter.h"
 
 #include <QFile>
@@ -20,9 +19,6 @@
 #include <unistd.h>
 
 namespace PageFile {
-
-const qint64 ReadLimit = ZiziruduEditor::BodyLimit;
-const qint64 KeptTextLimit = 4 * ReadLimit;
 
 namespace {
 

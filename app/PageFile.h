@@ -8,11 +8,12 @@
 // Reading a page file into text without corrupting its characters, and writing a page safely.
 namespace PageFile {
 
-// The most a page file may hold to be read (bytes): what the body editor takes in.
-extern const qint64 ReadLimit;
+// The most a page file may hold to be read (bytes): what the body editor takes in (ZiziruduEditor::BodyLimit, which
+// the window's page checks hold it to; the file reader stands without the editor).
+inline constexpr qint64 ReadLimit = 12'000'000;
 // The most an old file written over in place may hold, as its text is held to be put back: a page at the body
 // editor's bound, of three-byte characters, with its head (or the new text's size, when that is more).
-extern const qint64 KeptTextLimit;
+inline constexpr qint64 KeptTextLimit = 4 * ReadLimit;
 
 struct ReadResult {
     // Unreadable: the file is there but may not be opened for reading; Failed: reading it failed after it opened;
