@@ -768,7 +768,19 @@ window.editorContent = (function() {
   // A caret on a line itself, before its words (where Delete in an empty line before the line leaves it), stands at
   // the start of those words: the library read it as a selection of the words, which an insert then replaced (a
   // picture, video or link from its dialog, pasted text).
+  // Before the user's first key or click in the body the insertion point is the library's own, the start of the
+  // first line, which it reads as that line's words: the editor's first content goes in there in place of its
+  // design-time content.
+  var userPlaced = false;
+  ['keydown', 'mousedown'].forEach(function(type) {
+    document.addEventListener(type, function(e) {
+      userPlaced = userPlaced || area().contains(e.target);
+    }, true);
+  });
   var caretIntoWords = function() {
+    if (!userPlaced) {
+      return;
+    }
     var range = core.getRange();
     var line = range.startContainer;
     if (!range.collapsed || !util.isFormatElement(line)) {
