@@ -1,6 +1,6 @@
 #include "PageFile.h"
 
-#include "ZiziruduHTMLExporter.h"
+#include "ZiziruduHTMLReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +26,7 @@ QString decodeWindows1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char byte : bytes) {
-        *out++ = ZiziruduHTMLExporter::Windows1252Character(static_cast<quint8>(byte));
+        *out++ = ZiziruduHTMLReader::Windows1252Character(static_cast<quint8>(byte));
     }
     return text;
 }

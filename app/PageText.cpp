@@ -1,6 +1,7 @@
 #include "PageText.h"
 
 #include "ZiziruduHTMLExporter.h"
+#include "ZiziruduHTMLReader.h"
 #include "ZiziruduLineEnd.h"
 
 #include <QSet>
@@ -42,7 +43,7 @@ QString Assemble(const QString& title, const QString& styleSheet, const QString&
 }
 
 QString Trim(const QString& text) {
-    const auto isSpace = ZiziruduHTMLExporter::IsHTMLBlank;
+    const auto isSpace = ZiziruduHTMLReader::IsHTMLBlank;
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && isSpace(text.at(start))) {
@@ -72,7 +73,7 @@ struct Found {
 // Start tags after which the page's parser no longer takes a frame set in place of the body (they clear its
 // "frameset-ok" flag): what they show is the body's. Other elements, a div or a paragraph among them, may stand
 // empty before a frame set that replaces them.
-bool endsFramesetOk(const ZiziruduHTMLExporter::Tag& tag) {
+bool endsFramesetOk(const ZiziruduHTMLReader::Tag& tag) {
     static const QSet<QString> names{
         QStringLiteral("applet"),   QStringLiteral("area"),   QStringLiteral("body"),    QStringLiteral("br"),
         QStringLiteral("button"),   QStringLiteral("dd"),     QStringLiteral("dt"),      QStringLiteral("embed"),
@@ -97,7 +98,7 @@ bool endsFramesetOk(const ZiziruduHTMLExporter::Tag& tag) {
 // Whether the text between tags holds a character other than a blank, written as itself or as a reference: the
 // parser puts it into a body, which then stands.
 bool holdsCharacters(const QString& text, qsizetype from, qsizetype to) {
-    const auto blank = ZiziruduHTMLExporter::IsHTMLBlank;
+    const auto blank = ZiziruduHTMLReader::IsHTMLBlank;
     const QStringView piece = QStringView(text).sliced(from, to - from);
     if (std::all_of(piece.cbegin(), piece.cend(), blank)) {
         return false;
@@ -105,7 +106,7 @@ bool holdsCharacters(const QString& text, qsizetype from, qsizetype to) {
     if (!piece.contains(u'&')) {
         return true;
     }
-    const QString decoded = ZiziruduHTMLExporter::DecodeReferences(piece.toString());
+    const QString decoded = ZiziruduHTMLReader::DecodeReferences(piece.toString());
     return !std::all_of(decoded.cbegin(), decoded.cend(), blank);
 }
 
@@ -129,7 +130,7 @@ bool isIntegrationPoint(const QString& name) {
 }
 
 // HTML start tags that end a drawing or a formula where they stand.
-bool breaksOutOfForeign(const ZiziruduHTMLExporter::Tag& tag) {
+bool breaksOutOfForeign(const ZiziruduHTMLReader::Tag& tag) {
     static const QSet<QString> names{
         QStringLiteral("b"),       QStringLiteral("big"),    QStringLiteral("blockquote"), QStringLiteral("body"),
         QStringLiteral("br"),      QStringLiteral("center"), QStringLiteral("code"),       QStringLiteral("dd"),
@@ -173,17 +174,17 @@ Found findParts(const QString& text) {
         if (i < 0) {
             break;
         }
-        if (const qsizetype end = ZiziruduHTMLExporter::CommentEnd(text, i); end >= 0) {
+        if (const qsizetype end = ZiziruduHTMLReader::CommentEnd(text, i); end >= 0) {
             i = end; // a comment, a document type or an instruction: nothing in it counts
             continue;
         }
-        if (!ZiziruduHTMLExporter::IsTagStart(text, i)) {
+        if (!ZiziruduHTMLReader::IsTagStart(text, i)) {
             framesetOk = framesetOk && templates > 0;
             ++i; // a "<" that starts no tag is text
             continue;
         }
-        ZiziruduHTMLExporter::Tag tag;
-        i = ZiziruduHTMLExporter::ReadTag(text, i, tag);
+        ZiziruduHTMLReader::Tag tag;
+        i = ZiziruduHTMLReader::ReadTag(text, i, tag);
         if (i < 0) {
             break; // the text ends inside the tag
         }
@@ -228,10 +229,10 @@ Found findParts(const QString& text) {
             }
             continue;
         }
-        if (!ZiziruduHTMLExporter::RawTextElements().contains(tag.name)) {
+        if (!ZiziruduHTMLReader::RawTextElements().contains(tag.name)) {
             continue;
         }
-        const qsizetype close = ZiziruduHTMLExporter::RawTextEnd(text, i, tag.name);
+        const qsizetype close = ZiziruduHTMLReader::RawTextEnd(text, i, tag.name);
         if (close < 0) {
             break; // the rest of the text is the element's
         }
@@ -242,8 +243,8 @@ Found findParts(const QString& text) {
         if (span && span->start < 0) {
             *span = {i, close};
         }
-        ZiziruduHTMLExporter::Tag closing;
-        i = ZiziruduHTMLExporter::ReadTag(text, close, closing);
+        ZiziruduHTMLReader::Tag closing;
+        i = ZiziruduHTMLReader::ReadTag(text, close, closing);
         if (i < 0) {
             break;
         }
@@ -257,7 +258,7 @@ qsizetype lastBodyEnd(const QString& text, qsizetype from) {
     static const QString body = QStringLiteral("body");
     for (qsizetype at = text.lastIndexOf(QLatin1String("</"), -1); at >= from;
          at = at > 0 ? text.lastIndexOf(QLatin1String("</"), at - 1) : -1) {
-        if (ZiziruduHTMLExporter::IsEndTagOf(text, at, body)) {
+        if (ZiziruduHTMLReader::IsEndTagOf(text, at, body)) {
             return at;
         }
     }
@@ -279,7 +280,7 @@ Parts Divide(const QString& text) {
     }
     if (found.title.start >= 0) {
         // The title's references are its characters, as the page's parser reads them.
-        parts.title = Trim(ZiziruduHTMLExporter::DecodeReferences(piece(text, found.title)));
+        parts.title = Trim(ZiziruduHTMLReader::DecodeReferences(piece(text, found.title)));
     }
     const qsizetype bodyEnd = found.bodyStart >= 0 ? lastBodyEnd(text, found.bodyStart) : -1;
     if (bodyEnd >= 0) {

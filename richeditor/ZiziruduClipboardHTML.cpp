@@ -1,6 +1,7 @@
 #include "ZiziruduClipboardHTML.h"
 
 #include "ZiziruduHTMLExporter.h"
+#include "ZiziruduHTMLReader.h"
 
 #include <QHash>
 #include <QList>
@@ -12,8 +13,8 @@ namespace ZiziruduClipboardHTML {
 
 namespace {
 
-using Attribute = ZiziruduHTMLExporter::TagAttribute;
-using Tag = ZiziruduHTMLExporter::Tag;
+using Attribute = ZiziruduHTMLReader::TagAttribute;
+using Tag = ZiziruduHTMLReader::Tag;
 
 // A name we are willing to write back: plain letters, digits and the few marks that tag and attribute names
 // use (namespaced SVG and Office names among them).
@@ -22,12 +23,12 @@ bool isWritableName(const QString& name, bool attribute) {
         return false;
     }
     const QChar first = name.at(0);
-    if (!(ZiziruduHTMLExporter::IsAsciiLetter(first) || (attribute && (first == u'_' || first == u':')))) {
+    if (!(ZiziruduHTMLReader::IsAsciiLetter(first) || (attribute && (first == u'_' || first == u':')))) {
         return false;
     }
     for (const QChar c : name) {
-        if (!(ZiziruduHTMLExporter::IsAsciiLetter(c) || ZiziruduHTMLExporter::IsAsciiDigit(c) || c == u'-' ||
-              c == u'_' || c == u':' || c == u'.')) {
+        if (!(ZiziruduHTMLReader::IsAsciiLetter(c) || ZiziruduHTMLReader::IsAsciiDigit(c) || c == u'-' || c == u'_' ||
+              c == u':' || c == u'.')) {
             return false;
         }
     }
@@ -78,7 +79,7 @@ QString addressStart(const QString& value) {
             break;
         }
     }
-    return ZiziruduHTMLExporter::AsciiLower(compact);
+    return ZiziruduHTMLReader::AsciiLower(compact);
 }
 
 // The schemes of addresses the page would run rather than load.
@@ -145,7 +146,7 @@ QString escapeAttribute(const QString& value) {
 // references and loses a line end right after its start tag, as the page's parser reads it.
 QString shownText(const QString& name, QString text) {
     if (name == QLatin1String("textarea")) {
-        text = ZiziruduHTMLExporter::DecodeReferences(text);
+        text = ZiziruduHTMLReader::DecodeReferences(text);
         text.remove(0, text.startsWith(QLatin1String("\r\n")) ? 2 : text.startsWith(u'\r') || text.startsWith(u'\n'));
     } else if (name != QLatin1String("xmp") && name != QLatin1String("plaintext")) {
         return QString();
@@ -202,12 +203,12 @@ QString Sanitize(const QString& html) {
             i = next;
             continue;
         }
-        if (const qsizetype end = ZiziruduHTMLExporter::CommentEnd(html, i); end >= 0) {
+        if (const qsizetype end = ZiziruduHTMLReader::CommentEnd(html, i); end >= 0) {
             // Comments, doctypes, processing instructions, CDATA and broken end tags go.
             i = end;
             continue;
         }
-        if (!ZiziruduHTMLExporter::IsTagStart(html, i)) {
+        if (!ZiziruduHTMLReader::IsTagStart(html, i)) {
             if (dropDepth == 0) {
                 out += QLatin1String("&lt;");
             }
@@ -215,14 +216,14 @@ QString Sanitize(const QString& html) {
             continue;
         }
         Tag tag;
-        const qsizetype tagEnd = ZiziruduHTMLExporter::ReadTag(html, i, tag);
+        const qsizetype tagEnd = ZiziruduHTMLReader::ReadTag(html, i, tag);
         if (tagEnd < 0) {
             break; // the text ends inside a tag, which the page would drop as well
         }
         i = tagEnd;
-        if (ZiziruduHTMLExporter::RawTextElements().contains(tag.name)) {
+        if (ZiziruduHTMLReader::RawTextElements().contains(tag.name)) {
             if (!tag.end) {
-                const qsizetype textEnd = ZiziruduHTMLExporter::RawTextEnd(html, i, tag.name);
+                const qsizetype textEnd = ZiziruduHTMLReader::RawTextEnd(html, i, tag.name);
                 const qsizetype stop = textEnd < 0 ? n : textEnd;
                 if (dropDepth == 0) {
                     out += shownText(tag.name, html.mid(i, stop - i));
@@ -258,7 +259,7 @@ QString Sanitize(const QString& html) {
 }
 
 QString PlainText(const QString& html) {
-    QString text = ZiziruduHTMLExporter::DecodeReferences(ZiziruduHTMLExporter::StripTags(html));
+    QString text = ZiziruduHTMLReader::DecodeReferences(ZiziruduHTMLExporter::StripTags(html));
     text.replace(QChar(0x00A0), QLatin1Char(' '));
     return text;
 }

@@ -2,7 +2,7 @@
 
 #include "ZiziruduClipboardHTML.h"
 #include "ZiziruduDesktopControl.h"
-#include "ZiziruduHTMLExporter.h"
+#include "ZiziruduHTMLReader.h"
 #include "ZiziruduPageTexts.h"
 
 #include <algorithm>
@@ -43,12 +43,12 @@ QString keepLineEnds(const QString& html) {
             i += length;
             continue;
         }
-        if (html.at(i) != u'<' || !ZiziruduHTMLExporter::IsTagStart(html, i)) {
+        if (html.at(i) != u'<' || !ZiziruduHTMLReader::IsTagStart(html, i)) {
             result += html.at(i++);
             continue;
         }
-        ZiziruduHTMLExporter::Tag tag;
-        const qsizetype end = ZiziruduHTMLExporter::ReadTag(html, i, tag);
+        ZiziruduHTMLReader::Tag tag;
+        const qsizetype end = ZiziruduHTMLReader::ReadTag(html, i, tag);
         if (end < 0) {
             result += QStringView(html).mid(i);
             break;
