@@ -602,6 +602,11 @@ void TestPageFile::aLinkIsWrittenThrough_data() {
         << "@/hop.html" << QStringList{"hop.html>sub/file.html", "sub/file.html"} << "sub/file.html" << 0;
     QTest::newRow("a link through a linked folder")
         << "via/file.html" << QStringList{"via>sub", "sub/file.html"} << "sub/file.html" << 0;
+    // ".." goes up from the folder the link stands in, past a folder below it of the same name as the one meant.
+    QTest::newRow("a link up from a folder below: the file above, not the one of that name below")
+        << "sub/hop.html" << QStringList{"sub/hop.html>../file.html", "file.html", "sub/file.html"} << "file.html" << 0;
+    QTest::newRow("a link down and up again: the file beside it")
+        << "sub/../file.html" << QStringList{"file.html", "sub/file.html"} << "file.html" << 0;
     // The file it names is made, with the mode a new file has under the umask.
     QTest::newRow("a dangling link: its target is made") << "made.html" << QStringList() << "made.html" << 0;
     QTest::newRow("a dangling link to a dangling link: the last target is made")
@@ -651,6 +656,12 @@ void TestPageFile::aLinkIsWrittenThrough() {
     if (!written.isEmpty()) {
         QCOMPARE(readFile(dir.filePath(written)), QByteArray("new\n"));
         QCOMPARE(FileIdentity::of(dir.filePath(written)).mode, oldMode);
+    }
+    // No other file is written.
+    for (const QString& item : std::as_const(more)) {
+        if (!item.contains(QLatin1Char('>')) && item != written) {
+            QCOMPARE(readFile(dir.filePath(item)), QByteArray("old page"));
+        }
     }
     // Nothing else is made or left beside.
     QStringList expected = before;
@@ -837,6 +848,19 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite_data() {
         << QStringLiteral("refused: ") + QString::fromLocal8Bit(std::strerror(EFBIG)) +
                QStringLiteral(" (the file is 1099511627776 bytes, more than a save keeps a copy of to write it in "
                               "place, so it was left unchanged)");
+    // A page grown past what is read, but not past what a save keeps a copy of, is still written in place.
+    QTest::newRow("a page grown to 20 MB before it is saved over in place: saved") << "save"
+                                                                                   << "grow to 20 MB"
+                                                                                   << "before"
+                                                                                   << "saved";
+    QTest::newRow("a page grown one byte past what a save keeps a copy of: refused, kept")
+        << "save"
+        << "grow past what is kept"
+        << "before"
+        << QStringLiteral("refused: ") + QString::fromLocal8Bit(std::strerror(EFBIG)) +
+               QStringLiteral(" (the file is %1 bytes, more than a save keeps a copy of to write it in place, so it "
+                              "was left unchanged)")
+                   .arg(PageFile::KeptTextLimit + 1);
     QTest::newRow("a link to a root-only file put in for the page as its old text's copy is made: refused")
         << "save"
         << "link"
@@ -871,7 +895,10 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
     if (work == QLatin1String("save")) {
         QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
     }
-    const qint64 grown = move == QLatin1String("grow by the limit") ? PageFile::ReadLimit + 1 : qint64(1) << 40;
+    const qint64 grown = move == QLatin1String("grow by the limit")        ? PageFile::ReadLimit + 1
+                         : move == QLatin1String("grow to 20 MB")          ? qint64(20'000'000)
+                         : move == QLatin1String("grow past what is kept") ? PageFile::KeptTextLimit + 1
+                                                                           : qint64(1) << 40;
     bool moved = false;
     const auto doMove = [&] {
         if (moved) {
@@ -917,10 +944,15 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
     }
     QVERIFY(moved);
     QCOMPARE(result, outcome);
-    // Nothing changed, nothing left.
+    // Nothing but the page changed where it was saved, and nothing is left.
     QCOMPARE(readFile(secret), QByteArray("root only"));
     const QString page = move == QLatin1String("link") ? shared + QStringLiteral("/moved.html") : path;
-    QCOMPARE(QFileInfo(page).size(), move.startsWith(QLatin1String("grow")) ? grown : qint64(15));
+    if (outcome == QLatin1String("saved")) {
+        QCOMPARE(readFile(path), QByteArray("new\n"));
+        QCOMPARE(readFile(other), QByteArray("new\n"));
+    } else {
+        QCOMPARE(QFileInfo(page).size(), move.startsWith(QLatin1String("grow")) ? grown : qint64(15));
+    }
     QStringList left = entries(shared);
     left.removeAll(QStringLiteral("page.html"));
     left.removeAll(QStringLiteral("other.html"));

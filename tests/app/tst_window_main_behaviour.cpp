@@ -42,6 +42,7 @@
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -895,6 +896,14 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt_data()
     QTest::newRow("another user's link in a shared sticky folder: refused, nothing made")
         << "foreign link"
         << "" << false << "File %1 is not writable.\nPlease choose a different file name.";
+    // A name typed without a folder is the home folder's, where the dialog has the file written, whatever the
+    // working folder is.
+    QTest::newRow("a bare name of an old file in the home folder: the question")
+        << "home"
+        << "no" << false << "%1 already exists.\nDo you want to overwrite it?";
+    QTest::newRow("a bare name of a file in the home folder the user may not write: refused")
+        << "home, not writable"
+        << "" << false << "File %1 is not writable.\nPlease choose a different file name.";
 }
 
 // The dialog's check of the chosen file opens nothing, so a named pipe put at the name at any moment of the checks
@@ -910,7 +919,38 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt() {
     QString path = here.filePath(QStringLiteral("chosen.pdf"));
     const QByteArray old = "%PDF-1.4 the old document\n";
     QStringList names;
-    if (kind == QLatin1String("dangling")) {
+    const bool home = kind.startsWith(QLatin1String("home"));
+    const bool notWritable = kind.endsWith(QLatin1String("not writable"));
+    // The folder the test runs in holds no file of the name.
+    QTemporaryDir working;
+    QVERIFY(working.isValid());
+    const QString wasWorking = QDir::currentPath();
+    const QByteArray wasHome = qgetenv("HOME");
+    const auto homeBack = qScopeGuard([&] {
+        QDir::setCurrent(wasWorking);
+        qputenv("HOME", wasHome);
+    });
+    const QString temporary = QDir::tempPath();
+    struct stat temporaryInfo {};
+    QVERIFY(::stat(QFile::encodeName(temporary).constData(), &temporaryInfo) == 0);
+    const auto temporaryBack =
+        qScopeGuard([&] { ::chmod(QFile::encodeName(temporary).constData(), temporaryInfo.st_mode & 07777); });
+    // As root the check is made as another user, who may not write root's file, owns the home folder and reaches it.
+    const bool asNobody = notWritable && ::geteuid() == 0;
+    if (home) {
+        QVERIFY(WebTest::writeFile(here.filePath(QStringLiteral("typed.pdf")), old));
+        names << QStringLiteral("typed.pdf");
+        qputenv("HOME", QFile::encodeName(here.path()));
+        QVERIFY(QDir::setCurrent(working.path()));
+        path = QStringLiteral("typed.pdf");
+        if (asNobody) {
+            QVERIFY(::chmod(QFile::encodeName(temporary).constData(), 0711) == 0);
+            QVERIFY(::chown(QFile::encodeName(here.path()).constData(), 65534, 65534) == 0);
+            QVERIFY(::chmod(QFile::encodeName(here.filePath(QStringLiteral("typed.pdf"))).constData(), 0644) == 0);
+        } else if (notWritable) {
+            QVERIFY(::chmod(QFile::encodeName(here.filePath(QStringLiteral("typed.pdf"))).constData(), 0444) == 0);
+        }
+    } else if (kind == QLatin1String("dangling")) {
         QVERIFY(QFile::link(QStringLiteral("target.pdf"), path));
         names << QStringLiteral("chosen.pdf");
     } else if (kind == QLatin1String("old")) {
@@ -937,7 +977,21 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt() {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
 
-    const PrintDialogAnswers answers = answerPrintDialog(printer, path, answer == QLatin1String("yes"));
+    PrintDialogAnswers answers;
+    if (asNobody) {
+        // Whether a file may be written is asked of the system for the real ids, and the file's ways are walked with
+        // the file ids: this thread takes nobody's of both while the dialog is up (by the system's own calls, which
+        // change no other thread), and root's come back after.
+        QVERIFY(::syscall(SYS_setresgid, 65534, -1, -1) == 0 && ::syscall(SYS_setresuid, 65534, -1, -1) == 0);
+        ::syscall(SYS_setfsgid, 65534);
+        ::syscall(SYS_setfsuid, 65534);
+        answers = answerPrintDialog(printer, here.filePath(QStringLiteral("typed.pdf")), false);
+        ::syscall(SYS_setfsuid, 0);
+        ::syscall(SYS_setfsgid, 0);
+        QVERIFY(::syscall(SYS_setresuid, 0, -1, -1) == 0 && ::syscall(SYS_setresgid, 0, -1, -1) == 0);
+    } else {
+        answers = answerPrintDialog(printer, home ? here.filePath(path) : path, answer == QLatin1String("yes"));
+    }
     QVERIFY(answers.pressed);
     QCOMPARE(answers.accepted, taken);
     QCOMPARE(answers.shown, said.isEmpty() ? QStringList() : QStringList{said.arg(path)});
@@ -961,8 +1015,8 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt() {
     QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden), names);
     if (kind == QLatin1String("dangling") || kind == QLatin1String("foreign link")) {
         QVERIFY(QFileInfo(path).isSymLink());
-    } else if (kind == QLatin1String("old")) {
-        QFile file(path);
+    } else if (kind == QLatin1String("old") || home) {
+        QFile file(here.filePath(QFileInfo(path).fileName()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
     }

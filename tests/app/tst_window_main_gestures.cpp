@@ -75,6 +75,9 @@ const QString PictureAfterLine = QStringLiteral("<p>First line</p><p><img src=\"
                                                 "alt=\"pic\"></p><p>Next</p>");
 const QString CellFirst = QStringLiteral("<table><tbody><tr><td>a1</td></tr></tbody></table><p>text</p>");
 const QString PictureFirst = QStringLiteral("<img src=\"x.png\" width=\"20\" height=\"20\"><p>text</p>");
+const QString PictureLast = QStringLiteral("<p>text</p><p><img src=\"x.png\" width=\"20\" height=\"20\"></p>");
+// A line of a code block whose blanks a paragraph would fold, as a listing's numbers and comments stand.
+const QString CodeBlanks = QStringLiteral("<pre>1      # one</pre><p>para words</p>");
 
 // A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
 const QString PictureAddress = QStringLiteral("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABgAAAAMCAIAAAD3Uuoi"
@@ -260,6 +263,7 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   code view button       a click on the toolbar's code view button, until the view has changed
 //   code view holds TEXT   no gesture: the code view shows the text
 //   clipboard lacks TEXT   no gesture: the clipboard's HTML does not hold the text
+//   clipboard text TEXT    no gesture: the clipboard's plain text is the text
 //   clip HTML              the clipboard holds the HTML (for a Ctrl+V that follows)
 //   COMMAND typing TEXT    the window's command (save to clipboard, save to file, open from file, open from
 //                          clipboard: the row's page again) from its button, while the letters are typed one at each
@@ -386,6 +390,10 @@ void TestWindowMainGestures::step(const QString& gesture) {
     } else if (gesture.startsWith(QLatin1String("clipboard lacks "))) {
         const QString html = QGuiApplication::clipboard()->mimeData()->html();
         QVERIFY2(!html.contains(gesture.mid(16)), qPrintable(html));
+    } else if (gesture.startsWith(QLatin1String("clipboard text "))) {
+        const QString expected = gesture.mid(15);
+        QVERIFY2(WebTest::waitUntil([&] { return QGuiApplication::clipboard()->text() == expected; }),
+                 qPrintable(QGuiApplication::clipboard()->text()));
     } else if (verb == QLatin1String("clip")) {
         auto* data = new QMimeData;
         data->setHtml(rest);
@@ -538,9 +546,10 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, typing over a link's text after the link dialog", PlainWords, "drag before words in p to after words in p; click button link; type https://example.org/; key Enter; type LNK", "Some LNK here", "p", "<a href=\"https://example.org/\">LNK</a>"},
         {"edge, lines pasted at the end of a line a list follows", LinesBeforeList, "drag before beta in p:first-child to after gamma in p:nth-child(2); key Ctrl+C; click end of p:nth-child(3); key Ctrl+V", "beta|gamma", "p p p p p ul", "<p>target para</p><p>beta</p><p>gamma</p><ul><li>list item</li></ul>"},
         {"edge, lines and a picture pasted at the end of a line a list follows", PictureBeforeList, "drag before beta in p:first-child to after gamma in p:nth-child(3); key Ctrl+C; click end of p:nth-child(4); key Ctrl+V", "beta|gamma", "p div p p p div p ul", "<p>target para</p><p>beta</p>|<img|<p>gamma</p><ul><li>list item</li></ul>"},
-        {"edge, cells dragged across and copied", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "a1|b2|Below|a1|b1|a2|b2"},
-        {"edge, cells dragged across and cut", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+X; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "<td><div><br></div></td>|Below|a1|b1|a2|b2"},
+        {"edge, cells dragged across and copied", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+C; clipboard text a1\tb1\na2\tb2; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "a1|b2|Below|a1|b1|a2|b2"},
+        {"edge, cells dragged across and cut", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+X; clipboard text a1\tb1\na2\tb2; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "<td><div><br></div></td>|Below|a1|b1|a2|b2"},
         {"edge, part of a code block copied to a line of its own", CodeLines, "drag before line1 in pre to after line3 in pre; key Ctrl+C; click end of p; key Enter; key Ctrl+V", "para words", "pre p pre", "para words|<pre>line1<br>    indented line2<br>\ttab line3</pre>"},
+        {"copied, part of a code line's run of blanks, to a line of its own", CodeBlanks, "drag before 1 in pre to after # in pre; key Ctrl+C; click end of p; key Enter; key Ctrl+V", "para words", "pre p pre", "para words|<pre>1      #</pre>"},
         {"edge, part of a code block copied into a paragraph", CodeLines, "drag before line1 in pre to after line3 in pre; key Ctrl+C; click after para in p; key Ctrl+V", "para", "pre p pre p", "para|<pre>line1<br>    indented line2<br>\ttab line3</pre>|words"},
         {"edge, text dragged across numbered items", NumberedItems, "drag before five in li:first-child to after six in li:last-child; drag selection after five in li:first-child to end of p", "end words|five|num six", "ol p ol", "<ol start=\"5\"><li>num&nbsp;</li></ol><p>end words</p>|five|num six"},
         {"edge, a selection that ends before a picture copied", PictureAfterLine, "drag before First in p:first-child to top of figure; key Ctrl+C; clipboard lacks se-component; click end of p:last-child; key Enter; key Ctrl+V", "First line|Next|First line", "p div p p"},
@@ -550,6 +559,8 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, Ctrl+A with a picture first and typing", PictureFirst, "click end of p; key Ctrl+A; type New", "New|!text", "p"},
         {"edge, Ctrl+A with a picture first and Delete", PictureFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!text", "p"},
         {"edge, Ctrl+A with a picture first and Backspace", PictureFirst, "click end of p; key Ctrl+A; key Backspace; type New", "New|!text", "p"},
+        {"copied, the whole body with a picture last", PictureLast, "click end of p; key Ctrl+A; key Ctrl+C", "text", "p div"},
+        {"selection, Ctrl+A with a picture last and typing", PictureLast, "click end of p; key Ctrl+A; type New", "New|!text", "p"},
         {"keys, typed during a Save to the clipboard", TwoLines, "click end of p:first-child; key Enter; save to clipboard typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p p"},
         {"keys, typed during a Save to a file", TwoLines, "click end of p:first-child; key Enter; save to file typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p p"},
         {"keys, typed during a Save of a large body to the clipboard", LargeList, "click end of p:first-child; key Enter; save to clipboard typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p ul p"},

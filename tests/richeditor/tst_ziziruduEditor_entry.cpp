@@ -110,6 +110,27 @@ const QString SeenMarks = QStringLiteral(
     "      parseInt(getComputedStyle(at).fontWeight, 10) >= 600) bold.push(words.currentNode.data.trim());}"
     "box.remove(); return seen.join('\\n') + '\\nbold: ' + bold.join(' ');})");
 
+// How each run of words of the HTML laid out as ShownText lays it out looks, in order: its weight, slant and colour,
+// and the link it is in; then how many lines hold nothing (each takes its room, its margins at least), and the words
+// that stand in no line (in the editing area itself, among its lines).
+const QString WordLooks = QStringLiteral(
+    "(function(html) {var area = editor.getContext().element.wysiwyg; var box = document.createElement('div');"
+    "box.className = 'sun-editor-editable'; box.style.width = getComputedStyle(area).width; box.innerHTML = html;"
+    "document.body.appendChild(box); var seen = [], loose = [];"
+    "var words = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);"
+    "while (words.nextNode()) {var at = words.currentNode.parentNode, word = words.currentNode.data.trim();"
+    "  if (!word || !at.getClientRects().length) continue;"
+    "  var look = getComputedStyle(at), link = at.closest('a');"
+    "  seen.push(word + ': ' + (parseInt(look.fontWeight, 10) >= 600 ? 'bold ' : '') + look.fontStyle + ' ' +"
+    "    look.color + (link ? ' in ' + link.getAttribute('href') : ''));"
+    "  var line = at; while (line !== box && getComputedStyle(line).display === 'inline') line = line.parentNode;"
+    "  if (line === box) loose.push(word);}"
+    "var empty = Array.prototype.filter.call(box.querySelectorAll('*'), function(e) {"
+    "  return /^(block|list-item)$/.test(getComputedStyle(e).display) &&"
+    "    !/\\S/.test(e.textContent) && !e.querySelector('img, svg, video, iframe, audio, hr, table') &&"
+    "    !/^(hr|table)$/.test(e.localName);}).length;"
+    "box.remove(); return seen.join('\\n') + '\\nempty lines: ' + empty + '\\nin no line: ' + loose.join(' ');})");
+
 // The drawings of the HTML laid out as ShownText lays it out: each drawing's size, and the place and size of each of
 // its shapes and labels within it, with the label's text.
 const QString DrawnShapes = QStringLiteral(
@@ -220,6 +241,8 @@ private slots:
     void listsKeepTheNumbersAReaderReads_data();
     void listsKeepTheNumbersAReaderReads();
     void aPictureBesideBlocksInALinkKeepsTheLink();
+    void inlineElementsAroundBlocksGoAroundEachLine_data();
+    void inlineElementsAroundBlocksGoAroundEachLine();
 
 private:
     QString ask(ZiziruduEditor& editor, const QString& script) {
@@ -234,6 +257,14 @@ private:
     }
     // Puts the HTML into an editor by the road and answers the editor that holds it (a new one for the opening).
     ZiziruduEditor* deliver(Road road, const QString& html);
+    // The body the editor it was delivered to saves, without the emptied body's own empty line an Append goes after.
+    static QString deliveredBody(Road road, ZiziruduEditor& editor) {
+        QString body = editor.HTML();
+        if (road == Road::Append && body.startsWith(QLatin1String("<p><br></p>"))) {
+            body.remove(0, 11);
+        }
+        return body;
+    }
     // The row's HTML, put in by each road, reads as the page did (see readersReadThePageAndItsLinksLeadWhereTheyLed);
     // with trips, the body set comes back from three trips through the code view unchanged.
     void readAlong(const QList<Road>& roads, bool trips);
@@ -1846,11 +1877,7 @@ void TestEditorEntry::everyRoadMakesTheBodyOpeningMakes() {
         init();
         ZiziruduEditor* editor = deliver(road, html);
         QVERIFY2(editor, qPrintable(QString::number(int(road))));
-        QString body = editor->HTML();
-        // Appended after the emptied body's own empty line.
-        if (road == Road::Append && body.startsWith(QLatin1String("<p><br></p>"))) {
-            body.remove(0, 11);
-        }
+        const QString body = deliveredBody(road, *editor);
         if (road == Road::Opening) {
             opened = body;
         }
@@ -1962,6 +1989,40 @@ void TestEditorEntry::aPictureBesideBlocksInALinkKeepsTheLink() {
         QVERIFY2(editor, qPrintable(QString::number(int(road))));
         QVERIFY2(shownSaved(*editor, linked) == expected,
                  qPrintable(QString::number(int(road)) + QStringLiteral(": ") + editor->HTML()));
+    }
+}
+
+void TestEditorEntry::inlineElementsAroundBlocksGoAroundEachLine_data() {
+    QTest::addColumn<QString>("html");
+    QTest::newRow("bold and italic type around paragraphs") << "<b><i><p>one</p><p>two</p></i></b>";
+    QTest::newRow("a coloured span and bold type around paragraphs and words between them")
+        << "<span style=\"color: red\"><b><p>one</p>loose<p>two</p></b></span>";
+    QTest::newRow("three deep around a heading, a list and words")
+        << "<span style=\"color: green\"><i><b><h3>Title</h3><ul><li>item</li></ul>after</b></i></span>";
+    QTest::newRow("a link and italic type around a heading and a paragraph")
+        << "<a href=\"https://example.com/card\"><i><h3>Card</h3><p>Its text</p></i></a>";
+    QTest::newRow("italic type in a link around divisions, words before them")
+        << "<i>lead <a href=\"https://example.com/d\"><div>first</div><div>second</div></a></i>";
+}
+
+// An inline element around blocks goes around the words of each of their lines, the inner ones inside the outer
+// ones' copies, by every road in: in the saved body every word looks as the page showed it, in its link, no line
+// that holds nothing is added, and words that stood between the blocks are a line of their own.
+void TestEditorEntry::inlineElementsAroundBlocksGoAroundEachLine() {
+    QFETCH(QString, html);
+    const QString marker = QStringLiteral("<p>end of delivery</p>");
+    const QString shown = evaluated(WordLooks, html + marker);
+    const QString looks = shown.section(QStringLiteral("\nin no line:"), 0, 0);
+    QVERIFY2(looks.endsWith(QLatin1String("empty lines: 0")), qPrintable(shown));
+    for (const Road road : mRoads) {
+        init();
+        ZiziruduEditor* editor = deliver(road, html);
+        QVERIFY2(editor, qPrintable(QString::number(int(road))));
+        const QString body = deliveredBody(road, *editor);
+        const QString where = QString::number(int(road)) + QStringLiteral(": ") + body + QStringLiteral("\n");
+        const QString saved = evaluated(WordLooks, body);
+        QVERIFY2(saved == looks + QStringLiteral("\nin no line: "),
+                 qPrintable(where + saved + QStringLiteral("\nnot\n") + looks));
     }
 }
 
