@@ -623,7 +623,8 @@ void ZiziruduSyntaxEditor::Copy() {
         ExecuteJS(QString::fromLatin1(Texts::CopyFocusedElement));
         return;
     }
-    QGuiApplication::clipboard()->setText(mSelText);
+    // Asked, as Cut asks: the selection the page last reported may be older than a command just before (Select All).
+    QGuiApplication::clipboard()->setText(SelText());
 }
 
 void ZiziruduSyntaxEditor::Cut() {

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -248,6 +249,8 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   triple-click PLACE     three clicks in quick succession, as a person selects a line
 //   menu COMMAND           the window's menu item of that command (EditCopy, EditCut, EditPaste, EditUndo, ...),
 //                          chosen while the body's view has the focus
+//   Alt+E LETTER           the Edit menu opened from the keys and its item of that underlined letter chosen (C for
+//                          Copy, T for Cut, ...), the keys handed to the window as the system hands them
 //   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Left, Right, Escape,
 //                          Shift+Down, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A
 //   type TEXT              typing, capitals with Shift held as a person holds it
@@ -293,6 +296,12 @@ void TestWindowMainGestures::step(const QString& gesture) {
         QAction* item = MainMenuBar::instance()->item(rest);
         QVERIFY2(item, qPrintable(rest));
         item->trigger();
+    } else if (verb == QLatin1String("Alt+E")) {
+        QWindow* window = f.window->windowHandle();
+        QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(window, Qt::Key(rest.at(0).unicode()));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
     } else if (verb == QLatin1String("key")) {
         static const QList<QPair<QString, QPair<Qt::Key, Qt::KeyboardModifiers>>> keys = {
             {QStringLiteral("Down"), {Qt::Key_Down, {}}},
@@ -540,6 +549,8 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, lines and a picture pasted at the end of a line a list follows", PictureBeforeList, "drag before beta in p:first-child to after gamma in p:nth-child(3); key Ctrl+C; click end of p:nth-child(4); key Ctrl+V", "beta|gamma", "p div p p p div p ul", "<p>target para</p><p>beta</p>|<img|<p>gamma</p><ul><li>list item</li></ul>"},
         {"edge, cells dragged across and copied", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "a1|b2|Below|a1|b1|a2|b2"},
         {"edge, cells dragged across and cut", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+X; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "<td><div><br></div></td>|Below|a1|b1|a2|b2"},
+        {"edge, cells dragged across and copied by the Edit menu from the keys", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; Alt+E C; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "a1|b2|Below|a1|b1|a2|b2"},
+        {"edge, cells dragged across and cut by the Edit menu from the keys", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; Alt+E T; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "<td><div><br></div></td>|Below|a1|b1|a2|b2"},
         {"edge, part of a code block copied to a line of its own", CodeLines, "drag before line1 in pre to after line3 in pre; key Ctrl+C; click end of p; key Enter; key Ctrl+V", "para words", "pre p pre", "para words|<pre>line1<br>    indented line2<br>\ttab line3</pre>"},
         {"edge, part of a code block copied into a paragraph", CodeLines, "drag before line1 in pre to after line3 in pre; key Ctrl+C; click after para in p; key Ctrl+V", "para", "pre p pre p", "para|<pre>line1<br>    indented line2<br>\ttab line3</pre>|words"},
         {"edge, text dragged across numbered items", NumberedItems, "drag before five in li:first-child to after six in li:last-child; drag selection after five in li:first-child to end of p", "end words|five|num six", "ol p ol", "<ol start=\"5\"><li>num&nbsp;</li></ol><p>end words</p>|five|num six"},
