@@ -261,6 +261,8 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   shift out              Shift pressed in the body, then released in the title field, where the focus went
 //   code view and back     the code view shown and left
 //   code view button       a click on the toolbar's code view button, until the view has changed
+//   code view button typing TEXT   the same, with the letters typed one at each turn of the event loop from the click
+//                          on, handed to the window as the system hands them, as a person types on at once
 //   code view holds TEXT   no gesture: the code view shows the text
 //   clipboard lacks TEXT   no gesture: the clipboard's HTML does not hold the text
 //   clip HTML              the clipboard holds the HTML (for a Ctrl+V that follows)
@@ -380,12 +382,22 @@ void TestWindowMainGestures::step(const QString& gesture) {
             QVERIFY(WebTest::waitUntil(
                 [&] { return f.window->kqButton_Open->isEnabled() == (view == ZiziruduEditor::Views::Visual); }));
         }
-    } else if (gesture == QLatin1String("code view button")) {
+    } else if (gesture.startsWith(QLatin1String("code view button"))) {
+        const QString text = gesture.section(QStringLiteral(" typing "), 1);
         const ZiziruduEditor::Views before = editor()->View();
         const QPoint at = pointOf(QStringLiteral("button codeView"));
         QVERIFY(!at.isNull());
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        QVERIFY(WebTest::waitUntil([&] { return editor()->View() != before; }));
+        qsizetype next = 0;
+        // A large body leaves the code view through the host's clean-up, which takes seconds.
+        QVERIFY(WebTest::waitUntil(
+            [&] {
+                if (next < text.size()) {
+                    QTest::keyClick(f.window->windowHandle(), text.at(next++).toLatin1());
+                }
+                return next == text.size() && editor()->View() != before;
+            },
+            60000));
     } else if (gesture.startsWith(QLatin1String("code view holds "))) {
         const QString shown =
             editor()
@@ -515,6 +527,9 @@ void TestWindowMainGestures::addRows(Part part) {
         {"code view, Edit > Undo at its start keeps its text and the body", TwoLines, "code view button; click code view; menu EditUndo; code view holds <p>Second line</p>; code view button", "First line|Second line", "p p"},
         {"code view, X typed and Ctrl+Z twice keeps its text and the body", TwoLines, "code view button; click code view; key Ctrl+End; type X; key Ctrl+Z; key Ctrl+Z; code view holds <p>Second line</p>; code view button", "First line|Second line|!X", "p p"},
         {"code view, X typed and Edit > Undo twice keeps its text and the body", TwoLines, "code view button; click code view; key Ctrl+End; type X; menu EditUndo; menu EditUndo; code view holds <p>Second line</p>; code view button", "First line|Second line|!X", "p p"},
+        {"code view, typing at once after its button", TwoLines, "code view button; type Coded; code view holds Coded<p>First line</p>; code view button", "Coded|First line|Second line", "p p p"},
+        {"code view, typing during its button's switch", TwoLines, "code view button typing qwertyuiop; code view holds qwertyuiop<p>First line</p>; code view button", "qwertyuiop|First line|Second line", "p p p"},
+        {"code view, typing during its button's switch of a large body", LargeList, "code view button typing qwertyuiop; code view holds qwertyuiop<p>First line</p>; code view button", "qwertyuiop|First line|Second line", "p p ul p"},
         {"code view, left without an edit, then typing in the body and the code view again", TwoLines, "code view button; code view button; click end of p:first-child; type Zed; code view button; code view holds First lineZed; code view button", "First lineZed", "p p"},
         {"empty body, a list pasted", EmptyBody, "clip <ul><li>One</li><li>Two</li></ul>; click end of p; key Ctrl+V", "One|Two", "ul"},
         {"empty body, a table pasted", EmptyBody, "clip <table><tr><td>a</td><td>b</td></tr></table>; click end of p; key Ctrl+V; type X", "X", "table p"},
