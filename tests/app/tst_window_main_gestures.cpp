@@ -125,7 +125,8 @@ private slots:
     // cells, those named for a code block, a list or a quotation, those of the pictures the toolbar's dialog inserts
     // and of typing over a selection, those of the toolbar's other inserts (videos, sounds and rules), those of
     // copying, cutting and dragging in the body, those of selections and clicks at an element's edge (a link's
-    // text, a list after a line, cells, a code block's lines, a picture), and the others.
+    // text, a list after a line, cells, a code block's lines, a picture), those of keys typed while a command runs,
+    // those of typing in the code view, and the others.
     void tablesAndCells_data() { addRows(Part::TablesAndCells); }
     void tablesAndCells() { gestures(); }
     void codeBlocksListsAndQuotations_data() { addRows(Part::CodeBlocksListsAndQuotations); }
@@ -142,6 +143,8 @@ private slots:
     void selectionsAtAnElementsEdge() { gestures(); }
     void keysWhileACommandRuns_data() { addRows(Part::Keys); }
     void keysWhileACommandRuns() { gestures(); }
+    void typingInTheCodeView_data() { addRows(Part::CodeView); }
+    void typingInTheCodeView() { gestures(); }
 
 private:
     enum class Part {
@@ -152,6 +155,7 @@ private:
         Copying,
         Edges,
         Keys,
+        CodeView,
         Others
     };
     static void addRows(Part part);
@@ -564,8 +568,8 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, lines and a picture pasted at the end of a line a list follows", PictureBeforeList, "drag before beta in p:first-child to after gamma in p:nth-child(3); key Ctrl+C; click end of p:nth-child(4); key Ctrl+V", "beta|gamma", "p div p p p div p ul", "<p>target para</p><p>beta</p>|<img|<p>gamma</p><ul><li>list item</li></ul>"},
         {"edge, cells dragged across and copied", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "a1|b2|Below|a1|b1|a2|b2"},
         {"edge, cells dragged across and cut", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+X; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "<td><div><br></div></td>|Below|a1|b1|a2|b2"},
-        {"edge, cells dragged across and copied by the Edit menu from the keys", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; Alt+E C; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "a1|b2|Below|a1|b1|a2|b2"},
-        {"edge, cells dragged across and cut by the Edit menu from the keys", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; Alt+E T; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "<td><div><br></div></td>|Below|a1|b1|a2|b2"},
+        {"copied, dragged cells by the Edit menu from the keys", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; Alt+E C; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "a1|b2|Below|a1|b1|a2|b2"},
+        {"copied, dragged cells cut by the Edit menu from the keys", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; Alt+E T; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "<td><div><br></div></td>|Below|a1|b1|a2|b2"},
         {"edge, part of a code block copied to a line of its own", CodeLines, "drag before line1 in pre to after line3 in pre; key Ctrl+C; click end of p; key Enter; key Ctrl+V", "para words", "pre p pre", "para words|<pre>line1<br>    indented line2<br>\ttab line3</pre>"},
         {"edge, part of a code block copied into a paragraph", CodeLines, "drag before line1 in pre to after line3 in pre; key Ctrl+C; click after para in p; key Ctrl+V", "para", "pre p pre p", "para|<pre>line1<br>    indented line2<br>\ttab line3</pre>|words"},
         {"edge, text dragged across numbered items", NumberedItems, "drag before five in li:first-child to after six in li:last-child; drag selection after five in li:first-child to end of p", "end words|five|num six", "ol p ol", "<ol start=\"5\"><li>num&nbsp;</li></ol><p>end words</p>|five|num six"},
@@ -602,6 +606,7 @@ void TestWindowMainGestures::addRows(Part part) {
                : startsWithAny({"copied"})                          ? Part::Copying
                : startsWithAny({"edge"})                            ? Part::Edges
                : startsWithAny({"keys"})                            ? Part::Keys
+               : startsWithAny({"code view"})                       ? Part::CodeView
                                                                     : Part::Others;
     };
     for (const Row& row : rows) {
