@@ -624,7 +624,11 @@ void ZiziruduSyntaxEditor::Copy() {
         return;
     }
     // Asked, as Cut asks: the selection the page last reported may be older than a command just before (Select All).
-    QGuiApplication::clipboard()->setText(SelText());
+    // Without an answer, the one it last reported.
+    if (const std::optional<QString> selected = ExecuteJavaScriptSyncText(Texts::QuerySelectedText())) {
+        mSelText = Texts::ToPlatformLineEnds(*selected);
+    }
+    QGuiApplication::clipboard()->setText(mSelText);
 }
 
 void ZiziruduSyntaxEditor::Cut() {
