@@ -5,9 +5,12 @@
 #include "MenuCommandRouter.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWebEngineView>
+
+#include <utility>
 
 MainMenuBar* MainMenuBar::instance() {
     static QPointer<MainMenuBar> shared;
@@ -22,6 +25,39 @@ MainMenuBar::MainMenuBar() {
     FileMenu();
     EditMenu();
     HelpMenu();
+    qApp->installEventFilter(this);
+}
+
+// Opened from the keys (Alt, or Alt and a menu's letter), the menu bar takes the keyboard focus until its menu closes,
+// and the widget that had it would take that as the user leaving it: a text field drops its selection, and the Edit
+// command chosen then finds nothing to act on. The widget is told of the visit as of a menu opened with the mouse,
+// which it keeps its selection through. Should the focus go on from the menu bar to another widget, the one it came
+// from is told then that it has gone.
+bool MainMenuBar::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::FocusIn && type != QEvent::FocusOut) || !watched->isWidgetType()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (widget == this) {
+        if (type == QEvent::FocusOut && mFocusLender && QApplication::focusWidget() != mFocusLender) {
+            QFocusEvent gone(QEvent::FocusOut, reason);
+            QCoreApplication::sendEvent(std::exchange(mFocusLender, nullptr), &gone);
+        }
+        return false;
+    }
+    if (reason != Qt::MenuBarFocusReason) {
+        return false;
+    }
+    if (type == QEvent::FocusOut) {
+        mFocusLender = widget;
+    } else if (widget == mFocusLender) {
+        mFocusLender = nullptr;
+    }
+    QFocusEvent asForAMenu(type, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(widget, &asForAMenu);
+    return true;
 }
 
 void MainMenuBar::FileMenu() {

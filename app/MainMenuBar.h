@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QPointer>
 
 class QAction;
 
@@ -28,6 +29,7 @@ public:
 
 protected:
     MainMenuBar();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FileMenu();
     void EditMenu();
     void HelpMenu();
@@ -35,4 +37,7 @@ protected:
 private:
     QMenu* addNamedMenu(const QString& name, const QString& text);
     QAction* addNamedItem(const QString& menu, const QString& name, const QString& text, const QString& shortcut);
+
+    // The widget whose keyboard focus the menu bar holds while its menus are used from the keys.
+    QPointer<QWidget> mFocusLender;
 };

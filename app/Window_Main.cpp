@@ -46,6 +46,9 @@ constexpr char BodyFocusScript[] =
 // The code view's own undo history, which its keys use; the editing area's is the library's (the editor's History).
 constexpr char CodeViewUndoScript[] = "editor.core.options.codeMirrorEditor.undo();";
 constexpr char CodeViewRedoScript[] = "editor.core.options.codeMirrorEditor.redo();";
+// The view's own Select All would select within the code view's hidden input, which holds only what the code view has
+// selected: the code view selects its whole text itself.
+constexpr char CodeViewSelectAllScript[] = "editor.core.options.codeMirrorEditor.execCommand('selectAll'); true;";
 
 // Forgets the style sheet editor's undo steps, those Ace has not yet filed included, and tells the host.
 constexpr char StyleSheetHistoryReset[] = R"JS((function() {
@@ -264,10 +267,18 @@ void Window_Main::CreateControls() {
     ZiziruduEditor1->setIsReady(false);
     ZiziruduEditor1->setShowLoaderOnEvents(false);
     ZiziruduEditor1->setSyncTimeout(PageReadTimeoutMs);
-    for (const char* command : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"}) {
+    for (const char* command : {"EditClear", "EditCopy", "EditCut", "EditPaste"}) {
         // The web view's own handlers answer "not handled"; the menu then lets the view do the command itself.
         MenuCommandRouter::Register(ZiziruduEditor1, QString::fromLatin1(command), [] { return false; });
     }
+    MenuCommandRouter::Register(ZiziruduEditor1, QStringLiteral("EditSelectAll"), [this] {
+        if (ZiziruduEditor1->View() != ZiziruduEditor::Views::Code) {
+            return false;
+        }
+        // Done before the menu's next command: the view's own Copy goes to the page by another road than scripts.
+        ZiziruduEditor1->ExecuteJavaScriptSync(QString::fromLatin1(CodeViewSelectAllScript));
+        return true;
+    });
     // The view's own undo would bypass the page's editors and their histories: the menu undoes as the keys do.
     MenuCommandRouter::Register(ZiziruduEditor1, QStringLiteral("EditUndo"), [this] {
         bodyHistoryStep(false);

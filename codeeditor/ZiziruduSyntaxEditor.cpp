@@ -623,6 +623,11 @@ void ZiziruduSyntaxEditor::Copy() {
         ExecuteJS(QString::fromLatin1(Texts::CopyFocusedElement));
         return;
     }
+    // Asked, as Cut asks: the selection the page last reported may be older than a command just before (Select All).
+    // Without an answer, the one it last reported.
+    if (const std::optional<QString> selected = ExecuteJavaScriptSyncText(Texts::QuerySelectedText())) {
+        mSelText = Texts::ToPlatformLineEnds(*selected);
+    }
     QGuiApplication::clipboard()->setText(mSelText);
 }
 

@@ -167,11 +167,12 @@ window.bodyCopy = (function() {
     return true;
   };
   // Any key closes the library's controllers, the table's with its selection of cells: the keys that copy or cut
-  // them keep it, for the copy, and shown.
+  // them keep it, for the copy, and shown, and so does Alt, which opens the window's menus, whose Copy and Cut act on
+  // the cells.
   var controllersOff = libraryPatch(core, 'core.controllersOff', 'keys that copy or cut cells keep them selected',
                                     function(e) {
-    if (e && e.type === 'keydown' && (e.ctrlKey || e.metaKey) && /^(Control|Meta|c|x)$/i.test(e.key) &&
-        selectedCells()) {
+    if (e && e.type === 'keydown' && selectedCells() &&
+        (e.key === 'Alt' || (e.ctrlKey || e.metaKey) && /^(Control|Meta|c|x)$/i.test(e.key))) {
       return;
     }
     return controllersOff.apply(this, arguments);

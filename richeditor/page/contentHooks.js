@@ -102,6 +102,16 @@
     }
     bodyMatchesCode();
   });
+  // The library focuses the text area the code view is made from, which the code view hides: the code view itself
+  // takes the focus as it shows, as the body does when it comes back, so that keys typed at once land in it.
+  var toggle = libraryPatch(core, 'core.toggleCodeView', 'the code view takes the focus as it shows', function() {
+    var result = toggle.apply(this, arguments);
+    var codeMirror = this.options.codeMirrorEditor;
+    if (this._variable.isCodeView && codeMirror) {
+      codeMirror.focus();
+    }
+    return result;
+  });
   var focus = libraryPatch(core, 'core.nativeFocus', 'the body is focused once the host has sent it back', function() {
     if (codeViewSerial && !core._variable.isCodeView) {
       focusWhenBack = true;

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -38,6 +39,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include <sys/inotify.h>
@@ -118,6 +120,8 @@ private slots:
     void editUndoAndRedoReachTheBody();
     void editCommandsReachTheBody_data();
     void editCommandsReachTheBody();
+    void theEditMenuFromTheKeysKeepsTheSelection_data();
+    void theEditMenuFromTheKeysKeepsTheSelection();
     void toolTipsNameTheKeysAsTheMenusDo();
     void aNameWithoutExtensionIsSavedAsHtml_data();
     void aNameWithoutExtensionIsSavedAsHtml();
@@ -508,6 +512,116 @@ void TestWindowMainBehaviour::editCommandsReachTheBody() {
     QTRY_COMPARE(bodyText(), body);
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QTRY_COMPARE(pageSelection(), selected);
+}
+
+void TestWindowMainBehaviour::theEditMenuFromTheKeysKeepsTheSelection_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("items");     // the Edit menu's items chosen in turn, each by its underlined letter
+    QTest::addColumn<QString>("clipboard"); // what the clipboard holds afterwards
+    QTest::addColumn<QString>("text");      // the field's "alpha beta" afterwards ({whole}: the field's whole text)
+    // Before each, the field reads "alpha beta" with "beta" selected and the keyboard focus, and the clipboard holds
+    // "gamma". The menu is opened with Alt+E, as the system hands the keys to the window.
+    const struct {
+        const char* name;
+        const char* items;
+        const char* clipboard;
+        const char* text;
+    } commands[] = {
+        {"Copy", "C", "beta", "alpha beta"},
+        {"Cut", "T", "beta", "alpha "},
+        {"Paste", "P", "gamma", "alpha gamma"},
+        {"Delete", "D", "gamma", "alpha "},
+        {"Select All then Copy", "AC", "{whole}", "alpha beta"},
+    };
+    for (const char* field : {"title", "body", "code view", "style sheet"}) {
+        for (const auto& command : commands) {
+            QTest::addRow("%s, %s", field, command.name)
+                << QString::fromLatin1(field) << QString::fromLatin1(command.items)
+                << QString::fromLatin1(command.clipboard) << QString::fromLatin1(command.text);
+        }
+    }
+}
+
+void TestWindowMainBehaviour::theEditMenuFromTheKeysKeepsTheSelection() {
+    QFETCH(QString, field);
+    QFETCH(QString, items);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, text);
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    ZiziruduEditor* body = w.ZiziruduEditor1;
+    ZiziruduSyntaxEditor* css = w.ZiziruduSyntaxEditor_CSS;
+    const QString words = QStringLiteral("alpha beta");
+    // The field's whole text as it reads "alpha beta".
+    QString whole = words;
+    std::function<QString()> fieldText;
+    if (field == QLatin1String("title") || field == QLatin1String("style sheet")) {
+        w.kqToggle1->setValue(true);
+        QMetaObject::invokeMethod(w.kqButton_Tab_Page, "Action");
+        QTRY_VERIFY(w.TextField_Title->isVisible());
+    }
+    if (field == QLatin1String("title")) {
+        w.TextField_Title->setText(words);
+        w.TextField_Title->setFocus(Qt::MouseFocusReason);
+        w.TextField_Title->setSelection(6, 4);
+        fieldText = [&] { return w.TextField_Title->text(); };
+    } else if (field == QLatin1String("style sheet")) {
+        css->setText(words);
+        QTRY_COMPARE(css->TextFromPage().value_or(QString()), words);
+        css->setFocus(Qt::MouseFocusReason);
+        css->ExecuteJavaScript(QStringLiteral("editor.focus(); editor.selection.setRange("
+                                              "new (ace.require('ace/range').Range)(0, 6, 0, 10));"));
+        QTRY_COMPARE(css->SelText(), QStringLiteral("beta"));
+        fieldText = [&] { return css->TextFromPage().value_or(QStringLiteral("(no answer)")); };
+    } else {
+        body->setHTML(QStringLiteral("<p>alpha beta</p>"));
+        QTRY_VERIFY(body->HTML().contains(words));
+        QVERIFY(focusTheBody(w));
+        if (field == QLatin1String("code view")) {
+            body->setView(ZiziruduEditor::Views::Code);
+            QTRY_VERIFY(!w.kqButton_Open->isEnabled());
+            whole = codeViewText(body);
+            QVERIFY(whole.startsWith(QLatin1String("<p>alpha beta</p>")));
+            // As a drag across the word in the code view selects it.
+            body->ExecuteJavaScript(QStringLiteral("(function() { var code = editor.core.options.codeMirrorEditor;"
+                                                   " code.focus(); code.setSelection({line: 0, ch: 9}, "
+                                                   "{line: 0, ch: 13}); })();"));
+            QTRY_COMPARE(
+                body->ExecuteJavaScriptSyncText(QStringLiteral("editor.core.options.codeMirrorEditor.getSelection()")),
+                QStringLiteral("beta"));
+            fieldText = [body] { return codeViewText(body); };
+        } else {
+            body->ExecuteJavaScript(QStringLiteral(
+                "(function() { var text = editor.getContext().element.wysiwyg.firstElementChild.firstChild; "
+                "var range = document.createRange(); range.setStart(text, 6); range.setEnd(text, 10); "
+                "var selection = window.getSelection(); selection.removeAllRanges(); selection.addRange(range); "
+                "editor.core._editorRange(); })();"));
+            QTRY_COMPARE(body->ExecuteJavaScriptSyncText(QStringLiteral("window.getSelection().toString();")),
+                         QStringLiteral("beta"));
+            fieldText = [body] {
+                return body
+                    ->ExecuteJavaScriptSyncText(
+                        QStringLiteral("editor.getContext().element.wysiwyg.textContent.replace(/\\u00a0/g, ' ');"))
+                    .value_or(QString());
+            };
+        }
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("gamma"));
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+
+    for (const QChar letter : items) {
+        QTest::keyClick(w.windowHandle(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget() ==
+                    MainMenuBar::instance()->findChild<QMenu*>(QStringLiteral("EditMenu")));
+        QTest::keyClick(w.windowHandle(), Qt::Key(letter.unicode()));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+    }
+    const QString expected = QString(whole).replace(words, text);
+    QTRY_COMPARE(fieldText(), expected);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QString(clipboard).replace(QStringLiteral("{whole}"), whole));
 }
 
 void TestWindowMainBehaviour::toolTipsNameTheKeysAsTheMenusDo() {

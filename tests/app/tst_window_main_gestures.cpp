@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -127,7 +128,8 @@ private slots:
     // cells, those named for a code block, a list or a quotation, those of the pictures the toolbar's dialog inserts
     // and of typing over a selection, those of the toolbar's other inserts (videos, sounds and rules), those of
     // copying, cutting and dragging in the body, those of selections and clicks at an element's edge (a link's
-    // text, a list after a line, cells, a code block's lines, a picture), and the others.
+    // text, a list after a line, cells, a code block's lines, a picture), those of keys typed while a command runs,
+    // those of typing in the code view, and the others.
     void tablesAndCells_data() { addRows(Part::TablesAndCells); }
     void tablesAndCells() { gestures(); }
     void codeBlocksListsAndQuotations_data() { addRows(Part::CodeBlocksListsAndQuotations); }
@@ -144,6 +146,8 @@ private slots:
     void selectionsAtAnElementsEdge() { gestures(); }
     void keysWhileACommandRuns_data() { addRows(Part::Keys); }
     void keysWhileACommandRuns() { gestures(); }
+    void typingInTheCodeView_data() { addRows(Part::CodeView); }
+    void typingInTheCodeView() { gestures(); }
 
 private:
     enum class Part {
@@ -154,6 +158,7 @@ private:
         Copying,
         Edges,
         Keys,
+        CodeView,
         Others
     };
     static void addRows(Part part);
@@ -251,6 +256,8 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   triple-click PLACE     three clicks in quick succession, as a person selects a line
 //   menu COMMAND           the window's menu item of that command (EditCopy, EditCut, EditPaste, EditUndo, ...),
 //                          chosen while the body's view has the focus
+//   Alt+E LETTER           the Edit menu opened from the keys and its item of that underlined letter chosen (C for
+//                          Copy, T for Cut, ...), the keys handed to the window as the system hands them
 //   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Left, Right, Escape,
 //                          Shift+Down, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A
 //   type TEXT              typing, capitals with Shift held as a person holds it
@@ -261,6 +268,8 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   shift out              Shift pressed in the body, then released in the title field, where the focus went
 //   code view and back     the code view shown and left
 //   code view button       a click on the toolbar's code view button, until the view has changed
+//   code view button typing TEXT   the same, with the letters typed one at each turn of the event loop from the click
+//                          on, handed to the window as the system hands them, as a person types on at once
 //   code view holds TEXT   no gesture: the code view shows the text
 //   clipboard lacks TEXT   no gesture: the clipboard's HTML does not hold the text
 //   clipboard text TEXT    no gesture: the clipboard's plain text is the text
@@ -297,6 +306,12 @@ void TestWindowMainGestures::step(const QString& gesture) {
         QAction* item = MainMenuBar::instance()->item(rest);
         QVERIFY2(item, qPrintable(rest));
         item->trigger();
+    } else if (verb == QLatin1String("Alt+E")) {
+        QWindow* window = f.window->windowHandle();
+        QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(window, Qt::Key(rest.at(0).unicode()));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
     } else if (verb == QLatin1String("key")) {
         static const QList<QPair<QString, QPair<Qt::Key, Qt::KeyboardModifiers>>> keys = {
             {QStringLiteral("Down"), {Qt::Key_Down, {}}},
@@ -375,12 +390,22 @@ void TestWindowMainGestures::step(const QString& gesture) {
             QVERIFY(WebTest::waitUntil(
                 [&] { return f.window->kqButton_Open->isEnabled() == (view == ZiziruduEditor::Views::Visual); }));
         }
-    } else if (gesture == QLatin1String("code view button")) {
+    } else if (gesture.startsWith(QLatin1String("code view button"))) {
+        const QString text = gesture.section(QStringLiteral(" typing "), 1);
         const ZiziruduEditor::Views before = editor()->View();
         const QPoint at = pointOf(QStringLiteral("button codeView"));
         QVERIFY(!at.isNull());
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        QVERIFY(WebTest::waitUntil([&] { return editor()->View() != before; }));
+        qsizetype next = 0;
+        // A large body leaves the code view through the host's clean-up, which takes seconds.
+        QVERIFY(WebTest::waitUntil(
+            [&] {
+                if (next < text.size()) {
+                    QTest::keyClick(f.window->windowHandle(), text.at(next++).toLatin1());
+                }
+                return next == text.size() && editor()->View() != before;
+            },
+            60000));
     } else if (gesture.startsWith(QLatin1String("code view holds "))) {
         const QString shown =
             editor()
@@ -514,6 +539,9 @@ void TestWindowMainGestures::addRows(Part part) {
         {"code view, Edit > Undo at its start keeps its text and the body", TwoLines, "code view button; click code view; menu EditUndo; code view holds <p>Second line</p>; code view button", "First line|Second line", "p p"},
         {"code view, X typed and Ctrl+Z twice keeps its text and the body", TwoLines, "code view button; click code view; key Ctrl+End; type X; key Ctrl+Z; key Ctrl+Z; code view holds <p>Second line</p>; code view button", "First line|Second line|!X", "p p"},
         {"code view, X typed and Edit > Undo twice keeps its text and the body", TwoLines, "code view button; click code view; key Ctrl+End; type X; menu EditUndo; menu EditUndo; code view holds <p>Second line</p>; code view button", "First line|Second line|!X", "p p"},
+        {"code view, typing at once after its button", TwoLines, "code view button; type Coded; code view holds Coded<p>First line</p>; code view button", "Coded|First line|Second line", "p p p"},
+        {"code view, typing during its button's switch", TwoLines, "code view button typing qwertyuiop; code view holds qwertyuiop<p>First line</p>; code view button", "qwertyuiop|First line|Second line", "p p p"},
+        {"code view, typing during its button's switch of a large body", LargeList, "code view button typing qwertyuiop; code view holds qwertyuiop<p>First line</p>; code view button", "qwertyuiop|First line|Second line", "p p ul p"},
         {"code view, left without an edit, then typing in the body and the code view again", TwoLines, "code view button; code view button; click end of p:first-child; type Zed; code view button; code view holds First lineZed; code view button", "First lineZed", "p p"},
         {"empty body, a list pasted", EmptyBody, "clip <ul><li>One</li><li>Two</li></ul>; click end of p; key Ctrl+V", "One|Two", "ul"},
         {"empty body, a table pasted", EmptyBody, "clip <table><tr><td>a</td><td>b</td></tr></table>; click end of p; key Ctrl+V; type X", "X", "table p"},
@@ -548,6 +576,8 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, lines and a picture pasted at the end of a line a list follows", PictureBeforeList, "drag before beta in p:first-child to after gamma in p:nth-child(3); key Ctrl+C; click end of p:nth-child(4); key Ctrl+V", "beta|gamma", "p div p p p div p ul", "<p>target para</p><p>beta</p>|<img|<p>gamma</p><ul><li>list item</li></ul>"},
         {"edge, cells dragged across and copied", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+C; clipboard text a1\tb1\na2\tb2; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "a1|b2|Below|a1|b1|a2|b2"},
         {"edge, cells dragged across and cut", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+X; clipboard text a1\tb1\na2\tb2; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "<td><div><br></div></td>|Below|a1|b1|a2|b2"},
+        {"copied, dragged cells by the Edit menu from the keys", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; Alt+E C; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "a1|b2|Below|a1|b1|a2|b2"},
+        {"copied, dragged cells cut by the Edit menu from the keys", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; Alt+E T; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "<td><div><br></div></td>|Below|a1|b1|a2|b2"},
         {"edge, part of a code block copied to a line of its own", CodeLines, "drag before line1 in pre to after line3 in pre; key Ctrl+C; click end of p; key Enter; key Ctrl+V", "para words", "pre p pre", "para words|<pre>line1<br>    indented line2<br>\ttab line3</pre>"},
         {"copied, part of a code line's run of blanks, to a line of its own", CodeBlanks, "drag before 1 in pre to after # in pre; key Ctrl+C; click end of p; key Enter; key Ctrl+V", "para words", "pre p pre", "para words|<pre>1      #</pre>"},
         {"edge, part of a code block copied into a paragraph", CodeLines, "drag before line1 in pre to after line3 in pre; key Ctrl+C; click after para in p; key Ctrl+V", "para", "pre p pre p", "para|<pre>line1<br>    indented line2<br>\ttab line3</pre>|words"},
@@ -587,6 +617,7 @@ void TestWindowMainGestures::addRows(Part part) {
                : startsWithAny({"copied"})                          ? Part::Copying
                : startsWithAny({"edge"})                            ? Part::Edges
                : startsWithAny({"keys"})                            ? Part::Keys
+               : startsWithAny({"code view"})                       ? Part::CodeView
                                                                     : Part::Others;
     };
     for (const Row& row : rows) {

@@ -364,7 +364,7 @@ void TestCommands::searchFieldFocusSteersClipboardAndHistory() {
 
 void TestCommands::copyAndCutInTheCode() {
     RecordingSyntaxEditor editor;
-    // Copy takes the cached selection, also before the page is ready; an empty selection empties the clipboard.
+    // Before the page is ready, Copy takes the cached selection; an empty selection empties the clipboard.
     editor.send(QStringLiteral("seltextchange"), base64(QStringLiteral("one\r\ntwo")));
     editor.Copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\ntwo"));
@@ -389,6 +389,13 @@ void TestCommands::copyAndCutInTheCode() {
     editor.answers.clear();
     editor.Copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+
+    // With the page, Copy takes the selection as it is now: the one the page last reported may be older (a Select
+    // All just before).
+    editor.send(QStringLiteral("seltextchange"), base64(QStringLiteral("reported")));
+    editor.answers.insert(QStringLiteral("window.editor.getSelectedText();"), QStringLiteral("all\nof it"));
+    editor.Copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("all\nof it"));
 }
 
 void TestCommands::editMenuThroughTheRouter_data() {
