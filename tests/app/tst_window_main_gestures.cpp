@@ -88,6 +88,8 @@ const QString ParaOne = QStringLiteral("<p>Para one</p>");
 const QString RuleFirst = QStringLiteral("<hr><p>After para</p>");
 const QString PictureFirstLines = QStringLiteral("<p><img src=\"https://example.org/a.png\" alt=\"pic\"></p>"
                                                  "<p>Text here</p><p>Last</p>");
+const QString PictureLastLines = QStringLiteral("<p>Text here</p><p>Last</p><p><img src=\"https://example.org/a.png\" "
+                                                "alt=\"pic\"></p>");
 const QString OneTwo = QStringLiteral("<p>One two</p>");
 
 // A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
@@ -603,6 +605,7 @@ void TestWindowMainGestures::addRows(Part part) {
         {"caret, typing after an Open of a rule first from the clipboard", RuleFirst, "open from clipboard; type TYPED", "TYPEDAfter para", "hr p", "<hr><p>TYPEDAfter para</p>"},
         {"caret, Ctrl+A and Ctrl+V with a picture first", PictureFirstLines, "clip <p>Pasted</p>; click end of p:last-child; key Ctrl+A; key Ctrl+V", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},
         {"caret, Ctrl+A and Edit > Paste with a picture first", PictureFirstLines, "clip <p>Pasted</p>; click end of p:last-child; key Ctrl+A; menu EditPaste", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},
+        {"caret, Ctrl+A and Ctrl+V with a picture last", PictureLastLines, "clip <p>Pasted</p>; click end of p:first-child; key Ctrl+A; key Ctrl+V", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},
         {"caret, Ctrl+B with nothing typed", OneTwo, "click end of p; key Ctrl+B; code view button; code view lacks \xe2\x80\x8b; code view button", "One two", "p", "<p>One two</p>"},
         {"caret, Ctrl+B with nothing typed and the line copied", OneTwo, "click end of p; key Ctrl+B; key Shift+Home; key Ctrl+C; clipboard lacks \xe2\x80\x8b", "One two", "p", "<p>One two</p>"},
         {"caret, Ctrl+B and typing", OneTwo, "click end of p; key Ctrl+B; type Bold", "One twoBold", "p", "<p>One two<strong>Bold</strong></p>"},
