@@ -16,8 +16,8 @@
 
   // A caret outside any line (after a last table or code block, where Down or a click below leaves it) takes no
   // typing the library keeps: before the first key that writes, a line is made where the caret is. A caret just
-  // before a line (where focusing the body puts it), or before rules that a line follows, shows at the line's start,
-  // and goes there.
+  // before a line (where focusing the body puts it), or before rules that start the body, shows at the start of the
+  // line after them, and goes there.
   var lineAt = function(container, offset) {
     var at = container;
     if (at === area()) {
@@ -27,9 +27,9 @@
     } else {
       return null;
     }
-    // No caret shows before a rule: one before rules shows at the start of the line after them.
+    // No caret shows before a rule that starts the body: one there shows at the start of the line after the rules.
     var shown = at;
-    while (shown && shown.nodeName === 'HR') {
+    while (shown && shown.nodeName === 'HR' && !at.previousElementSibling) {
       shown = shown.nextElementSibling;
     }
     if (shown && shown.nodeType === 1 && util.isFormatElement(shown) && container.nodeType === 1) {
@@ -140,7 +140,7 @@
   // controller, and with it the selection, before the command runs: the cells are noted at the press.
   var formattedCells = null;
   var noteCells = function() {
-    var cells = area().querySelectorAll('.se-table-selected-cell');
+    var cells = area().getElementsByClassName('se-table-selected-cell');
     formattedCells = cells.length > 1 ? Array.prototype.slice.call(cells) : null;
   };
   document.addEventListener('mousedown', noteCells, true);
