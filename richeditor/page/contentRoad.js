@@ -169,10 +169,11 @@ window.editorContent = (function() {
         }
       });
     };
+    // A text it makes empty, it may fill with one before it puts it in the body (a format applied at a caret).
     var createTextNode = libraryPatch(util, 'util.createTextNode', 'notes the caret\'s placeholders, kept out of the body',
                                       function(text) {
       var node = createTextNode.apply(this, arguments);
-      if (typeof text === 'string' && text.indexOf(zeroWidth) >= 0) {
+      if (typeof text === 'string' && (!text || text.indexOf(zeroWidth) >= 0)) {
         placeholders.add(node);
       }
       return node;
@@ -379,14 +380,19 @@ window.editorContent = (function() {
     };
     // An undo step brings a body back as the library wrote it, marks and all, in nodes made afresh. Where the marks
     // of each body written stood is kept with it, and they are marked again when it comes back: the placeholders by
-    // their place (as the body's text would be read again: a run of texts is one), the wrappers, picture links and
-    // pictures by their order among their kind.
+    // their place (as the body's text would be read again: a run of texts is one), the wrappers, selected links,
+    // picture links and pictures by their order among their kind.
     var placesIn = new Map();
     var kinds = [
       {
         find: function(root) { return root.getElementsByClassName('se-component'); },
         marked: function(wrapper) { return cameUnfloated.get(wrapper) === false; },
         mark: function(wrapper) { cameUnfloated.set(wrapper, false); }
+      },
+      {
+        find: function(root) { return root.querySelectorAll('a.on'); },
+        marked: function(anchor) { return selected.has(anchor); },
+        mark: function(anchor) { selected.add(anchor); }
       },
       {
         find: function(root) { return root.querySelectorAll('a[data-image-link]'); },

@@ -16,7 +16,8 @@
 
   // A caret outside any line (after a last table or code block, where Down or a click below leaves it) takes no
   // typing the library keeps: before the first key that writes, a line is made where the caret is. A caret just
-  // before a line (where focusing the body puts it) shows at the line's start, and goes there.
+  // before a line (where focusing the body puts it), or before rules that start the body, shows at the start of the
+  // line after them, and goes there.
   var lineAt = function(container, offset) {
     var at = container;
     if (at === area()) {
@@ -26,8 +27,13 @@
     } else {
       return null;
     }
-    if (at && at.nodeType === 1 && util.isFormatElement(at) && container.nodeType === 1) {
-      core.setRange(at, 0, at, 0);
+    // No caret shows before a rule that starts the body: one there shows at the start of the line after the rules.
+    var shown = at;
+    while (shown && shown.nodeName === 'HR' && !at.previousElementSibling) {
+      shown = shown.nextElementSibling;
+    }
+    if (shown && shown.nodeType === 1 && util.isFormatElement(shown) && container.nodeType === 1) {
+      core.setRange(shown, 0, shown, 0);
       return null;
     }
     var line = util.createElement(core.options.defaultTag);
@@ -44,6 +50,34 @@
   var erases = function(e) {
     return !e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'Backspace' || e.key === 'Delete');
   };
+  // A selection that starts outside any line (all of a body that a picture starts) is the key's or the paste's to
+  // replace, or to delete: the engine would type at its end and keep it, and deletes nothing of it; a paste went in
+  // before it.
+  var removedOutsideLines = function(selection, range) {
+    if (range.startContainer !== area()) {
+      return false;
+    }
+    range.deleteContents();
+    range.collapse(true);
+    selection.removeAllRanges();
+    selection.addRange(range);
+    return true;
+  };
+  // The line the collapsed range's caret goes to, made there where it stood outside any line.
+  var caretInALine = function(range) {
+    var line = lineAt(range.startContainer, range.startOffset);
+    if (line) {
+      core.setRange(line, 0, line, 0);
+    }
+    return line;
+  };
+  document.addEventListener('paste', function(e) {
+    var selection = window.getSelection();
+    if (inArea(e.target) && editable() && selection.rangeCount && !selection.isCollapsed &&
+        removedOutsideLines(selection, selection.getRangeAt(0))) {
+      caretInALine(selection.getRangeAt(0));
+    }
+  }, true);
   document.addEventListener('keydown', function(e) {
     if (!inArea(e.target) || !editable() || !writes(e) && !erases(e)) {
       return;
@@ -56,21 +90,10 @@
     if (selection.isCollapsed && erases(e)) {
       return;
     }
-    if (!selection.isCollapsed) {
-      // A selection that starts outside any line (all of a body that a picture starts) is the key's to replace, or
-      // to delete: the engine would type at its end and keep it, and deletes nothing of it.
-      if (range.startContainer !== area()) {
-        return;
-      }
-      range.deleteContents();
-      range.collapse(true);
-      selection.removeAllRanges();
-      selection.addRange(range);
+    if (!selection.isCollapsed && !removedOutsideLines(selection, range)) {
+      return;
     }
-    var line = lineAt(range.startContainer, range.startOffset);
-    if (line) {
-      core.setRange(line, 0, line, 0);
-    }
+    var line = caretInALine(range);
     if (line && e.key === 'Enter' || erases(e)) {
       e.preventDefault();
       e.stopImmediatePropagation();
@@ -112,9 +135,65 @@
     core._editorRange();
   });
 
-  // Typing over a link's text keeps the word in the link: the engine puts the first letter where the selection was,
-  // in the link, but a letter typed at a link's end goes after the link. Letters typed on from there, while the caret
-  // stays at the end of the link they began in, go into it; a click or any other key ends that.
+  // A format from the keys or the toolbar (bold, italic, ...) over cells selected across a table formats each cell's
+  // text: the library formatted only at the caret it leaves in the last cell. The press closes the table's
+  // controller, and with it the selection, before the command runs: the cells are noted at the press.
+  var formattedCells = null;
+  var noteCells = function() {
+    var cells = area().getElementsByClassName('se-table-selected-cell');
+    formattedCells = cells.length > 1 ? Array.prototype.slice.call(cells) : null;
+  };
+  document.addEventListener('mousedown', noteCells, true);
+  document.addEventListener('keydown', noteCells, true);
+  var textsOf = function(cell) {
+    var texts = [];
+    var walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) {
+      if (!util.onlyZeroWidthSpace(walker.currentNode.data)) {
+        texts.push(walker.currentNode);
+      }
+    }
+    return texts;
+  };
+  libraryPatch(core.history, 'history.push', 'a format over selected cells makes one undo step');
+  var formatCommand = libraryPatch(core, 'core.commandHandler', 'a format over cells selected across a table ' +
+                                   'formats their text', function(target, command) {
+    var tag = Object.prototype.hasOwnProperty.call(core._defaultCommand, command) ? core._defaultCommand[command] : '';
+    var cells = formattedCells && tag && editable() ? formattedCells.filter(inArea) : [];
+    formattedCells = null;
+    if (!cells.length) {
+      return formatCommand.apply(this, arguments);
+    }
+    var tagName = tag.toUpperCase();
+    var all = cells.every(function(cell) {
+      return textsOf(cell).every(function(text) {
+        return !!util.getParentElement(text, function(element) {
+          return element.nodeName === tagName && cell.contains(element);
+        });
+      });
+    });
+    var history = core.history;
+    var push = history.push;
+    history.push = function() {};
+    try {
+      cells.forEach(function(cell) {
+        var texts = textsOf(cell);
+        if (texts.length) {
+          var last = texts[texts.length - 1];
+          core.setRange(texts[0], 0, last, last.length);
+          core.nodeChange(all ? null : util.createElement(tag), null, [tag], false);
+        }
+      });
+    } finally {
+      history.push = push;
+    }
+    core.history.push(false);
+  });
+
+  // Typing over a link's text keeps the word in the link: the first letter goes where the selection was, in the link
+  // (the engine dropped the link where it started its line), but a letter typed at a link's end goes after the link.
+  // Letters typed on from there, while the caret stays at the end of the link they began in, go into it; a click or
+  // any other key ends that.
   var typedInto = null;
   var linkOf = function(node) {
     return util.getParentElement(node, util.isAnchor);
@@ -133,24 +212,46 @@
   document.addEventListener('mousedown', function() {
     typedInto = null;
   }, true);
+  var typeInto = function(text, offset, data) {
+    text.insertData(offset, data);
+    core.setRange(text, offset + data.length, text, offset + data.length);
+    core.history.push(true);
+  };
   document.addEventListener('beforeinput', function(e) {
     var selection = window.getSelection();
-    if (!typedInto || e.inputType !== 'insertText' || !e.data || !selection.rangeCount || !selection.isCollapsed ||
-        !inArea(typedInto) || !typedInto.contains(selection.anchorNode) ||
-        !editorContent.atEdge(typedInto, selection.getRangeAt(0), false)) {
+    if (!typedInto || e.inputType !== 'insertText' || !e.data || !selection.rangeCount || !inArea(typedInto) ||
+        !core._charCount(e.data)) {
+      return;
+    }
+    var range = selection.getRangeAt(0);
+    if (!selection.isCollapsed) {
+      if (!typedInto.contains(range.startContainer) || !typedInto.contains(range.endContainer)) {
+        return;
+      }
+      e.preventDefault();
+      range.deleteContents();
+      var text = range.startContainer;
+      var offset = range.startOffset;
+      if (text.nodeType !== 3) {
+        text = document.createTextNode('');
+        range.insertNode(text);
+        offset = 0;
+      }
+      typeInto(text, offset, e.data);
+      return;
+    }
+    if (!typedInto.contains(selection.anchorNode) || !editorContent.atEdge(typedInto, range, false)) {
       return;
     }
     var last = typedInto.lastChild;
     while (last && last.nodeType === 1 && last.lastChild) {
       last = last.lastChild;
     }
-    if (!last || last.nodeType !== 3 || !core._charCount(e.data)) {
+    if (!last || last.nodeType !== 3) {
       return;
     }
     e.preventDefault();
-    last.appendData(e.data);
-    core.setRange(last, last.length, last, last.length);
-    core.history.push(true);
+    typeInto(last, last.length, e.data);
   }, true);
 
   // Over the top (or bottom) of a table that starts (or ends) the body, the library shows its bar for a new line
@@ -332,6 +433,28 @@
       }
     }
   }, true);
+
+  // A link inserted from its dialog leaves the caret after it: the library selected its text, which the next key
+  // replaced.
+  var linkMade = null;
+  var createAnchor = libraryPatch(core.plugins.anchor, 'plugins.anchor.createAnchor',
+                                  'notes the link the link dialog inserts', function() {
+    var made = createAnchor.apply(this, arguments);
+    linkMade = this.context.dialog.kind === 'link' && !this.context.dialog.updateModal ? made : null;
+    return made;
+  });
+  var closeDialog = libraryPatch(core.plugins.dialog, 'plugins.dialog.close',
+                                 'leaves the caret after the link the link dialog inserted', function() {
+    var link = linkMade;
+    linkMade = null;
+    var result = closeDialog.apply(this, arguments);
+    if (link && inArea(link)) {
+      var parent = link.parentNode;
+      var index = Array.prototype.indexOf.call(parent.childNodes, link) + 1;
+      core.setRange(parent, index, parent, index);
+    }
+    return result;
+  });
 
   // A picture, video or sound inserted from its dialog is selected by the library (a picture once it has loaded),
   // which leaves no caret: the keys that followed went nowhere. The caret stands after what went in instead, at the

@@ -79,6 +79,22 @@ const QString PictureFirst = QStringLiteral("<img src=\"x.png\" width=\"20\" hei
 const QString PictureLast = QStringLiteral("<p>text</p><p><img src=\"x.png\" width=\"20\" height=\"20\"></p>");
 // A line of a code block whose blanks a paragraph would fold, as a listing's numbers and comments stand.
 const QString CodeBlanks = QStringLiteral("<pre>1      # one</pre><p>para words</p>");
+// A link that starts its line, in each block a line can be.
+const QString LinkFirst = QStringLiteral("<p><a href=\"https://example.com/x\">Linkword</a> end1.</p>");
+const QString LinkAlone = QStringLiteral("<p><a href=\"https://example.com/x\">Linkword</a></p><p>Next</p>");
+const QString LinkFirstInItem =
+    QStringLiteral("<ul><li><a href=\"https://example.com/x\">Linkword</a> end1.</li></ul><p>Next</p>");
+const QString LinkFirstInCell = QStringLiteral("<table><tbody><tr><td><a href=\"https://example.com/x\">Linkword</a> "
+                                               "end1.</td></tr></tbody></table><p>Next</p>");
+const QString LinkFirstInHeading =
+    QStringLiteral("<h2><a href=\"https://example.com/x\">Linkword</a> end1.</h2><p>Next</p>");
+const QString ParaOne = QStringLiteral("<p>Para one</p>");
+const QString RuleFirst = QStringLiteral("<hr><p>After para</p>");
+const QString PictureFirstLines = QStringLiteral("<p><img src=\"https://example.org/a.png\" alt=\"pic\"></p>"
+                                                 "<p>Text here</p><p>Last</p>");
+const QString PictureLastLines = QStringLiteral("<p>Text here</p><p>Last</p><p><img src=\"https://example.org/a.png\" "
+                                                "alt=\"pic\"></p>");
+const QString OneTwo = QStringLiteral("<p>One two</p>");
 
 // A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
 const QString PictureAddress = QStringLiteral("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABgAAAAMCAIAAAD3Uuoi"
@@ -128,8 +144,9 @@ private slots:
     // cells, those named for a code block, a list or a quotation, those of the pictures the toolbar's dialog inserts
     // and of typing over a selection, those of the toolbar's other inserts (videos, sounds and rules), those of
     // copying, cutting and dragging in the body, those of selections and clicks at an element's edge (a link's
-    // text, a list after a line, cells, a code block's lines, a picture), those of keys typed while a command runs,
-    // those of typing in the code view, and the others.
+    // text, a list after a line, cells, a code block's lines, a picture), those of keys typed during a command, those
+    // of typing in the code view, those of where keys and formats land after an Open, a select-all or on a caret,
+    // those of typing over and after links, and the others.
     void tablesAndCells_data() { addRows(Part::TablesAndCells); }
     void tablesAndCells() { gestures(); }
     void codeBlocksListsAndQuotations_data() { addRows(Part::CodeBlocksListsAndQuotations); }
@@ -148,6 +165,10 @@ private slots:
     void keysWhileACommandRuns() { gestures(); }
     void typingInTheCodeView_data() { addRows(Part::CodeView); }
     void typingInTheCodeView() { gestures(); }
+    void keysWhereTheCaretShows_data() { addRows(Part::Caret); }
+    void keysWhereTheCaretShows() { gestures(); }
+    void typingOverAndAfterLinks_data() { addRows(Part::Links); }
+    void typingOverAndAfterLinks() { gestures(); }
 
 private:
     enum class Part {
@@ -159,6 +180,8 @@ private:
         Edges,
         Keys,
         CodeView,
+        Caret,
+        Links,
         Others
     };
     static void addRows(Part part);
@@ -259,7 +282,8 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   Alt+E LETTER           the Edit menu opened from the keys and its item of that underlined letter chosen (C for
 //                          Copy, T for Cut, ...), the keys handed to the window as the system hands them
 //   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Left, Right, Escape,
-//                          Shift+Down, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A
+//                          Shift+Down, Shift+Home, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A,
+//                          Ctrl+B, Tab
 //   type TEXT              typing, capitals with Shift held as a person holds it
 //   drag PLACE to PLACE    the left button pressed at one place, moved and released at the other
 //   drag PLACE to PLACE outside   the same, but the button released over the title field, out of the view
@@ -271,6 +295,7 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   code view button typing TEXT   the same, with the letters typed one at each turn of the event loop from the click
 //                          on, handed to the window as the system hands them, as a person types on at once
 //   code view holds TEXT   no gesture: the code view shows the text
+//   code view lacks TEXT   no gesture: the code view shows a text without it
 //   clipboard lacks TEXT   no gesture: the clipboard's HTML does not hold the text
 //   clipboard text TEXT    no gesture: the clipboard's plain text is the text
 //   clip HTML              the clipboard holds the HTML (for a Ctrl+V that follows)
@@ -325,6 +350,7 @@ void TestWindowMainGestures::step(const QString& gesture) {
             {QStringLiteral("Right"), {Qt::Key_Right, {}}},
             {QStringLiteral("Escape"), {Qt::Key_Escape, {}}},
             {QStringLiteral("Shift+Down"), {Qt::Key_Down, Qt::ShiftModifier}},
+            {QStringLiteral("Shift+Home"), {Qt::Key_Home, Qt::ShiftModifier}},
             {QStringLiteral("Ctrl+End"), {Qt::Key_End, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+Z"), {Qt::Key_Z, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+Y"), {Qt::Key_Y, Qt::ControlModifier}},
@@ -332,6 +358,8 @@ void TestWindowMainGestures::step(const QString& gesture) {
             {QStringLiteral("Ctrl+C"), {Qt::Key_C, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+X"), {Qt::Key_X, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+A"), {Qt::Key_A, Qt::ControlModifier}},
+            {QStringLiteral("Ctrl+B"), {Qt::Key_B, Qt::ControlModifier}},
+            {QStringLiteral("Tab"), {Qt::Key_Tab, {}}},
         };
         for (const auto& key : keys) {
             if (key.first == rest) {
@@ -406,12 +434,14 @@ void TestWindowMainGestures::step(const QString& gesture) {
                 return next == text.size() && editor()->View() != before;
             },
             60000));
-    } else if (gesture.startsWith(QLatin1String("code view holds "))) {
+    } else if (gesture.startsWith(QLatin1String("code view holds ")) ||
+               gesture.startsWith(QLatin1String("code view lacks "))) {
         const QString shown =
             editor()
                 ->ExecuteJavaScriptSyncText(QStringLiteral("editor.core.options.codeMirrorEditor.getValue()"))
                 .value_or(QString());
-        QVERIFY2(shown.contains(gesture.mid(16)), qPrintable(shown));
+        const bool holds = gesture.startsWith(QLatin1String("code view holds "));
+        QVERIFY2(!shown.isEmpty() && shown.contains(gesture.mid(16)) == holds, qPrintable(shown));
     } else if (gesture.startsWith(QLatin1String("clipboard lacks "))) {
         const QString html = QGuiApplication::clipboard()->mimeData()->html();
         QVERIFY2(!html.contains(gesture.mid(16)), qPrintable(html));
@@ -571,7 +601,7 @@ void TestWindowMainGestures::addRows(Part part) {
         {"copied, a word cut and pasted by the Edit menu", TwoLines, "double-click last letter of p:first-child; menu EditCut; click end of p:last-child; menu EditPaste", "!First line|Second lineline", "p p"},
         {"copied, the whole body with a linked picture", PictureBetween, "click end of p:last-child; key Ctrl+A; key Ctrl+C; click end of p:last-child; key Ctrl+V", "NextBefore", "p div p p div p"},
         {"edge, typing over a link's whole text dragged", LinkWords, "drag before linkword in a to after here in a; type NEWTEXT", "Some NEWTEXT after", "p", "<a href=\"https://example.org/\">NEWTEXT</a>"},
-        {"edge, typing over a link's text after the link dialog", PlainWords, "drag before words in p to after words in p; click button link; type https://example.org/; key Enter; type LNK", "Some LNK here", "p", "<a href=\"https://example.org/\">LNK</a>"},
+        {"edge, typing over a link's text after the link dialog", PlainWords, "drag before words in p to after words in p; click button link; type https://example.org/; key Enter; drag before words in a to after words in a; type LNK", "Some LNK here", "p", "<a href=\"https://example.org/\">LNK</a>"},
         {"edge, lines pasted at the end of a line a list follows", LinesBeforeList, "drag before beta in p:first-child to after gamma in p:nth-child(2); key Ctrl+C; click end of p:nth-child(3); key Ctrl+V", "beta|gamma", "p p p p p ul", "<p>target para</p><p>beta</p><p>gamma</p><ul><li>list item</li></ul>"},
         {"edge, lines and a picture pasted at the end of a line a list follows", PictureBeforeList, "drag before beta in p:first-child to after gamma in p:nth-child(3); key Ctrl+C; click end of p:nth-child(4); key Ctrl+V", "beta|gamma", "p div p p p div p ul", "<p>target para</p><p>beta</p>|<img|<p>gamma</p><ul><li>list item</li></ul>"},
         {"edge, cells dragged across and copied", TableBetween, "clip <p>Old</p>; drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+C; clipboard text a1\tb1\na2\tb2; click end of p:last-child; key Ctrl+V", "!Old|b2", "p table p table p", "a1|b2|Below|a1|b1|a2|b2"},
@@ -602,6 +632,25 @@ void TestWindowMainGestures::addRows(Part part) {
         {"keys, typed after an Open from the clipboard", TwoLines, "open from clipboard; type Typed", "TypedFirst line|Second line", "p p"},
         {"keys, typed after an Open of a table first from a file", TableFirst, "type EDITMARK", "EDITMARK|a1|after para", "p table p", "EDITMARK|<table"},
         {"keys, typed after an Open of a table first from the clipboard", TableFirst, "open from clipboard; type EDITMARK", "EDITMARK|a1|after para", "p table p", "EDITMARK|<table"},
+        {"link, typed over where it starts its line, double-clicked", LinkFirst, "double-click last letter of a; type NEW", "NEW end1.", "p", "<p><a href=\"https://example.com/x\">NEW</a> end1.</p>"},
+        {"link, typed over where it starts its line, dragged", LinkFirst, "drag before Linkword in a to after Linkword in a; type NEW", "NEW end1.", "p", "<p><a href=\"https://example.com/x\">NEW</a> end1.</p>"},
+        {"link, typed over alone on its line", LinkAlone, "double-click last letter of a; type NEW", "NEW|Next", "p p", "<p><a href=\"https://example.com/x\">NEW</a></p><p>Next</p>"},
+        {"link, typed over where it starts a list item", LinkFirstInItem, "double-click last letter of a; type NEW", "NEW end1.", "ul p", "<li><a href=\"https://example.com/x\">NEW</a> end1.</li>"},
+        {"link, typed over where it starts a cell", LinkFirstInCell, "double-click last letter of a; type NEW", "NEW end1.", "table p", "<a href=\"https://example.com/x\">NEW</a> end1."},
+        {"link, typed over where it starts a heading", LinkFirstInHeading, "drag before Linkword in a to after Linkword in a; type NEW", "NEW end1.", "h2 p", "<h2><a href=\"https://example.com/x\">NEW</a> end1.</h2>"},
+        {"link, from the dialog in a line's middle and typing after it", ParaOne, "click after Para in p; click button link; type https://example.com/l; key Tab; key Tab; type LinkText; key Enter; type AFTER", "ParaLinkTextAFTER one", "p", "<p>Para<a href=\"https://example.com/l\">LinkText</a>AFTER one</p>"},
+        {"link, from the dialog at a line's end and typing after it", ParaOne, "click end of p; click button link; type https://example.com/l; key Tab; key Tab; type LinkText; key Enter; type AFTER", "Para oneLinkTextAFTER", "p", "<p>Para one<a href=\"https://example.com/l\">LinkText</a>AFTER</p>"},
+        {"link, from the dialog over a selected word and typing after it", ParaOne, "double-click last letter of p; click button link; type https://example.com/l; key Enter; type AFTER", "Para oneAFTER", "p", "<p>Para <a href=\"https://example.com/l\">one</a>AFTER</p>"},
+        {"caret, typing after an Open of a rule first from a file", RuleFirst, "type TYPED", "TYPEDAfter para", "hr p", "<hr><p>TYPEDAfter para</p>"},
+        {"caret, typing after an Open of a rule first from the clipboard", RuleFirst, "open from clipboard; type TYPED", "TYPEDAfter para", "hr p", "<hr><p>TYPEDAfter para</p>"},
+        {"caret, Ctrl+A and Ctrl+V with a picture first", PictureFirstLines, "clip <p>Pasted</p>; click end of p:last-child; key Ctrl+A; key Ctrl+V", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},
+        {"caret, Ctrl+A and Edit > Paste with a picture first", PictureFirstLines, "clip <p>Pasted</p>; click end of p:last-child; key Ctrl+A; menu EditPaste", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},
+        {"caret, Ctrl+A and Ctrl+V with a picture last", PictureLastLines, "clip <p>Pasted</p>; click end of p:first-child; key Ctrl+A; key Ctrl+V", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},
+        {"caret, Ctrl+B with nothing typed", OneTwo, "click end of p; key Ctrl+B; code view button; code view lacks \xe2\x80\x8b; code view button", "One two", "p", "<p>One two</p>"},
+        {"caret, Ctrl+B with nothing typed and the line copied", OneTwo, "click end of p; key Ctrl+B; key Shift+Home; key Ctrl+C; clipboard lacks \xe2\x80\x8b", "One two", "p", "<p>One two</p>"},
+        {"caret, Ctrl+B and typing", OneTwo, "click end of p; key Ctrl+B; type Bold", "One twoBold", "p", "<p>One two<strong>Bold</strong></p>"},
+        {"caret, Ctrl+B over dragged cells", TableLast, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+B", "a1|b2", "p table", "<strong>a1</strong>|<strong>b1</strong>|<strong>a2</strong>|<strong>b2</strong>"},
+        {"caret, the Bold button over dragged cells", TableLast, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; click button bold", "a1|b2", "p table", "<strong>a1</strong>|<strong>b1</strong>|<strong>a2</strong>|<strong>b2</strong>"},
         {"copied, a word dragged", TwoLines, "double-click last letter of p:first-child; drag selection last letter of p:first-child to end of p:last-child", "!First line|line", "p p"},
     };
     // clang-format on
@@ -618,6 +667,8 @@ void TestWindowMainGestures::addRows(Part part) {
                : startsWithAny({"edge"})                            ? Part::Edges
                : startsWithAny({"keys"})                            ? Part::Keys
                : startsWithAny({"code view"})                       ? Part::CodeView
+               : startsWithAny({"caret"})                           ? Part::Caret
+               : startsWithAny({"link"})                            ? Part::Links
                                                                     : Part::Others;
     };
     for (const Row& row : rows) {
