@@ -134,15 +134,15 @@ window.editorContent = (function() {
     return !onlyContents && core.options.fullPage ? serialise.apply(core, arguments) : body();
   });
 
-  // The library's marks of the moment: the selection class it gives the link whose controller shows, its own
+  // The library's marks of the moment: the selection class it gives the link or rule whose controller shows, its own
   // attribute on the link of a picture, and the zero-width spaces it puts in as places for the caret. They are the
   // editor's, not the page's: what the host reads and what the code view shows leave them out, while the library
   // (its undo steps keep the caret's place by them) goes on seeing them. Only what the library itself put there is
   // taken out: a class, an attribute or a character the page had stays.
   var marks = (function() {
     var zeroWidth = util.zeroWidthSpace;
-    // Text nodes the library made holding a zero-width space, links it gave its selection class, and links it
-    // gave its picture attribute.
+    // Text nodes the library made holding a zero-width space, links and rules it gave its selection class, and links
+    // it gave its picture attribute.
     var placeholders = new Set();
     var selected = new Set();
     var pictureLinks = new Set();
@@ -190,6 +190,19 @@ window.editorContent = (function() {
         } else {
           selected.add(anchor);
         }
+      });
+    // So it does to a rule the caret stands at (the first thing in a body that a rule starts, after opening).
+    var isRule = function(element) {
+      return !!element && element.nodeType === 1 && element.localName === 'hr';
+    };
+    var activeRule = libraryPatch(core.plugins.horizontalRule, 'plugins.horizontalRule.active',
+      'notes the selection class it gives a rule, kept out of the body', function(element) {
+        var own = isRule(element) && util.hasClass(element, 'on');
+        var result = activeRule.apply(this, arguments);
+        if (isRule(element) && !own && util.hasClass(element, 'on')) {
+          selected.add(element);
+        }
+        return result;
       });
     var image = core.plugins.image;
     var renderLink = libraryPatch(image, 'plugins.image.onRender_link',
