@@ -1500,8 +1500,15 @@ options.plugins.push((function() {
     };
     edge(line, 'lastChild', /[\t\n\f\r ]+$/);
     edge(rest, 'firstChild', /^[\t\n\f\r ]+/);
+    // A part that goes leaves its id (the line's: the copy has none) to what stands where the line started, the
+    // picture, frame, video or sound that started it, else to the words after it: a division of a documentation
+    // generator's figure is the target of the page's links.
     [line, rest].forEach(function(part) {
       if (!showsSomething(part)) {
+        var heir = !moved.id ? moved : rest.parentNode && rest !== part && !rest.id ? rest : null;
+        if (part.id && heir) {
+          heir.id = part.id;
+        }
         parent.removeChild(part);
       }
     });
