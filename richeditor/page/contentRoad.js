@@ -23,6 +23,32 @@ window.editorContent = (function() {
     return editor.getContext().element.wysiwyg;
   };
 
+  // Whether the range holds all the body shows a reader: no words outside it, nor a picture, frame, video, sound,
+  // canvas, rule or drawing not wholly in it.
+  var holdsAllSeen = function(range) {
+    var root = area();
+    var shown = /[^\s\u200B]/;
+    var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT);
+    var whole = document.createRange();
+    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (node.nodeType === 3) {
+        var outside = !range.intersectsNode(node) ? node.data :
+          (node === range.startContainer ? node.data.slice(0, range.startOffset) : '') +
+          (node === range.endContainer ? node.data.slice(range.endOffset) : '');
+        if (shown.test(outside)) {
+          return false;
+        }
+      } else if (/^(img|iframe|video|audio|canvas|hr|svg)$/.test(node.localName)) {
+        whole.selectNode(node);
+        if (range.compareBoundaryPoints(Range.START_TO_START, whole) > 0 ||
+            range.compareBoundaryPoints(Range.END_TO_END, whole) < 0) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+
   // At every step of the history the library checks its records of the pictures, videos and sounds against the body,
   // looking through every one of them for each record: a body of a thousand pictures took seconds a step. Each is
   // looked up once; when every record has its element the library's check ends there as well.
@@ -1008,6 +1034,7 @@ window.editorContent = (function() {
     },
     holdsNothing: emptyLine,
     atEdge: atEdge,
+    holdsAllSeen: holdsAllSeen,
     textLength: function(element) {
       if (element !== refresh()) {
         return measure(element);

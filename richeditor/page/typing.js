@@ -58,10 +58,14 @@
     }
     if (!selection.isCollapsed) {
       // A selection that starts outside any line (all of a body that a picture starts) is the key's to replace, or
-      // to delete: the engine would type at its end and keep it, and deletes nothing of it.
-      if (range.startContainer !== area()) {
+      // to delete: the engine would type at its end and keep it, and deletes nothing of it. So is all of a body
+      // that a table starts or ends: the engine deleted some of its cells whole and left others with their words.
+      var inTable = util.getParentElement(range.startContainer, util.isCell) ||
+        util.getParentElement(range.endContainer, util.isCell);
+      if (range.startContainer !== area() && !(inTable && editorContent.holdsAllSeen(range))) {
         return;
       }
+      range.selectNodeContents(area());
       range.deleteContents();
       range.collapse(true);
       selection.removeAllRanges();
@@ -91,7 +95,7 @@
 
   // Selecting all selects the body as it stands: where a picture, frame or video starts (or ends) the body, the
   // library put an empty line before (or after) it to hold an end of its selection, so that a page only selected
-  // and copied had changed.
+  // and copied had changed; a rule that ends the body it left out of the selection, and so out of a copy.
   var commandHandler = libraryPatch(core, 'core.commandHandler', 'selecting all adds no line to the body',
                                     function(target, command) {
     var element = area();
@@ -100,8 +104,11 @@
         return current.childNodes.length === 0 || current.nodeType === 3;
       }, atEnd) || edge;
     };
+    var holdsNoCaret = function(node) {
+      return util.isMedia(node) || node.nodeName === 'HR';
+    };
     if (command !== 'selectAll' || !element.firstChild ||
-        !util.isMedia(endsIn(element.firstChild, false)) && !util.isMedia(endsIn(element.lastChild, true))) {
+        !holdsNoCaret(endsIn(element.firstChild, false)) && !holdsNoCaret(endsIn(element.lastChild, true))) {
       return commandHandler.apply(this, arguments);
     }
     var whole = document.createRange();
