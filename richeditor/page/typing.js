@@ -185,6 +185,51 @@
     return line;
   });
 
+  // Enter at the end of a code block whose last line ends inside an inline element (a highlighter's span) makes
+  // its new line after that element, as at the end of a plain code block: the library put the line breaks inside
+  // the element, where it does not see the block's empty last line, so Enter twice added a line break again and left
+  // an empty line in the block instead of leaving it.
+  var endOfBlockIn = null;
+  document.addEventListener('keydown', function(e) {
+    endOfBlockIn = null;
+    var selection = window.getSelection();
+    if (e.key !== 'Enter' || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey || !inArea(e.target) || !editable() ||
+        !selection.rangeCount || !selection.isCollapsed) {
+      return;
+    }
+    var node = selection.anchorNode;
+    var block = util.getFreeFormatElement(node, null);
+    var length = node.nodeType === 3 ? node.length : node.childNodes.length;
+    if (!block || node === block || util.isClosureFreeFormatElement(block) || selection.anchorOffset < length) {
+      return;
+    }
+    var top = node;
+    for (; top.parentNode !== block; top = top.parentNode) {
+      if (top.nextSibling) {
+        return;
+      }
+    }
+    if (top.nodeType === 1 && !top.nextSibling && (util.isTextStyleElement(top) || util.isAnchor(top))) {
+      endOfBlockIn = top;
+    }
+  }, true);
+  window.addEventListener('keydown', function() {
+    var top = endOfBlockIn;
+    endOfBlockIn = null;
+    var breaks = [];
+    for (var last = top && top.lastChild; last && util.isBreak(last); last = last.previousSibling) {
+      breaks.unshift(last);
+    }
+    if (!breaks.length || !top.parentNode) {
+      return;
+    }
+    breaks.forEach(function(lineBreak) {
+      top.parentNode.appendChild(lineBreak);
+    });
+    var end = breaks[breaks.length - 1];
+    core.setRange(end, 1, end, 1);
+  });
+
   // Enter on the empty last item of a list leaves the list for a paragraph: the library names the new line after the
   // block beside the list (after a heading, a heading).
   var leavingList = false;
