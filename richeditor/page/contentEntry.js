@@ -375,8 +375,8 @@ options.plugins.push((function() {
       return isInline(element) || line.test(element.localName) || /^(td|th)$/.test(element.localName);
     };
     // Nothing a reader sees stands before the node in its parent. Each node of a run asks once for all of it: what
-    // stood before a node answered for it and for every node passed on the way there. Only a blank text that takes an
-    // id becomes something a reader sees.
+    // stood before a node answered for it and for every node passed on the way there. No node's answer changes: a
+    // blank text takes no id (see hold).
     var startsKnown = new Map();
     var starts = function(node) {
       var passed = [node];
@@ -445,8 +445,10 @@ options.plugins.push((function() {
           placed.add(target);
           return true;
         }
+        // Blanks alone, beside the picture a figure starts with, would make a line of their own that a reader sees
+        // empty: the id goes on to what a reader sees.
         if (!meaningful(node)) {
-          startsKnown.clear();
+          return false;
         }
         var span = node.ownerDocument.createElement('span');
         span.id = id;

@@ -355,6 +355,13 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
                     "<p><a href=\"#id3\">3</a> <a href=\"#f2\">2</a> <a href=\"#f3\">3</a> <a href=\"#f4\">4</a> "
                     "<a href=\"#f5\">5</a></p>"))
         << QString() << QString() << false << QStringList() << QString() << QStringList();
+    // A figure of a documentation generator, its tags on lines of their own: the blank beside the picture makes no
+    // line of its own to hold the figure's id, which goes to its caption.
+    QTest::newRow("a figure with an id, its tags on lines of their own")
+        << page(head, QStringLiteral("<figure id=\"id4\">\n<img src=\"https://example.org/b.png\" alt=\"b\">\n"
+                                     "<figcaption>\n<p>Cap</p>\n</figcaption>\n</figure><p><a href=\"#id4\">4</a></p>"))
+        << QString() << QString() << false << QStringList{QStringLiteral("</figure></div><p id=\"id4\">Cap</p>")}
+        << QString() << QStringList();
     // Shapes whose first save the next opening read otherwise: a numbered list's start and a division between its
     // items, line ends written as references in words, blanks around an element that goes, a six-digit escape typed
     // into the style sheet.
