@@ -216,8 +216,13 @@
   window.addEventListener('keydown', function() {
     var top = endOfBlockIn;
     endOfBlockIn = null;
+    // The breaks went in at the end of the innermost element the line ended in.
+    var inner = top;
+    while (inner && inner.lastChild && inner.lastChild.nodeType === 1 && !util.isBreak(inner.lastChild)) {
+      inner = inner.lastChild;
+    }
     var breaks = [];
-    for (var last = top && top.lastChild; last && util.isBreak(last); last = last.previousSibling) {
+    for (var last = inner && inner.lastChild; last && util.isBreak(last); last = last.previousSibling) {
       breaks.unshift(last);
     }
     if (!breaks.length || !top.parentNode) {
