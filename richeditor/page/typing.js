@@ -60,8 +60,10 @@
       // A selection that starts outside any line (all of a body that a picture starts) is the key's to replace, or
       // to delete: the engine would type at its end and keep it, and deletes nothing of it. So is all of a body
       // that a table starts or ends: the engine deleted some of its cells whole and left others with their words.
-      var inTable = util.getParentElement(range.startContainer, util.isCell) ||
-        util.getParentElement(range.endContainer, util.isCell);
+      var first = area().firstElementChild;
+      var last = area().lastElementChild;
+      var inTable = first && first.nodeName === 'TABLE' && first.contains(range.startContainer) ||
+        last && last.nodeName === 'TABLE' && last.contains(range.endContainer);
       if (range.startContainer !== area() && !(inTable && editorContent.holdsAllSeen(range))) {
         return;
       }
