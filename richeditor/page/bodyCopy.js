@@ -40,6 +40,13 @@ window.bodyCopy = (function() {
     if (!range || range.collapsed || !root.contains(range.commonAncestorContainer)) {
       return null;
     }
+    // A selection of all the body a reader sees (selecting all selects from the first words to the last) is a copy
+    // of the whole body, with the blocks that hold all of it (a list, a quotation, a division and its class) and
+    // what ends it.
+    if (range.commonAncestorContainer !== root && editorContent.holdsAllSeen(range)) {
+      range = document.createRange();
+      range.selectNodeContents(root);
+    }
     var fragment = range.cloneContents();
     var live = rangeNodes(range);
     var copies = [];
@@ -55,10 +62,13 @@ window.bodyCopy = (function() {
         return [node, copies[i]];
       });
     }
+    // The line the selection ends at the start of, empty in the copy, stays out of it; a rule or a table that ends
+    // the copy shows itself, though it holds no words.
     var last = fragment.lastChild;
     var lastLive = pairs.length && last ? live[copies.indexOf(last)] : null;
     if (lastLive && last !== fragment.firstChild && last.nodeType === 1 &&
-        (util.isFormatElement(lastLive) || util.isComponent(lastLive)) && emptyLine(last)) {
+        (util.isFormatElement(lastLive) || util.isComponent(lastLive)) && emptyLine(last) &&
+        !/^(HR|TABLE)$/.test(last.nodeName)) {
       var before = document.createRange();
       before.setStart(lastLive, 0);
       before.setEnd(range.endContainer, range.endOffset);

@@ -196,6 +196,37 @@ options.plugins.push((function() {
   // Elements a browser shows as blocks (or as the table parts and lists that stand on lines of their own), which the
   // library does not keep: their text must not run into its neighbours' once their tags go.
   var shownAsBlock = /^(address|article|aside|caption|center|colgroup|dd|details|dialog|dir|div|dl|dt|fieldset|figcaption|figure|footer|form|h[1-6]|header|hgroup|legend|li|listing|main|menu|nav|ol|optgroup|p|plaintext|pre|search|section|summary|table|tbody|td|tfoot|th|thead|tr|ul|xmp)$/;
+  // Elements a browser shows as boxes of their own in the line (a button, a list to pick from and its choices): a
+  // reader reads the words of two side by side, or of one beside words, apart, as the tabs of a page's menu. Once
+  // their tags go, a blank keeps apart the words that nothing else would.
+  var shownAsBox = /^(button|select|option)$/;
+  // The character of the line that touches the node on the side, past the inline elements it ends.
+  var touching = function(node, sibling) {
+    var at = node;
+    while (!at[sibling] && at.parentNode && at.parentNode.nodeType === 1 && isInline(at.parentNode)) {
+      at = at.parentNode;
+    }
+    var next = at[sibling];
+    if (!next || (next.nodeType !== 3 && (next.nodeType !== 1 || shownAsBlock.test(next.localName) ||
+                                          next.localName === 'br'))) {
+      return '';
+    }
+    var text = next.textContent;
+    return sibling === 'previousSibling' ? text.slice(-1) : text.charAt(0);
+  };
+  var keepApart = function(box) {
+    var words = box.textContent;
+    if (preformatted(box) || !/[^\t\n\f\r ]/.test(words)) {
+      return;
+    }
+    var seen = /[^\t\n\f\r ]/;
+    if (seen.test(touching(box, 'previousSibling')) && seen.test(words.charAt(0))) {
+      box.parentNode.insertBefore(box.ownerDocument.createTextNode(' '), box);
+    }
+    if (seen.test(touching(box, 'nextSibling')) && seen.test(words.slice(-1))) {
+      box.parentNode.insertBefore(box.ownerDocument.createTextNode(' '), box.nextSibling);
+    }
+  };
   // The elements the code view writes on lines of their own, their content on lines between their tags.
   var codeViewLines =
     /^(BLOCKQUOTE|PRE|TABLE|THEAD|TBODY|TR|TH|TD|OL|UL|IMG|IFRAME|VIDEO|AUDIO|FIGURE|FIGCAPTION|HR|BR|CANVAS|SELECT)$/i;
@@ -344,8 +375,8 @@ options.plugins.push((function() {
       return isInline(element) || line.test(element.localName) || /^(td|th)$/.test(element.localName);
     };
     // Nothing a reader sees stands before the node in its parent. Each node of a run asks once for all of it: what
-    // stood before a node answered for it and for every node passed on the way there. Only a blank text that takes an
-    // id becomes something a reader sees.
+    // stood before a node answered for it and for every node passed on the way there. No node's answer changes: a
+    // blank text takes no id (see hold).
     var startsKnown = new Map();
     var starts = function(node) {
       var passed = [node];
@@ -414,8 +445,10 @@ options.plugins.push((function() {
           placed.add(target);
           return true;
         }
+        // Blanks alone, beside the picture a figure starts with, would make a line of their own that a reader sees
+        // empty: the id goes on to what a reader sees.
         if (!meaningful(node)) {
-          startsKnown.clear();
+          return false;
         }
         var span = node.ownerDocument.createElement('span');
         span.id = id;
@@ -646,6 +679,9 @@ options.plugins.push((function() {
         if (shownAsBlock.test(name)) {
           giveUp(util, node, keeps, options.defaultTag, holders, gatherLater);
         } else {
+          if (shownAsBox.test(name)) {
+            keepApart(node);
+          }
           unwrap(node);
         }
         continue;
@@ -1466,8 +1502,15 @@ options.plugins.push((function() {
     };
     edge(line, 'lastChild', /[\t\n\f\r ]+$/);
     edge(rest, 'firstChild', /^[\t\n\f\r ]+/);
+    // A part that goes leaves its id (the line's: the copy has none) to what stands where the line started, the
+    // picture, frame, video or sound that started it, else to the words after it: a division of a documentation
+    // generator's figure is the target of the page's links.
     [line, rest].forEach(function(part) {
       if (!showsSomething(part)) {
+        var heir = !moved.id ? moved : rest.parentNode && rest !== part && !rest.id ? rest : null;
+        if (part.id && heir) {
+          heir.id = part.id;
+        }
         parent.removeChild(part);
       }
     });

@@ -23,6 +23,32 @@ window.editorContent = (function() {
     return editor.getContext().element.wysiwyg;
   };
 
+  // Whether the range holds all the body shows a reader: no words outside it, nor a picture, frame, video, sound,
+  // canvas, rule or drawing not wholly in it.
+  var holdsAllSeen = function(range) {
+    var root = area();
+    var shown = /[^\s\u200B]/;
+    var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT);
+    var whole = document.createRange();
+    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (node.nodeType === 3) {
+        var outside = !range.intersectsNode(node) ? node.data :
+          (node === range.startContainer ? node.data.slice(0, range.startOffset) : '') +
+          (node === range.endContainer ? node.data.slice(range.endOffset) : '');
+        if (shown.test(outside)) {
+          return false;
+        }
+      } else if (/^(img|iframe|video|audio|canvas|hr|svg)$/.test(node.localName)) {
+        whole.selectNode(node);
+        if (range.compareBoundaryPoints(Range.START_TO_START, whole) > 0 ||
+            range.compareBoundaryPoints(Range.END_TO_END, whole) < 0) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+
   // At every step of the history the library checks its records of the pictures, videos and sounds against the body,
   // looking through every one of them for each record: a body of a thousand pictures took seconds a step. Each is
   // looked up once; when every record has its element the library's check ends there as well.
@@ -134,15 +160,15 @@ window.editorContent = (function() {
     return !onlyContents && core.options.fullPage ? serialise.apply(core, arguments) : body();
   });
 
-  // The library's marks of the moment: the selection class it gives the link whose controller shows, its own
+  // The library's marks of the moment: the selection class it gives the link or rule whose controller shows, its own
   // attribute on the link of a picture, and the zero-width spaces it puts in as places for the caret. They are the
   // editor's, not the page's: what the host reads and what the code view shows leave them out, while the library
   // (its undo steps keep the caret's place by them) goes on seeing them. Only what the library itself put there is
   // taken out: a class, an attribute or a character the page had stays.
   var marks = (function() {
     var zeroWidth = util.zeroWidthSpace;
-    // Text nodes the library made holding a zero-width space, links it gave its selection class, and links it
-    // gave its picture attribute.
+    // Text nodes the library made holding a zero-width space, links and rules it gave its selection class, and links
+    // it gave its picture attribute.
     var placeholders = new Set();
     var selected = new Set();
     var pictureLinks = new Set();
@@ -191,6 +217,19 @@ window.editorContent = (function() {
         } else {
           selected.add(anchor);
         }
+      });
+    // So it does to a rule the caret stands at (the first thing in a body that a rule starts, after opening).
+    var isRule = function(element) {
+      return !!element && element.nodeType === 1 && element.localName === 'hr';
+    };
+    var activeRule = libraryPatch(core.plugins.horizontalRule, 'plugins.horizontalRule.active',
+      'notes the selection class it gives a rule, kept out of the body', function(element) {
+        var own = isRule(element) && util.hasClass(element, 'on');
+        var result = activeRule.apply(this, arguments);
+        if (isRule(element) && !own && util.hasClass(element, 'on')) {
+          selected.add(element);
+        }
+        return result;
       });
     var image = core.plugins.image;
     var renderLink = libraryPatch(image, 'plugins.image.onRender_link',
@@ -1001,6 +1040,7 @@ window.editorContent = (function() {
     },
     holdsNothing: emptyLine,
     atEdge: atEdge,
+    holdsAllSeen: holdsAllSeen,
     textLength: function(element) {
       if (element !== refresh()) {
         return measure(element);

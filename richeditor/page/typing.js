@@ -54,7 +54,15 @@
   // replace, or to delete: the engine would type at its end and keep it, and deletes nothing of it; a paste went in
   // before it.
   var removedOutsideLines = function(selection, range) {
-    if (range.startContainer !== area()) {
+    // All of a body that a table starts or ends is replaced whole: the engine deleted some of its cells whole and
+    // left others with their words.
+    var first = area().firstElementChild;
+    var last = area().lastElementChild;
+    var inTable = first && first.nodeName === 'TABLE' && first.contains(range.startContainer) ||
+      last && last.nodeName === 'TABLE' && last.contains(range.endContainer);
+    if (inTable && editorContent.holdsAllSeen(range)) {
+      range.selectNodeContents(area());
+    } else if (range.startContainer !== area()) {
       return false;
     }
     range.deleteContents();
@@ -114,7 +122,7 @@
 
   // Selecting all selects the body as it stands: where a picture, frame or video starts (or ends) the body, the
   // library put an empty line before (or after) it to hold an end of its selection, so that a page only selected
-  // and copied had changed.
+  // and copied had changed; a rule that ends the body it left out of the selection, and so out of a copy.
   var commandHandler = libraryPatch(core, 'core.commandHandler', 'selecting all adds no line to the body',
                                     function(target, command) {
     var element = area();
@@ -123,8 +131,11 @@
         return current.childNodes.length === 0 || current.nodeType === 3;
       }, atEnd) || edge;
     };
+    var holdsNoCaret = function(node) {
+      return util.isMedia(node) || node.nodeName === 'HR';
+    };
     if (command !== 'selectAll' || !element.firstChild ||
-        !util.isMedia(endsIn(element.firstChild, false)) && !util.isMedia(endsIn(element.lastChild, true))) {
+        !holdsNoCaret(endsIn(element.firstChild, false)) && !holdsNoCaret(endsIn(element.lastChild, true))) {
       return commandHandler.apply(this, arguments);
     }
     var whole = document.createRange();
@@ -277,6 +288,56 @@
     line.innerHTML = '<br>';
     element.parentNode.insertBefore(line, element.nextSibling);
     return line;
+  });
+
+  // Enter at the end of a code block whose last line ends inside an inline element (a highlighter's span) makes
+  // its new line after that element, as at the end of a plain code block: the library put the line breaks inside
+  // the element, where it does not see the block's empty last line, so Enter twice added a line break again and left
+  // an empty line in the block instead of leaving it.
+  var endOfBlockIn = null;
+  document.addEventListener('keydown', function(e) {
+    endOfBlockIn = null;
+    var selection = window.getSelection();
+    if (e.key !== 'Enter' || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey || !inArea(e.target) || !editable() ||
+        !selection.rangeCount || !selection.isCollapsed) {
+      return;
+    }
+    var node = selection.anchorNode;
+    var block = util.getFreeFormatElement(node, null);
+    var length = node.nodeType === 3 ? node.length : node.childNodes.length;
+    if (!block || node === block || util.isClosureFreeFormatElement(block) || selection.anchorOffset < length) {
+      return;
+    }
+    var top = node;
+    for (; top.parentNode !== block; top = top.parentNode) {
+      if (top.nextSibling) {
+        return;
+      }
+    }
+    if (top.nodeType === 1 && !top.nextSibling && (util.isTextStyleElement(top) || util.isAnchor(top))) {
+      endOfBlockIn = top;
+    }
+  }, true);
+  window.addEventListener('keydown', function() {
+    var top = endOfBlockIn;
+    endOfBlockIn = null;
+    // The breaks went in at the end of the innermost element the line ended in.
+    var inner = top;
+    while (inner && inner.lastChild && inner.lastChild.nodeType === 1 && !util.isBreak(inner.lastChild)) {
+      inner = inner.lastChild;
+    }
+    var breaks = [];
+    for (var last = inner && inner.lastChild; last && util.isBreak(last); last = last.previousSibling) {
+      breaks.unshift(last);
+    }
+    if (!breaks.length || !top.parentNode) {
+      return;
+    }
+    breaks.forEach(function(lineBreak) {
+      top.parentNode.appendChild(lineBreak);
+    });
+    var end = breaks[breaks.length - 1];
+    core.setRange(end, 1, end, 1);
   });
 
   // Enter on the empty last item of a list leaves the list for a paragraph: the library names the new line after the

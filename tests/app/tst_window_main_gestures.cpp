@@ -35,6 +35,9 @@ const QString TableBetween = QStringLiteral("<p>Before</p><table><tbody><tr><td>
                                             "<tr><td>a2</td><td>b2</td></tr></tbody></table><p>Below</p>");
 const QString CodeLast = QStringLiteral("<p>Before</p><pre>code line</pre>");
 const QString NamedCodeLast = QStringLiteral("<p>Before</p><pre id=\"listing\" class=\"code\">code line</pre>");
+// A highlighted code block, its last line ending inside a span of the highlighter's.
+const QString SpanCodeLast = QStringLiteral("<p>Before</p><pre>code <span class=\"n\">line</span></pre>");
+const QString NestedSpanCodeLast = QStringLiteral("<p>Before</p><pre>code <span class=\"n\">li<b>ne</b></span></pre>");
 const QString LinkedPicture =
     QStringLiteral("<p><a href=\"https://example.org/\"><img src=\"https://example.org/a.png\" "
                    "alt=\"pic\"></a></p><p>Next</p>");
@@ -543,6 +546,8 @@ void TestWindowMainGestures::addRows(Part part) {
         {"table, Delete at the end of the line above", TableBetween, "click end of p:first-child; key Delete; type X", "BeforeX|a1", "p table p"},
         {"code block last, Down from its end", CodeLast, "click end of pre; key Down; type After", "code lineAfter", "p pre"},
         {"code block last, Enter twice at its end", CodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p"},
+        {"code block highlighted, last, Enter twice at the end of its span", SpanCodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p", "line</span><br></pre><p>After"},
+        {"code block highlighted, last, Enter twice at the end of bold type in its span", NestedSpanCodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p", "ne</strong></span><br></pre><p>After"},
         {"code block with an id last, Enter twice at its end", NamedCodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p"},
         {"code block with an id, Enter in a line", NamedCodeLast, "click end of pre; key End; key Enter; type second", "code line|second", "p pre"},
         {"code block last, click below it", CodeLast, "click below; type After", "code lineAfter", "p pre"},

@@ -336,6 +336,32 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
                       "</head><body><p>Ended</p></body ></html>")
         << QString() << QString() << false << QStringList() << QStringLiteral("<p>Ended</p>")
         << QStringList{QStringLiteral("E"), QStringLiteral("p { color: red; }")};
+    // A rule that starts the body, where the caret stands after opening: the library marks it as selected for the
+    // moment, which is the editor's and not the page's.
+    QTest::newRow("a rule first") << page(head, QStringLiteral("<hr><p>a</p>")) << QString() << QString() << false
+                                  << QStringList{QStringLiteral("<hr><p>a</p>")} << QString() << QStringList();
+    // Figures as documentation generators write them: a division named by an id, a picture first in it, then its
+    // caption; the page's links lead to the division. So do they with a frame, a video, a sound or a table first.
+    QTest::newRow("divisions named by ids, a picture, frame, video, sound or table first")
+        << page(head,
+                QStringLiteral(
+                    "<div id=\"f1\"><img src=\"https://example.org/logo.png\"><p>Cap <a href=\"#f1\">P</a></p></div>"
+                    "<div class=\"figure\" id=\"id3\"><img src=\"https://example.org/a.png\"><p class=\"caption\">"
+                    "<span class=\"caption-text\">Cap</span></p></div>"
+                    "<div id=\"f2\"><iframe src=\"https://example.org/f.html\"></iframe><p>Frame</p></div>"
+                    "<div id=\"f3\"><video src=\"https://example.org/v.mp4\"></video><p>Video</p></div>"
+                    "<div id=\"f4\"><audio src=\"https://example.org/s.mp3\"></audio><p>Sound</p></div>"
+                    "<div id=\"f5\"><table><tbody><tr><td>cell</td></tr></tbody></table><p>Table</p></div>"
+                    "<p><a href=\"#id3\">3</a> <a href=\"#f2\">2</a> <a href=\"#f3\">3</a> <a href=\"#f4\">4</a> "
+                    "<a href=\"#f5\">5</a></p>"))
+        << QString() << QString() << false << QStringList() << QString() << QStringList();
+    // A figure of a documentation generator, its tags on lines of their own: the blank beside the picture makes no
+    // line of its own to hold the figure's id, which goes to its caption.
+    QTest::newRow("a figure with an id, its tags on lines of their own")
+        << page(head, QStringLiteral("<figure id=\"id4\">\n<img src=\"https://example.org/b.png\" alt=\"b\">\n"
+                                     "<figcaption>\n<p>Cap</p>\n</figcaption>\n</figure><p><a href=\"#id4\">4</a></p>"))
+        << QString() << QString() << false << QStringList{QStringLiteral("</figure></div><p id=\"id4\">Cap</p>")}
+        << QString() << QStringList();
     // Shapes whose first save the next opening read otherwise: a numbered list's start and a division between its
     // items, line ends written as references in words, blanks around an element that goes, a six-digit escape typed
     // into the style sheet.

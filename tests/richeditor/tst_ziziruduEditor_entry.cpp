@@ -33,6 +33,12 @@ namespace {
 // WholeCopy: set, then by the keys the whole body selected, copied, deleted and pasted back.
 enum class Road { Opening, Set, Append, PasteEvent, HostPaste, CodeView, CtrlV, Drop, WholeCopy };
 
+// The HTML as a road delivers it: ended by the marker that tells it has arrived, unless a row holds the marker's
+// words itself, inside what stands at the body's edge.
+QString delivered(const QString& html) {
+    return html.contains(QLatin1String("end of delivery")) ? html : html + QStringLiteral("<p>end of delivery</p>");
+}
+
 // A 40 x 20 picture as a data address.
 QString smallPicture() {
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(PngOf(40, 20, Qt::blue).toBase64());
@@ -394,6 +400,8 @@ private:
 
     std::unique_ptr<ReportingEditor> mEditor;
     std::unique_ptr<ReportingEditor> mOpened;
+    // The body a whole copy was made of.
+    QString mCopiedBody;
     // Answers the pictures of web addresses; there is no network.
     std::unique_ptr<PictureServer> mPictures;
     const QList<Road> mRoads{Road::Opening, Road::Set, Road::Append, Road::PasteEvent, Road::HostPaste, Road::CodeView};
@@ -423,7 +431,7 @@ void TestEditorEntry::init() {
 
 ZiziruduEditor* TestEditorEntry::deliver(Road road, const QString& html) {
     ZiziruduEditor& e = *mEditor;
-    const QString marker = QStringLiteral("<p>end of delivery</p>");
+    const QString whole = delivered(html);
     const auto arrived = [&](ZiziruduEditor& editor) {
         return WebTest::waitUntil([&] { return editor.HTML().contains(QLatin1String("end of delivery")); });
     };
@@ -431,18 +439,18 @@ ZiziruduEditor* TestEditorEntry::deliver(Road road, const QString& html) {
     case Road::Opening:
         mOpened = std::make_unique<ReportingEditor>();
         mOpened->resize(1000, 640);
-        mOpened->setHTML(html + marker);
+        mOpened->setHTML(whole);
         mOpened->show();
         if (!WebTest::waitForReady(mOpened.get(), 30000) || !arrived(*mOpened)) {
             return nullptr;
         }
         return mOpened.get();
     case Road::Set:
-        e.setHTML(html + marker);
+        e.setHTML(whole);
         break;
     case Road::Append:
         e.setHTML(QString());
-        e.Append(html + marker);
+        e.Append(whole);
         break;
     case Road::PasteEvent: {
         e.setHTML(QStringLiteral("<p><br></p>"));
@@ -452,13 +460,13 @@ ZiziruduEditor* TestEditorEntry::deliver(Road road, const QString& html) {
                            "data.setData('text/plain', 'plain'); editor.getContext().element.wysiwyg.lastElementChild"
                            ".dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true,"
                            " cancelable: true}));})();")
-                .arg(quoted(html + marker)));
+                .arg(quoted(whole)));
         break;
     }
     case Road::HostPaste: {
         e.setHTML(QStringLiteral("<p><br></p>"));
         auto* data = new QMimeData;
-        data->setHtml(html + marker);
+        data->setHtml(whole);
         QGuiApplication::clipboard()->setMimeData(data);
         e.ExecuteJavaScript(PlaceCaret);
         e.Selection()->Paste();
@@ -467,7 +475,7 @@ ZiziruduEditor* TestEditorEntry::deliver(Road road, const QString& html) {
     case Road::CtrlV: {
         e.setHTML(QStringLiteral("<p><br></p>"));
         auto* data = new QMimeData;
-        data->setHtml(html + marker);
+        data->setHtml(whole);
         QGuiApplication::clipboard()->setMimeData(data);
         e.activateWindow();
         e.setFocus();
@@ -481,16 +489,17 @@ ZiziruduEditor* TestEditorEntry::deliver(Road road, const QString& html) {
     case Road::Drop: {
         e.setHTML(QStringLiteral("<p><br></p>"));
         QMimeData data;
-        data.setHtml(html + marker);
+        data.setHtml(whole);
         data.setText(QStringLiteral("plain"));
         WebTest::drag(&e, data, WebTest::DragEnd::Drop);
         break;
     }
     case Road::WholeCopy: {
-        e.setHTML(html + marker);
+        e.setHTML(whole);
         if (!arrived(e)) {
             return nullptr;
         }
+        mCopiedBody = settledBody(QStringLiteral("end of delivery"));
         e.activateWindow();
         e.setFocus();
         e.ExecuteJavaScript(PlaceCaret);
@@ -515,8 +524,7 @@ ZiziruduEditor* TestEditorEntry::deliver(Road road, const QString& html) {
     }
     case Road::CodeView:
         e.setView(Views::Code);
-        e.ExecuteJavaScript(
-            QStringLiteral("editor.core.options.codeMirrorEditor.setValue(%1);").arg(quoted(html + marker)));
+        e.ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.setValue(%1);").arg(quoted(whole)));
         e.setView(Views::Visual);
         break;
     }
@@ -540,6 +548,13 @@ void TestEditorEntry::blanksBetweenInlineElementsStay_data() {
     QTest::newRow("at the ends of lines") << "<p><b>a</b> <i>b</i></p>\n<p><u>c</u> <sub>d</sub></p>"
                                           << "a b\n\nc d";
     QTest::newRow("a non-breaking space") << "<p><b>a</b>&nbsp;<i>b</i></p>" << QStringLiteral("a\u00a0b");
+    // Buttons side by side, as a page's tabs: each a box of its own to a reader, whose words a blank keeps apart
+    // once their tags go; one where a blank stands already, or none is needed, takes none.
+    QTest::newRow("buttons side by side") << "<p><button>All Methods</button><button>Instance Methods</button></p>"
+                                          << "All Methods Instance Methods";
+    QTest::newRow("buttons beside words, bold type and blanks")
+        << "<p>Show:<button>One</button> <button><b>Two</b></button><b><button>Three</button></b>(3)</p>"
+        << "Show: One Two Three (3)";
     // The library sets a picture apart in a block of its own, between the words before and after it.
     QTest::newRow("a picture beside text") << "<p><b>a</b> <img src=\"" + smallPicture() + "\"> <i>b</i></p>"
                                            << "a\n\nb";
@@ -1674,6 +1689,21 @@ void TestEditorEntry::readersReadThePageAndItsLinksLeadWhereTheyLed() {
 void TestEditorEntry::aWholeBodyCopiedAndPastedBackReadsAsItWas_data() {
     readersReadThePageAndItsLinksLeadWhereTheyLed_data();
     addLinkTargetRows();
+    // Shapes at the body's edges, the marker that ends a delivery inside them: what holds the whole body, and what
+    // ends it.
+    QTest::newRow("a table of code blocks, as a highlighter numbers lines")
+        << "<table class=\"highlighttable\"><tbody><tr><td><pre>1\n2</pre></td><td><pre>a = 1\nb = 2</pre></td></tr>"
+           "</tbody></table>";
+    QTest::newRow("a table of code blocks holding the whole body")
+        << "<table><tbody><tr><td><pre>1\n2</pre></td><td><pre>a\nb</pre><p>end of delivery</p></td></tr></tbody>"
+           "</table>";
+    QTest::newRow("a rule at the body's end") << "<p>a</p><p>end of delivery</p><hr>";
+    QTest::newRow("a list holding the whole body") << "<ul><li>a</li><li>end of delivery</li></ul>";
+    QTest::newRow("a quotation holding the whole body") << "<blockquote><p>a</p><p>end of delivery</p></blockquote>";
+    QTest::newRow("a highlighted code block holding the whole body")
+        << "<div class=\"highlight\"><pre>x = 1\n  end of delivery</pre></div>";
+    QTest::newRow("a division with a class holding a list")
+        << "<div class=\"x\"><ul><li>a</li><li>end of delivery</li></ul></div>";
 }
 
 // The body opened, then by the keys selected whole, copied, deleted and pasted back, reads as the page did, as
@@ -1684,8 +1714,7 @@ void TestEditorEntry::aWholeBodyCopiedAndPastedBackReadsAsItWas() {
 
 void TestEditorEntry::readAlong(const QList<Road>& roads, bool trips) {
     QFETCH(QString, html);
-    const QString marker = QStringLiteral("<p>end of delivery</p>");
-    const QString lines = evaluated(ReadLines, html + marker);
+    const QString lines = evaluated(ReadLines, delivered(html));
     const QString targets = evaluated(FoundTargets, html);
     const QString repeated = evaluated(RepeatedIds, html);
     const QString marks = evaluated(SeenMarks, html);
@@ -1703,6 +1732,12 @@ void TestEditorEntry::readAlong(const QList<Road>& roads, bool trips) {
                  qPrintable(where + QStringLiteral("\nreads\n") + shownInArea(*editor, ReadLines) +
                             QStringLiteral("\nnot\n") + lines));
         QVERIFY2(evaluated(ReadLines, editor->HTML()) == lines, qPrintable(where));
+        // A copy of the whole body pasted over it gives the body it was made of: the blocks that hold or end it,
+        // their classes and ids included.
+        if (road == Road::WholeCopy) {
+            WebTest::waitUntil([&] { return editor->HTML() == mCopiedBody; });
+            QCOMPARE(editor->HTML(), mCopiedBody);
+        }
         QVERIFY2(shownSaved(*editor, SeenMarks) == marks,
                  qPrintable(where + QStringLiteral("\nshows\n") + shownSaved(*editor, SeenMarks) +
                             QStringLiteral("\nnot\n") + marks));
@@ -1725,6 +1760,7 @@ void TestEditorEntry::readAlong(const QList<Road>& roads, bool trips) {
         return;
     }
     init();
+    const QString marker = QStringLiteral("<p>end of delivery</p>");
     mEditor->setHTML(html + marker);
     const QString set = settledBody(marker);
     for (int trip = 1; trip <= 3; ++trip) {
