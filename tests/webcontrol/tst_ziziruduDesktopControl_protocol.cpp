@@ -99,6 +99,8 @@ void TestProtocol::escapeString_data() {
     QTest::newRow("tab stays") << "\t"
                                << "\t";
     QTest::newRow("non-ASCII stays") << QString::fromUtf8("é😀") << QString::fromUtf8("é😀");
+    // The engine would end the script at a NUL; before a digit, "\0" would be an octal escape.
+    QTest::newRow("NUL as a hex escape") << QStringLiteral("a") + QChar(0) + QStringLiteral("1") << "a\\x001";
 }
 
 void TestProtocol::escapeString() {
