@@ -72,7 +72,7 @@ bool App::UnhandledException(const std::exception_ptr&, const QStringList& stack
     // From here the program ends: a window closed while the report is shown asks nothing.
     mEndingWithoutAsking = true;
     ShowFailure(message);
-    QCoreApplication::exit(0);
+    endUnlessSignalled(0);
     return true;
 }
 
@@ -83,7 +83,7 @@ void App::EndForUnwritablePages(const QString& folder, const QString& reason) {
     std::fflush(stderr);
     mEndingWithoutAsking = true;
     ShowFailure(message);
-    QCoreApplication::exit(1);
+    endUnlessSignalled(1);
 }
 
 void App::EndOnSignals() {
@@ -91,15 +91,24 @@ void App::EndOnSignals() {
 }
 
 void App::EndForSignal(int signalNumber) {
-    if (mEndingWithoutAsking) {
+    if (mEndingForSignal) {
         return;
     }
     // Whoever sends it (the session ending, a service manager, a terminal closing, Ctrl+C) waits for an end within
-    // seconds; a question about unsaved work that nobody may see would keep it waiting, so none is asked.
+    // seconds; a question about unsaved work that nobody may see would keep it waiting, so none is asked, and a
+    // failure report being shown (at start-up too) is closed.
+    mEndingForSignal = true;
     mEndingWithoutAsking = true;
     closeAllWindows();
-    // After the windows' own exit, which has no signal to tell of.
+    // After the windows' own exit, which has no signal to tell of. Every event loop ends, a message box's too.
     QCoreApplication::exit(128 + signalNumber);
+}
+
+void App::endUnlessSignalled(int exitCode) {
+    // A signal that came while the report was shown has ended the program with its own code.
+    if (!mEndingForSignal) {
+        QCoreApplication::exit(exitCode);
+    }
 }
 
 void App::ShowFailure(const QString& message) {

@@ -63,6 +63,9 @@ private:
     MessageSink mMessageSink;
     // Ends the program for a signal that came: see EndOnSignals.
     void EndForSignal(int signalNumber);
+    // Ends the event loop with the code, once a failure was reported, unless a signal ended it meanwhile.
+    void endUnlessSignalled(int exitCode);
 
     bool mEndingWithoutAsking = false;
+    bool mEndingForSignal = false;
 };

@@ -14,6 +14,8 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -100,9 +102,10 @@ int openRegularFile(const QString& path) {
 
 // Where a write goes: the folder, held open, and the name in it, with every link on the way followed (relative ones
 // from the link's folder) whether or not a file is there at the end. Each folder on the way is opened without
-// following a link, so one swapped in after it was looked at is not gone through. A link in a sticky folder that
-// others may write to is followed only when it is the user's own or the folder owner's, as the system does where it
-// protects such links, whatever the machine's setting: another user may make any name there.
+// following a link, so one swapped in after it was looked at is not gone through. A link in a folder that others
+// may write to (its group, as a group's shared folder, or everyone), sticky or not, is followed only when it is the
+// user's own or the folder owner's, as the system does in a sticky one where it protects such links, whatever the
+// machine's setting: another user may make any name there.
 struct Destination {
     int folder = -1;       // the folder, opened for finding names in it only
     QByteArray folderName; // its name, with no link in it
@@ -148,8 +151,7 @@ void followLinks(const QByteArray& absolute, Destination& to) {
                 to.error = errno;
                 return;
             }
-            if ((folder.st_mode & S_ISVTX) && (folder.st_mode & (S_IWGRP | S_IWOTH)) && info.st_uid != ::geteuid() &&
-                info.st_uid != folder.st_uid) {
+            if ((folder.st_mode & (S_IWGRP | S_IWOTH)) && info.st_uid != ::geteuid() && info.st_uid != folder.st_uid) {
                 to.error = EACCES;
                 to.refusedLink = (to.folderName == "/" ? QByteArray() : to.folderName) + "/" + part;
                 return;
@@ -236,16 +238,16 @@ std::optional<QByteArrayList> attributeNames(const std::function<ssize_t(char*, 
 
 // Gives the new file the old one's extended attributes (its access list too) and only those. False when one of
 // them cannot be given.
-bool copyAttributes(const QByteArray& from, int to) {
+bool copyAttributes(int from, int to) {
     const std::optional<QByteArrayList> names =
-        attributeNames([&](char* buffer, size_t size) { return ::llistxattr(from.constData(), buffer, size); });
+        attributeNames([&](char* buffer, size_t size) { return ::flistxattr(from, buffer, size); });
     if (!names) {
         return false;
     }
     for (const QByteArray& name : *names) {
-        const ssize_t size = ::lgetxattr(from.constData(), name.constData(), nullptr, 0);
+        const ssize_t size = ::fgetxattr(from, name.constData(), nullptr, 0);
         QByteArray value(qMax<ssize_t>(size, 0), Qt::Uninitialized);
-        if (size < 0 || ::lgetxattr(from.constData(), name.constData(), value.data(), size_t(value.size())) != size ||
+        if (size < 0 || ::fgetxattr(from, name.constData(), value.data(), size_t(value.size())) != size ||
             ::fsetxattr(to, name.constData(), value.constData(), size_t(value.size()), 0) != 0) {
             return false;
         }
@@ -264,11 +266,60 @@ bool copyAttributes(const QByteArray& from, int to) {
     return true;
 }
 
+// The old file, opened to read what it carries besides its text (by its descriptor, however long its path), or -1
+// when another file has taken its name since it was looked at or it cannot be opened. It is opened for writing
+// where the user may not read it, which changes nothing without a write.
+int openOld(const Destination& to, const struct stat& oldInfo) {
+    int descriptor = -1;
+    for (const int access : {O_RDONLY, O_WRONLY}) {
+        descriptor = ::openat(to.folder, to.name.constData(), access | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+        if (descriptor >= 0 || errno != EACCES) {
+            break;
+        }
+    }
+    struct stat info {};
+    if (descriptor >= 0 &&
+        (::fstat(descriptor, &info) != 0 || info.st_dev != oldInfo.st_dev || info.st_ino != oldInfo.st_ino)) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// The inode flags a file keeps across a save: those its owner may set (chattr's letters), but for the two that
+// forbid the write itself (immutable, append only), with no-copy-on-write and data journaling. Others (extents,
+// inline data) are the file system's own.
+constexpr int KeptFlags =
+    (FS_FL_USER_MODIFIABLE & ~(FS_IMMUTABLE_FL | FS_APPEND_FL)) | FS_NOCOW_FL | FS_JOURNAL_DATA_FL;
+
+// Gives the new file, still empty (some flags take only then), the old one's inode flags, and takes off those it
+// took from its folder that the old one did not have. True where the file system keeps none. False when the old
+// file cannot be opened to read them, or one cannot be given.
+bool takeFlags(int descriptor, const Destination& to, const struct stat& oldInfo) {
+    const int old = openOld(to, oldInfo);
+    if (old < 0) {
+        return false;
+    }
+    int oldFlags = 0;
+    const bool kept = ::ioctl(old, FS_IOC_GETFLAGS, &oldFlags) == 0;
+    const int systemError = errno;
+    ::close(old);
+    if (!kept) {
+        return systemError == ENOTTY || systemError == ENOTSUP || systemError == EINVAL;
+    }
+    int flags = 0;
+    if (::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) != 0) {
+        return false;
+    }
+    const int wanted = (flags & ~KeptFlags) | (oldFlags & KeptFlags);
+    return wanted == flags || ::ioctl(descriptor, FS_IOC_SETFLAGS, &wanted) == 0;
+}
+
 // Gives the new file the old one's owner and group, attributes and mode, once its bytes are written: a write clears
 // the set-id bits (for a writer without the right to keep them) and a file's capabilities (for any writer). False
 // when one cannot be given (an owner or a group the user may not give a file to). The mode comes last: a change of
 // owner clears the set-id bits too.
-bool takeIdentity(int descriptor, const QByteArray& old, const struct stat& oldInfo) {
+bool takeIdentity(int descriptor, const Destination& to, const struct stat& oldInfo) {
     struct stat made {};
     if (::fstat(descriptor, &made) != 0) {
         return false;
@@ -277,7 +328,12 @@ bool takeIdentity(int descriptor, const QByteArray& old, const struct stat& oldI
         ::fchown(descriptor, oldInfo.st_uid, oldInfo.st_gid) != 0) {
         return false;
     }
-    return copyAttributes(old, descriptor) && ::fchmod(descriptor, oldInfo.st_mode & 07777) == 0;
+    const int old = openOld(to, oldInfo);
+    const bool copied = old >= 0 && copyAttributes(old, descriptor);
+    if (old >= 0) {
+        ::close(old);
+    }
+    return copied && ::fchmod(descriptor, oldInfo.st_mode & 07777) == 0;
 }
 
 // Writes all the bytes from the start of the file; false with errno set when a write fails, and then how many were
@@ -402,10 +458,13 @@ int writeInPlace(const Destination& to, const struct stat& oldInfo, const QByteA
 }
 
 // The mode a new file has in the folder: the usual mode less the umask, or where the folder has a default access
-// list, what that list lets through. The file is made private and given it once its bytes are written.
-mode_t newFileMode(const QByteArray& folder) {
+// list, what that list lets through. The file is made private and given it once its bytes are written. The list is
+// read from the folder held open, through the name the system gives its descriptor (one held to find names in it
+// takes no attribute call of its own), so a folder whose path is longer than a name may be has its list read too.
+mode_t newFileMode(const Destination& to) {
     QByteArray list(4096, Qt::Uninitialized);
-    const ssize_t size = ::lgetxattr(folder.constData(), "system.posix_acl_default", list.data(), size_t(list.size()));
+    const QByteArray folder = "/proc/self/fd/" + QByteArray::number(to.folder);
+    const ssize_t size = ::getxattr(folder.constData(), "system.posix_acl_default", list.data(), size_t(list.size()));
     if (size >= 4) {
         // The entries after the format's version: a tag and rights of 16 bits each, and an id of 32, little-endian.
         mode_t owner = 0;
@@ -584,7 +643,6 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
     if (to.name.isEmpty()) {
         return fail(EISDIR);
     }
-    const QByteArray targetName = to.inFolder(to.name);
     struct stat old {};
     const bool replacing = ::fstatat(to.folder, to.name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (replacing && S_ISDIR(old.st_mode)) {
@@ -635,13 +693,13 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
     };
     // A file with other names would keep the old text under them, and one whose owner, group, access list or
     // attributes the new file cannot take would change who may use it: such a file is written itself.
-    bool inPlace = replacing && old.st_nlink > 1;
+    bool inPlace = replacing && (old.st_nlink > 1 || !takeFlags(descriptor, to, old));
     if (!inPlace) {
         if (!writeAll(descriptor, bytes.constData(), bytes.size())) {
             return discard(errno);
         }
-        inPlace = replacing && !takeIdentity(descriptor, targetName, old);
-        if (!replacing && ::fchmod(descriptor, newFileMode(to.folderName)) != 0) {
+        inPlace = replacing && !takeIdentity(descriptor, to, old);
+        if (!replacing && ::fchmod(descriptor, newFileMode(to)) != 0) {
             return discard(errno);
         }
     }

@@ -51,15 +51,16 @@ WriteResult Write(const QString& path, const QString& text);
 // Writes the bytes so that the file is the same file to everyone afterwards, and a failed write (a full disk, a
 // size limit) leaves the old text whole:
 // - a new file beside the target, private from the first instant, replaces it only once every byte is written and
-//   synced to the disk (then the folder is synced), after taking, once its bytes are written, the old file's owner,
-//   group, mode (set-id bits too), access list and other extended attributes (capabilities too), or a new file's
-//   mode;
-// - where the new file cannot take all of them (an owner the user may not give) or the file has other names (hard
-//   links), the file itself is written, after its old text (of at most KeptTextLimit bytes, or the new text's size)
-//   was copied to a private file beside it and synced; a failure puts the old text back; the set-id bits and
-//   capabilities the write took are given back;
-// - a link is written through and stays; the file a dangling link names is made. A link in a sticky folder that
-//   others may write to is refused with the reason unless it is the user's or the folder owner's. A name that is
+//   synced to the disk (then the folder is synced), after taking the old file's inode flags (chattr's) while empty
+//   and, once its bytes are written, its owner, group, mode (set-id bits too), access list and other extended
+//   attributes (capabilities too), or a new file's mode;
+// - where the new file cannot take all of them (an owner the user may not give, a flag) or the file has other names
+//   (hard links), the file itself is written, after its old text (of at most KeptTextLimit bytes, or the new text's
+//   size) was copied to a private file beside it and synced; a failure puts the old text back; the set-id bits and
+//   capabilities the write took are given back. Killed in the middle of that, the file may hold new text then old,
+//   and the old text is whole in that file, named ".lumivra-" and five letters or digits;
+// - a link is written through and stays; the file a dangling link names is made. A link in a folder that others may
+//   write to (sticky or not) is refused with the reason unless it is the user's or the folder owner's. A name that is
 //   not a regular file (a named pipe, a device, a socket) is refused with the reason and never opened.
 // Where no file can be made beside the target (a folder the user may not write to), nothing is written and the
 // failure says why, even when the old file itself could be written over.

@@ -15,6 +15,16 @@ QString EOL() {
     return ZiziruduLineEnd::Platform();
 }
 
+namespace {
+
+// A NUL is read as U+FFFD in a title element and in a style sheet (the body's parser, on its road in, drops it from
+// text), and a file holding one is no text file to open: the part is written as it is read.
+QString asRead(QString part) {
+    return part.replace(QChar(0), QChar::ReplacementCharacter);
+}
+
+} // namespace
+
 QString Assemble(const QString& title, const QString& styleSheet, const QString& body) {
     // The title's characters as references and the style sheet with no end tag of its element in it: neither can
     // end its element early. Each part is written as Divide gives it back, trimmed, so that a page opened and saved
@@ -24,10 +34,10 @@ QString Assemble(const QString& title, const QString& styleSheet, const QString&
                                QStringLiteral("<html lang=\"en\">"),
                                QStringLiteral("<head>"),
                                QStringLiteral("<meta charset=\"utf-8\">"),
-                               QStringLiteral("<title>") + ZiziruduHTMLExporter::Escape(Trim(title)) +
+                               QStringLiteral("<title>") + ZiziruduHTMLExporter::Escape(asRead(Trim(title))) +
                                    QStringLiteral("</title>"),
                                QStringLiteral("<style type=\"text/css\">"),
-                               ZiziruduHTMLExporter::StyleElementText(Trim(styleSheet)),
+                               ZiziruduHTMLExporter::StyleElementText(asRead(Trim(styleSheet))),
                                QStringLiteral("</style>"),
                                QStringLiteral("</head>"),
                                QStringLiteral("<body>"),

@@ -12,7 +12,8 @@ namespace PageText {
 QString EOL();
 
 // The thirteen-line document: the title with its markup characters as references, the style sheet with every
-// "</style" in it written as CSS reads the same ("</\73tyle"), the body as it is, each trimmed as Divide trims it.
+// "</style" in it written as CSS reads the same ("</\73tyle"), the body as it is, each trimmed as Divide trims it. A
+// NUL in the title or the style sheet is written as U+FFFD, the character the page's reader takes it for.
 // Divide gives all three back, so the text is a fixed point: assembling what Divide gives back writes it again.
 QString Assemble(const QString& title, const QString& styleSheet, const QString& body);
 

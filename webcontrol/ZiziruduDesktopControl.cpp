@@ -217,6 +217,10 @@ QString ZiziruduDesktopControl::EscapeString(const QString& text) {
         case '\n':
             result += QLatin1String("\\r");
             break;
+        case 0:
+            // The engine takes a script's text only up to a NUL; a digit after "\0" would make an octal escape.
+            result += QLatin1String("\\x00");
+            break;
         default:
             result += c;
         }

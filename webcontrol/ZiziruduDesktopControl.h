@@ -77,7 +77,7 @@ public:
     bool ShowLoaderOnEvents() const { return mShowLoaderOnEvents; }
     void setShowLoaderOnEvents(bool value) { mShowLoaderOnEvents = value; }
 
-    // Host text inside a quoted script literal: backslashes doubled, quotes escaped, line ends as \r.
+    // Host text inside a quoted script literal: backslashes doubled, quotes escaped, line ends as \r, a NUL as \x00.
     static QString EscapeString(const QString& text);
     // 25 random letters from a-z and A-Z.
     static QString GenerateUUID();

@@ -8,26 +8,32 @@ ZiziruduUrlOpener::Handler& currentHandler() {
     return handler;
 }
 
-// A mail link without the fields that ask the mail program to attach a file ("attach", "attachment" and the like,
-// however their names are written): a page's link would otherwise send the user's own files. Every other field
-// stays as it was written, split at either separator a mail program may take.
-QUrl withoutAttachments(const QUrl& url) {
-    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0 || !url.hasQuery()) {
+// A mail link with only the fields that name no file, and no fragment: a mail program may take other fields ("attach",
+// "insert" and whatever it makes of names it alone knows) as files of the user's to put in the message, and may read
+// fields after a "#", which names nothing in a mail link. The fields that pass stay as they were written; the query
+// is split at either separator a mail program may take, and a piece with no value (nor a "=" once decoded) names
+// nothing, so it stays too (what followed a ";" in a body).
+QUrl mailFieldsOnly(const QUrl& url) {
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0) {
         return url;
     }
+    // The header fields of mail links and the body: addresses, words and message ids.
+    static const QStringList passing{QStringLiteral("to"),         QStringLiteral("cc"),
+                                     QStringLiteral("bcc"),        QStringLiteral("subject"),
+                                     QStringLiteral("body"),       QStringLiteral("in-reply-to"),
+                                     QStringLiteral("references"), QStringLiteral("keywords")};
     const QString query = url.query(QUrl::FullyEncoded);
     QString kept;
     qsizetype start = 0;
-    while (start <= query.size()) {
+    while (url.hasQuery() && start <= query.size()) {
         qsizetype end = start;
         while (end < query.size() && query[end] != QLatin1Char('&') && query[end] != QLatin1Char(';')) {
             ++end;
         }
         const QStringView field = QStringView(query).mid(start, end - start);
-        // A plus is a blank to a form's reader.
-        const QString name = QUrl::fromPercentEncoding(field.left(field.indexOf(QLatin1Char('='))).toUtf8())
-                                 .replace(QLatin1Char('+'), QLatin1Char(' '));
-        if (!name.trimmed().startsWith(QLatin1String("attach"), Qt::CaseInsensitive)) {
+        const qsizetype equals = field.indexOf(QLatin1Char('='));
+        const QString name = QUrl::fromPercentEncoding(field.left(equals).toUtf8());
+        if (equals < 0 ? !name.contains(QLatin1Char('=')) : passing.contains(name, Qt::CaseInsensitive)) {
             if (!kept.isEmpty()) {
                 kept += query[start - 1];
             }
@@ -35,7 +41,7 @@ QUrl withoutAttachments(const QUrl& url) {
         }
         start = end + 1;
     }
-    QUrl result = url;
+    QUrl result = url.adjusted(QUrl::RemoveFragment);
     result.setQuery(kept.isEmpty() ? QString() : kept);
     return result;
 }
@@ -53,7 +59,7 @@ bool Open(const QUrl& url) {
     if (!IsBrowserAddress(url)) {
         return false;
     }
-    const QUrl passed = withoutAttachments(url);
+    const QUrl passed = mailFieldsOnly(url);
     if (const Handler& handler = currentHandler()) {
         return handler(passed);
     }

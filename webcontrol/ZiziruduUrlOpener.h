@@ -13,7 +13,8 @@ using Handler = std::function<bool(const QUrl&)>;
 bool IsBrowserAddress(const QUrl& url);
 
 // Opens a browser address through the current handler; anything else is refused and returns false. A mail link goes
-// without its fields that would attach files ("attach", "attachment" and the like).
+// with only the fields that name no file (to, cc, bcc, subject, body, in-reply-to, references, keywords), and
+// without a fragment.
 bool Open(const QUrl& url);
 
 // Installs a handler (an empty one restores the system's); returns the previous one.

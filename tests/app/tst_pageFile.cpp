@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -19,7 +20,10 @@
 #include <mutex>
 #include <thread>
 
+#include <dirent.h>
 #include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -45,10 +49,14 @@ private slots:
     void writeThatFailsHalfWayKeepsTheOldFile();
     void aSavedFileKeepsWhoMayUseIt_data();
     void aSavedFileKeepsWhoMayUseIt();
+    void aSavedFileKeepsItsInodeFlags_data();
+    void aSavedFileKeepsItsInodeFlags();
+    void aFolderOfALongPathGivesItsDefaultAccessList_data();
+    void aFolderOfALongPathGivesItsDefaultAccessList();
     void aLinkIsWrittenThrough_data();
     void aLinkIsWrittenThrough();
-    void aLinkInASharedStickyFolderIsFollowedOnlyWhenTrusted_data();
-    void aLinkInASharedStickyFolderIsFollowedOnlyWhenTrusted();
+    void aLinkInAFolderOthersMayWriteIsFollowedOnlyWhenTrusted_data();
+    void aLinkInAFolderOthersMayWriteIsFollowedOnlyWhenTrusted();
     void filesMadeArePrivateUntilTheyHaveTheirMode_data();
     void filesMadeArePrivateUntilTheyHaveTheirMode();
     void anotherUsersMovesBetweenTheChecksAndTheWrite_data();
@@ -135,6 +143,16 @@ private:
     mode_t mPrevious;
 };
 
+// An old page of 20,000 bytes of lines, which a failed write must leave as it was.
+QByteArray oldPage() {
+    QByteArray old;
+    for (int line = 0; old.size() < 20000; ++line) {
+        old += "<p>old line " + QByteArray::number(line) + "</p>\n";
+    }
+    old.truncate(20000);
+    return old;
+}
+
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden);
 }
@@ -142,6 +160,42 @@ QStringList entries(const QString& folder) {
 ino_t inode(const QString& path) {
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Sets the file's inode flags as chattr does; false with errno set where the file system keeps none of them.
+bool setFlags(const QString& path, int flags) {
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool set = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    const int systemError = errno;
+    ::close(descriptor);
+    errno = systemError;
+    return set;
+}
+
+// Removes the file or the folder with all it holds, one folder at a time from the one held open, however long the
+// paths inside are.
+void removeAt(int folder, const QByteArray& name) {
+    if (::unlinkat(folder, name.constData(), 0) == 0 || errno != EISDIR) {
+        return;
+    }
+    const int inside = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (DIR* listing = inside >= 0 ? ::fdopendir(inside) : nullptr) {
+        QByteArrayList names;
+        while (const dirent* entry = ::readdir(listing)) {
+            const QByteArray child(entry->d_name);
+            if (child != "." && child != "..") {
+                names << child;
+            }
+        }
+        for (const QByteArray& child : std::as_const(names)) {
+            removeAt(::dirfd(listing), child);
+        }
+        ::closedir(listing);
+    }
+    ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
 }
 
 } // namespace
@@ -431,10 +485,7 @@ void TestPageFile::writeThatFailsHalfWayKeepsTheOldFile() {
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir(folder));
     const QString path = dir.filePath(folder + QStringLiteral("/page.html"));
-    QByteArray old;
-    for (int line = 0; old.size() < 20000; ++line) {
-        old += "<p>old line " + QByteArray::number(line) + "</p>\n";
-    }
+    const QByteArray old = oldPage();
     writeFile(path, old);
     const QFile::Permissions folderMode = QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner;
     if (folder == QLatin1String("locked")) {
@@ -590,6 +641,176 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
     QCOMPARE(entries(dir.path()).size(), otherName ? 2 : 1);
 }
 
+void TestPageFile::aSavedFileKeepsItsInodeFlags_data() {
+    QTest::addColumn<QString>("place");   // "here": the tests' own folder; else a folder of its own there
+    QTest::addColumn<int>("flags");       // the old file's, as chattr sets them
+    QTest::addColumn<int>("folderFlags"); // the folder's, which a new file in it may take
+    QTest::addColumn<bool>("otherName");  // written in place
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("sizeLimit"); // the write fails when the file reaches this size (0: it does not)
+    const QString here = QStringLiteral("here");
+    const QString memory = QStringLiteral("/dev/shm"); // a file system in memory, which keeps fewer flags
+    QTest::newRow("no dump (d)") << here << int(FS_NODUMP_FL) << 0 << false << 100 << 0;
+    QTest::newRow("no access time (A)") << here << int(FS_NOATIME_FL) << 0 << false << 100 << 0;
+    QTest::newRow("synchronous (S), no dump and no access time")
+        << here << int(FS_SYNC_FL | FS_NODUMP_FL | FS_NOATIME_FL) << 0 << false << 100 << 0;
+    QTest::newRow("a flag of the folder's the file did not have is not taken")
+        << here << int(FS_NOATIME_FL) << int(FS_NODUMP_FL) << false << 100 << 0;
+    QTest::newRow("with another name: written in place")
+        << here << int(FS_NODUMP_FL | FS_NOATIME_FL) << 0 << true << 100 << 0;
+    const int both = int(FS_NODUMP_FL | FS_NOATIME_FL);
+    QTest::newRow("a write failing half-way keeps the old text and its flags")
+        << here << both << 0 << false << 256 * 1024 << 64 * 1024;
+    QTest::newRow("a write failing at its last byte keeps the old text and its flags")
+        << here << both << 0 << false << 30001 << 30000;
+    QTest::newRow("a write in place failing half-way keeps the old text and its flags")
+        << here << both << 0 << true << 256 * 1024 << 64 * 1024;
+    QTest::newRow("a write in place failing at its last byte keeps the old text and its flags")
+        << here << both << 0 << true << 30001 << 30000;
+    QTest::newRow("in memory: no dump and no access time") << memory << both << 0 << false << 100 << 0;
+}
+
+// The flags chattr sets that allow the write (no dump, no access time, synchronous updates) stay on a saved file,
+// whether it was replaced or written in place, and on the old file when the write fails.
+void TestPageFile::aSavedFileKeepsItsInodeFlags() {
+    QFETCH(QString, place);
+    QFETCH(int, flags);
+    QFETCH(int, folderFlags);
+    QFETCH(bool, otherName);
+    QFETCH(int, pageSize);
+    QFETCH(int, sizeLimit);
+    if (place != QLatin1String("here") && !QFileInfo(place).isDir()) {
+        QSKIP(qPrintable(place + QStringLiteral(" is not here.")));
+    }
+    QTemporaryDir dir(place == QLatin1String("here") ? QDir::tempPath() + QStringLiteral("/flags-XXXXXX")
+                                                     : place + QStringLiteral("/lumivra-test-flags-XXXXXX"));
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    const QString other = dir.filePath(QStringLiteral("other.html"));
+    const QByteArray old = oldPage();
+    writeFile(path, old);
+    if (!setFlags(path, FileIdentity::flagsOf(path) | flags)) {
+        QSKIP(qPrintable(QStringLiteral("The file system here keeps no such flags: ") +
+                         QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (folderFlags != 0 && !setFlags(dir.path(), FileIdentity::flagsOf(dir.path()) | folderFlags)) {
+        QSKIP(qPrintable(QStringLiteral("The file system here keeps no such flags on a folder: ") +
+                         QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (otherName) {
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    }
+    const FileIdentity before = FileIdentity::of(path);
+    QCOMPARE(before.flags & flags, flags);
+    const ino_t oldInode = inode(path);
+    const QString page = QString(pageSize, QLatin1Char('n'));
+
+    PageFile::WriteResult written;
+    if (sizeLimit > 0) {
+        const FileSizeLimit limit(rlim_t(sizeLimit), FileSizeLimit::Signal::Ignored);
+        if (!limit.isSet()) {
+            QSKIP("The file size limit is already below what the test sets.");
+        }
+        written = PageFile::Write(path, page);
+    } else {
+        written = PageFile::Write(path, page);
+    }
+    QCOMPARE(written.ok, sizeLimit == 0);
+    QCOMPARE(readFile(path), sizeLimit == 0 ? page.toUtf8() : old);
+    const FileIdentity after = FileIdentity::of(path);
+    QVERIFY2(after == before, qPrintable(before.describe() + QStringLiteral("\n") + after.describe()));
+    QCOMPARE(inode(path) == oldInode, otherName || sizeLimit > 0);
+    QCOMPARE(entries(dir.path()).size(), otherName ? 2 : 1);
+    setFlags(dir.path(), 0);
+}
+
+void TestPageFile::aFolderOfALongPathGivesItsDefaultAccessList_data() {
+    QTest::addColumn<bool>("existing"); // the saved name has a file with an attribute of the user's, else none
+    QTest::newRow("a new file") << false;
+    QTest::newRow("over a file with an attribute: replaced, the attribute kept") << true;
+}
+
+// A folder whose full path is longer than a path may be (reached through the user's own links) has its default
+// access list read as any folder's: a new file in it is as private as the list makes it, not what the umask gives,
+// and a file replaced there keeps its attributes.
+void TestPageFile::aFolderOfALongPathGivesItsDefaultAccessList() {
+    QFETCH(bool, existing);
+    const Umask mask(022);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Nothing for the group and others, and nothing for one named user: a new file in the folder is 0600.
+    if (!FileIdentity::giveAccessList(dir.path(), 65534, 0, "system.posix_acl_default")) {
+        QSKIP(qPrintable(QStringLiteral("No access list here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    // Eighteen folders of 250 letters deep, each taking the default list of the one it is in; the first fifteen are
+    // reached through one link, the last three through a link in the fifteenth.
+    const QByteArray part(250, 'd');
+    const int top = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(top >= 0);
+    int folder = ::dup(top);
+    QByteArrayList steps;
+    for (int depth = 0; depth < 18; ++depth) {
+        QCOMPARE(::mkdirat(folder, part.constData(), 0777), 0);
+        const int next = ::openat(folder, part.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = next;
+        QVERIFY(folder >= 0);
+        steps << part;
+        if (depth == 14) {
+            QCOMPARE(::symlinkat(steps.join('/').constData(), top, "first"), 0);
+            steps.clear();
+        }
+    }
+    const auto cleanUp = qScopeGuard([&] {
+        ::close(folder);
+        removeAt(top, part);
+        ::close(top);
+    });
+    // The fifteenth folder holds the second link.
+    const QByteArray fifteenth = (QByteArrayList{dir.path().toLocal8Bit(), "first"}).join('/');
+    QCOMPARE(::symlink(steps.join('/').constData(), (fifteenth + "/rest").constData()), 0);
+    const QString path = dir.filePath(QStringLiteral("first/rest/page.html"));
+    QVERIFY(QFile::encodeName(dir.path()).size() + 18 * 251 > 4096); // the longest path the system takes
+    // What a file made in the folder as usual is: the new page's mode and access list must be these.
+    const int usual = ::openat(folder, "usual", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    QVERIFY(usual >= 0);
+    struct stat usualInfo {};
+    QCOMPARE(::fstat(usual, &usualInfo), 0);
+    ::close(usual);
+    QCOMPARE(usualInfo.st_mode & 07777, mode_t(0600));
+    QCOMPARE(::unlinkat(folder, "usual", 0), 0);
+    ino_t oldInode = 0;
+    if (existing) {
+        const int old = ::openat(folder, "page.html", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
+        QVERIFY(old >= 0);
+        QCOMPARE(::fchmod(old, 0640), 0); // the default list's mask gave the group nothing
+        QCOMPARE(::write(old, "old page", 8), ssize_t(8));
+        QCOMPARE(::fsetxattr(old, "user.origin", "kept", 4, 0), 0);
+        struct stat info {};
+        QCOMPARE(::fstat(old, &info), 0);
+        oldInode = info.st_ino;
+        ::close(old);
+    }
+
+    const PageFile::WriteResult written = PageFile::Write(path, QStringLiteral("new\n"));
+    QVERIFY2(written.ok, qPrintable(written.error));
+    const int saved = ::openat(folder, "page.html", O_RDONLY | O_CLOEXEC);
+    QVERIFY(saved >= 0);
+    struct stat info {};
+    QCOMPARE(::fstat(saved, &info), 0);
+    char text[16] = {};
+    const ssize_t length = ::read(saved, text, sizeof(text));
+    char value[16] = {};
+    const ssize_t valueLength = ::fgetxattr(saved, "user.origin", value, sizeof(value));
+    ::close(saved);
+    QCOMPARE(QByteArray(text, int(qMax<ssize_t>(length, 0))), QByteArray("new\n"));
+    QCOMPARE(info.st_mode & 07777, existing ? mode_t(0640) : mode_t(0600));
+    if (existing) {
+        QCOMPARE(QByteArray(value, int(qMax<ssize_t>(valueLength, 0))), QByteArray("kept"));
+        QVERIFY(info.st_ino != oldInode);
+    }
+}
+
 void TestPageFile::aLinkIsWrittenThrough_data() {
     QTest::addColumn<QString>("linkTarget"); // what page.html names; "@" stands for the folder
     QTest::addColumn<QStringList>("more");   // other links, "name>target", and files, "name" (made old)
@@ -674,7 +895,7 @@ void TestPageFile::aLinkIsWrittenThrough() {
     QCOMPARE(after, expected);
 }
 
-void TestPageFile::aLinkInASharedStickyFolderIsFollowedOnlyWhenTrusted_data() {
+void TestPageFile::aLinkInAFolderOthersMayWriteIsFollowedOnlyWhenTrusted_data() {
     QTest::addColumn<int>("folderOwner"); // the shared folder's owner: 0 root (the saver), or 65534
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<int>("linkOwner");
@@ -691,13 +912,27 @@ void TestPageFile::aLinkInASharedStickyFolderIsFollowedOnlyWhenTrusted_data() {
     QTest::newRow("the folder owner's link: followed") << 65534 << 01777 << 65534 << "page" << false << true;
     QTest::newRow("a sticky folder only its owner may write: followed")
         << 0 << 01755 << 65534 << "page" << true << true;
-    // Without the sticky bit anyone who may write there may replace any name: the system protects no link there.
-    QTest::newRow("a shared folder without the sticky bit: followed") << 0 << 0777 << 65534 << "page" << true << true;
+    // Without the sticky bit anyone who may write there may make any name, and the system protects no link there.
+    QTest::newRow("a folder everyone may write, not sticky: refused") << 0 << 0777 << 65534 << "page" << true << false;
+    // A group's shared folder: another member's link (here the group's), to the user's file or to make one.
+    QTest::newRow("a group's shared folder, another member's link to a file: refused")
+        << 0 << 02775 << 65534 << "page" << true << false;
+    QTest::newRow("a group's shared folder, another member's dangling link: refused, nothing made")
+        << 0 << 02775 << 65534 << "page" << false << false;
+    QTest::newRow("a group's shared folder, another member's link to a folder on the way: refused")
+        << 0 << 02775 << 65534 << "folder" << true << false;
+    QTest::newRow("a group's shared folder, the user's own link: followed")
+        << 0 << 02775 << 0 << "page" << true << true;
+    QTest::newRow("a group's shared folder, its owner's link: followed")
+        << 65534 << 02775 << 65534 << "page" << false << true;
+    QTest::newRow("a folder only its owner may write, another user's link: followed")
+        << 0 << 0755 << 65534 << "page" << true << true;
 }
 
-// A link another user made in a shared sticky folder (as the system's temporary folder) is not followed, whatever
-// the machine's own protection of such links is set to: the save could otherwise make or replace any file root may.
-void TestPageFile::aLinkInASharedStickyFolderIsFollowedOnlyWhenTrusted() {
+// A link another user made in a folder others may write to (as the system's temporary folder, or a group's shared
+// folder), sticky or not, is not followed, whatever the machine's own protection of such links is set to: the save
+// could otherwise make or replace any file the user may.
+void TestPageFile::aLinkInAFolderOthersMayWriteIsFollowedOnlyWhenTrusted() {
     QFETCH(int, folderOwner);
     QFETCH(int, folderMode);
     QFETCH(int, linkOwner);
@@ -1063,11 +1298,7 @@ void TestPageFile::writeInPlaceThatFailsKeepsTheOldText() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("page.html"));
     const QString other = dir.filePath(QStringLiteral("other.html"));
-    QByteArray old;
-    for (int line = 0; old.size() < 20000; ++line) {
-        old += "<p>old line " + QByteArray::number(line) + "</p>\n";
-    }
-    old.truncate(20000);
+    const QByteArray old = oldPage();
     writeFile(path, old);
     const QByteArray name = QFile::encodeName(path);
     if (privileges == QLatin1String("setgid")) {

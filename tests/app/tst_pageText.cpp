@@ -47,6 +47,15 @@ void TestPageText::assemble_data() {
         << "\r\n<p>b</p>\n\n"
         << (head + QStringList{"<title>T</title>", "<style type=\"text/css\">", "/* default */\np{}", "</style>",
                                "</head>", "<body>", "<p>b</p>", "</body>", "</html>", ""});
+    // As the page's reader reads it: a file with a NUL in it would be no text file to open again.
+    const QString nul(QChar(0));
+    const QString replacement(QChar::ReplacementCharacter);
+    QTest::newRow("a NUL in the title and the style sheet as the character read for it")
+        << nul + "A" + nul + "B" + nul << "p::after { content: '" + nul + "'; }" + nul << "<p>x</p>"
+        << (head + QStringList{"<title>" + replacement + "A" + replacement + "B" + replacement + "</title>",
+                               "<style type=\"text/css\">",
+                               "p::after { content: '" + replacement + "'; }" + replacement, "</style>", "</head>",
+                               "<body>", "<p>x</p>", "</body>", "</html>", ""});
     QTest::newRow("the body goes in as it is")
         << "t"
         << ""

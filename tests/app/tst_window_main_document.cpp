@@ -90,6 +90,8 @@ private slots:
     void previewShowsTitleAndStyle();
     void openingAFileThatGivesNoTextSaysWhy_data();
     void openingAFileThatGivesNoTextSaysWhy();
+    void aPastedNulIsSavedAsItIsReadAndOpensAgain_data();
+    void aPastedNulIsSavedAsItIsReadAndOpensAgain();
     void openingKeepsCharactersOfOtherEncodings_data();
     void openingKeepsCharactersOfOtherEncodings();
     void splittingFindsTheTitleAndStyleSheetABrowserFinds_data();
@@ -662,6 +664,81 @@ void TestWindowMainDocument::openingAFileThatGivesNoTextSaysWhy() {
     QCOMPARE(w.TextField_Title->text(), title);
     QCOMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), styleSheet);
     QVERIFY(!w.htmlChanged());
+}
+
+void TestWindowMainDocument::aPastedNulIsSavedAsItIsReadAndOpensAgain_data() {
+    QTest::addColumn<QString>("part"); // where the text with a NUL in it is pasted, with Ctrl+V
+    QTest::newRow("the title") << "title";
+    QTest::newRow("the style sheet") << "style sheet";
+    QTest::newRow("the body") << "body";
+}
+
+// What the program saves it opens: a NUL pasted into any part is saved as the page's reader reads it (U+FFFD in the
+// title and the style sheet, nothing in the body's text), never as a NUL byte, which would make the file no text.
+void TestWindowMainDocument::aPastedNulIsSavedAsItIsReadAndOpensAgain() {
+    QFETCH(QString, part);
+    Window_Main& w = *f.window;
+    const QString nul(QChar(0));
+    const QString replacement(QChar::ReplacementCharacter);
+    w.TextField_Title->setText(QStringLiteral("Title"));
+    w.ZiziruduSyntaxEditor_CSS->setText(QStringLiteral("p {}"));
+    QGuiApplication::clipboard()->setText(part + QStringLiteral(" Nul") + nul + QStringLiteral("here"));
+    w.activateWindow();
+    QWidget* target = w.TextField_Title;
+    if (part == QLatin1String("style sheet")) {
+        w.kqButton_Tab_Page->setPressed(true);
+        QTRY_COMPARE(w.PagePanel1->currentIndex(), 1);
+        w.ZiziruduSyntaxEditor_CSS->setText(QString());
+        target = w.ZiziruduSyntaxEditor_CSS->focusProxy();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        QVERIFY(WindowFixture::pageSays(w.ZiziruduSyntaxEditor_CSS,
+                                        QStringLiteral("document.activeElement.className === 'ace_text-input'")));
+    } else if (part == QLatin1String("body")) {
+        target = w.ZiziruduEditor1->focusProxy();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    } else {
+        w.kqButton_Tab_Page->setPressed(true);
+        QTRY_COMPARE(w.PagePanel1->currentIndex(), 1);
+        w.TextField_Title->clear();
+    }
+    target->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    if (part == QLatin1String("title")) {
+        QCOMPARE(w.TextField_Title->text(), part + QStringLiteral(" Nul") + nul + QStringLiteral("here"));
+    } else if (part == QLatin1String("style sheet")) {
+        QTRY_VERIFY(w.ZiziruduSyntaxEditor_CSS->Text().contains(QStringLiteral("here")));
+    } else {
+        QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("here")));
+    }
+    QVERIFY(f.reportsIn());
+
+    const QString path = dir.filePath(QStringLiteral("pasted-nul.html"));
+    const QByteArray saved = f.saveToFile(path);
+    QVERIFY(saved.contains("here"));
+    QVERIFY2(!saved.contains('\0'), saved.constData());
+    const QString read = part == QLatin1String("body") ? QStringLiteral("Nulhere")
+                                                       : QStringLiteral("Nul") + replacement + QStringLiteral("here");
+    QVERIFY2(QString::fromUtf8(saved).contains(read), saved.constData());
+
+    // Opened again it is the page saved, and saved again the same bytes.
+    f.dialogs->asked.clear();
+    w.TextField_Title->setText(QStringLiteral("other"));
+    f.dialogs->saveAnswers = {Answer::DontSave};
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {path};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QVERIFY2(!f.dialogs->asked.join(QLatin1Char('\n')).contains(QStringLiteral("message: ")),
+             qPrintable(f.dialogs->asked.join(QLatin1Char('\n'))));
+    QCOMPARE(w.LastFile, path);
+    if (part == QLatin1String("title")) {
+        QCOMPARE(w.TextField_Title->text(), part + QLatin1Char(' ') + read);
+    } else if (part == QLatin1String("style sheet")) {
+        QTRY_COMPARE(w.ZiziruduSyntaxEditor_CSS->Text(), part + QLatin1Char(' ') + read);
+    } else {
+        QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(read));
+    }
+    QVERIFY(f.reportsIn());
+    QCOMPARE(f.saveToFile(dir.filePath(QStringLiteral("pasted-nul-again.html"))), saved);
 }
 
 void TestWindowMainDocument::openingKeepsCharactersOfOtherEncodings_data() {

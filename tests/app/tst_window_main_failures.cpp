@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +183,8 @@ private slots:
     void aSignalToEndEndsInOrder();
     void aSignalInTheMiddleOfWorkEndsInOrder_data();
     void aSignalInTheMiddleOfWorkEndsInOrder();
+    void aSignalEndsTheProgramWhileItsStartFailureIsShown_data();
+    void aSignalEndsTheProgramWhileItsStartFailureIsShown();
     void editsAreUnsavedAfterTheirEditorStopped_data();
     void editsAreUnsavedAfterTheirEditorStopped();
     void aSavedBodyIsNoChangeAfterItsEditorStopped();
@@ -458,6 +462,61 @@ void TestWindowMainFailures::aSignalInTheMiddleOfWorkEndsInOrder() {
     // The test program's own temporary folder is named lumivra-test-*; an editor's page folder lumivra-*.
     const QStringList left = QDir(scratch.path()).entryList({QStringLiteral("lumivra-*")}, QDir::Dirs | QDir::Hidden);
     QCOMPARE(left.filter(QRegularExpression(QStringLiteral("^lumivra-(?!test-)"))), QStringList());
+}
+
+void TestWindowMainFailures::aSignalEndsTheProgramWhileItsStartFailureIsShown_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// The real program on a display of its own, which shows its message box when its editor pages cannot be written:
+// a signal to end, sent from outside while the box waits for the user, ends it with the signal's code.
+void TestWindowMainFailures::aSignalEndsTheProgramWhileItsStartFailureIsShown() {
+    QFETCH(int, signalNumber);
+    const QString display = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (display.isEmpty()) {
+        QSKIP("The message box shows only on a display, and xvfb-run is not here to give one.");
+    }
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    // The shell tells its process id, which the program then takes over, with a temporary location that is missing.
+    program.start(display, {QStringLiteral("-a"), QStringLiteral("sh"), QStringLiteral("-c"),
+                            QStringLiteral("echo \"program $$\" >&2; export TMPDIR=\"$1\"; exec \"$0\""),
+                            QStringLiteral(LUMIVRA_PROGRAM), scratch.filePath(QStringLiteral("missing"))});
+    QVERIFY(program.waitForStarted());
+    pid_t pid = 0;
+    const auto killed = qScopeGuard([&] {
+        if (pid > 0 && program.state() != QProcess::NotRunning) {
+            ::kill(pid, SIGKILL);
+            program.waitForFinished(30000);
+        }
+    });
+    QByteArray errors;
+    QVERIFY2(WebTest::waitUntil(
+                 [&] {
+                     errors += program.readAllStandardError();
+                     return errors.contains("Lumivra cannot write its editor pages") ||
+                            program.state() == QProcess::NotRunning;
+                 },
+                 120000),
+             errors.constData());
+    QVERIFY2(program.state() == QProcess::Running, errors.constData());
+    const QRegularExpressionMatch started =
+        QRegularExpression(QStringLiteral("program (\\d+)\n")).match(QString::fromLocal8Bit(errors));
+    QVERIFY2(started.hasMatch(), errors.constData());
+    pid = pid_t(started.captured(1).toInt());
+
+    QCOMPARE(::kill(pid, signalNumber), 0);
+    QVERIFY2(program.waitForFinished(60000), "the program did not end");
+    errors += program.readAllStandardError();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 128 + signalNumber);
+    QVERIFY2(!errors.contains("An error occurred"), errors.constData());
 }
 
 void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped_data() {

@@ -365,6 +365,9 @@ void TestWindowMainUntrusted::aLinkClickedInThePreviewLeavesItWhereItIs_data() {
     QTest::newRow("a mail link that asks for files to be attached")
         << "mail"
         << "mailto:someone@example.com?subject=Hi&body=Text";
+    QTest::newRow("a mail link with a file to insert and fields after a fragment")
+        << "insert"
+        << "mailto:someone@example.com?subject=Hi";
 }
 
 // The preview shows the assembled page and stays on it: a link the user clicks there opens in the system browser,
@@ -380,7 +383,8 @@ void TestWindowMainUntrusted::aLinkClickedInThePreviewLeavesItWhereItIs() {
                        "href=\"https://example.com/window\" target=\"_blank\" id=\"window\">window</a> <a "
                        "href=\"#far\" id=\"inpage\">in page</a> <a href=\"mailto:someone@example.com?subject=Hi&amp;"
                        "attach=/etc/passwd&amp;Attachment=file:///etc/shadow&amp;body=Text\" "
-                       "id=\"mail\">mail</a></p><p style=\"margin-top: 3000px\" id=\"far\">"
+                       "id=\"mail\">mail</a> <a href=\"mailto:someone@example.com?subject=Hi&amp;insert=/etc/passwd#?"
+                       "attach=/etc/shadow\" id=\"insert\">insert</a></p><p style=\"margin-top: 3000px\" id=\"far\">"
                        "far words</p>"));
     QWebEngineView* preview = w.HTMLViewer1;
     QSignalSpy loaded(preview, &QWebEngineView::loadFinished);

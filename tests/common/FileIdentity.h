@@ -8,16 +8,38 @@
 #include <cerrno>
 #include <cstdint>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
-// Who may use a file, as the system keeps it: owner, group, mode, and the extended attributes (its access list among
-// them, as system.posix_acl_access), read with the system calls themselves so no tool needs to be installed.
+// Who may use a file, as the system keeps it: owner, group, mode, the extended attributes (its access list among
+// them, as system.posix_acl_access) and the inode flags (chattr's), read with the system calls themselves so no tool
+// needs to be installed.
 struct FileIdentity {
     uid_t owner = 0;
     gid_t group = 0;
     mode_t mode = 0;
     QMap<QByteArray, QByteArray> attributes;
+    int flags = -1; // none where the file system keeps none
+
+    // The file's inode flags, -1 where the file system keeps none (or the file cannot be opened to read them).
+    static int flagsOf(int descriptor) {
+        int flags = 0;
+        return ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 ? flags : -1;
+    }
+    static int flagsOf(const QString& path) {
+        const int descriptor =
+            ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0) {
+            return -1;
+        }
+        const int flags = flagsOf(descriptor);
+        ::close(descriptor);
+        return flags;
+    }
 
     static FileIdentity of(const QString& path) {
         FileIdentity identity;
@@ -41,14 +63,18 @@ struct FileIdentity {
                 ::getxattr(name.constData(), attribute.constData(), value.data(), size_t(value.size()));
             identity.attributes.insert(attribute, value.left(qMax<ssize_t>(length, 0)));
         }
+        identity.flags = flagsOf(path);
         return identity;
     }
 
     bool operator==(const FileIdentity&) const = default;
 
     QString describe() const {
-        QString text =
-            QStringLiteral("owner %1 group %2 mode %3").arg(owner).arg(group).arg(mode, 4, 8, QLatin1Char('0'));
+        QString text = QStringLiteral("owner %1 group %2 mode %3 flags %4")
+                           .arg(owner)
+                           .arg(group)
+                           .arg(mode, 4, 8, QLatin1Char('0'))
+                           .arg(flags, 0, 16);
         for (auto it = attributes.constBegin(); it != attributes.constEnd(); ++it) {
             text +=
                 QStringLiteral(" %1=%2").arg(QString::fromLatin1(it.key()), QString::fromLatin1(it.value().toHex()));

@@ -73,8 +73,8 @@ private slots:
     void navigationPolicy_data();
     void navigationPolicy();
     void newWindowIsHandedToTheBrowserOnce();
-    void mailLinksGoWithoutAttachments_data();
-    void mailLinksGoWithoutAttachments();
+    void mailLinksGoWithFieldsThatNameNoFile_data();
+    void mailLinksGoWithFieldsThatNameNoFile();
 };
 
 void TestProtocol::escapeString_data() {
@@ -99,6 +99,8 @@ void TestProtocol::escapeString_data() {
     QTest::newRow("tab stays") << "\t"
                                << "\t";
     QTest::newRow("non-ASCII stays") << QString::fromUtf8("é😀") << QString::fromUtf8("é😀");
+    // The engine would end the script at a NUL; before a digit, "\0" would be an octal escape.
+    QTest::newRow("NUL as a hex escape") << QStringLiteral("a") + QChar(0) + QStringLiteral("1") << "a\\x001";
 }
 
 void TestProtocol::escapeString() {
@@ -444,7 +446,7 @@ void TestProtocol::newWindowIsHandedToTheBrowserOnce() {
     ZiziruduUrlOpener::SetHandler(previous);
 }
 
-void TestProtocol::mailLinksGoWithoutAttachments_data() {
+void TestProtocol::mailLinksGoWithFieldsThatNameNoFile_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("passed"); // what the system is given
     QTest::newRow("attach and attachment, in any case")
@@ -460,6 +462,27 @@ void TestProtocol::mailLinksGoWithoutAttachments_data() {
                                                << "mailto:a@example.com";
     QTest::newRow("the scheme in capitals") << "MAILTO:a@example.com?Attach=/x&cc=b@example.com"
                                             << "mailto:a@example.com?cc=b@example.com";
+    // Only fields that name no file pass: whatever else a mail program may read as a file goes, by any name.
+    QTest::newRow("a file to insert") << "mailto:a@b.c?insert=/path"
+                                      << "mailto:a@b.c";
+    QTest::newRow("a file to insert, its name escaped, after a subject") << "mailto:a@b.c?subject=hi&insert=%2Fpath"
+                                                                         << "mailto:a@b.c?subject=hi";
+    QTest::newRow("fields of a name no mail link has") << "mailto:a@b.c?X-File=/path&Subject=Hi&html-body=x"
+                                                       << "mailto:a@b.c?Subject=Hi";
+    QTest::newRow("every field that names no file, as written")
+        << "mailto:a@b.c?to=d@e.f&cc=g@h.i&bcc=j@k.l&subject=S&body=B&in-reply-to=%3Cid@x%3E&references=%3Cr@x%3E&"
+           "keywords=k"
+        << "mailto:a@b.c?to=d@e.f&cc=g@h.i&bcc=j@k.l&subject=S&body=B&in-reply-to=%3Cid@x%3E&references=%3Cr@x%3E&"
+           "keywords=k";
+    // A fragment names nothing in a mail link, and a mail program may read fields after it.
+    QTest::newRow("fields after a fragment mark") << "mailto:a@b.c#?attach=/path"
+                                                  << "mailto:a@b.c";
+    QTest::newRow("a fragment after a subject") << "mailto:a@b.c?subject=x#frag"
+                                                << "mailto:a@b.c?subject=x";
+    QTest::newRow("a number sign written into the subject") << "mailto:a@b.c?subject=x%23frag"
+                                                            << "mailto:a@b.c?subject=x%23frag";
+    QTest::newRow("a valueless piece holding an escaped field") << "mailto:a@b.c?body=a;attach%3D%2Fpath;b"
+                                                                << "mailto:a@b.c?body=a;b";
     QTest::newRow("a mail link without attachments, as written")
         << "mailto:a@example.com?subject=Hi%20there&body=a%26attach%3D/x;b"
         << "mailto:a@example.com?subject=Hi%20there&body=a%26attach%3D/x;b";
@@ -467,8 +490,8 @@ void TestProtocol::mailLinksGoWithoutAttachments_data() {
                                                     << "https://example.org/?attach=x";
 }
 
-// A page's mail link asks the mail program to attach none of the user's files.
-void TestProtocol::mailLinksGoWithoutAttachments() {
+// A page's mail link asks the mail program to read none of the user's files.
+void TestProtocol::mailLinksGoWithFieldsThatNameNoFile() {
     QFETCH(QString, link);
     QFETCH(QString, passed);
     const WebTest::BrowserRecorder browser;
