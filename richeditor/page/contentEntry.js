@@ -142,15 +142,6 @@ options.plugins.push((function() {
     return util.isAnchor(node) && node.hasAttribute('href') && !node.firstChild;
   };
 
-  // Inside a preformatted block, where every blank and line end is text.
-  var preformatted = function(node) {
-    for (var parent = node.parentNode; parent && parent.nodeType === 1; parent = parent.parentNode) {
-      if (parent.localName === 'pre') {
-        return true;
-      }
-    }
-    return false;
-  };
   // A picture, frame or video, or a link around one, which the library sets apart in a wrapper of its own.
   var isMedia = function(util, node) {
     return util.isMedia(node) || (util.isAnchor(node) && util.isMedia(node.firstElementChild));
@@ -1036,10 +1027,13 @@ options.plugins.push((function() {
       // Texts that an element between them left side by side are read as one: each blank run is judged whole.
       fragment.normalize();
       var texts = [];
+      // The elements in a preformatted block, found once: asking each text for a block around it walked up the whole
+      // depth for every text.
+      var inPre = withAllInside(fragment, 'pre');
       var walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_TEXT);
       while (walker.nextNode()) {
         // A drawing's text is placed by the drawing, its blanks too.
-        if (!preformatted(walker.currentNode) && !(inDrawing(walker.currentNode.parentNode) && drawingTexts.test(walker.currentNode.parentNode.localName))) {
+        if (!inPre.has(walker.currentNode.parentNode) && !(inDrawing(walker.currentNode.parentNode) && drawingTexts.test(walker.currentNode.parentNode.localName))) {
           texts.push(walker.currentNode);
         }
       }
