@@ -1,12 +1,13 @@
 // Prints what the way in costs for the body shapes whose conversion used to grow faster than the body: runs of empty
 // link targets, runs of empty sections with ids, sections and definition lists inside a division, pictures amid
 // the words of one paragraph, an element with thousands of attributes, numbered lists with divisions between their
-// items, a table of cells in Japanese, and divisions nested deep. Each shape is set into the rich text editor at
+// items, a table of cells in Japanese, and elements nested deep (divisions, spans and bolds; quotes, lists, tables and
+// paragraphs; list items; items and lists left open). Each shape is set into the rich text editor at
 // three sizes, each twice the one before (of the nested shape, its depth), and timed until the body read back holds
 // its last paragraph; in proportion to the body, each time is about twice the one before.
 //
 // Usage: bench_entryshapes [smallest count of repeated parts, 200] [bound for one body in s, 300] [words the names of
-// the shapes to time hold, all]
+// the shapes to time hold, all]. The nested shapes show at depths of thousands, e.g. bench_entryshapes 2500 600 nested
 #include "ZiziruduEditor.h"
 
 #include <QApplication>
@@ -132,6 +133,26 @@ int main(int argc, char* argv[]) {
              return repeated(n, [](int) { return QStringLiteral("<div><span><b>"); }) + QStringLiteral("deep words") +
                     repeated(n, [](int) { return QStringLiteral("</b></span></div>"); });
          }},
+        // A quote holding a list holding a table whose cell holds a paragraph in italics, and so on down, a word at
+        // each level.
+        {"quotes, lists, tables and paragraphs nested deep",
+         [](int n) {
+             return repeated(n,
+                             [](int i) {
+                                 return QStringLiteral("<blockquote><ul><li><table><tr><td><p><i>w%1 ").arg(i % 10);
+                             }) +
+                    QStringLiteral("deep words") + repeated(n, [](int) {
+                        return QStringLiteral("</i></p></td></tr></table></li></ul></blockquote>");
+                    });
+         }},
+        {"list items nested deep",
+         [](int n) {
+             return repeated(n, [](int) { return QStringLiteral("<ul><li>"); }) + QStringLiteral("deep words") +
+                    repeated(n, [](int) { return QStringLiteral("</li></ul>"); });
+         }},
+        // Items and lists opened and never closed, as a page cut short leaves them.
+        {"unclosed items and lists nested deep",
+         [](int n) { return repeated(n, [](int i) { return QStringLiteral("<li>item %1<ul>").arg(i); }); }},
     };
 
     ZiziruduEditor editor;

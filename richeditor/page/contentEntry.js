@@ -142,15 +142,6 @@ options.plugins.push((function() {
     return util.isAnchor(node) && node.hasAttribute('href') && !node.firstChild;
   };
 
-  // Inside a preformatted block, where every blank and line end is text.
-  var preformatted = function(node) {
-    for (var parent = node.parentNode; parent && parent.nodeType === 1; parent = parent.parentNode) {
-      if (parent.localName === 'pre') {
-        return true;
-      }
-    }
-    return false;
-  };
   // A picture, frame or video, or a link around one, which the library sets apart in a wrapper of its own.
   var isMedia = function(util, node) {
     return util.isMedia(node) || (util.isAnchor(node) && util.isMedia(node.firstElementChild));
@@ -1072,10 +1063,13 @@ options.plugins.push((function() {
       // Texts that an element between them left side by side are read as one: each blank run is judged whole.
       fragment.normalize();
       var texts = [];
+      // The elements in a preformatted block, found once: asking each text for a block around it walked up the whole
+      // depth for every text.
+      var inPre = withAllInside(fragment, 'pre');
       var walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_TEXT);
       while (walker.nextNode()) {
         // A drawing's text is placed by the drawing, its blanks too.
-        if (!preformatted(walker.currentNode) && !(inDrawing(walker.currentNode.parentNode) && drawingTexts.test(walker.currentNode.parentNode.localName))) {
+        if (!inPre.has(walker.currentNode.parentNode) && !(inDrawing(walker.currentNode.parentNode) && drawingTexts.test(walker.currentNode.parentNode.localName))) {
           texts.push(walker.currentNode);
         }
       }
@@ -1291,6 +1285,133 @@ options.plugins.push((function() {
         partLine(line, list);
       }
     }
+  };
+
+  // The node's nearest holder (itself included) that the test takes, or null when the walk up meets a node the stop
+  // test takes first, as the library's getParentElement finds it; answered for many nodes of one tree at once: each
+  // node asked about, and each passed on the way up, keeps its answer, so that no node is walked past twice. Asking
+  // each node walks up the whole depth every time, which cost the square of the depth.
+  var nearestHolders = function(test, stop) {
+    var known = new Map();
+    return function(node) {
+      var passed = [];
+      var answer = null;
+      for (var at = node; at; at = at.parentNode) {
+        if (known.has(at)) {
+          answer = known.get(at);
+          break;
+        }
+        passed.push(at);
+        if (test(at)) {
+          answer = at;
+          break;
+        }
+        if (stop && stop(at)) {
+          break;
+        }
+      }
+      passed.forEach(function(on) {
+        known.set(on, answer);
+      });
+      return answer;
+    };
+  };
+
+  // The library's consistency pass (util._consistencyCheckOfHTML of SunEditor 2.41.3), step for step, where it cost
+  // the square of the depth of a body nested deep: each element asked for a holder of the library's own (a formula)
+  // or a component around it by walking up to the top, and each cell without a line around its content had that
+  // content written out and read again, with every such cell in it, though those had gone from the body when the
+  // cell around them was rewritten. The answers come from walks up shared by all (nearestHolders, while nothing
+  // moves), and a cell no longer in the body is left as it is, which changes nothing in the body.
+  var consistencyCheck = function(util, fragment, whitelist, lowLevel) {
+    var removeTags = [], emptyTags = [], wrongList = [], withoutFormatCells = [];
+    var wysiwyg = util.isWysiwygDiv.bind(util);
+    var unchecked = nearestHolders(util.isNotCheckingNode.bind(util), wysiwyg);
+    var component = nearestHolders(util.isComponent.bind(util), wysiwyg);
+    var wrongTags = util.getListChildNodes(fragment, function(current) {
+      if (current.nodeType !== 1) {
+        return false;
+      }
+      if (!whitelist.test(current.nodeName) && current.childNodes.length === 0 && util.isNotCheckingNode(current)) {
+        removeTags.push(current);
+        return false;
+      }
+      var nrtag = !unchecked(current);
+      if ((!util.isTable(current) && !util.isListCell(current)) &&
+          (util.isFormatElement(current) || util.isRangeFormatElement(current) || util.isTextStyleElement(current)) &&
+          current.childNodes.length === 0 && nrtag) {
+        emptyTags.push(current);
+        return false;
+      }
+      if (util.isList(current.parentNode) && !util.isList(current) && !util.isListCell(current)) {
+        wrongList.push(current);
+        return false;
+      }
+      if (util.isCell(current)) {
+        var fel = current.firstElementChild;
+        if (!util.isFormatElement(fel) && !util.isRangeFormatElement(fel) && !util.isComponent(fel)) {
+          withoutFormatCells.push(current);
+          return false;
+        }
+      }
+      return current.parentNode !== fragment && nrtag &&
+        ((util.isListCell(current) && !util.isList(current.parentNode)) ||
+         (lowLevel && (util.isFormatElement(current) || util.isComponent(current)) &&
+          !util.isRangeFormatElement(current.parentNode) && !component(current)));
+    });
+    removeTags.forEach(function(tag) {
+      util.removeItem(tag);
+    });
+    var checkTags = [];
+    wrongTags.forEach(function(t) {
+      var p = t.parentNode;
+      if (!p || !p.parentNode) {
+        return;
+      }
+      if (util.getParentElement(t, util.isListCell)) {
+        // The library's loop here tests a bound that never changes: it ends when a move fails, and the pass with it.
+        var cellChildren = t.childNodes;
+        for (var j = cellChildren.length - 1; ; j--) {
+          p.insertBefore(t, cellChildren[j]);
+        }
+      } else {
+        p.parentNode.insertBefore(t, p);
+        checkTags.push(p);
+      }
+    });
+    checkTags.forEach(function(t) {
+      if (util.onlyZeroWidthSpace(t.textContent.trim())) {
+        util.removeItem(t);
+      }
+    });
+    emptyTags.forEach(function(tag) {
+      util.removeItem(tag);
+    });
+    wrongList.forEach(function(t) {
+      var tp = util.createElement('LI');
+      var children = t.childNodes;
+      while (children[0]) {
+        tp.appendChild(children[0]);
+      }
+      var p = t.parentNode;
+      if (p) {
+        p.insertBefore(tp, t);
+        util.removeItem(t);
+      }
+    });
+    // A cell is in the body while every element from it up is still in its holder: a cell rewritten before it, around
+    // it, took out what held it.
+    var inBody = nearestHolders(function(node) {
+      return node === fragment || !node.parentNode;
+    });
+    withoutFormatCells.forEach(function(t) {
+      if (inBody(t) !== fragment) {
+        return;
+      }
+      var f = util.createElement('DIV');
+      f.innerHTML = (t.textContent.trim().length === 0 && t.children.length === 0) ? '<br>' : t.innerHTML;
+      t.innerHTML = f.outerHTML;
+    });
   };
 
   // The code view's text, laid out as the library lays it out (a line and an indent for a block), with each start
@@ -1812,11 +1933,11 @@ options.plugins.push((function() {
         return codeViewText(this, html);
       });
       // Every road in runs the library's consistency pass on what it has parsed (see convert).
-      var consistency = libraryPatch(core.util, 'util._consistencyCheckOfHTML',
-                                     'an item outside a list goes into one first, which the pass fails on',
-                                     function(fragment) {
+      libraryPatch(core.util, 'util._consistencyCheckOfHTML',
+                   'an item outside a list goes into one first, which the pass fails on; the pass runs in time ' +
+                   'linear in the body however deep it is nested', function(fragment, whitelist, lowLevel) {
         gatherItems(this, fragment);
-        return consistency.apply(this, arguments);
+        consistencyCheck(this, fragment, whitelist, lowLevel);
       });
       var addModule = libraryPatch(core, 'core.addModule', 'the link module is patched once it is added', function() {
         var result = addModule.apply(this, arguments);
