@@ -418,7 +418,19 @@
   var dropping = null;
   document.addEventListener('drop', function(e) {
     dropping = e;
+    dropPlace(e);
   }, true);
+  // The library finds the drop's place at its point only after it has removed what the drop moves, when the lines
+  // below have moved up under the point: lines dragged down landed a line lower. The place is taken at the point
+  // before, and followed through the removal, in the event's own fields for it, which the library reads first.
+  var dropPlace = function(e) {
+    var at = inArea(e.target) && !e.rangeParent ? document.caretRangeFromPoint(e.clientX, e.clientY) : null;
+    if (!at || !inArea(at.startContainer)) {
+      return;
+    }
+    Object.defineProperty(e, 'rangeParent', {get: function() { return at.startContainer; }});
+    Object.defineProperty(e, 'rangeOffset', {get: function() { return at.startOffset; }});
+  };
   var removeNode = libraryPatch(core, 'core.removeNode', 'a drop or a caret in the editing area deletes nothing',
                                 function() {
     var range = this.getRange();

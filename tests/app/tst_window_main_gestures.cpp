@@ -75,6 +75,9 @@ const QString PictureAfterLine = QStringLiteral("<p>First line</p><p><img src=\"
                                                 "alt=\"pic\"></p><p>Next</p>");
 const QString CellFirst = QStringLiteral("<table><tbody><tr><td>a1</td></tr></tbody></table><p>text</p>");
 const QString PictureFirst = QStringLiteral("<img src=\"x.png\" width=\"20\" height=\"20\"><p>text</p>");
+const QString TwoLists =
+    QStringLiteral("<ol><li>one</li><li>two</li><li>three four</li></ol><ul><li>x</li><li>y</li></ul>");
+const QString FourLines = QStringLiteral("<p>a one</p><p>b two</p><p>c three</p><p>d four</p>");
 
 // A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
 const QString PictureAddress = QStringLiteral("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABgAAAAMCAIAAAD3Uuoi"
@@ -561,6 +564,11 @@ void TestWindowMainGestures::addRows(Part part) {
         {"keys, typed after an Open from the clipboard", TwoLines, "open from clipboard; type Typed", "TypedFirst line|Second line", "p p"},
         {"keys, typed after an Open of a table first from a file", TableFirst, "type EDITMARK", "EDITMARK|a1|after para", "p table p", "EDITMARK|<table"},
         {"keys, typed after an Open of a table first from the clipboard", TableFirst, "open from clipboard; type EDITMARK", "EDITMARK|a1|after para", "p table p", "EDITMARK|<table"},
+        {"copied, list items cut and pasted at another list's start", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); key Ctrl+X; click before x in ul li; key Ctrl+V", "one|two|three|four|x|y", "ol ul", "<ol><li>one</li><li>&nbsp;four<br></li></ol><ul><li><ol><li>two</li><li>three</li></ol>x</li><li>y</li></ul>"},
+        {"copied, list items dragged to another list's start", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); drag selection after two in li:nth-child(2) to before x in ul li", "one|two|three|four|x|y", "ol ul", "<ol><li>one</li><li>&nbsp;four<br></li></ol><ul><li><ol><li>two</li><li>three</li></ol>x</li><li>y</li></ul>"},
+        {"copied, list items dragged to another list's end", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); drag selection after two in li:nth-child(2) to end of ul li:last-child", "one|two|three|four|x|y", "ol ul", "<ul><li>x</li><li>y<ol><li>two</li><li>three</li></ol></li></ul>"},
+        {"copied, lines cut and pasted at a later line's start", FourLines, "drag before one in p:nth-child(1) to after two in p:nth-child(2); key Ctrl+X; click before d in p:last-child; key Ctrl+V", "one|two|three|four", "p p p p p", "<p>a&nbsp;</p><p>c three</p><p>one</p><p>b two</p><p>d four</p>"},
+        {"copied, lines dragged to a later line's start", FourLines, "drag before one in p:nth-child(1) to after two in p:nth-child(2); drag selection after one in p:nth-child(1) to before d in p:last-child", "one|two|three|four", "p p p p p", "<p>a&nbsp;</p><p>c three</p><p>one</p><p>b two</p><p>d four</p>"},
         {"copied, a word dragged", TwoLines, "double-click last letter of p:first-child; drag selection last letter of p:first-child to end of p:last-child", "!First line|line", "p p"},
     };
     // clang-format on
