@@ -290,6 +290,20 @@
     core._editorRange();
   }, true);
 
+  // Cells selected across a table are the keys' to empty, as a cut empties them: Delete and Backspace do that, and a
+  // key that writes lands in the first of them afterwards, as after Delete; the engine deleted nothing of them and
+  // typed on at the end of the last one. The window's listener goes before the document's and the library's.
+  window.addEventListener('keydown', function(e) {
+    if (!inArea(e.target) || !editable() || !writes(e) && !erases(e) || !bodyCopy.selectedCells()) {
+      return;
+    }
+    bodyCopy.removeAsCut();
+    if (erases(e)) {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+    }
+  }, true);
+
   // An open dialog keeps the keys: Tab and Shift+Tab go round its own fields and buttons, never on to the editing
   // area behind it, where the letters typed next (and a space of the library's for each Tab) went into the body.
   // Within the dialog the engine moves the focus as it does; at the dialog's ends, and from outside it, this does.

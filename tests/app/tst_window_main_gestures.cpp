@@ -127,7 +127,8 @@ private slots:
     // cells, those named for a code block, a list or a quotation, those of the pictures the toolbar's dialog inserts
     // and of typing over a selection, those of the toolbar's other inserts (videos, sounds and rules), those of
     // copying, cutting and dragging in the body, those of selections and clicks at an element's edge (a link's
-    // text, a list after a line, cells, a code block's lines, a picture), and the others.
+    // text, a list after a line, cells, a code block's lines, a picture), those of keys over cells selected across a
+    // table, and the others.
     void tablesAndCells_data() { addRows(Part::TablesAndCells); }
     void tablesAndCells() { gestures(); }
     void codeBlocksListsAndQuotations_data() { addRows(Part::CodeBlocksListsAndQuotations); }
@@ -144,6 +145,8 @@ private slots:
     void selectionsAtAnElementsEdge() { gestures(); }
     void keysWhileACommandRuns_data() { addRows(Part::Keys); }
     void keysWhileACommandRuns() { gestures(); }
+    void keysOverSelectedCells_data() { addRows(Part::SelectedCells); }
+    void keysOverSelectedCells() { gestures(); }
 
 private:
     enum class Part {
@@ -154,6 +157,7 @@ private:
         Copying,
         Edges,
         Keys,
+        SelectedCells,
         Others
     };
     static void addRows(Part part);
@@ -499,6 +503,13 @@ void TestWindowMainGestures::addRows(Part part) {
         {"cells, drag released outside the view", TableLast, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child outside; click end of tr:last-child td:first-child; type X", "a2X", "p table"},
         {"cells, drag from text into a cell and a capital", TableLast, "drag end of p to end of tr:first-child td:first-child; type Xy; click end of tr:last-child td:last-child; type Z", "Xy|b2Z", "p table"},
         {"cells, Shift released outside the view", TableLast, "click end of tr:first-child td:first-child; shift out; click end of tr:last-child td:last-child; type Z", "b2Z", "p table"},
+        {"cells selected, dragged across and Delete", TableBetween, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Delete", "Before|!a1|!b1|!a2|!b2|Below", "p table p", "<td><div><br></div></td>|Below"},
+        {"cells selected, dragged across and Backspace", TableBetween, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Backspace", "Before|!a1|!b1|!a2|!b2|Below", "p table p", "<td><div><br></div></td>|Below"},
+        {"cells selected, dragged across a row, Delete and one undo", TableBetween, "drag end of tr:first-child td:first-child to end of tr:first-child td:last-child; key Delete; key Ctrl+Z", "a1|b1|a2|b2", "p table p"},
+        {"cells selected, dragged across a row, Delete, undone and redone", TableBetween, "drag end of tr:first-child td:first-child to end of tr:first-child td:last-child; key Delete; key Ctrl+Z; key Ctrl+Y", "!a1|!b1|a2|b2", "p table p"},
+        {"cells selected, dragged across and typing", TableBetween, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; type New", "Before|New|!a1|!b1|!a2|!b2|Below", "p table p", "New|<td><div><br></div></td>|Below"},
+        {"cells selected, Backspace after a click in one", TableBetween, "click end of tr:first-child td:first-child; key Backspace; type X", "aX|b1", "p table p"},
+        return startsWithAny({"cells selected"})                    ? Part::SelectedCells
         {"cells, Ctrl+V", TableLast, "clip <b>Bold</b>; click end of tr:first-child td:first-child; key Ctrl+V", "a1Bold", "p table"},
         {"heading with an id, Enter at its end", NamedHeading, "click end of h2; key End; key Enter; type Line", "Heading|Line|Text", "h2 p p"},
         {"typing, undone and redone", TwoLines, "click end of p:first-child; type Xy; key Ctrl+Z; key Ctrl+Y", "First lineXy", "p p"},
@@ -577,7 +588,8 @@ void TestWindowMainGestures::addRows(Part part) {
             return std::any_of(starts.begin(), starts.end(),
                                [&name](const char* start) { return name.startsWith(QLatin1String(start)); });
         };
-        return startsWithAny({"table", "cells"})                    ? Part::TablesAndCells
+        return startsWithAny({"cells selected"})                    ? Part::SelectedCells
+               : startsWithAny({"table", "cells"})                  ? Part::TablesAndCells
                : startsWithAny({"code block", "list", "quotation"}) ? Part::CodeBlocksListsAndQuotations
                : startsWithAny({"inserted picture", "selection"})   ? Part::PicturesAndSelections
                : startsWithAny({"inserted", "rule"})                ? Part::OtherInserts
