@@ -44,6 +44,47 @@
   var erases = function(e) {
     return !e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'Backspace' || e.key === 'Delete');
   };
+  // The library's Delete takes a table whole where the selection starts in its first cell or ends in its last one and
+  // goes on out of it; the engine's typing kept the table's first row, with the keys in it. A selection that starts or
+  // ends in a rule (all of a body a rule starts) takes the engine's typing nowhere. Both keys take such a table or
+  // rule whole.
+  var wholeAtEdges = function(range) {
+    var edgeBlock = function(node, other, atStart) {
+      if (node.nodeName === 'HR') {
+        return node;
+      }
+      var cell = util.getParentElement(node, util.isCell);
+      var table = cell && util.getParentElement(cell, 'TABLE');
+      if (!table || table.contains(other) || !table.rows.length) {
+        return null;
+      }
+      var row = table.rows[atStart ? 0 : table.rows.length - 1];
+      return row.cells[atStart ? 0 : row.cells.length - 1] === cell ? table : null;
+    };
+    var start = edgeBlock(range.startContainer, range.endContainer, true);
+    var end = edgeBlock(range.endContainer, range.startContainer, false);
+    // Taken out, the selection goes on from the line beside it, where the engine's Delete and typing both work.
+    var beside = function(block, atStart) {
+      var next = atStart ? block.nextElementSibling : block.previousElementSibling;
+      util.removeItem(block);
+      if (!next) {
+        return;
+      }
+      var edges = util.getEdgeChildNodes(next, null);
+      if (atStart) {
+        range.setStart(edges.sc, 0);
+      } else {
+        range.setEnd(edges.ec, edges.ec.nodeType === 3 ? edges.ec.length : edges.ec.childNodes.length);
+      }
+    };
+    if (start) {
+      beside(start, true);
+    }
+    if (end && end !== start) {
+      beside(end, false);
+    }
+    return !!(start || end);
+  };
   document.addEventListener('keydown', function(e) {
     if (!inArea(e.target) || !editable() || !writes(e) && !erases(e)) {
       return;
@@ -57,6 +98,10 @@
       return;
     }
     if (!selection.isCollapsed) {
+      if (wholeAtEdges(range)) {
+        selection.removeAllRanges();
+        selection.addRange(range);
+      }
       // A selection that starts outside any line (all of a body that a picture starts) is the key's to replace, or
       // to delete: the engine would type at its end and keep it, and deletes nothing of it.
       if (range.startContainer !== area()) {

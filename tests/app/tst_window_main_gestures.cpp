@@ -78,6 +78,10 @@ const QString PictureFirst = QStringLiteral("<img src=\"x.png\" width=\"20\" hei
 const QString TwoLists =
     QStringLiteral("<ol><li>one</li><li>two</li><li>three four</li></ol><ul><li>x</li><li>y</li></ul>");
 const QString FourLines = QStringLiteral("<p>a one</p><p>b two</p><p>c three</p><p>d four</p>");
+const QString ListFirst = QStringLiteral("<ul><li>one</li><li>two</li></ul><p>after para</p>");
+const QString CodeFirst = QStringLiteral("<pre>code line</pre><p>after para</p>");
+const QString QuotationFirst = QStringLiteral("<blockquote><p>quoted</p></blockquote><p>after para</p>");
+const QString RuleFirst = QStringLiteral("<hr><p>after para</p>");
 
 // A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
 const QString PictureAddress = QStringLiteral("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABgAAAAMCAIAAAD3Uuoi"
@@ -128,7 +132,7 @@ private slots:
     // and of typing over a selection, those of the toolbar's other inserts (videos, sounds and rules), those of
     // copying, cutting and dragging in the body, those of selections and clicks at an element's edge (a link's
     // text, a list after a line, cells, a code block's lines, a picture), those of keys over cells selected across a
-    // table, and the others.
+    // table and over the whole body selected, and the others.
     void tablesAndCells_data() { addRows(Part::TablesAndCells); }
     void tablesAndCells() { gestures(); }
     void codeBlocksListsAndQuotations_data() { addRows(Part::CodeBlocksListsAndQuotations); }
@@ -147,6 +151,8 @@ private slots:
     void keysWhileACommandRuns() { gestures(); }
     void keysOverSelectedCells_data() { addRows(Part::SelectedCells); }
     void keysOverSelectedCells() { gestures(); }
+    void keysOverTheWholeBody_data() { addRows(Part::WholeBody); }
+    void keysOverTheWholeBody() { gestures(); }
 
 private:
     enum class Part {
@@ -158,6 +164,7 @@ private:
         Edges,
         Keys,
         SelectedCells,
+        WholeBody,
         Others
     };
     static void addRows(Part part);
@@ -509,7 +516,6 @@ void TestWindowMainGestures::addRows(Part part) {
         {"cells selected, dragged across a row, Delete, undone and redone", TableBetween, "drag end of tr:first-child td:first-child to end of tr:first-child td:last-child; key Delete; key Ctrl+Z; key Ctrl+Y", "!a1|!b1|a2|b2", "p table p"},
         {"cells selected, dragged across and typing", TableBetween, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; type New", "Before|New|!a1|!b1|!a2|!b2|Below", "p table p", "New|<td><div><br></div></td>|Below"},
         {"cells selected, Backspace after a click in one", TableBetween, "click end of tr:first-child td:first-child; key Backspace; type X", "aX|b1", "p table p"},
-        return startsWithAny({"cells selected"})                    ? Part::SelectedCells
         {"cells, Ctrl+V", TableLast, "clip <b>Bold</b>; click end of tr:first-child td:first-child; key Ctrl+V", "a1Bold", "p table"},
         {"heading with an id, Enter at its end", NamedHeading, "click end of h2; key End; key Enter; type Line", "Heading|Line|Text", "h2 p p"},
         {"typing, undone and redone", TwoLines, "click end of p:first-child; type Xy; key Ctrl+Z; key Ctrl+Y", "First lineXy", "p p"},
@@ -564,6 +570,16 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, Ctrl+A with a picture first and typing", PictureFirst, "click end of p; key Ctrl+A; type New", "New|!text", "p"},
         {"edge, Ctrl+A with a picture first and Delete", PictureFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!text", "p"},
         {"edge, Ctrl+A with a picture first and Backspace", PictureFirst, "click end of p; key Ctrl+A; key Backspace; type New", "New|!text", "p"},
+        {"whole body, Ctrl+A with a table first and Delete", TableFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!a1|!after", "p", "<p>New</p>"},
+        {"whole body, Ctrl+A with a table first and typing", TableFirst, "click end of p; key Ctrl+A; type New", "New|!a1|!after", "p", "<p>New</p>"},
+        {"whole body, Ctrl+A with a list first and Delete", ListFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!one|!after", "ul"},
+        {"whole body, Ctrl+A with a list first and typing", ListFirst, "click end of p; key Ctrl+A; type New", "New|!one|!after", "ul"},
+        {"whole body, Ctrl+A with a code block first and Delete", CodeFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!code|!after", "pre"},
+        {"whole body, Ctrl+A with a code block first and typing", CodeFirst, "click end of p; key Ctrl+A; type New", "New|!code|!after", "pre"},
+        {"whole body, Ctrl+A with a quotation first and Delete", QuotationFirst, "click end of p:last-child; key Ctrl+A; key Delete; type New", "New|!quoted|!after", "blockquote"},
+        {"whole body, Ctrl+A with a quotation first and typing", QuotationFirst, "click end of p:last-child; key Ctrl+A; type New", "New|!quoted|!after", "blockquote"},
+        {"whole body, Ctrl+A with a rule first and Delete", RuleFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!after", "p", "<p>New</p>"},
+        {"whole body, Ctrl+A with a rule first and typing", RuleFirst, "click end of p; key Ctrl+A; type New", "New|!after", "p", "<p>New</p>"},
         {"keys, typed during a Save to the clipboard", TwoLines, "click end of p:first-child; key Enter; save to clipboard typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p p"},
         {"keys, typed during a Save to a file", TwoLines, "click end of p:first-child; key Enter; save to file typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p p"},
         {"keys, typed during a Save of a large body to the clipboard", LargeList, "click end of p:first-child; key Enter; save to clipboard typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p ul p"},
@@ -589,6 +605,7 @@ void TestWindowMainGestures::addRows(Part part) {
                                [&name](const char* start) { return name.startsWith(QLatin1String(start)); });
         };
         return startsWithAny({"cells selected"})                    ? Part::SelectedCells
+               : startsWithAny({"whole body"})                      ? Part::WholeBody
                : startsWithAny({"table", "cells"})                  ? Part::TablesAndCells
                : startsWithAny({"code block", "list", "quotation"}) ? Part::CodeBlocksListsAndQuotations
                : startsWithAny({"inserted picture", "selection"})   ? Part::PicturesAndSelections
