@@ -132,7 +132,7 @@ private slots:
     // and of typing over a selection, those of the toolbar's other inserts (videos, sounds and rules), those of
     // copying, cutting and dragging in the body, those of selections and clicks at an element's edge (a link's
     // text, a list after a line, cells, a code block's lines, a picture), those of keys over cells selected across a
-    // table and over the whole body selected, and the others.
+    // table and over the whole body selected, those of lines and list items dragged in the body, and the others.
     void tablesAndCells_data() { addRows(Part::TablesAndCells); }
     void tablesAndCells() { gestures(); }
     void codeBlocksListsAndQuotations_data() { addRows(Part::CodeBlocksListsAndQuotations); }
@@ -153,6 +153,8 @@ private slots:
     void keysOverSelectedCells() { gestures(); }
     void keysOverTheWholeBody_data() { addRows(Part::WholeBody); }
     void keysOverTheWholeBody() { gestures(); }
+    void linesAndItemsDragged_data() { addRows(Part::Dragging); }
+    void linesAndItemsDragged() { gestures(); }
 
 private:
     enum class Part {
@@ -165,6 +167,7 @@ private:
         Keys,
         SelectedCells,
         WholeBody,
+        Dragging,
         Others
     };
     static void addRows(Part part);
@@ -591,11 +594,11 @@ void TestWindowMainGestures::addRows(Part part) {
         {"keys, typed after an Open from the clipboard", TwoLines, "open from clipboard; type Typed", "TypedFirst line|Second line", "p p"},
         {"keys, typed after an Open of a table first from a file", TableFirst, "type EDITMARK", "EDITMARK|a1|after para", "p table p", "EDITMARK|<table"},
         {"keys, typed after an Open of a table first from the clipboard", TableFirst, "open from clipboard; type EDITMARK", "EDITMARK|a1|after para", "p table p", "EDITMARK|<table"},
-        {"copied, list items cut and pasted at another list's start", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); key Ctrl+X; click before x in ul li; key Ctrl+V", "one|two|three|four|x|y", "ol ul", "<ol><li>one</li><li>&nbsp;four<br></li></ol><ul><li><ol><li>two</li><li>three</li></ol>x</li><li>y</li></ul>"},
-        {"copied, list items dragged to another list's start", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); drag selection after two in li:nth-child(2) to before x in ul li", "one|two|three|four|x|y", "ol ul", "<ol><li>one</li><li>&nbsp;four<br></li></ol><ul><li><ol><li>two</li><li>three</li></ol>x</li><li>y</li></ul>"},
-        {"copied, list items dragged to another list's end", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); drag selection after two in li:nth-child(2) to end of ul li:last-child", "one|two|three|four|x|y", "ol ul", "<ul><li>x</li><li>y<ol><li>two</li><li>three</li></ol></li></ul>"},
-        {"copied, lines cut and pasted at a later line's start", FourLines, "drag before one in p:nth-child(1) to after two in p:nth-child(2); key Ctrl+X; click before d in p:last-child; key Ctrl+V", "one|two|three|four", "p p p p p", "<p>a&nbsp;</p><p>c three</p><p>one</p><p>b two</p><p>d four</p>"},
-        {"copied, lines dragged to a later line's start", FourLines, "drag before one in p:nth-child(1) to after two in p:nth-child(2); drag selection after one in p:nth-child(1) to before d in p:last-child", "one|two|three|four", "p p p p p", "<p>a&nbsp;</p><p>c three</p><p>one</p><p>b two</p><p>d four</p>"},
+        {"dragged, list items cut and pasted at another list's start, as the drag moves them", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); key Ctrl+X; click before x in ul li; key Ctrl+V", "one|two|three|four|x|y", "ol ul", "<ol><li>one</li><li>&nbsp;four<br></li></ol><ul><li><ol><li>two</li><li>three</li></ol>x</li><li>y</li></ul>"},
+        {"dragged, list items to another list's start", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); drag selection after two in li:nth-child(2) to before x in ul li", "one|two|three|four|x|y", "ol ul", "<ol><li>one</li><li>&nbsp;four<br></li></ol><ul><li><ol><li>two</li><li>three</li></ol>x</li><li>y</li></ul>"},
+        {"dragged, list items to another list's end", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); drag selection after two in li:nth-child(2) to end of ul li:last-child", "one|two|three|four|x|y", "ol ul", "<ul><li>x</li><li>y<ol><li>two</li><li>three</li></ol></li></ul>"},
+        {"dragged, lines cut and pasted at a later line's start, as the drag moves them", FourLines, "drag before one in p:nth-child(1) to after two in p:nth-child(2); key Ctrl+X; click before d in p:last-child; key Ctrl+V", "one|two|three|four", "p p p p p", "<p>a&nbsp;</p><p>c three</p><p>one</p><p>b two</p><p>d four</p>"},
+        {"dragged, lines to a later line's start", FourLines, "drag before one in p:nth-child(1) to after two in p:nth-child(2); drag selection after one in p:nth-child(1) to before d in p:last-child", "one|two|three|four", "p p p p p", "<p>a&nbsp;</p><p>c three</p><p>one</p><p>b two</p><p>d four</p>"},
         {"copied, a word dragged", TwoLines, "double-click last letter of p:first-child; drag selection last letter of p:first-child to end of p:last-child", "!First line|line", "p p"},
     };
     // clang-format on
@@ -606,6 +609,7 @@ void TestWindowMainGestures::addRows(Part part) {
         };
         return startsWithAny({"cells selected"})                    ? Part::SelectedCells
                : startsWithAny({"whole body"})                      ? Part::WholeBody
+               : startsWithAny({"dragged"})                         ? Part::Dragging
                : startsWithAny({"table", "cells"})                  ? Part::TablesAndCells
                : startsWithAny({"code block", "list", "quotation"}) ? Part::CodeBlocksListsAndQuotations
                : startsWithAny({"inserted picture", "selection"})   ? Part::PicturesAndSelections
