@@ -116,10 +116,11 @@ window.bodyCopy = (function() {
     return editorContent.written(holder);
   };
   // Cells selected across a table (the table plug-in marks them, and leaves the caret in one): the selection the
-  // user sees. Copied, they go as a table of their rows.
+  // user sees. Copied, they go as a table of their rows. The plug-in marks the one cell a click puts the caret in
+  // too, which holds no selection of cells.
   var selectedCells = function() {
     var cells = area().querySelectorAll('.se-table-selected-cell');
-    return cells.length ? cells : null;
+    return cells.length > 1 ? cells : null;
   };
   var copiedCells = function(cells) {
     var pairs = [];
@@ -154,9 +155,28 @@ window.bodyCopy = (function() {
       text: text.map(function(row) { return row.join('\t'); }).join('\n')
     };
   };
-  // As the engine's own cut removes what it copied: lines the selection crosses are joined.
+  // As the engine's own cut removes what it copied: lines the selection crosses are joined. Cells selected across a
+  // table stay in it, emptied, as one step to undo, with the caret in the first of them (where the next key lands)
+  // and their selection ended.
   var removeAsCut = function() {
-    document.execCommand('delete');
+    var cells = selectedCells();
+    if (!cells) {
+      document.execCommand('delete');
+      return;
+    }
+    Array.prototype.forEach.call(cells, function(cell) {
+      var line = cell.firstElementChild;
+      line = line && util.isFormatElement(line) ? line.cloneNode(false) : null;
+      cell.innerHTML = '<br>';
+      if (line) {
+        line.appendChild(cell.firstChild);
+        cell.appendChild(line);
+      }
+    });
+    core.controllersOff();
+    var first = util.isFormatElement(cells[0].firstChild) ? cells[0].firstChild : cells[0];
+    core.setRange(first, 0, first, 0);
+    core.history.push(false);
   };
   // The engine's copy and cut, by keys or by the host's menu, reach the page as these events.
   var putOnClipboard = function(data) {
@@ -204,22 +224,7 @@ window.bodyCopy = (function() {
     if (core.currentFileComponentInfo || core.isReadOnly || core.isDisabled || !putOnClipboard(data)) {
       return true;
     }
-    var cells = selectedCells();
-    if (cells) {
-      // The cells stay in their table, emptied.
-      Array.prototype.forEach.call(cells, function(cell) {
-        var line = cell.firstElementChild;
-        line = line && util.isFormatElement(line) ? line.cloneNode(false) : null;
-        cell.innerHTML = '<br>';
-        if (line) {
-          line.appendChild(cell.firstChild);
-          cell.appendChild(line);
-        }
-      });
-      core.history.push(false);
-    } else {
-      removeAsCut();
-    }
+    removeAsCut();
     return false;
   });
   document.addEventListener('dragstart', function(e) {
@@ -232,6 +237,7 @@ window.bodyCopy = (function() {
   });
 
   return {
+    selectedCells: selectedCells,
     removeAsCut: removeAsCut
   };
 })();

@@ -86,6 +86,47 @@
       caretInALine(selection.getRangeAt(0));
     }
   }, true);
+  // The library's Delete takes a table whole where the selection starts in its first cell or ends in its last one and
+  // goes on out of it; the engine's typing kept the table's first row, with the keys in it. A selection that starts or
+  // ends in a rule (all of a body a rule starts) takes the engine's typing nowhere. Both keys take such a table or
+  // rule whole.
+  var wholeAtEdges = function(range) {
+    var edgeBlock = function(node, other, atStart) {
+      if (node.nodeName === 'HR') {
+        return node;
+      }
+      var cell = util.getParentElement(node, util.isCell);
+      var table = cell && util.getParentElement(cell, 'TABLE');
+      if (!table || table.contains(other) || !table.rows.length) {
+        return null;
+      }
+      var row = table.rows[atStart ? 0 : table.rows.length - 1];
+      return row.cells[atStart ? 0 : row.cells.length - 1] === cell ? table : null;
+    };
+    var start = edgeBlock(range.startContainer, range.endContainer, true);
+    var end = edgeBlock(range.endContainer, range.startContainer, false);
+    // Taken out, the selection goes on from the line beside it, where the engine's Delete and typing both work.
+    var beside = function(block, atStart) {
+      var next = atStart ? block.nextElementSibling : block.previousElementSibling;
+      util.removeItem(block);
+      if (!next) {
+        return;
+      }
+      var edges = util.getEdgeChildNodes(next, null);
+      if (atStart) {
+        range.setStart(edges.sc, 0);
+      } else {
+        range.setEnd(edges.ec, edges.ec.nodeType === 3 ? edges.ec.length : edges.ec.childNodes.length);
+      }
+    };
+    if (start) {
+      beside(start, true);
+    }
+    if (end && end !== start) {
+      beside(end, false);
+    }
+    return !!(start || end);
+  };
   document.addEventListener('keydown', function(e) {
     if (!inArea(e.target) || !editable() || !writes(e) && !erases(e)) {
       return;
@@ -98,8 +139,14 @@
     if (selection.isCollapsed && erases(e)) {
       return;
     }
-    if (!selection.isCollapsed && !removedOutsideLines(selection, range)) {
-      return;
+    if (!selection.isCollapsed) {
+      if (wholeAtEdges(range)) {
+        selection.removeAllRanges();
+        selection.addRange(range);
+      }
+      if (!removedOutsideLines(selection, range)) {
+        return;
+      }
     }
     var line = caretInALine(range);
     if (line && e.key === 'Enter' || erases(e)) {
@@ -452,6 +499,20 @@
     core._editorRange();
   }, true);
 
+  // Cells selected across a table are the keys' to empty, as a cut empties them: Delete and Backspace do that, and a
+  // key that writes lands in the first of them afterwards, as after Delete; the engine deleted nothing of them and
+  // typed on at the end of the last one. The window's listener goes before the document's and the library's.
+  window.addEventListener('keydown', function(e) {
+    if (!inArea(e.target) || !editable() || !writes(e) && !erases(e) || !bodyCopy.selectedCells()) {
+      return;
+    }
+    bodyCopy.removeAsCut();
+    if (erases(e)) {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+    }
+  }, true);
+
   // An open dialog keeps the keys: Tab and Shift+Tab go round its own fields and buttons, never on to the editing
   // area behind it, where the letters typed next (and a space of the library's for each Tab) went into the body.
   // Within the dialog the engine moves the focus as it does; at the dialog's ends, and from outside it, this does.
@@ -602,7 +663,19 @@
   var dropping = null;
   document.addEventListener('drop', function(e) {
     dropping = e;
+    dropPlace(e);
   }, true);
+  // The library finds the drop's place at its point only after it has removed what the drop moves, when the lines
+  // below have moved up under the point: lines dragged down landed a line lower. The place is taken at the point
+  // before, and followed through the removal, in the event's own fields for it, which the library reads first.
+  var dropPlace = function(e) {
+    var at = inArea(e.target) && !e.rangeParent ? document.caretRangeFromPoint(e.clientX, e.clientY) : null;
+    if (!at || !inArea(at.startContainer)) {
+      return;
+    }
+    Object.defineProperty(e, 'rangeParent', {get: function() { return at.startContainer; }});
+    Object.defineProperty(e, 'rangeOffset', {get: function() { return at.startOffset; }});
+  };
   var removeNode = libraryPatch(core, 'core.removeNode', 'a drop or a caret in the editing area deletes nothing',
                                 function() {
     var range = this.getRange();

@@ -98,6 +98,12 @@ const QString PictureFirstLines = QStringLiteral("<p><img src=\"https://example.
 const QString PictureLastLines = QStringLiteral("<p>Text here</p><p>Last</p><p><img src=\"https://example.org/a.png\" "
                                                 "alt=\"pic\"></p>");
 const QString OneTwo = QStringLiteral("<p>One two</p>");
+const QString TwoLists =
+    QStringLiteral("<ol><li>one</li><li>two</li><li>three four</li></ol><ul><li>x</li><li>y</li></ul>");
+const QString FourLines = QStringLiteral("<p>a one</p><p>b two</p><p>c three</p><p>d four</p>");
+const QString ListFirst = QStringLiteral("<ul><li>one</li><li>two</li></ul><p>after para</p>");
+const QString CodeFirst = QStringLiteral("<pre>code line</pre><p>after para</p>");
+const QString QuotationFirst = QStringLiteral("<blockquote><p>quoted</p></blockquote><p>after para</p>");
 
 // A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
 const QString PictureAddress = QStringLiteral("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABgAAAAMCAIAAAD3Uuoi"
@@ -149,7 +155,8 @@ private slots:
     // copying, cutting and dragging in the body, those of selections and clicks at an element's edge (a link's
     // text, a list after a line, cells, a code block's lines, a picture), those of keys typed during a command, those
     // of typing in the code view, those of where keys and formats land after an Open, a select-all or on a caret,
-    // those of typing over and after links, and the others.
+    // those of typing over and after links, those of keys over cells selected across a table and over the whole
+    // body selected, those of lines and list items dragged in the body, and the others.
     void tablesAndCells_data() { addRows(Part::TablesAndCells); }
     void tablesAndCells() { gestures(); }
     void codeBlocksListsAndQuotations_data() { addRows(Part::CodeBlocksListsAndQuotations); }
@@ -172,6 +179,12 @@ private slots:
     void keysWhereTheCaretShows() { gestures(); }
     void typingOverAndAfterLinks_data() { addRows(Part::Links); }
     void typingOverAndAfterLinks() { gestures(); }
+    void keysOverSelectedCells_data() { addRows(Part::SelectedCells); }
+    void keysOverSelectedCells() { gestures(); }
+    void keysOverTheWholeBody_data() { addRows(Part::WholeBody); }
+    void keysOverTheWholeBody() { gestures(); }
+    void linesAndItemsDragged_data() { addRows(Part::Dragging); }
+    void linesAndItemsDragged() { gestures(); }
 
 private:
     enum class Part {
@@ -185,6 +198,9 @@ private:
         CodeView,
         Caret,
         Links,
+        SelectedCells,
+        WholeBody,
+        Dragging,
         Others
     };
     static void addRows(Part part);
@@ -564,6 +580,12 @@ void TestWindowMainGestures::addRows(Part part) {
         {"cells, drag released outside the view", TableLast, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child outside; click end of tr:last-child td:first-child; type X", "a2X", "p table"},
         {"cells, drag from text into a cell and a capital", TableLast, "drag end of p to end of tr:first-child td:first-child; type Xy; click end of tr:last-child td:last-child; type Z", "Xy|b2Z", "p table"},
         {"cells, Shift released outside the view", TableLast, "click end of tr:first-child td:first-child; shift out; click end of tr:last-child td:last-child; type Z", "b2Z", "p table"},
+        {"cells selected, dragged across and Delete", TableBetween, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Delete", "Before|!a1|!b1|!a2|!b2|Below", "p table p", "<td><div><br></div></td>|Below"},
+        {"cells selected, dragged across and Backspace", TableBetween, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Backspace", "Before|!a1|!b1|!a2|!b2|Below", "p table p", "<td><div><br></div></td>|Below"},
+        {"cells selected, dragged across a row, Delete and one undo", TableBetween, "drag end of tr:first-child td:first-child to end of tr:first-child td:last-child; key Delete; key Ctrl+Z", "a1|b1|a2|b2", "p table p"},
+        {"cells selected, dragged across a row, Delete, undone and redone", TableBetween, "drag end of tr:first-child td:first-child to end of tr:first-child td:last-child; key Delete; key Ctrl+Z; key Ctrl+Y", "!a1|!b1|a2|b2", "p table p"},
+        {"cells selected, dragged across and typing", TableBetween, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; type New", "Before|New|!a1|!b1|!a2|!b2|Below", "p table p", "New|<td><div><br></div></td>|Below"},
+        {"cells selected, Backspace after a click in one", TableBetween, "click end of tr:first-child td:first-child; key Backspace; type X", "aX|b1", "p table p"},
         {"cells, Ctrl+V", TableLast, "clip <b>Bold</b>; click end of tr:first-child td:first-child; key Ctrl+V", "a1Bold", "p table"},
         {"heading with an id, Enter at its end", NamedHeading, "click end of h2; key End; key Enter; type Line", "Heading|Line|Text", "h2 p p"},
         {"typing, undone and redone", TwoLines, "click end of p:first-child; type Xy; key Ctrl+Z; key Ctrl+Y", "First lineXy", "p p"},
@@ -626,6 +648,16 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, Ctrl+A with a picture first and Backspace", PictureFirst, "click end of p; key Ctrl+A; key Backspace; type New", "New|!text", "p"},
         {"copied, the whole body with a picture last", PictureLast, "click end of p; key Ctrl+A; key Ctrl+C", "text", "p div"},
         {"selection, Ctrl+A with a picture last and typing", PictureLast, "click end of p; key Ctrl+A; type New", "New|!text", "p"},
+        {"whole body, Ctrl+A with a table first and Delete", TableFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!a1|!after", "p", "<p>New</p>"},
+        {"whole body, Ctrl+A with a table first and typing", TableFirst, "click end of p; key Ctrl+A; type New", "New|!a1|!after", "p", "<p>New</p>"},
+        {"whole body, Ctrl+A with a list first and Delete", ListFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!one|!after", "ul"},
+        {"whole body, Ctrl+A with a list first and typing", ListFirst, "click end of p; key Ctrl+A; type New", "New|!one|!after", "ul"},
+        {"whole body, Ctrl+A with a code block first and Delete", CodeFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!code|!after", "pre"},
+        {"whole body, Ctrl+A with a code block first and typing", CodeFirst, "click end of p; key Ctrl+A; type New", "New|!code|!after", "pre"},
+        {"whole body, Ctrl+A with a quotation first and Delete", QuotationFirst, "click end of p:last-child; key Ctrl+A; key Delete; type New", "New|!quoted|!after", "blockquote"},
+        {"whole body, Ctrl+A with a quotation first and typing", QuotationFirst, "click end of p:last-child; key Ctrl+A; type New", "New|!quoted|!after", "blockquote"},
+        {"whole body, Ctrl+A with a rule first and Delete", RuleFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!After", "p", "<p>New</p>"},
+        {"whole body, Ctrl+A with a rule first and typing", RuleFirst, "click end of p; key Ctrl+A; type New", "New|!After", "p", "<p>New</p>"},
         {"keys, typed during a Save to the clipboard", TwoLines, "click end of p:first-child; key Enter; save to clipboard typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p p"},
         {"keys, typed during a Save to a file", TwoLines, "click end of p:first-child; key Enter; save to file typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p p"},
         {"keys, typed during a Save of a large body to the clipboard", LargeList, "click end of p:first-child; key Enter; save to clipboard typing qwertyuiopasdfghjkl", "First line|qwertyuiopasdfghjkl|Second line", "p p ul p"},
@@ -656,6 +688,11 @@ void TestWindowMainGestures::addRows(Part part) {
         {"caret, Ctrl+B and typing", OneTwo, "click end of p; key Ctrl+B; type Bold", "One twoBold", "p", "<p>One two<strong>Bold</strong></p>"},
         {"caret, Ctrl+B over dragged cells", TableLast, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+B", "a1|b2", "p table", "<strong>a1</strong>|<strong>b1</strong>|<strong>a2</strong>|<strong>b2</strong>"},
         {"caret, the Bold button over dragged cells", TableLast, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; click button bold", "a1|b2", "p table", "<strong>a1</strong>|<strong>b1</strong>|<strong>a2</strong>|<strong>b2</strong>"},
+        {"dragged, list items cut and pasted at another list's start, as the drag moves them", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); key Ctrl+X; click before x in ul li; key Ctrl+V", "one|two|three|four|x|y", "ol ul", "<ol><li>one</li><li>&nbsp;four<br></li></ol><ul><li><ol><li>two</li><li>three</li></ol>x</li><li>y</li></ul>"},
+        {"dragged, list items to another list's start", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); drag selection after two in li:nth-child(2) to before x in ul li", "one|two|three|four|x|y", "ol ul", "<ol><li>one</li><li>&nbsp;four<br></li></ol><ul><li><ol><li>two</li><li>three</li></ol>x</li><li>y</li></ul>"},
+        {"dragged, list items to another list's end", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); drag selection after two in li:nth-child(2) to end of ul li:last-child", "one|two|three|four|x|y", "ol ul", "<ul><li>x</li><li>y<ol><li>two</li><li>three</li></ol></li></ul>"},
+        {"dragged, lines cut and pasted at a later line's start, as the drag moves them", FourLines, "drag before one in p:nth-child(1) to after two in p:nth-child(2); key Ctrl+X; click before d in p:last-child; key Ctrl+V", "one|two|three|four", "p p p p p", "<p>a&nbsp;</p><p>c three</p><p>one</p><p>b two</p><p>d four</p>"},
+        {"dragged, lines to a later line's start", FourLines, "drag before one in p:nth-child(1) to after two in p:nth-child(2); drag selection after one in p:nth-child(1) to before d in p:last-child", "one|two|three|four", "p p p p p", "<p>a&nbsp;</p><p>c three</p><p>one</p><p>b two</p><p>d four</p>"},
         {"copied, a word dragged", TwoLines, "double-click last letter of p:first-child; drag selection last letter of p:first-child to end of p:last-child", "!First line|line", "p p"},
     };
     // clang-format on
@@ -664,7 +701,10 @@ void TestWindowMainGestures::addRows(Part part) {
             return std::any_of(starts.begin(), starts.end(),
                                [&name](const char* start) { return name.startsWith(QLatin1String(start)); });
         };
-        return startsWithAny({"table", "cells"})                    ? Part::TablesAndCells
+        return startsWithAny({"cells selected"})                    ? Part::SelectedCells
+               : startsWithAny({"whole body"})                      ? Part::WholeBody
+               : startsWithAny({"dragged"})                         ? Part::Dragging
+               : startsWithAny({"table", "cells"})                  ? Part::TablesAndCells
                : startsWithAny({"code block", "list", "quotation"}) ? Part::CodeBlocksListsAndQuotations
                : startsWithAny({"inserted picture", "selection"})   ? Part::PicturesAndSelections
                : startsWithAny({"inserted", "rule"})                ? Part::OtherInserts
