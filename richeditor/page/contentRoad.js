@@ -419,8 +419,8 @@ window.editorContent = (function() {
     };
     // An undo step brings a body back as the library wrote it, marks and all, in nodes made afresh. Where the marks
     // of each body written stood is kept with it, and they are marked again when it comes back: the placeholders by
-    // their place (as the body's text would be read again: a run of texts is one), the wrappers, selected links,
-    // picture links and pictures by their order among their kind.
+    // their place (as the body's text would be read again: a run of texts is one), the wrappers, selected links
+    // and rules, picture links and pictures by their order among their kind.
     var placesIn = new Map();
     var kinds = [
       {
@@ -429,9 +429,9 @@ window.editorContent = (function() {
         mark: function(wrapper) { cameUnfloated.set(wrapper, false); }
       },
       {
-        find: function(root) { return root.querySelectorAll('a.on'); },
-        marked: function(anchor) { return selected.has(anchor); },
-        mark: function(anchor) { selected.add(anchor); }
+        find: function(root) { return root.querySelectorAll('a.on, hr.on'); },
+        marked: function(element) { return selected.has(element); },
+        mark: function(element) { selected.add(element); }
       },
       {
         find: function(root) { return root.querySelectorAll('a[data-image-link]'); },
