@@ -202,8 +202,8 @@
   // controller, and with it the selection, before the command runs: the cells are noted at the press.
   var formattedCells = null;
   var noteCells = function() {
-    var cells = area().getElementsByClassName('se-table-selected-cell');
-    formattedCells = cells.length > 1 ? Array.prototype.slice.call(cells) : null;
+    var cells = bodyCopy.selectedCells();
+    formattedCells = cells ? Array.prototype.slice.call(cells) : null;
   };
   document.addEventListener('mousedown', noteCells, true);
   document.addEventListener('keydown', noteCells, true);
