@@ -335,6 +335,11 @@ bool Window_Main::CommitData(bool mayAsk) {
     if (!mayAsk || !mDocument->Unsaved()) {
         return true;
     }
+    // In the middle of a command (an Open or a Save under way) a save would run inside it: the logout stops, and
+    // the unsaved work with it, until the user logs out again once the command is over.
+    if (ZiziruduDesktopControl::CommandWaits(this)) {
+        return false;
+    }
     if (!promptToSave(ClosingQuestion())) {
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "ZiziruduStartupTrace.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -68,12 +69,20 @@ bool isTyping(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
 }
 
+// The Quit command: asking every window to close, it is held as their closes are.
+bool isQuit(QObject* receiver) {
+    const auto* action = qobject_cast<QAction*>(receiver);
+    return action && action->menuRole() == QAction::QuitRole;
+}
+
 // Sets aside the user's input to the windows that wait with it set aside, and shows the busy cursor while any such
-// wait runs long. Keys are kept and given to their receiver once the command that waited is over: a letter typed
-// meanwhile is the user's text, typed as it would be a moment later, and not into what the command is reading; a
-// click or a shortcut would start another command in the middle of this one, so those are dropped. A wait that
-// queues input keeps the keys that reach its window all the same (the system's own holding back covers only those
-// it has not handed on yet), so that they too come after the command, in the order typed.
+// wait runs long. Keys, a close of the window and Quit are kept and given to their receiver once the command that
+// waited is over: a letter typed meanwhile is the user's text, typed as it would be a moment later, and not into
+// what the command is reading; a close is answered once the command is done, and asks about unsaved work then,
+// rather than being lost or taken in the middle of it. A click or another shortcut would start another command in
+// the middle of this one, so those are dropped. A wait that queues input keeps the keys that reach its window all
+// the same (the system's own holding back covers only those it has not handed on yet), so that they too come after
+// the command, in the order typed.
 class InputHold : public QObject {
 public:
     static InputHold& instance() {
@@ -96,6 +105,10 @@ public:
         if (window && aside) {
             ++mAsideWindows[window];
         }
+    }
+
+    bool waitsAside(const QWidget* window) const {
+        return mAsideDepth > 0 && mAsideWindows.contains(const_cast<QWidget*>(window));
     }
 
     void end(QWidget* window, bool aside) {
@@ -124,7 +137,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Shortcut && mAsideDepth > 0) {
-            // A menu command in the middle of another one.
+            // A menu command in the middle of another one; Quit is kept for the window the keys went to.
+            if (isQuit(watched)) {
+                QWidget* window = QApplication::activeWindow();
+                hold(watched, window ? window : mAsideWindows.constBegin().key(), event);
+            }
             return true;
         }
         if (!isUserInput(event->type())) {
@@ -137,9 +154,15 @@ protected:
             mDepth > 0 && mWindows.contains(window) && (mAsideWindows.contains(window) || watched->isWindowType());
         if (isTyping(event->type()) && (holdsKeys || heldFor(window))) {
             // Taken, so that it goes no further up to the receiver's parents, and kept behind those held before.
-            mKeys.push_back(
-                {QPointer<QObject>(watched), QPointer<QWidget>(window), std::unique_ptr<QEvent>(event->clone())});
+            hold(watched, window, event);
             event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::Close &&
+            ((mAsideDepth > 0 && mAsideWindows.contains(window)) || heldFor(window))) {
+            // Refused for now: the window stays open until the close held is answered.
+            hold(watched, window, event);
+            event->ignore();
             return true;
         }
         if (mAsideDepth == 0 || !mAsideWindows.contains(window)) {
@@ -182,6 +205,18 @@ private:
         return nullptr;
     }
 
+    // Keeps the input behind what is held before; a second close or Quit held asks nothing more.
+    void hold(QObject* receiver, QWidget* window, QEvent* event) {
+        const QEvent::Type type = event->type();
+        const bool asked = std::any_of(mKeys.cbegin(), mKeys.cend(), [&](const HeldKey& key) {
+            return key.event->type() == type && key.window == window;
+        });
+        if (isTyping(type) || !asked) {
+            mKeys.push_back(
+                {QPointer<QObject>(receiver), QPointer<QWidget>(window), std::unique_ptr<QEvent>(event->clone())});
+        }
+    }
+
     // A window whose keys are held: later keys to it, through it or to any of its widgets, queue behind them.
     bool heldFor(const QWidget* window) const {
         return window &&
@@ -203,8 +238,20 @@ private:
         std::vector<HeldKey> keys;
         keys.swap(mKeys);
         for (HeldKey& key : keys) {
-            // Keys for a window that has gone are typed nowhere else.
+            // Keys for a window that has gone are typed nowhere else, and a close or Quit for it is answered by its
+            // going.
             if (!key.window) {
+                continue;
+            }
+            if (key.event->type() == QEvent::Close) {
+                // As the user asked it, with the window's own question about unsaved work.
+                key.window->close();
+                continue;
+            }
+            if (key.event->type() == QEvent::Shortcut) {
+                if (key.receiver) {
+                    QCoreApplication::sendEvent(key.receiver, key.event.get());
+                }
                 continue;
             }
             QObject* receiver = key.receiver ? key.receiver.data() : key.window->focusWidget();
@@ -390,6 +437,10 @@ void ZiziruduDesktopControl::AskPageLater(const QString& script, std::function<v
         QMetaObject::invokeMethod(
             alive.data(), [answer, result] { answer(result); }, Qt::QueuedConnection);
     });
+}
+
+bool ZiziruduDesktopControl::CommandWaits(const QWidget* window) {
+    return window && InputHold::instance().waitsAside(window->window());
 }
 
 void ZiziruduDesktopControl::WaitOffThread(QWidget* window, const std::function<void()>& work) {

@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <cerrno>
 #include <cstring>
@@ -56,6 +58,8 @@ private slots:
     void aPageOverTheEditorsBoundIsRefused_data();
     void aPageOverTheEditorsBoundIsRefused();
     void aSaveOverAFileGrownHugeIsRefused();
+    void aCloseDuringAnOpenIsAnsweredAfterIt_data();
+    void aCloseDuringAnOpenIsAnsweredAfterIt();
 
 private:
     // Opens the file through the Open button, and waits until the page holds the text.
@@ -322,6 +326,88 @@ void TestWindowMainLargePages::aSaveOverAFileGrownHugeIsRefused() {
     QCOMPARE(QFileInfo(path).size(), terabyte);
     QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              (QStringList{"grown.html", "other.html"}));
+}
+
+void TestWindowMainLargePages::aCloseDuringAnOpenIsAnsweredAfterIt_data() {
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("the window's close") << "close" << false;
+    QTest::newRow("Quit from its keys") << "quit" << false;
+    QTest::newRow("the window's close after keys typed meanwhile: it asks") << "close" << true;
+}
+
+// A close asked while an Open takes in a slow body is neither lost nor taken in the middle of the Open: once the
+// Open is over the window closes, and the program ends, or asks first when keys typed meanwhile left it unsaved.
+void TestWindowMainLargePages::aCloseDuringAnOpenIsAnsweredAfterIt() {
+    QFETCH(QString, asked);
+    QFETCH(bool, typed);
+    WindowFixture program;
+    QVERIFY(program.open());
+    Window_Main& w = *program.window;
+    QString body = QStringLiteral("deep end");
+    for (int i = 0; i < 400; ++i) {
+        body = QStringLiteral("<blockquote><ul><li><table><tr><td><p><i>") + body +
+               QStringLiteral("</i></p></td></tr></table></li></ul></blockquote>");
+    }
+    QGuiApplication::clipboard()->setText(body);
+    program.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
+    bool opening = false;
+    bool closedDuringTheOpen = false;
+    bool askedDuringTheOpen = false;
+    // The Open runs from the program's loop, as a click starts it; the close comes in its first wait.
+    QTimer::singleShot(0, &w, [&] {
+        opening = true;
+        QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+        opening = false;
+    });
+    QTimer during;
+    during.setInterval(5);
+    connect(&during, &QTimer::timeout, &w, [&] {
+        if (!opening || QThread::currentThread()->loopLevel() < 2) {
+            return;
+        }
+        during.stop();
+        QWindow* shown = w.windowHandle();
+        if (typed) {
+            QTest::keyClick(shown, Qt::Key_Z);
+        }
+        if (asked == QLatin1String("quit")) {
+            QTest::keyClick(shown, Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            shown->close();
+        }
+        closedDuringTheOpen = !w.isVisible();
+        // A logout now asks nothing in the middle of the Open; the unsaved page stops it.
+        if (typed) {
+            w.Document().BodyReplaced();
+            askedDuringTheOpen = w.CommitData(true) || !program.dialogs->asked.isEmpty();
+        }
+    });
+    during.start();
+    // The window's close ends the program; a close that asks and is cancelled leaves it open.
+    QTimer answered;
+    answered.setInterval(20);
+    connect(&answered, &QTimer::timeout, &w, [&] {
+        if (program.dialogs->asked.join(QLatin1Char(';')).contains(QStringLiteral("before closing"))) {
+            QCoreApplication::exit(2);
+        }
+    });
+    answered.start();
+    QTimer::singleShot(60000, &w, [] { QCoreApplication::exit(1); });
+    const int ended = QCoreApplication::exec();
+    QVERIFY(!opening);
+    QVERIFY(!closedDuringTheOpen);
+    QVERIFY(!askedDuringTheOpen);
+    QVERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("deep end")));
+    if (typed) {
+        QCOMPARE(ended, 2);
+        QVERIFY(w.isVisible());
+        QCOMPARE(program.dialogs->asked.size(), 1);
+    } else {
+        QCOMPARE(ended, 0);
+        QVERIFY(!w.isVisible());
+        QVERIFY2(program.dialogs->asked.isEmpty(), qPrintable(program.dialogs->asked.join('\n')));
+    }
 }
 
 int main(int argc, char* argv[]) {
