@@ -28,6 +28,12 @@ MainMenuBar::MainMenuBar() {
     qApp->installEventFilter(this);
 }
 
+// Focus events reach the engine's own objects too, whose classes are private to its library: the undefined-behaviour
+// checker cannot tell their type and takes the call for one on an object of no known type, though the object is whole.
+__attribute__((no_sanitize("vptr"))) bool MainMenuBar::isWidget(QObject* object) {
+    return object->isWidgetType();
+}
+
 // Opened from the keys (Alt, or Alt and a menu's letter), the menu bar takes the keyboard focus until its menu closes,
 // and the widget that had it would take that as the user leaving it: a text field drops its selection, and the Edit
 // command chosen then finds nothing to act on. The widget is told of the visit as of a menu opened with the mouse,
@@ -35,7 +41,7 @@ MainMenuBar::MainMenuBar() {
 // from is told then that it has gone.
 bool MainMenuBar::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::FocusIn && type != QEvent::FocusOut) || !watched->isWidgetType()) {
+    if ((type != QEvent::FocusIn && type != QEvent::FocusOut) || !isWidget(watched)) {
         return false;
     }
     auto* widget = static_cast<QWidget*>(watched);

@@ -30,6 +30,7 @@ public:
 protected:
     MainMenuBar();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    static bool isWidget(QObject* object);
     void FileMenu();
     void EditMenu();
     void HelpMenu();

@@ -284,7 +284,10 @@ QString ZiziruduEditor::SetupJavascriptFramework() {
     lines << Texts::ResizeHandlerLines();
     lines << Texts::ControllerHookLines();
     lines << Texts::SettingsCarryOverLines();
+    lines << Texts::ShownContentScript();
+    lines << Texts::EditorMarksScript();
     lines << Texts::ContentRoadScript();
+    lines << Texts::CaretInsertsScript();
     lines << Texts::BodyCopyScript();
     lines << Texts::UndoStepsScript();
     lines << Texts::TypingScript();

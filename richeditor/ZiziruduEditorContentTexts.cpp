@@ -4,8 +4,20 @@
 
 namespace ZiziruduEditorTexts {
 
+QString ShownContentScript() {
+    return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/shownContent.js"));
+}
+
+QString EditorMarksScript() {
+    return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/editorMarks.js"));
+}
+
 QString ContentRoadScript() {
     return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/contentRoad.js"));
+}
+
+QString CaretInsertsScript() {
+    return ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/caretInserts.js"));
 }
 
 QString BodyCopyScript() {

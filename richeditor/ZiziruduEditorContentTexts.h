@@ -7,16 +7,30 @@
 // rest).
 namespace ZiziruduEditorTexts {
 
-// Added to the framework script once the library's editor exists; defines the page object "editorContent".
+// Added to the framework script once the library's editor exists, in this order; together they make the page object
+// "editorContent".
+// Defines it, with what a part of the body shows a reader (an empty line, a caret at a line's edge, a range holding
+// all the body shows) and the editing area.
+QString ShownContentScript();
+
+// Adds the editor's marks of the moment (the caret's placeholders, the selected link or rule, the library's records
+// on pictures and wrappers): left out of what the host reads and the code view shows, and marked again when an undo
+// step or new options bring the body back.
+QString EditorMarksScript();
+
+// Adds the body's road:
 //  - The library serialises the whole editing area, and parses the result once more, for every undo step and again
 //    for every change report; the text is kept while the area does not change, and its walks over the parsed copy
 //    take linear time.
 //  - A body read, and written, in pieces of a bounded length.
 //  - The body that the host's last replacement left, to tell that replacement's change report from an edit.
-//  - An insert of many lines or paragraphs (a paste) placed at once, where the library would move the document
-//    selection, and lay the page out again, for every node.
 //  - Selection reports made once the page has dealt with the input in hand.
 QString ContentRoadScript();
+
+// Installs the inserts at the caret: an insert of many lines or paragraphs (a paste) placed at once, where the library
+// would move the document selection, and lay the page out again, for every node; a node placed where it goes,
+// leaving no empty line; a caret on a line read where it stands.
+QString CaretInsertsScript();
 
 // Added after it: what is copied, cut or dragged from the body is the body's own HTML of the selection (cells
 // selected across a table as a table of those cells), without the marks and the engine's computed style.

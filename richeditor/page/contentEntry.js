@@ -207,7 +207,7 @@ options.plugins.push((function() {
   };
   var keepApart = function(box) {
     var words = box.textContent;
-    if (preformatted(box) || !/[^\t\n\f\r ]/.test(words)) {
+    if (box.closest('pre') || !/[^\t\n\f\r ]/.test(words)) {
       return;
     }
     var seen = /[^\t\n\f\r ]/;

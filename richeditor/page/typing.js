@@ -103,8 +103,12 @@
       var row = table.rows[atStart ? 0 : table.rows.length - 1];
       return row.cells[atStart ? 0 : row.cells.length - 1] === cell ? table : null;
     };
-    var start = edgeBlock(range.startContainer, range.endContainer, true);
-    var end = edgeBlock(range.endContainer, range.startContainer, false);
+    // Select-all takes in a rule at the body's edge from the body itself: the rule is the node at the range's side.
+    var atSide = function(container, offset) {
+      return container === area() && container.childNodes[offset] || container;
+    };
+    var start = edgeBlock(atSide(range.startContainer, range.startOffset), range.endContainer, true);
+    var end = edgeBlock(atSide(range.endContainer, range.endOffset - 1), range.startContainer, false);
     // Taken out, the selection goes on from the line beside it, where the engine's Delete and typing both work.
     var beside = function(block, atStart) {
       var next = atStart ? block.nextElementSibling : block.previousElementSibling;
@@ -198,8 +202,8 @@
   // controller, and with it the selection, before the command runs: the cells are noted at the press.
   var formattedCells = null;
   var noteCells = function() {
-    var cells = area().getElementsByClassName('se-table-selected-cell');
-    formattedCells = cells.length > 1 ? Array.prototype.slice.call(cells) : null;
+    var cells = bodyCopy.selectedCells();
+    formattedCells = cells ? Array.prototype.slice.call(cells) : null;
   };
   document.addEventListener('mousedown', noteCells, true);
   document.addEventListener('keydown', noteCells, true);

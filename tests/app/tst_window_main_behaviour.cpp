@@ -618,6 +618,11 @@ void TestWindowMainBehaviour::theEditMenuFromTheKeysKeepsTheSelection() {
         QTest::keyClick(w.windowHandle(), Qt::Key(letter.unicode()));
         QTRY_VERIFY(!QApplication::activePopupWidget());
         QTRY_COMPARE(QApplication::focusWidget(), focused);
+        if (letter == QLatin1Char('A') && field == QLatin1String("body")) {
+            // A person sees the body selected before choosing the next command.
+            QTRY_VERIFY(body->ExecuteJavaScriptSyncText(QStringLiteral("window.getSelection().toString();")) !=
+                        QStringLiteral("beta"));
+        }
     }
     const QString expected = QString(whole).replace(words, text);
     QTRY_COMPARE(fieldText(), expected);

@@ -1,0 +1,60 @@
+// What a part of the body shows a reader, and the editing area. Opens the page object "editorContent", which the
+// editor's marks (editorMarks.js), the body's road (contentRoad.js) and the inserts at the caret (caretInserts.js)
+// fill in, and which the copies, the typing and the undo steps use.
+window.editorContent = (function() {
+  var core = editor.core;
+  var util = editor.util;
+  // A line, or a part of one, that holds nothing a reader sees.
+  var emptyLine = function(line) {
+    return !line || core.plugins.contentEntry.showsNothing(util, line);
+  };
+  // Whether nothing a reader sees stands between the line's front (or end) and the range's start: its end, with
+  // byEnd.
+  var atEdge = function(line, range, front, byEnd) {
+    var part = document.createRange();
+    part.selectNodeContents(line);
+    var container = byEnd ? range.endContainer : range.startContainer;
+    var offset = byEnd ? range.endOffset : range.startOffset;
+    if (front) {
+      part.setEnd(container, offset);
+    } else {
+      part.setStart(container, offset);
+    }
+    return emptyLine(part.cloneContents());
+  };
+  var area = function() {
+    return editor.getContext().element.wysiwyg;
+  };
+
+  // Whether the range holds all the body shows a reader: no words outside it, nor a picture, frame, video, sound,
+  // canvas, rule or drawing not wholly in it.
+  var holdsAllSeen = function(range) {
+    var root = area();
+    var shown = /[^\s\u200B]/;
+    var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT);
+    var whole = document.createRange();
+    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (node.nodeType === 3) {
+        var outside = !range.intersectsNode(node) ? node.data :
+          (node === range.startContainer ? node.data.slice(0, range.startOffset) : '') +
+          (node === range.endContainer ? node.data.slice(range.endOffset) : '');
+        if (shown.test(outside)) {
+          return false;
+        }
+      } else if (/^(img|iframe|video|audio|canvas|hr|svg)$/.test(node.localName)) {
+        whole.selectNode(node);
+        if (range.compareBoundaryPoints(Range.START_TO_START, whole) > 0 ||
+            range.compareBoundaryPoints(Range.END_TO_END, whole) < 0) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  return {
+    holdsNothing: emptyLine,
+    atEdge: atEdge,
+    holdsAllSeen: holdsAllSeen,
+    area: area
+  };
+})();
