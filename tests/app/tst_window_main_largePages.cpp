@@ -382,7 +382,8 @@ void TestWindowMainLargePages::aCloseDuringAnOpenIsAnsweredAfterIt() {
     QGuiApplication::clipboard()->setText(body);
     program.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
     program.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
-    if (answer == QLatin1String("Don't Save")) {
+    // A renderer that ends in the middle of the Open leaves the body in doubt: the close may ask.
+    if (answer == QLatin1String("Don't Save") || rendererEnds) {
         program.dialogs->saveAnswers.push_back(DocumentDialogs::SaveAnswer::DontSave);
     }
     const auto wanted =
@@ -392,8 +393,10 @@ void TestWindowMainLargePages::aCloseDuringAnOpenIsAnsweredAfterIt() {
     bool closedDuringTheOpen = true;
     bool loggedOutDuringTheOpen = true;
     QStringList askedDuringTheOpen;
-    // The Open runs from the program's loop, as a click starts it.
+    // The Open runs from the program's loop, as a click starts it. The page is busy a moment, so that the Open's first
+    // questions wait as well as its taking in the body, however quick the machine is.
     QTimer::singleShot(0, &w, [&] {
+        w.ZiziruduEditor1->ExecuteJavaScript(busyPage(300));
         opening = true;
         QTest::mouseClick(w.kqButton_Open, Qt::LeftButton);
         opening = false;
@@ -451,7 +454,9 @@ void TestWindowMainLargePages::aCloseDuringAnOpenIsAnsweredAfterIt() {
     QVERIFY(!loggedOutDuringTheOpen);
     QCOMPARE(askedDuringTheOpen.filter(QStringLiteral("prompt:")).size(), 1); // the Open's own question
     const QStringList questions = program.dialogs->asked.mid(askedDuringTheOpen.size());
-    if (answer.isEmpty()) {
+    if (rendererEnds) {
+        QVERIFY2(questions.size() <= 1, qPrintable(questions.join('\n')));
+    } else if (answer.isEmpty()) {
         QVERIFY2(questions.isEmpty(), qPrintable(questions.join('\n')));
     } else {
         QCOMPARE(questions.size(), 1);
