@@ -21,9 +21,9 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     // The windows paint their own panels light or dark as the appearance says; the widgets on them take their
     // colours from the palette, so the palette follows the same answer.
     ZiziruduColors::SystemAware::FollowInApplicationPalette();
-    // A window waiting on a page takes no close (EndForSignal, a failure report), and once the program is ending its
-    // wait stops: when the event loop has ended, such a window goes as a closed one would, and its editors' page
-    // folders with it.
+    // A window waiting on a page takes a close only once its command is over (EndForSignal's, a failure report's),
+    // and once the program is ending its wait stops: when the event loop has ended, such a window goes as a closed one
+    // would, and its editors' page folders with it.
     connect(this, &QCoreApplication::aboutToQuit, this, [] {
         QList<QPointer<QWidget>> left;
         for (QWidget* window : topLevelWidgets()) {

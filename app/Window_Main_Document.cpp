@@ -332,7 +332,15 @@ bool Window_Main::CancelClosing(bool endingWithoutAsking) {
 }
 
 bool Window_Main::CommitData(bool mayAsk) {
-    if (!mayAsk || !mDocument->Unsaved()) {
+    if (!mayAsk) {
+        return true;
+    }
+    // In the middle of a command (an Open or a Save under way) the page is not yet what it will be, and a save would
+    // run inside the command: the logout stops, asking nothing, and the user logs out again once it is over.
+    if (ZiziruduDesktopControl::CommandWait(this)) {
+        return false;
+    }
+    if (!mDocument->Unsaved()) {
         return true;
     }
     if (!promptToSave(ClosingQuestion())) {

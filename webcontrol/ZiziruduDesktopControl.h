@@ -85,10 +85,11 @@ public:
     // A direct run: the script as it is, no result, errors not reported. Successive runs keep their order.
     virtual void ExecuteJavaScript(const QString& script);
     // How a wait on the page treats the user's input meanwhile. Queue holds it back and handles it once the wait is
-    // over (a short query). SetAside drops the user's clicks, shortcuts and requests to close to the waiting window,
-    // holds its keys until no wait runs, and shows the busy cursor after a moment (a wait that may last, on a busy
-    // page or a large body), so that nothing the user does starts another command in the middle of this one, and no
-    // letter typed meanwhile is lost; the event loop goes on.
+    // over (a short query). SetAside drops the user's clicks and shortcuts to the waiting window, holds its keys until
+    // no wait runs, and shows the busy cursor after a moment (a wait that may last, on a busy page or a large body),
+    // so that nothing the user does starts another command in the middle of this one, and no letter typed meanwhile
+    // is lost; the event loop goes on. Either way a close of the waiting window, its own or Quit's, is held and
+    // answered once the command is over.
     enum class WaitInput { Queue, SetAside };
     // Why a wait ended: the answer came, the bound passed, the page's renderer ended (or there was no live page to
     // ask), or the application was asked to exit.
@@ -107,6 +108,10 @@ public:
     // megabytes (splitting, escaping, encoding) takes longer than a user should wait for a key, and needs nothing of
     // the user-interface thread. A failure of the work is raised here.
     static void WaitOffThread(QWidget* window, const std::function<void()>& work);
+    // How a command of the window that waits on the page now takes the user's input; nothing when none waits. What
+    // comes other than as input (the session ending) cannot be held as input is, and must not act in the middle of
+    // that command.
+    static std::optional<WaitInput> CommandWait(const QWidget* window);
 
     // A synchronous run: the value of the script's last expression, or nothing when the page gives no usable
     // answer (no page, null, undefined, a script error, or no answer within the bound). The user's input is queued.

@@ -5,6 +5,7 @@
 
 #include "ZiziruduStartupTrace.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Whoever makes a wait's condition true calls wake(); it may come after the wait has ended, and then does nothing.
@@ -68,12 +70,20 @@ bool isTyping(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
 }
 
+// The Quit command: it starts nothing, but asks every window to close, and a window that waits holds that close.
+bool isQuit(QObject* receiver) {
+    const auto* action = qobject_cast<QAction*>(receiver);
+    return action && action->menuRole() == QAction::QuitRole;
+}
+
 // Sets aside the user's input to the windows that wait with it set aside, and shows the busy cursor while any such
-// wait runs long. Keys are kept and given to their receiver once the command that waited is over: a letter typed
-// meanwhile is the user's text, typed as it would be a moment later, and not into what the command is reading; a
-// click or a shortcut would start another command in the middle of this one, so those are dropped. A wait that
-// queues input keeps the keys that reach its window all the same (the system's own holding back covers only those
-// it has not handed on yet), so that they too come after the command, in the order typed.
+// wait runs long. Keys, and a close of a window that waits (however the wait takes input), are kept and given to
+// their receiver once the command that waited is over: a letter typed meanwhile is the user's text, typed as it would
+// be a moment later, and not into what the command is reading; a close (Quit's too) is answered then, with the
+// question about unsaved work, rather than lost or taken in the middle of the command. A click or a shortcut would
+// start another command in the middle of this one, so those are dropped. A wait that queues input keeps the keys
+// that reach its window all the same (the system's own holding back covers only those it has not handed on yet), so
+// that they too come after the command, in the order typed.
 class InputHold : public QObject {
 public:
     static InputHold& instance() {
@@ -96,6 +106,17 @@ public:
         if (window && aside) {
             ++mAsideWindows[window];
         }
+    }
+
+    std::optional<ZiziruduDesktopControl::WaitInput> waiting(const QWidget* window) const {
+        QWidget* key = const_cast<QWidget*>(window);
+        if (mAsideWindows.contains(key)) {
+            return ZiziruduDesktopControl::WaitInput::SetAside;
+        }
+        if (mWindows.contains(key)) {
+            return ZiziruduDesktopControl::WaitInput::Queue;
+        }
+        return std::nullopt;
     }
 
     void end(QWidget* window, bool aside) {
@@ -123,8 +144,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Shortcut && mAsideDepth > 0) {
-            // A menu command in the middle of another one.
+        if (event->type() == QEvent::Shortcut && mAsideDepth > 0 && !isQuit(watched)) {
+            // A menu command in the middle of another one. Quit goes on: the close it asks of this window is held.
             return true;
         }
         if (!isUserInput(event->type())) {
@@ -137,9 +158,16 @@ protected:
             mDepth > 0 && mWindows.contains(window) && (mAsideWindows.contains(window) || watched->isWindowType());
         if (isTyping(event->type()) && (holdsKeys || heldFor(window))) {
             // Taken, so that it goes no further up to the receiver's parents, and kept behind those held before.
-            mKeys.push_back(
-                {QPointer<QObject>(watched), QPointer<QWidget>(window), std::unique_ptr<QEvent>(event->clone())});
+            hold(watched, window, event);
             event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::Close && (watched == window || watched->isWindowType()) &&
+            (waiting(window) || heldFor(window))) {
+            // Refused for now: the window stays open until the close held is answered. The system hands a close on
+            // whatever the wait does with input.
+            hold(watched, window, event);
+            event->ignore();
             return true;
         }
         if (mAsideDepth == 0 || !mAsideWindows.contains(window)) {
@@ -182,6 +210,18 @@ private:
         return nullptr;
     }
 
+    // Keeps the input behind what is held before; a second close of a window, its own or Quit's, asks nothing more.
+    void hold(QObject* receiver, QWidget* window, QEvent* event) {
+        const bool closing = event->type() == QEvent::Close;
+        if (closing && std::any_of(mKeys.cbegin(), mKeys.cend(), [window](const HeldKey& key) {
+                return key.window == window && key.event->type() == QEvent::Close;
+            })) {
+            return;
+        }
+        mKeys.push_back(
+            {QPointer<QObject>(receiver), QPointer<QWidget>(window), std::unique_ptr<QEvent>(event->clone())});
+    }
+
     // A window whose keys are held: later keys to it, through it or to any of its widgets, queue behind them.
     bool heldFor(const QWidget* window) const {
         return window &&
@@ -203,8 +243,13 @@ private:
         std::vector<HeldKey> keys;
         keys.swap(mKeys);
         for (HeldKey& key : keys) {
-            // Keys for a window that has gone are typed nowhere else.
+            // Keys for a window that has gone are typed nowhere else, and a close of it is answered by its going.
             if (!key.window) {
+                continue;
+            }
+            if (key.event->type() == QEvent::Close) {
+                // As the user asked it, with the window's own question about unsaved work.
+                key.window->close();
                 continue;
             }
             QObject* receiver = key.receiver ? key.receiver.data() : key.window->focusWidget();
@@ -390,6 +435,10 @@ void ZiziruduDesktopControl::AskPageLater(const QString& script, std::function<v
         QMetaObject::invokeMethod(
             alive.data(), [answer, result] { answer(result); }, Qt::QueuedConnection);
     });
+}
+
+std::optional<ZiziruduDesktopControl::WaitInput> ZiziruduDesktopControl::CommandWait(const QWidget* window) {
+    return window ? InputHold::instance().waiting(window->window()) : std::nullopt;
 }
 
 void ZiziruduDesktopControl::WaitOffThread(QWidget* window, const std::function<void()>& work) {

@@ -1,7 +1,7 @@
 // Large pages in the main window: a page whose body travels between host and page in pieces opens and saves byte for
 // byte; the modified flag follows edits after opening and clearing such a page; and while a command waits for a
-// busy page the event loop runs on, and the user's clicks and keys meanwhile are set aside rather than run in the
-// middle of that command.
+// busy page the event loop runs on, and the user's clicks, keys and closes meanwhile are set aside rather than run in
+// the middle of that command.
 #include "App.h"
 #include "OpenWatch.h"
 #include "PageDocument.h"
@@ -18,9 +18,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cerrno>
 #include <cstring>
@@ -56,6 +58,8 @@ private slots:
     void aPageOverTheEditorsBoundIsRefused_data();
     void aPageOverTheEditorsBoundIsRefused();
     void aSaveOverAFileGrownHugeIsRefused();
+    void aCloseDuringAnOpenIsAnsweredAfterIt_data();
+    void aCloseDuringAnOpenIsAnsweredAfterIt();
 
 private:
     // Opens the file through the Open button, and waits until the page holds the text.
@@ -322,6 +326,157 @@ void TestWindowMainLargePages::aSaveOverAFileGrownHugeIsRefused() {
     QCOMPARE(QFileInfo(path).size(), terabyte);
     QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              (QStringList{"grown.html", "other.html"}));
+}
+
+void TestWindowMainLargePages::aCloseDuringAnOpenIsAnsweredAfterIt_data() {
+    QTest::addColumn<bool>("setAside"); // the wait the close comes in: input set aside, or queued
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("answer"); // to the question about unsaved work, when keys typed meanwhile ask it
+    QTest::addColumn<bool>("rendererEnds");
+    const QString none;
+    const QString dontSave = QStringLiteral("Don't Save");
+    const QString cancel = QStringLiteral("Cancel");
+    // The title bar's close comes to the system's window; close() to the widget; Ctrl+Q is Quit, which closes every
+    // window.
+    QTest::newRow("queued: the title bar") << false << QStringList{"title bar"} << none << false;
+    QTest::newRow("queued: close()") << false << QStringList{"close()"} << none << false;
+    QTest::newRow("queued: Ctrl+Q") << false << QStringList{"Ctrl+Q"} << none << false;
+    QTest::newRow("set aside: the title bar") << true << QStringList{"title bar"} << none << false;
+    QTest::newRow("set aside: Ctrl+Q") << true << QStringList{"Ctrl+Q"} << none << false;
+    QTest::newRow("set aside: keys, close(), Don't Save")
+        << true << QStringList{"keys", "close()"} << dontSave << false;
+    QTest::newRow("set aside: keys, the title bar and Ctrl+Q, Cancel")
+        << true << QStringList{"keys", "title bar", "Ctrl+Q"} << cancel << false;
+    QTest::newRow("set aside: the title bar, then the renderer ends")
+        << true << QStringList{"title bar"} << none << true;
+}
+
+// A close asked while an Open takes in a slow body is neither lost nor taken in the middle of the Open: once the Open
+// is over the window closes and the program ends, or it asks first when keys typed meanwhile left the page unsaved;
+// the closes asked together ask once. A logout in the middle of the Open asks nothing, and stops.
+void TestWindowMainLargePages::aCloseDuringAnOpenIsAnsweredAfterIt() {
+    QFETCH(bool, setAside);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, answer);
+    QFETCH(bool, rendererEnds);
+    // Quit closes every window shown: the shared one stays out of it.
+    f.window->hide();
+    const auto shownAgain = qScopeGuard([this] {
+        f.window->show();
+        f.window->activateWindow();
+    });
+    WindowFixture program;
+    QVERIFY(program.open());
+    Window_Main& w = *program.window;
+    QWidget* view = w.ZiziruduEditor1->focusProxy();
+    QWindow* shown = w.windowHandle();
+    // Unsaved work, answered Don't Save when the Open asks.
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+    QTest::keyClick(view, Qt::Key_X);
+    QTRY_VERIFY_WITH_TIMEOUT(w.htmlChanged(), 10000);
+    QString body = QStringLiteral("deep end");
+    for (int i = 0; i < 400; ++i) {
+        body = QStringLiteral("<blockquote><ul><li><table><tr><td><p><i>") + body +
+               QStringLiteral("</i></p></td></tr></table></li></ul></blockquote>");
+    }
+    QGuiApplication::clipboard()->setText(body);
+    program.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
+    program.dialogs->saveAnswers = {DocumentDialogs::SaveAnswer::DontSave};
+    // A renderer that ends in the middle of the Open leaves the body in doubt: the close may ask.
+    if (answer == QLatin1String("Don't Save") || rendererEnds) {
+        program.dialogs->saveAnswers.push_back(DocumentDialogs::SaveAnswer::DontSave);
+    }
+    const auto wanted =
+        setAside ? ZiziruduDesktopControl::WaitInput::SetAside : ZiziruduDesktopControl::WaitInput::Queue;
+    bool opening = false;
+    bool asking = false;
+    bool closedDuringTheOpen = true;
+    bool loggedOutDuringTheOpen = true;
+    QStringList askedDuringTheOpen;
+    // The Open runs from the program's loop, as a click starts it. The page is busy a moment, so that the Open's first
+    // questions wait as well as its taking in the body, however quick the machine is.
+    QTimer::singleShot(0, &w, [&] {
+        w.ZiziruduEditor1->ExecuteJavaScript(busyPage(300));
+        opening = true;
+        QTest::mouseClick(w.kqButton_Open, Qt::LeftButton);
+        opening = false;
+        closedDuringTheOpen = !w.isVisible();
+        askedDuringTheOpen = program.dialogs->asked;
+    });
+    // The close comes once the Open waits on the page as the row says.
+    QTimer during;
+    during.setInterval(1);
+    connect(&during, &QTimer::timeout, &w, [&] {
+        if (!opening || ZiziruduDesktopControl::CommandWait(&w) != wanted) {
+            return;
+        }
+        during.stop();
+        asking = true;
+        for (const QString& ask : asked) {
+            if (ask == QLatin1String("keys")) {
+                QTest::keyClick(shown, Qt::Key_Z);
+                QTest::keyClick(shown, Qt::Key_Z);
+            } else if (ask == QLatin1String("title bar")) {
+                shown->close();
+            } else if (ask == QLatin1String("close()")) {
+                w.close();
+            } else {
+                QTest::keyClick(shown, Qt::Key_Q, Qt::ControlModifier);
+            }
+        }
+        // The session ending, which comes other than as input.
+        loggedOutDuringTheOpen = w.CommitData(true);
+        if (rendererEnds) {
+            QVERIFY(WebTest::killRenderer(w.ZiziruduEditor1));
+        }
+    });
+    during.start();
+    // A close that asks and is cancelled leaves the program running.
+    QTimer cancelled;
+    cancelled.setInterval(20);
+    connect(&cancelled, &QTimer::timeout, &w, [&] {
+        if (!opening && asking && program.dialogs->asked.size() > askedDuringTheOpen.size()) {
+            cancelled.stop();
+            QCoreApplication::exit(2);
+        }
+    });
+    if (answer == QLatin1String("Cancel")) {
+        cancelled.start();
+    }
+    QTimer bound;
+    bound.setSingleShot(true);
+    connect(&bound, &QTimer::timeout, &w, [] { QCoreApplication::exit(1); });
+    bound.start(60000);
+    const int ended = QCoreApplication::exec();
+    QVERIFY(asking);
+    QVERIFY(!opening);
+    QVERIFY(!closedDuringTheOpen);
+    QVERIFY(!loggedOutDuringTheOpen);
+    QCOMPARE(askedDuringTheOpen.filter(QStringLiteral("prompt:")).size(), 1); // the Open's own question
+    const QStringList questions = program.dialogs->asked.mid(askedDuringTheOpen.size());
+    if (rendererEnds) {
+        QVERIFY2(questions.size() <= 1, qPrintable(questions.join('\n')));
+    } else if (answer.isEmpty()) {
+        QVERIFY2(questions.isEmpty(), qPrintable(questions.join('\n')));
+    } else {
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions.first().contains(QStringLiteral("before closing")), qPrintable(questions.first()));
+    }
+    if (answer == QLatin1String("Cancel")) {
+        // The window stays, with the Open's body and the keys typed meanwhile, and takes keys as before.
+        QCOMPARE(ended, 2);
+        QVERIFY(w.isVisible());
+        QTest::keyClick(view, Qt::Key_Y);
+        QTRY_VERIFY2_WITH_TIMEOUT(w.ZiziruduEditor1->HTML().contains(QStringLiteral("zzy")),
+                                  qPrintable(w.ZiziruduEditor1->HTML().right(300)), 10000);
+        QVERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("deep end")));
+    } else {
+        QCOMPARE(ended, 0);
+        QVERIFY(!w.isVisible());
+    }
+    if (!rendererEnds) {
+        QVERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("deep end")));
+    }
 }
 
 int main(int argc, char* argv[]) {
