@@ -11,9 +11,20 @@ options.plugins.push((function() {
   var pageFormPrefix = 'lumivra-page-';
   var pageFormSelector = '[class*="' + pageFormPrefix + '"]';
   var editorsClass = /^(se-|sun-editor|CodeMirror|cm-|fa-|sr-only)|^fa[bdlrs]?$|se-component|se-wrapper|se-container/;
+  // Whether a child element of the element passes the test, found through its siblings. A document with a list of an
+  // element's children that it keeps up to date (children, getElementsByTagName) walks every element above at each
+  // later change to it until the list is collected: in a body nested deep each change cost the depth.
+  var someChild = function(element, test) {
+    for (var child = element.firstElementChild; child; child = child.nextElementSibling) {
+      if (test(child)) {
+        return true;
+      }
+    }
+    return false;
+  };
   var librarysPlace = function(name, element) {
     if (/^se-(component|image-container|video-container|audio-container)$/.test(name)) {
-      return element.localName === 'div' && Array.prototype.some.call(element.children, function(child) {
+      return element.localName === 'div' && someChild(element, function(child) {
         return child.localName === 'figure' && !!child.querySelector('img, iframe, video, audio');
       });
     }
@@ -744,7 +755,7 @@ options.plugins.push((function() {
       var standing = function(node) {
         return isBlock(node) && !/^(li|ul|ol)$/.test(node.localName);
       };
-      if (!Array.prototype.some.call(list.children, standing)) {
+      if (!someChild(list, standing)) {
         return;
       }
       var numbered = list.localName === 'ol';
@@ -826,7 +837,7 @@ options.plugins.push((function() {
     var liftInlines = function() {
       var inlines = fragment.querySelectorAll(inlineNames);
       var any = Array.prototype.some.call(inlines, function(element) {
-        return isInline(element) && Array.prototype.some.call(element.children, isBlock);
+        return isInline(element) && someChild(element, isBlock);
       });
       if (!any) {
         return;
@@ -1409,7 +1420,7 @@ options.plugins.push((function() {
         return;
       }
       var f = util.createElement('DIV');
-      f.innerHTML = (t.textContent.trim().length === 0 && t.children.length === 0) ? '<br>' : t.innerHTML;
+      f.innerHTML = (t.textContent.trim().length === 0 && !t.firstElementChild) ? '<br>' : t.innerHTML;
       t.innerHTML = f.outerHTML;
     });
   };
