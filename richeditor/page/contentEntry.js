@@ -622,8 +622,16 @@ options.plugins.push((function() {
     // Read as the editing area's document reads it, in its standards mode: read in the old mode, a paragraph holds
     // the table written after its words, and the end tag that follows the table ends that paragraph there but makes
     // an empty one in the editing area, so the first save differed from the second.
-    var body = core._parser.parseFromString('<!DOCTYPE html>' + html, 'text/html').body;
-    var fragment = body.ownerDocument.createDocumentFragment();
+    var parsed = core._parser.parseFromString('<!DOCTYPE html>' + html, 'text/html');
+    var body = parsed.body;
+    // The nodes are worked on in the parsed document's own body, one without the attributes of the page's <html> and
+    // <body> tags: before each change the engine makes sure a node is not put inside itself, and for nodes held apart
+    // from their document (in a fragment) it walks up from the place to the top every time, so each change deep in a
+    // body nested deep cost its depth.
+    var fragment = parsed.createElement('body');
+    var shell = parsed.createElement('html');
+    shell.appendChild(fragment);
+    parsed.replaceChild(shell, parsed.documentElement);
     while (body.firstChild) {
       fragment.appendChild(body.firstChild);
     }
@@ -1284,8 +1292,12 @@ options.plugins.push((function() {
       }
       var list = items[i].ownerDocument.createElement('ul');
       items[i].parentNode.insertBefore(list, items[i]);
+      // Each item is taken out before it goes into the list: moved from one place in the body to another, the engine
+      // makes sure it is not put inside itself by walking up from the list to the top.
       while (util.isListCell(list.nextSibling)) {
-        list.appendChild(list.nextSibling);
+        var item = list.nextSibling;
+        item.parentNode.removeChild(item);
+        list.appendChild(item);
       }
       var line = list.parentNode;
       while (isInline(line)) {
@@ -1333,7 +1345,8 @@ options.plugins.push((function() {
   // or a component around it by walking up to the top, and each cell without a line around its content had that
   // content written out and read again, with every such cell in it, though those had gone from the body when the
   // cell around them was rewritten. The answers come from walks up shared by all (nearestHolders, while nothing
-  // moves), and a cell no longer in the body is left as it is, which changes nothing in the body.
+  // moves), a cell no longer in the body is left as it is, which changes nothing in the body, and an empty cell gets
+  // the line with a break the library writes into it without the writing and reading.
   var consistencyCheck = function(util, fragment, whitelist, lowLevel) {
     var removeTags = [], emptyTags = [], wrongList = [], withoutFormatCells = [];
     var wysiwyg = util.isWysiwygDiv.bind(util);
@@ -1419,8 +1432,19 @@ options.plugins.push((function() {
       if (inBody(t) !== fragment) {
         return;
       }
+      // An empty cell gets the library's line with a break made in place: written out and read again, every cell
+      // made the engine look up from it to the top for a form.
+      if (t.textContent.trim().length === 0 && !t.firstElementChild) {
+        while (t.firstChild) {
+          t.removeChild(t.firstChild);
+        }
+        var cellLine = t.ownerDocument.createElement('div');
+        cellLine.appendChild(t.ownerDocument.createElement('br'));
+        t.appendChild(cellLine);
+        return;
+      }
       var f = util.createElement('DIV');
-      f.innerHTML = (t.textContent.trim().length === 0 && !t.firstElementChild) ? '<br>' : t.innerHTML;
+      f.innerHTML = t.innerHTML;
       t.innerHTML = f.outerHTML;
     });
   };
