@@ -266,25 +266,35 @@ bool copyAttributes(int from, int to) {
     return true;
 }
 
-// The old file, opened to read what it carries besides its text (by its descriptor, however long its path), or -1
-// when another file has taken its name since it was looked at or it cannot be opened. It is opened for writing
-// where the user may not read it, which changes nothing without a write.
-int openOld(const Destination& to, const struct stat& oldInfo) {
+// The old file, held open to read what it carries besides its text (by its descriptor, however long its path), so
+// that all the new file takes is from the one file; -1 when another file has taken its name since it was looked at
+// or it cannot be opened. It is opened for writing where the user may not read it, which changes nothing without a
+// write.
+struct OldFile {
     int descriptor = -1;
-    for (const int access : {O_RDONLY, O_WRONLY}) {
-        descriptor = ::openat(to.folder, to.name.constData(), access | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-        if (descriptor >= 0 || errno != EACCES) {
-            break;
+    OldFile(const Destination& to, const struct stat& oldInfo) {
+        for (const int access : {O_RDONLY, O_WRONLY}) {
+            descriptor =
+                ::openat(to.folder, to.name.constData(), access | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+            if (descriptor >= 0 || errno != EACCES) {
+                break;
+            }
+        }
+        struct stat info {};
+        if (descriptor >= 0 &&
+            (::fstat(descriptor, &info) != 0 || info.st_dev != oldInfo.st_dev || info.st_ino != oldInfo.st_ino)) {
+            ::close(descriptor);
+            descriptor = -1;
         }
     }
-    struct stat info {};
-    if (descriptor >= 0 &&
-        (::fstat(descriptor, &info) != 0 || info.st_dev != oldInfo.st_dev || info.st_ino != oldInfo.st_ino)) {
-        ::close(descriptor);
-        return -1;
+    OldFile(const OldFile&) = delete;
+    OldFile& operator=(const OldFile&) = delete;
+    ~OldFile() {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
     }
-    return descriptor;
-}
+};
 
 // The inode flags a file keeps across a save: those its owner may set (chattr's letters), but for the two that
 // forbid the write itself (immutable, append only), with no-copy-on-write and data journaling. Others (extents,
@@ -295,16 +305,13 @@ constexpr int KeptFlags =
 // Gives the new file, still empty (some flags take only then), the old one's inode flags, and takes off those it
 // took from its folder that the old one did not have. True where the file system keeps none. False when the old
 // file cannot be opened to read them, or one cannot be given.
-bool takeFlags(int descriptor, const Destination& to, const struct stat& oldInfo) {
-    const int old = openOld(to, oldInfo);
-    if (old < 0) {
+bool takeFlags(int descriptor, const OldFile& old) {
+    if (old.descriptor < 0) {
         return false;
     }
     int oldFlags = 0;
-    const bool kept = ::ioctl(old, FS_IOC_GETFLAGS, &oldFlags) == 0;
-    const int systemError = errno;
-    ::close(old);
-    if (!kept) {
+    if (::ioctl(old.descriptor, FS_IOC_GETFLAGS, &oldFlags) != 0) {
+        const int systemError = errno;
         return systemError == ENOTTY || systemError == ENOTSUP || systemError == EINVAL;
     }
     int flags = 0;
@@ -319,7 +326,7 @@ bool takeFlags(int descriptor, const Destination& to, const struct stat& oldInfo
 // the set-id bits (for a writer without the right to keep them) and a file's capabilities (for any writer). False
 // when one cannot be given (an owner or a group the user may not give a file to). The mode comes last: a change of
 // owner clears the set-id bits too.
-bool takeIdentity(int descriptor, const Destination& to, const struct stat& oldInfo) {
+bool takeIdentity(int descriptor, const OldFile& old, const struct stat& oldInfo) {
     struct stat made {};
     if (::fstat(descriptor, &made) != 0) {
         return false;
@@ -328,12 +335,8 @@ bool takeIdentity(int descriptor, const Destination& to, const struct stat& oldI
         ::fchown(descriptor, oldInfo.st_uid, oldInfo.st_gid) != 0) {
         return false;
     }
-    const int old = openOld(to, oldInfo);
-    const bool copied = old >= 0 && copyAttributes(old, descriptor);
-    if (old >= 0) {
-        ::close(old);
-    }
-    return copied && ::fchmod(descriptor, oldInfo.st_mode & 07777) == 0;
+    return old.descriptor >= 0 && copyAttributes(old.descriptor, descriptor) &&
+           ::fchmod(descriptor, oldInfo.st_mode & 07777) == 0;
 }
 
 // Writes all the bytes from the start of the file; false with errno set when a write fails, and then how many were
@@ -693,12 +696,13 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
     };
     // A file with other names would keep the old text under them, and one whose owner, group, access list or
     // attributes the new file cannot take would change who may use it: such a file is written itself.
-    bool inPlace = replacing && (old.st_nlink > 1 || !takeFlags(descriptor, to, old));
+    const std::optional<OldFile> oldFile = replacing ? std::optional<OldFile>(std::in_place, to, old) : std::nullopt;
+    bool inPlace = replacing && (old.st_nlink > 1 || !takeFlags(descriptor, *oldFile));
     if (!inPlace) {
         if (!writeAll(descriptor, bytes.constData(), bytes.size())) {
             return discard(errno);
         }
-        inPlace = replacing && !takeIdentity(descriptor, to, old);
+        inPlace = replacing && !takeIdentity(descriptor, *oldFile, old);
         if (!replacing && ::fchmod(descriptor, newFileMode(to)) != 0) {
             return discard(errno);
         }

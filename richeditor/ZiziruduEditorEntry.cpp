@@ -93,17 +93,24 @@ QString RefusedLinkMessage() {
 }
 
 QStringList PluginLines() {
-    QString script = ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/contentEntry.js"));
-    // The file's closing line end is not part of the plug-in's line.
-    script.chop(1);
-    script.replace(QStringLiteral("%REFUSED%"), ZiziruduDesktopControl::EscapeString(RefusedPictureMessage()));
+    // In this order: the first opens the page object that the others fill in, and the last makes the plug-in of it.
+    static const char* const files[] = {"entryNodes.js",      "entryElements.js", "bodyPasses.js",  "linkTargets.js",
+                                        "entryConversion.js", "mediaDialogs.js",  "contentEntry.js"};
     QStringList schemes;
     for (const QString& scheme : ZiziruduClipboardHTML::RefusedLinkSchemes()) {
         schemes << QLatin1Char('\'') + ZiziruduDesktopControl::EscapeString(scheme) + QLatin1Char('\'');
     }
-    script.replace(QStringLiteral("/*%LINKSCHEMES%*/"), schemes.join(QLatin1Char(',')));
-    script.replace(QStringLiteral("%LINKREFUSED%"), ZiziruduDesktopControl::EscapeString(RefusedLinkMessage()));
-    return {script};
+    QStringList lines;
+    for (const char* file : files) {
+        QString script = ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/") + QLatin1String(file));
+        script.replace(QStringLiteral("%REFUSED%"), ZiziruduDesktopControl::EscapeString(RefusedPictureMessage()));
+        script.replace(QStringLiteral("/*%LINKSCHEMES%*/"), schemes.join(QLatin1Char(',')));
+        script.replace(QStringLiteral("%LINKREFUSED%"), ZiziruduDesktopControl::EscapeString(RefusedLinkMessage()));
+        lines << script;
+    }
+    // The last file's closing line end is not part of the plug-in's line.
+    lines.last().chop(1);
+    return lines;
 }
 
 } // namespace ZiziruduEditorEntry

@@ -18,14 +18,15 @@ namespace ZiziruduEditorEntry {
 // the editing area keeps none.
 QString Clean(const QString& html);
 
-// Framework script lines that go after the plug-in list and before the editor is created: they add the plug-in
-// whose set-up, run by the library before it converts the starting content, puts the node-based conversions in
-// place of the library's text ones (which keep every blank of a preformatted block and put loose inline content
-// together in one paragraph), appends every element it is given, has the picture plug-in take a picture's size
-// attributes and leave it between the words around it, writes a preformatted block into the code view as the page
-// has it, keeps the link, picture, video and sound dialogs' addresses as typed (a video file's in a video element, not
-// a frame) and refuses a picture address the editor will not take and a link address (of a link or a picture) Clean
-// would drop.
+// Framework script lines that go after the plug-in list and before the editor is created, one for each page file
+// of the plug-in, from page/entryNodes.js (what its parts share) to page/contentEntry.js (the plug-in itself), with
+// their placeholders filled in. They add the plug-in whose set-up, run by the library before it converts the
+// starting content, puts the node-based conversions in place of the library's text ones (which keep every blank of
+// a preformatted block and put loose inline content together in one paragraph), appends every element it is given,
+// has the picture plug-in take a picture's size attributes and leave it between the words around it, writes a
+// preformatted block into the code view as the page has it, keeps the link, picture, video and sound dialogs'
+// addresses as typed (a video file's in a video element, not a frame) and refuses a picture address the editor will
+// not take and a link address (of a link or a picture) Clean would drop.
 QStringList PluginLines();
 
 // The message shown when the picture dialog is given an address the editor will not take.
