@@ -35,8 +35,12 @@
       }
       var list = items[i].ownerDocument.createElement('ul');
       items[i].parentNode.insertBefore(list, items[i]);
+      // Each item is taken out before it goes into the list: moved from one place in the body to another, the engine
+      // makes sure it is not put inside itself by walking up from the list to the top.
       while (util.isListCell(list.nextSibling)) {
-        list.appendChild(list.nextSibling);
+        var item = list.nextSibling;
+        item.parentNode.removeChild(item);
+        list.appendChild(item);
       }
       var line = list.parentNode;
       while (isInline(line)) {
@@ -84,7 +88,8 @@
   // or a component around it by walking up to the top, and each cell without a line around its content had that
   // content written out and read again, with every such cell in it, though those had gone from the body when the
   // cell around them was rewritten. The answers come from walks up shared by all (nearestHolders, while nothing
-  // moves), and a cell no longer in the body is left as it is, which changes nothing in the body.
+  // moves), a cell no longer in the body is left as it is, which changes nothing in the body, and an empty cell gets
+  // the line with a break the library writes into it without the writing and reading.
   var consistencyCheck = function(util, fragment, whitelist, lowLevel) {
     var removeTags = [], emptyTags = [], wrongList = [], withoutFormatCells = [];
     var wysiwyg = util.isWysiwygDiv.bind(util);
@@ -170,8 +175,19 @@
       if (inBody(t) !== fragment) {
         return;
       }
+      // An empty cell gets the library's line with a break made in place: written out and read again, every cell
+      // made the engine look up from it to the top for a form.
+      if (t.textContent.trim().length === 0 && !t.firstElementChild) {
+        while (t.firstChild) {
+          t.removeChild(t.firstChild);
+        }
+        var cellLine = t.ownerDocument.createElement('div');
+        cellLine.appendChild(t.ownerDocument.createElement('br'));
+        t.appendChild(cellLine);
+        return;
+      }
       var f = util.createElement('DIV');
-      f.innerHTML = (t.textContent.trim().length === 0 && t.children.length === 0) ? '<br>' : t.innerHTML;
+      f.innerHTML = t.innerHTML;
       t.innerHTML = f.outerHTML;
     });
   };

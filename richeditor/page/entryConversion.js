@@ -8,6 +8,7 @@
   var inlineNames = contentEntryParts.inlineNames;
   var svgNamespace = contentEntryParts.svgNamespace;
   var isInline = contentEntryParts.isInline;
+  var someChild = contentEntryParts.someChild;
   var unwrap = contentEntryParts.unwrap;
   var rename = contentEntryParts.rename;
   var pictureSize = contentEntryParts.pictureSize;
@@ -43,8 +44,16 @@
     // Read as the editing area's document reads it, in its standards mode: read in the old mode, a paragraph holds
     // the table written after its words, and the end tag that follows the table ends that paragraph there but makes
     // an empty one in the editing area, so the first save differed from the second.
-    var body = core._parser.parseFromString('<!DOCTYPE html>' + html, 'text/html').body;
-    var fragment = body.ownerDocument.createDocumentFragment();
+    var parsed = core._parser.parseFromString('<!DOCTYPE html>' + html, 'text/html');
+    var body = parsed.body;
+    // The nodes are worked on in the parsed document's own body, one without the attributes of the page's <html> and
+    // <body> tags: before each change the engine makes sure a node is not put inside itself, and for nodes held apart
+    // from their document (in a fragment) it walks up from the place to the top every time, so each change deep in a
+    // body nested deep cost its depth.
+    var fragment = parsed.createElement('body');
+    var shell = parsed.createElement('html');
+    shell.appendChild(fragment);
+    parsed.replaceChild(shell, parsed.documentElement);
     while (body.firstChild) {
       fragment.appendChild(body.firstChild);
     }
@@ -176,7 +185,7 @@
       var standing = function(node) {
         return isBlock(node) && !/^(li|ul|ol)$/.test(node.localName);
       };
-      if (!Array.prototype.some.call(list.children, standing)) {
+      if (!someChild(list, standing)) {
         return;
       }
       var numbered = list.localName === 'ol';
@@ -258,7 +267,7 @@
     var liftInlines = function() {
       var inlines = fragment.querySelectorAll(inlineNames);
       var any = Array.prototype.some.call(inlines, function(element) {
-        return isInline(element) && Array.prototype.some.call(element.children, isBlock);
+        return isInline(element) && someChild(element, isBlock);
       });
       if (!any) {
         return;

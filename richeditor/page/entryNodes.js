@@ -17,9 +17,20 @@ window.contentEntryParts = (function() {
   var pageFormPrefix = 'lumivra-page-';
   var pageFormSelector = '[class*="' + pageFormPrefix + '"]';
   var editorsClass = /^(se-|sun-editor|CodeMirror|cm-|fa-|sr-only)|^fa[bdlrs]?$|se-component|se-wrapper|se-container/;
+  // Whether a child element of the element passes the test, found through its siblings. A document with a list of an
+  // element's children that it keeps up to date (children, getElementsByTagName) walks every element above at each
+  // later change to it until the list is collected: in a body nested deep each change cost the depth.
+  var someChild = function(element, test) {
+    for (var child = element.firstElementChild; child; child = child.nextElementSibling) {
+      if (test(child)) {
+        return true;
+      }
+    }
+    return false;
+  };
   var librarysPlace = function(name, element) {
     if (/^se-(component|image-container|video-container|audio-container)$/.test(name)) {
-      return element.localName === 'div' && Array.prototype.some.call(element.children, function(child) {
+      return element.localName === 'div' && someChild(element, function(child) {
         return child.localName === 'figure' && !!child.querySelector('img, iframe, video, audio');
       });
     }
@@ -142,6 +153,7 @@ window.contentEntryParts = (function() {
     inlineNames: inlineNames,
     svgNamespace: svgNamespace,
     isInline: isInline,
+    someChild: someChild,
     unwrap: unwrap,
     partLine: partLine,
     pictureSize: pictureSize,
