@@ -94,8 +94,8 @@ QString RefusedLinkMessage() {
 
 QStringList PluginLines() {
     // In this order: the first opens the page object that the others fill in, and the last makes the plug-in of it.
-    static const char* const files[] = {"entryNodes.js",      "entryElements.js", "bodyPasses.js",  "linkTargets.js",
-                                        "entryConversion.js", "mediaDialogs.js",  "contentEntry.js"};
+    static const char* const files[] = {"entryNodes.js",  "entryElements.js",   "bodyPasses.js",   "linkTargets.js",
+                                        "nestingPass.js", "entryConversion.js", "mediaDialogs.js", "contentEntry.js"};
     QStringList schemes;
     for (const QString& scheme : ZiziruduClipboardHTML::RefusedLinkSchemes()) {
         schemes << QLatin1Char('\'') + ZiziruduDesktopControl::EscapeString(scheme) + QLatin1Char('\'');

@@ -5,7 +5,6 @@
   var pageForm = contentEntryParts.pageForm;
   var allows = contentEntryParts.allows;
   var dropsTag = contentEntryParts.dropsTag;
-  var inlineNames = contentEntryParts.inlineNames;
   var svgNamespace = contentEntryParts.svgNamespace;
   var isInline = contentEntryParts.isInline;
   var someChild = contentEntryParts.someChild;
@@ -20,7 +19,6 @@
   var keepApart = contentEntryParts.keepApart;
   var codeViewLines = contentEntryParts.codeViewLines;
   var isBlock = contentEntryParts.isBlock;
-  var meaningful = contentEntryParts.meaningful;
   var giveUpInLine = contentEntryParts.giveUpInLine;
   var giveUp = contentEntryParts.giveUp;
   var gatherHeld = contentEntryParts.gatherHeld;
@@ -31,6 +29,71 @@
   var keepDrawing = contentEntryParts.keepDrawing;
   var keepAttributes = contentEntryParts.keepAttributes;
   var takenIds = contentEntryParts.takenIds;
+  var liftInlines = contentEntryParts.liftInlines;
+
+  // Blank text only between two pieces of inline content means anything; between blocks it is layout, and so are
+  // the blanks at the side of a text that touches a block, or that starts or ends an element the code view writes
+  // in lines (it writes a line end and an indent there). In a preformatted block every blank is text.
+  var layoutBlanks = function(fragment) {
+    // Texts that an element between them left side by side are read as one: each blank run is judged whole.
+    fragment.normalize();
+    var texts = [];
+    // The elements in a preformatted block, found once: asking each text for a block around it walked up the whole
+    // depth for every text.
+    var inPre = withAllInside(fragment, 'pre');
+    var walker = fragment.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) {
+      // A drawing's text is placed by the drawing, its blanks too.
+      if (!inPre.has(walker.currentNode.parentNode) && !(inDrawing(walker.currentNode.parentNode) && drawingTexts.test(walker.currentNode.parentNode.localName))) {
+        texts.push(walker.currentNode);
+      }
+    }
+    // A line end a reference wrote into the words is a blank to a reader, and would be written out as a line end,
+    // which the way in reads as a blank.
+    texts.forEach(function(text) {
+      if (/[\n\r]/.test(text.data)) {
+        text.data = text.data.replace(/\r\n?|\n/g, ' ');
+      }
+    });
+    // The code view puts a picture on a line of its own, also inside the link around it: the link of a picture in
+    // the library's figure holds the picture alone.
+    texts = texts.filter(function(text) {
+      var link = text.parentNode;
+      if (/^[\t\n\f\r ]+$/.test(text.data) && link.localName === 'a' && link.parentNode &&
+          link.parentNode.localName === 'figure') {
+        link.removeChild(text);
+        return false;
+      }
+      return true;
+    });
+    var between = function(node, sibling) {
+      var next = node[sibling];
+      return next ? isInline(next) : node.parentNode.nodeType === 1 && isInline(node.parentNode);
+    };
+    // The code view puts a line end after the start tag and before the end tag of such an element, which comes
+    // back as a blank.
+    var lined = function(node) {
+      return node.nodeType === 1 && codeViewLines.test(node.nodeName);
+    };
+    // Blank texts first, so a text's neighbours are what stays.
+    texts = texts.filter(function(text) {
+      if (!/^[\t\n\f\r ]+$/.test(text.data)) {
+        return true;
+      }
+      if (!between(text, 'previousSibling') || !between(text, 'nextSibling')) {
+        text.parentNode.removeChild(text);
+      }
+      return false;
+    });
+    texts.forEach(function(text) {
+      if (isBlock(text.previousSibling) || (!text.previousSibling && lined(text.parentNode))) {
+        text.data = text.data.replace(/^[\t\n\f\r ]+/, '');
+      }
+      if (isBlock(text.nextSibling) || (!text.nextSibling && lined(text.parentNode))) {
+        text.data = text.data.replace(/[\t\n\f\r ]+$/, '');
+      }
+    });
+  };
 
   // What the library's conversions did with patterns on HTML text, done on parsed nodes: an attribute value can no
   // longer end early, so nothing in one becomes an attribute of its own. Blanks between inline elements stay, and
@@ -253,319 +316,13 @@
       });
     });
 
-    // An inline element around blocks, written as it is, would be parted by the browser's parser as it goes into the
-    // editing area: an empty copy in a line before the first block and a copy with the same id around each block's
-    // text, which the next conversion changes again. Its copies go around the text of each line here, as the parser
-    // would put them, and its id goes where the first copy stood. An anchor with nothing left but its tags makes no
-    // copy. Inner elements go first, so an outer one's copies go around the inner ones'.
-    //
-    // The engine walks every node below one it moves, and each element nested here moved all below it, as did each
-    // copy made around the text at the bottom: a body nested deep cost the square of its depth. The elements are
-    // rearranged in lists of their children first, and the part of the body that changes is then taken apart from
-    // its leaves up and put together from the top down, so that no node moves with anything below it. A block that
-    // holds nothing but one other block passes each element on to the one it holds, found once for all of them.
-    var liftInlines = function() {
-      var inlines = fragment.querySelectorAll(inlineNames);
-      var any = Array.prototype.some.call(inlines, function(element) {
-        return isInline(element) && someChild(element, isBlock);
-      });
-      if (!any) {
-        return;
-      }
-      var inComponent = withAllInside(fragment, '.se-component');
-      // The children each node ends with, where they differ from its own; the elements whose tags went, and the
-      // nodes that held one of them, whose lists take its children in its place when next read.
-      var lists = new Map();
-      var plans = new Map();
-      var gone = new Set();
-      var holdingGone = new Set();
-      var written = function(slots) {
-        var list = [];
-        slots.forEach(function(slot) {
-          (slot.span || [slot]).forEach(function(child) {
-            list.push(child);
-          });
-        });
-        return list;
-      };
-      var childrenOf = function(node) {
-        var plan = plans.get(node);
-        if (plan) {
-          return written(plan.slots);
-        }
-        var list = lists.get(node) || Array.prototype.slice.call(node.childNodes);
-        if (holdingGone.delete(node)) {
-          var expanded = [];
-          list.forEach(function(child) {
-            if (gone.has(child)) {
-              childrenOf(child).forEach(function(held) {
-                expanded.push(held);
-              });
-            } else {
-              expanded.push(child);
-            }
-          });
-          list = expanded;
-          lists.set(node, list);
-        }
-        return list;
-      };
-      var isHolder = function(node) {
-        return holders.has(node);
-      };
-      // A run of bare text styles that hold nothing (no text, no attribute, nothing but such styles) takes no copy:
-      // the library removes them as empty, and a copy around them with them. In a page that ends its nesting with a
-      // row of such elements, every element above made a copy around each.
-      var bare = function(node) {
-        return node.nodeType === 1 && util.isTextStyleElement(node) && !node.attributes.length &&
-          Array.prototype.every.call(node.childNodes, bare);
-      };
-      var showing = new Map();
-      var shows = function(node) {
-        var known = showing.get(node);
-        if (known === undefined) {
-          known = meaningful(node) && !bare(node);
-          showing.set(node, known);
-        }
-        return known;
-      };
-      var passes = new Map();
-      // The block an element's copies reach through this one: itself, or the one it holds alone with nothing to wrap.
-      var reached = function(block) {
-        var chain = [];
-        var at = block;
-        while (!passes.has(at)) {
-          chain.push(at);
-          var inner = null;
-          var alone = childrenOf(at).every(function(child) {
-            if (isHolder(child) || !meaningful(child)) {
-              return true;
-            }
-            if (!isBlock(child)) {
-              return false;
-            }
-            if (util.isComponent(child)) {
-              return true;
-            }
-            inner = inner ? false : child;
-            return inner !== false;
-          });
-          if (!alone || !inner) {
-            passes.set(at, at);
-            break;
-          }
-          at = inner;
-        }
-        var end = passes.get(at);
-        chain.forEach(function(passed) {
-          passes.set(passed, end);
-        });
-        return end;
-      };
-      // The children as slots: a block, an id's stand-in between runs, or a run of what is not a block with the
-      // stand-ins among it (its span).
-      var slotsOf = function(children) {
-        var slots = [];
-        var slot = null;
-        children.forEach(function(child) {
-          if (isBlock(child) && !isHolder(child)) {
-            slot = null;
-            slots.push(child);
-          } else if (!isHolder(child)) {
-            if (!slot) {
-              slot = {span: [], run: []};
-              slots.push(slot);
-            }
-            slot.span.push(child);
-            slot.run.push(child);
-          } else if (slot) {
-            slot.span.push(child);
-          } else {
-            slots.push(child);
-          }
-        });
-        return slots;
-      };
-      // What each element's copies go around in a block, found once: its runs that show something and the blocks
-      // in it that hold such a run, each by the block its copies reach. A block that holds none is passed over.
-      var planOf = function(block) {
-        var plan = plans.get(block);
-        if (plan) {
-          return plan;
-        }
-        plan = {slots: slotsOf(childrenOf(block)), live: [], wrapped: false};
-        plan.slots.forEach(function(slot) {
-          if (slot.run) {
-            if (slot.run.some(shows)) {
-              plan.live.push(slot);
-            }
-          } else if (isBlock(slot) && !isHolder(slot) && !util.isComponent(slot)) {
-            var inner = reached(slot);
-            if (planOf(inner).live.length) {
-              plan.live.push(inner);
-            }
-          }
-        });
-        plans.set(block, plan);
-        return plan;
-      };
-      Array.prototype.slice.call(inlines).reverse().forEach(function(element) {
-        if (!isInline(element) || inComponent.has(element) || !childrenOf(element).some(isBlock)) {
-          return;
-        }
-        var own = childrenOf(element);
-        if (element.id) {
-          standInForId(element);
-          own = [element.firstChild].concat(own);
-        }
-        element.removeAttribute('id');
-        var copy = element.localName !== 'a' || element.attributes.length > 0 ? element.cloneNode(false) : null;
-        // Each run of what is not a block between the blocks goes into a copy, in the run's place; an id's stand-in
-        // in the run stays, after the copy.
-        var wrap = function(slot) {
-          if (copy) {
-            var made = copy.cloneNode(false);
-            lists.set(made, slot.run);
-            showing.set(made, true);
-            slot.run = [made];
-            slot.span = [made].concat(slot.span.filter(isHolder));
-            return true;
-          }
-          return false;
-        };
-        var into = function(block) {
-          var plan = planOf(block);
-          plan.live.forEach(function(item) {
-            if (item.run) {
-              plan.wrapped = wrap(item) || plan.wrapped;
-            } else {
-              into(item);
-            }
-          });
-        };
-        var slots = slotsOf(own);
-        slots.forEach(function(slot) {
-          if (slot.run && slot.run.some(shows)) {
-            wrap(slot);
-          } else if (!slot.run && isBlock(slot) && !isHolder(slot) && !util.isComponent(slot)) {
-            var inner = reached(slot);
-            if (planOf(inner).live.length) {
-              into(inner);
-            }
-          }
-        });
-        lists.set(element, written(slots));
-        gone.add(element);
-        holdingGone.add(element.parentNode);
-      });
-      // The first nodes from the top whose children changed; all below each is taken apart and put together again.
-      var changed = [];
-      var walk = [fragment];
-      while (walk.length) {
-        var node = walk.pop();
-        if (lists.has(node) || holdingGone.has(node) || (plans.has(node) && plans.get(node).wrapped)) {
-          changed.push(node);
-          continue;
-        }
-        for (var child = node.lastChild; child; child = child.previousSibling) {
-          walk.push(child);
-        }
-      }
-      changed.forEach(function(top) {
-        var order = [];
-        var below = [top];
-        while (below.length) {
-          var at = below.pop();
-          lists.set(at, childrenOf(at));
-          order.push(at);
-          for (var c = at.firstChild; c; c = c.nextSibling) {
-            below.push(c);
-          }
-        }
-        for (var o = order.length - 1; o > 0; o--) {
-          order[o].parentNode.removeChild(order[o]);
-        }
-        var build = [top];
-        while (build.length) {
-          var parent = build.pop();
-          (lists.get(parent) || []).forEach(function(kid) {
-            parent.appendChild(kid);
-            build.push(kid);
-          });
-        }
-      });
-    };
-    liftInlines();
-
-    // Blank text only between two pieces of inline content means anything; between blocks it is layout, and so are
-    // the blanks at the side of a text that touches a block, or that starts or ends an element the code view writes
-    // in lines (it writes a line end and an indent there). In a preformatted block every blank is text.
-    var layoutBlanks = function() {
-      // Texts that an element between them left side by side are read as one: each blank run is judged whole.
-      fragment.normalize();
-      var texts = [];
-      // The elements in a preformatted block, found once: asking each text for a block around it walked up the whole
-      // depth for every text.
-      var inPre = withAllInside(fragment, 'pre');
-      var walker = body.ownerDocument.createTreeWalker(fragment, NodeFilter.SHOW_TEXT);
-      while (walker.nextNode()) {
-        // A drawing's text is placed by the drawing, its blanks too.
-        if (!inPre.has(walker.currentNode.parentNode) && !(inDrawing(walker.currentNode.parentNode) && drawingTexts.test(walker.currentNode.parentNode.localName))) {
-          texts.push(walker.currentNode);
-        }
-      }
-      // A line end a reference wrote into the words is a blank to a reader, and would be written out as a line end,
-      // which the way in reads as a blank.
-      texts.forEach(function(text) {
-        if (/[\n\r]/.test(text.data)) {
-          text.data = text.data.replace(/\r\n?|\n/g, ' ');
-        }
-      });
-      // The code view puts a picture on a line of its own, also inside the link around it: the link of a picture in
-      // the library's figure holds the picture alone.
-      texts = texts.filter(function(text) {
-        var link = text.parentNode;
-        if (/^[\t\n\f\r ]+$/.test(text.data) && link.localName === 'a' && link.parentNode &&
-            link.parentNode.localName === 'figure') {
-          link.removeChild(text);
-          return false;
-        }
-        return true;
-      });
-      var between = function(node, sibling) {
-        var next = node[sibling];
-        return next ? isInline(next) : node.parentNode.nodeType === 1 && isInline(node.parentNode);
-      };
-      // The code view puts a line end after the start tag and before the end tag of such an element, which comes
-      // back as a blank.
-      var lined = function(node) {
-        return node.nodeType === 1 && codeViewLines.test(node.nodeName);
-      };
-      // Blank texts first, so a text's neighbours are what stays.
-      texts = texts.filter(function(text) {
-        if (!/^[\t\n\f\r ]+$/.test(text.data)) {
-          return true;
-        }
-        if (!between(text, 'previousSibling') || !between(text, 'nextSibling')) {
-          text.parentNode.removeChild(text);
-        }
-        return false;
-      });
-      texts.forEach(function(text) {
-        if (isBlock(text.previousSibling) || (!text.previousSibling && lined(text.parentNode))) {
-          text.data = text.data.replace(/^[\t\n\f\r ]+/, '');
-        }
-        if (isBlock(text.nextSibling) || (!text.nextSibling && lined(text.parentNode))) {
-          text.data = text.data.replace(/[\t\n\f\r ]+$/, '');
-        }
-      });
-    };
-    layoutBlanks();
+    liftInlines(util, fragment, holders, standInForId);
+    layoutBlanks(fragment);
     // An element that went may leave a blank at the start or end of its line.
     // Link targets that hold nothing, made to keep an id beside a text that holds one already.
     var placed = new Set();
     if (keepTargets(util, fragment, holders, placed)) {
-      layoutBlanks();
+      layoutBlanks(fragment);
     }
     // Empty links wait outside the library's check, which would remove them, with a mark where each stood; so do
     // inline elements standing directly in a list, of which it would make items of their own, parted from the words
