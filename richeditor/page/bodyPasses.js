@@ -5,6 +5,7 @@
   var isInline = contentEntryParts.isInline;
   var partLine = contentEntryParts.partLine;
   var codeViewLines = contentEntryParts.codeViewLines;
+  var someChild = contentEntryParts.someChild;
 
   // A line, or a part of one, that holds nothing a reader sees: no text, picture, frame, video, sound, canvas, table,
   // rule or drawing.
@@ -18,7 +19,7 @@
   // with its ids.
   var emptiedBody = function(core) {
     var area = core.context.element.wysiwyg;
-    return showsNothing(core.util, area) && Array.prototype.some.call(area.children, function(line) {
+    return showsNothing(core.util, area) && someChild(area, function(line) {
       return line.localName !== core.options.defaultTag || !!line.id || !!line.querySelector('[id]');
     });
   };

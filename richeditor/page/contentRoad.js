@@ -52,7 +52,8 @@
     return found;
   };
   libraryPatch(util, 'util.getListChildren', 'walks by siblings, in linear time', function(element, validation) {
-    return !element || !element.children || element.children.length === 0 ? [] : walk(element, validation, true);
+    // No list of the children is asked for: the page would keep it up to date, walking up at each later change.
+    return !element || !element.firstElementChild ? [] : walk(element, validation, true);
   });
   libraryPatch(util, 'util.getListChildNodes', 'walks by siblings, in linear time', function(element, validation) {
     return !element || element.childNodes.length === 0 ? [] : walk(element, validation, false);
