@@ -1,12 +1,11 @@
 #include "PageFile.h"
 
-#include "ZiziruduHTMLReader.h"
+#include "PageBytes.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <climits>
@@ -23,43 +22,6 @@
 namespace PageFile {
 
 namespace {
-
-QString decodeWindows1252(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char byte : bytes) {
-        *out++ = ZiziruduHTMLReader::Windows1252Character(static_cast<quint8>(byte));
-    }
-    return text;
-}
-
-std::optional<QString> decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes) {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        return std::nullopt;
-    }
-    return text;
-}
-
-// The charset a page declares in its first kilobytes: <meta charset="..."> or content="...; charset=...".
-QByteArray declaredCharset(const QByteArray& bytes) {
-    static const QRegularExpression pattern(QStringLiteral("<meta[^>]*charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_:.-]+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QString head = QString::fromLatin1(bytes.left(4096));
-    const QRegularExpressionMatch match = pattern.match(head);
-    return match.hasMatch() ? match.captured(1).toLatin1().toLower() : QByteArray();
-}
-
-// A UTF-16 or UTF-32 charset, by the names browsers know. Such a declaration in bytes that hold no NUL (and no
-// byte-order mark) cannot be true, and browsers read the page as UTF-8 instead; so does the decoding here.
-bool declaresWideUnicode(const QByteArray& charset) {
-    static const QByteArrayList names{"utf-16",    "utf-16le",    "utf-16be",    "utf-32",
-                                      "utf-32le",  "utf-32be",    "utf16",       "utf32",
-                                      "unicode",   "ucs-2",       "ucs-4",       "iso-10646-ucs-2",
-                                      "csunicode", "unicodefeff", "unicodefffe", "unicode-1-1-utf-16"};
-    return names.contains(charset);
-}
 
 // "Error (number) text" when the failure has a system error number, else "Error: text".
 QString failureCause(int errorNumber, const QString& error) {
@@ -524,53 +486,6 @@ void syncFolder(const Destination& to, const std::function<void(WriteStep, int)>
 
 } // namespace
 
-QString Decode(const QByteArray& bytes, bool* isText) {
-    if (isText) {
-        *isText = true;
-    }
-    // A byte-order mark decides.
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        return QStringDecoder(QStringConverter::Utf8).decode(QByteArrayView(bytes).sliced(3));
-    }
-    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4))) {
-        return QStringDecoder(QStringConverter::Utf32LE).decode(QByteArrayView(bytes).sliced(4));
-    }
-    if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4))) {
-        return QStringDecoder(QStringConverter::Utf32BE).decode(QByteArrayView(bytes).sliced(4));
-    }
-    if (bytes.startsWith("\xFF\xFE")) {
-        return QStringDecoder(QStringConverter::Utf16LE).decode(QByteArrayView(bytes).sliced(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        return QStringDecoder(QStringConverter::Utf16BE).decode(QByteArrayView(bytes).sliced(2));
-    }
-    if (bytes.contains('\0')) {
-        if (isText) {
-            *isText = false;
-        }
-        return QString();
-    }
-    const QByteArray charset = declaredCharset(bytes);
-    if (charset == "windows-1252" || charset == "cp1252" || charset == "iso-8859-1" || charset == "latin1" ||
-        charset == "us-ascii") {
-        // Browsers read all of these as Windows-1252.
-        return decodeWindows1252(bytes);
-    }
-    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8" && !declaresWideUnicode(charset)) {
-        QStringDecoder named(charset.constData(), QStringConverter::Flag::Stateless);
-        if (named.isValid()) {
-            const QString text = named.decode(bytes);
-            if (!named.hasError()) {
-                return text;
-            }
-        }
-    }
-    if (std::optional<QString> utf8 = decodeWith(QStringConverter::Utf8, bytes)) {
-        return *utf8;
-    }
-    return decodeWindows1252(bytes);
-}
-
 ReadResult Read(const QString& path) {
     ReadResult result;
     result.status = ReadResult::Status::NotText;
@@ -606,7 +521,7 @@ ReadResult Read(const QString& path) {
         return result;
     }
     bool isText = true;
-    result.text = Decode(bytes, &isText);
+    result.text = PageBytes::Decode(bytes, &isText);
     result.status = isText ? ReadResult::Status::Ok : ReadResult::Status::NotText;
     return result;
 }

@@ -1,8 +1,9 @@
-// Page files: decoding without corrupting characters, reading only regular files, and writes that leave the old
-// file whole on failure, refusing where it could not be kept whole.
+// Page files: decoding as a browser finds the character set, without corrupting characters, reading only regular
+// files, and writes that leave the old file whole on failure, refusing where it could not be kept whole.
 #include "FileIdentity.h"
 #include "FileSizeLimit.h"
 #include "OpenWatch.h"
+#include "PageBytes.h"
 #include "PageFile.h"
 #include "PipeReleaser.h"
 #include "SyncWatch.h"
@@ -212,6 +213,15 @@ void TestPageFile::decode_data() {
         utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     }
     QTest::newRow("utf-16 LE with a mark holds NUL bytes and is text") << utf16le << word << true;
+    // A UTF-32 mark is read as files were read before, where a browser would take its first bytes for UTF-16's.
+    QByteArray utf32le("\xFF\xFE\0\0", 4);
+    QByteArray utf32be("\0\0\xFE\xFF", 4);
+    for (QChar c : word) {
+        utf32le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8)).append(2, '\0');
+        utf32be.append(2, '\0').append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("utf-32 LE with a mark: utf-32") << utf32le << word << true;
+    QTest::newRow("utf-32 BE with a mark: utf-32") << utf32be << word << true;
     QTest::newRow("windows-1252 when not utf-8")
         << QByteArray("Gr\xFC\xDF\x65 \x80 \x93q\x94") << QString::fromUtf8("Grüße € “q”") << true;
     QTest::newRow("declared windows-1252 wins over valid utf-8 bytes")
@@ -220,7 +230,10 @@ void TestPageFile::decode_data() {
     QTest::newRow("declared utf-8 in http-equiv")
         << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\xC3\xA9")
         << QString::fromUtf8("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">é") << true;
-    // A declared UTF-16 or UTF-32 is read as UTF-8, as browsers do; a byte-order mark still decides.
+    QTest::newRow("declared utf-8 over bytes that are not utf-8: windows-1252")
+        << QByteArray("<meta charset=utf-8>Gr\xFC\xDF\x65") << QString::fromUtf8("<meta charset=utf-8>Grüße") << true;
+    // A declared UTF-16 is read as UTF-8, as browsers do; a declared UTF-32 is no label of theirs and declares
+    // nothing, so UTF-8 bytes read as UTF-8 too. A byte-order mark still decides.
     const QByteArray body = QByteArray(">") + word.toUtf8();
     for (const char* charset : {"utf-16", "UTF-16LE", "utf-16be", "utf-32", "UTF-32BE", "unicode", "ucs-2"}) {
         const QByteArray meta = QByteArray("<meta charset=\"") + charset + '"';
@@ -244,8 +257,76 @@ void TestPageFile::decode_data() {
     QTest::newRow("utf-16 LE with its mark and its declaration") << declaredLE << declaredPage << true;
     QTest::newRow("utf-16 BE with its mark and its declaration") << declaredBE << declaredPage << true;
     QTest::newRow("utf-16 declared, NUL bytes, no mark: not text") << declaredLE.sliced(2) << QString() << false;
+    // The first bytes of an XML declaration in UTF-16 are the one declaration of UTF-16 without a mark.
+    const QString xml = QStringLiteral("<?xml version=\"1.0\"?>") + word;
+    QByteArray xmlLE;
+    QByteArray xmlBE;
+    for (QChar c : xml) {
+        xmlLE.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        xmlBE.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("an XML declaration in utf-16 LE without a mark: utf-16") << xmlLE << xml << true;
+    QTest::newRow("an XML declaration in utf-16 BE without a mark: utf-16") << xmlBE << xml << true;
     QTest::newRow("NUL bytes without a mark are not text") << QByteArray("ab\0cd", 5) << QString() << false;
     QTest::newRow("empty file is empty text") << QByteArray() << QString() << true;
+
+    // The declaration is found as a browser's pre-scan finds it: in a <meta>'s own attributes, not in a comment or
+    // another tag's attribute, in the first 1024 bytes.
+    const QString hello = QString::fromUtf8("Привет");
+    const QByteArray koi8("\xF0\xD2\xC9\xD7\xC5\xD4"); // the word in KOI8-R
+    const QString koi8AsWindows1252 = QString::fromUtf8("ðÒÉ×ÅÔ");
+    const auto page = [](const char* head, const QString& rest) { return QString::fromLatin1(head) + rest; };
+    for (const char* head : {"<meta charset=\"koi8-r\"><p>", "<META/CharSet = \" KOI8-R \"><p>",
+                             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">",
+                             "<meta content='text/html;charset=\"KOI8-R\"' http-equiv=content-type>",
+                             "<meta charset=koi8-r charset=utf-8>", "<meta charset=utf-7><meta charset=koi8-r>",
+                             "<meta name=\"x\" charset=\"cskoi8r\">", "<img alt='>'><meta charset=koi8-r>",
+                             "<!--><meta charset=koi8-r>", "<!-- x --><meta charset=koi8-r>"}) {
+        QTest::newRow(QByteArray("declared koi8-r: ") + head) << head + koi8 << page(head, hello) << true;
+    }
+    for (const char* head :
+         {"<p><img alt=\"<meta charset=koi8-r>\" src=\"a.png\"></p>", "<!-- <meta charset=\"koi8-r\"> -->",
+          "<!-- never closed <meta charset=koi8-r>", "<p title=<meta charset=koi8-r>",
+          "</p class=\"<meta charset=koi8-r>\">", "<?php <meta charset=koi8-r> ?>",
+          "<meta content=\"text/html; charset=koi8-r\">",
+          "<meta http-equiv=\"refresh\" content=\"text/html; charset=koi8-r\">", "<meta charset=koi8-r"}) {
+        QTest::newRow(QByteArray("no declaration: ") + head + " over utf-8")
+            << head + hello.toUtf8() << page(head, hello) << true;
+        QTest::newRow(QByteArray("no declaration: ") + head + " over other bytes")
+            << head + koi8 << page(head, koi8AsWindows1252) << true;
+    }
+    const QByteArray padding(1024 - 21, ' ');
+    QTest::newRow("a declaration ending at the 1024th byte counts")
+        << padding + "<meta charset=koi8-r>" + koi8 << QString::fromLatin1(padding) + "<meta charset=koi8-r>" + hello
+        << true;
+    QTest::newRow("a declaration ending past the 1024th byte does not")
+        << padding + " <meta charset=koi8-r>" + koi8
+        << QString::fromLatin1(padding) + " <meta charset=koi8-r>" + koi8AsWindows1252 << true;
+    // A label browsers do not know declares nothing: UTF-7 would turn text into markup.
+    QTest::newRow("declared utf-7: its text stays text")
+        << QByteArray("<meta charset=\"utf-7\"><p>a+ADw-b+AD4-c</p>")
+        << QStringLiteral("<meta charset=\"utf-7\"><p>a+ADw-b+AD4-c</p>") << true;
+    QTest::newRow("declared utf-7: a title stays whole")
+        << QByteArray("<meta charset=\"utf-7\"><title>x+ADw-/title+AD4-y</title>")
+        << QStringLiteral("<meta charset=\"utf-7\"><title>x+ADw-/title+AD4-y</title>") << true;
+    // ISO-8859-1, ASCII and Latin-1 name windows-1252, whose bytes the others leave to control characters; their
+    // declaration wins over bytes that are valid UTF-8 too.
+    for (const char* label : {"iso-8859-1", "latin1", "ascii", "us-ascii", "ISO_8859-1:1987", "x-user-defined"}) {
+        const QByteArray meta = QByteArray("<meta charset=") + label + ">";
+        QTest::newRow(QByteArray("declared ") + label + ": windows-1252's quotes and euro sign")
+            << meta + "\x93quoted\x94 \x80" << QString::fromLatin1(meta) + QString::fromUtf8("“quoted” €") << true;
+        QTest::newRow(QByteArray("declared ") + label + ": windows-1252 over valid utf-8")
+            << meta + "caf\xC3\xA9" << QString::fromLatin1(meta) + QString::fromUtf8("cafÃ©") << true;
+    }
+    QTest::newRow("declared shift_jis") << QByteArray("<meta charset=shift_jis>\x82\xA0\x8A\xBF")
+                                        << QString::fromUtf8("<meta charset=shift_jis>あ漢") << true;
+    QTest::newRow("declared shift_jis over bytes it does not read: as though undeclared")
+        << QByteArray("<meta charset=shift_jis>caf\xC3\xA9\x82") << QString::fromUtf8("<meta charset=shift_jis>cafÃ©‚")
+        << true;
+    // An encoding browsers refuse to read, as it can hide markup in text, reads as they read it.
+    QTest::newRow("declared iso-2022-kr: one replacement character")
+        << QByteArray("<meta charset=iso-2022-kr>\x1B$)C\x0E<script>\x0F") << QString(QChar::ReplacementCharacter)
+        << true;
 }
 
 void TestPageFile::decode() {
@@ -253,7 +334,7 @@ void TestPageFile::decode() {
     QFETCH(QString, text);
     QFETCH(bool, isText);
     bool decodedAsText = false;
-    const QString decoded = PageFile::Decode(bytes, &decodedAsText);
+    const QString decoded = PageBytes::Decode(bytes, &decodedAsText);
     QCOMPARE(decodedAsText, isText);
     QCOMPARE(decoded, text);
 }
