@@ -19,17 +19,22 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <dirent.h>
+#include <grp.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class TestPageFile : public QObject {
@@ -52,6 +57,8 @@ private slots:
     void aSavedFileKeepsWhoMayUseIt();
     void aSavedFileKeepsItsInodeFlags_data();
     void aSavedFileKeepsItsInodeFlags();
+    void aFileSystemWithoutInodeFlagsTakesTheSave_data();
+    void aFileSystemWithoutInodeFlagsTakesTheSave();
     void aFolderOfALongPathGivesItsDefaultAccessList_data();
     void aFolderOfALongPathGivesItsDefaultAccessList();
     void aLinkIsWrittenThrough_data();
@@ -103,22 +110,62 @@ bool withoutPermissionOverride(const std::function<void()>& work,
     return dropped;
 }
 
-// Runs the work on a thread of its own that uses files as the given user and group, as a program of that user's
-// would: the rights to pass over file permissions and to keep set-id bits go with root's file identity. Threads on
-// this system each have their own. Gives false when the thread could not take them.
-bool asUser(uid_t user, gid_t group, const std::function<void()>& work) {
-    bool taken = false;
-    std::thread worker([&] {
-        ::syscall(SYS_setfsgid, group);
-        ::syscall(SYS_setfsuid, user);
-        // Each call gives the identity before it; an id that is no one's changes nothing.
-        taken = ::syscall(SYS_setfsuid, uid_t(-1)) == long(user) && ::syscall(SYS_setfsgid, gid_t(-1)) == long(group);
-        if (taken) {
-            work();
+// Runs the work in a copy of this process, forked from it, and gives back what the work gave: nothing where the
+// work gave nothing or the copy did not end by itself. The copy ends without the program's own ending, which
+// would remove the test's temporary folder, and leaves the test's results to this process.
+std::optional<QByteArray> inForkedCopy(const std::function<std::optional<QByteArray>()>& work) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    const pid_t copy = ::fork();
+    if (copy == 0) {
+        ::close(ends[0]);
+        const std::optional<QByteArray> given = work();
+        const bool sent = given && ::write(ends[1], given->constData(), size_t(given->size())) == given->size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(ends[1]);
+    QByteArray given;
+    char buffer[4096];
+    for (ssize_t got = 0; copy > 0 && (got = ::read(ends[0], buffer, sizeof(buffer))) != 0;) {
+        if (got > 0) {
+            given.append(buffer, got);
+        } else if (errno != EINTR) {
+            break;
         }
+    }
+    ::close(ends[0]);
+    int status = 0;
+    if (copy < 0 || ::waitpid(copy, &status, 0) != copy || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return given;
+}
+
+// Runs the save in a forked copy of this process that has become the given user, with the given group alone and
+// no capabilities (given up for good, as the system takes them from a process that leaves root), as a program of
+// that user's saves. Gives nothing where the copy could not become that user. Takes root.
+std::optional<PageFile::WriteResult> asUser(uid_t user, gid_t group,
+                                            const std::function<PageFile::WriteResult()>& save) {
+    const std::optional<QByteArray> answer = inForkedCopy([&]() -> std::optional<QByteArray> {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0 || ::geteuid() != user) {
+            return std::nullopt;
+        }
+        const PageFile::WriteResult written = save();
+        return QByteArray::number(written.ok) + '\n' + QByteArray::number(written.errorNumber) + '\n' +
+               written.error.toUtf8();
     });
-    worker.join();
-    return taken;
+    if (!answer) {
+        return std::nullopt;
+    }
+    const QList<QByteArray> parts = answer->split('\n');
+    PageFile::WriteResult written;
+    written.ok = parts.value(0) == "1";
+    written.errorNumber = parts.value(1).toInt();
+    written.error =
+        QString::fromUtf8(answer->sliced(qMin(answer->size(), parts.value(0).size() + parts.value(1).size() + 2)));
+    return written;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -605,44 +652,57 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt_data() {
     QTest::addColumn<bool>("folderDefault"); // the folder has a default access list
     QTest::addColumn<bool>("asOwner");       // saved by the file's owner, a user other than root
     QTest::addColumn<bool>("capability");    // the file holds capabilities for the program in it
+    QTest::addColumn<int>("lost");           // the mode's bits the save takes, as the system takes them
     // Every row runs under a umask of 027, which a new file's mode would show: 0640.
     QTest::newRow("mode 0664, not what the umask gives")
-        << -1 << -1 << 0664 << false << false << false << true << false << false << false << false;
+        << -1 << -1 << 0664 << false << false << false << true << false << false << false << false << 0;
     QTest::newRow("mode 0600, not what the umask gives")
-        << -1 << -1 << 0600 << false << false << false << true << false << false << false << false;
+        << -1 << -1 << 0600 << false << false << false << true << false << false << false << false << 0;
     QTest::newRow("a shared group's 0640 file: the group stays")
-        << -1 << 65534 << 0640 << false << false << false << true << false << false << false << false;
+        << -1 << 65534 << 0640 << false << false << false << true << false << false << false << false << 0;
     QTest::newRow("another user's file saved by root: owner and group stay")
-        << 65534 << 65534 << 0644 << false << false << false << true << false << false << false << false;
+        << 65534 << 65534 << 0644 << false << false << false << true << false << false << false << false << 0;
     QTest::newRow("an access list naming another user stays, and grants no more")
-        << -1 << -1 << 0640 << true << false << false << true << false << false << false << false;
+        << -1 << -1 << 0640 << true << false << false << true << false << false << false << false << 0;
     QTest::newRow("a user and a security attribute stay")
-        << -1 << -1 << 0644 << false << true << false << true << false << false << false << false;
+        << -1 << -1 << 0644 << false << true << false << true << false << false << false << false << 0;
     QTest::newRow("another user's file with an access list and an attribute")
-        << 65534 << 65534 << 0640 << true << true << false << true << false << false << false << false;
+        << 65534 << 65534 << 0640 << true << true << false << true << false << false << false << false << 0;
     // The new file cannot be given to its owner: the file itself is written, and keeps all it had.
     QTest::newRow("an owner the saver may not give: written in place")
-        << 65534 << 65534 << 0666 << true << true << false << false << true << false << false << false;
+        << 65534 << 65534 << 0666 << true << true << false << false << true << false << false << false << 0;
     // Every name shows the new text.
     QTest::newRow("a file with another name: written in place")
-        << -1 << -1 << 0640 << true << true << true << true << true << false << false << false;
+        << -1 << -1 << 0640 << true << true << true << true << true << false << false << false << 0;
     // A new file takes its folder's default access list: one the old file did not have goes.
     QTest::newRow("a folder's default access list, not on the file")
-        << -1 << -1 << 0640 << false << false << false << true << false << true << false << false;
+        << -1 << -1 << 0640 << false << false << false << true << false << true << false << false << 0;
     // A write takes the set-id bits from a file for a writer without the right to keep them (a user other than
     // root), and its capabilities for any writer: they are given once the bytes are there.
     QTest::newRow("a user's own setgid file: the bit stays")
-        << 65534 << 65534 << 02775 << false << false << false << true << false << false << true << false;
+        << 65534 << 65534 << 02775 << false << false << false << true << false << false << true << false << 0;
     QTest::newRow("a user's own setuid file: the bit stays")
-        << 65534 << 65534 << 04755 << false << false << false << true << false << false << true << false;
+        << 65534 << 65534 << 04755 << false << false << false << true << false << false << true << false << 0;
     QTest::newRow("a user's own setgid file with another name: written in place, the bit stays")
-        << 65534 << 65534 << 02775 << false << false << true << true << true << false << true << false;
+        << 65534 << 65534 << 02775 << false << false << true << true << true << false << true << false << 0;
     QTest::newRow("set-id and sticky bits, saved by root")
-        << -1 << -1 << 07755 << false << false << false << true << false << false << false << false;
+        << -1 << -1 << 07755 << false << false << false << true << false << false << false << false << 0;
     QTest::newRow("a file's capabilities, saved by root")
-        << -1 << -1 << 0755 << false << false << false << true << false << false << false << true;
+        << -1 << -1 << 0755 << false << false << false << true << false << false << false << true << 0;
     QTest::newRow("a file's capabilities with another name, saved by root: written in place")
-        << -1 << -1 << 0755 << false << false << true << true << true << false << false << true;
+        << -1 << -1 << 0755 << false << false << true << true << true << false << false << true << 0;
+    // A user may not give a file a group of which the user is no member, nor keep its setgid bit (the system takes
+    // the bit from such a user's change of mode): the file is written in place and loses that bit alone.
+    QTest::newRow("a user's setgid file of a group the user is not in: written in place, the bit lost")
+        << 65534 << 1 << 02755 << false << false << false << true << true << false << true << false << 02000;
+    QTest::newRow("a user's setuid and setgid file of a group the user is not in: the setgid bit lost")
+        << 65534 << 1 << 06755 << false << false << false << true << true << false << true << false << 02000;
+    // The old file is opened only for writing, to read what it carries besides its text, where the user may not
+    // read it.
+    QTest::newRow("a user's own write-only file: replaced, still write-only")
+        << 65534 << 65534 << 0200 << false << false << false << true << false << false << true << false << 0;
+    QTest::newRow("a user's own write-only file with an access list: replaced, the list kept")
+        << 65534 << 65534 << 0200 << true << false << false << true << false << false << true << false << 0;
 }
 
 void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
@@ -657,6 +717,7 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
     QFETCH(bool, folderDefault);
     QFETCH(bool, asOwner);
     QFETCH(bool, capability);
+    QFETCH(int, lost);
     if ((owner >= 0 || group >= 0 || capability) && ::geteuid() != 0) {
         QSKIP("Giving a file to another user or group, or capabilities, takes root.");
     }
@@ -704,7 +765,11 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
     PageFile::WriteResult written;
     const auto write = [&] { written = PageFile::Write(path, QStringLiteral("new\n")); };
     if (asOwner) {
-        QVERIFY(asUser(uid_t(owner), gid_t(group), write));
+        // The owner in the group of its own, which need not be the file's.
+        const std::optional<PageFile::WriteResult> answer =
+            asUser(uid_t(owner), 65534, [&] { return PageFile::Write(path, QStringLiteral("new\n")); });
+        QVERIFY(answer);
+        written = *answer;
     } else if (mayGiveOwner) {
         write();
     } else {
@@ -712,8 +777,10 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
     }
     QVERIFY2(written.ok, qPrintable(written.error));
     QCOMPARE(readFile(path), QByteArray("new\n"));
+    FileIdentity expected = before;
+    expected.mode &= ~mode_t(lost);
     const FileIdentity after = FileIdentity::of(path);
-    QVERIFY2(after == before, qPrintable(before.describe() + QStringLiteral("\n") + after.describe()));
+    QVERIFY2(after == expected, qPrintable(expected.describe() + QStringLiteral("\n") + after.describe()));
     QCOMPARE(inode(path) == oldInode, inPlace);
     if (otherName) {
         QCOMPARE(readFile(other), QByteArray("new\n"));
@@ -803,6 +870,72 @@ void TestPageFile::aSavedFileKeepsItsInodeFlags() {
     QCOMPARE(inode(path) == oldInode, otherName || sizeLimit > 0);
     QCOMPARE(entries(dir.path()).size(), otherName ? 2 : 1);
     setFlags(dir.path(), 0);
+}
+
+void TestPageFile::aFileSystemWithoutInodeFlagsTakesTheSave_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("asOwner"); // saved by the file's owner, a user other than root
+    QTest::newRow("root's page: replaced") << 0644 << false;
+    QTest::newRow("a user's own page: replaced") << 0644 << true;
+    // Written in place, it could not be read first.
+    QTest::newRow("a user's own write-only page: replaced, still write-only") << 0200 << true;
+}
+
+// A file system that keeps no inode flags (one in memory without them) has none to give: the new file replaces the
+// old one as anywhere else. It is mounted in a forked copy of the test, in a namespace of mounts of its own, so it
+// goes with that copy.
+void TestPageFile::aFileSystemWithoutInodeFlagsTakesTheSave() {
+    QFETCH(int, mode);
+    QFETCH(bool, asOwner);
+    if (::geteuid() != 0) {
+        QSKIP("A file system of its own takes root to mount.");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The owner reaches it through the program's own temporary folder.
+    QCOMPARE(::chmod(QFile::encodeName(QDir::tempPath()).constData(), 0711), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    const QString folder = dir.filePath(QStringLiteral("flagless"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/page.html");
+    const QByteArray name = QFile::encodeName(path);
+    const std::optional<QByteArray> report = inForkedCopy([&]() -> std::optional<QByteArray> {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("lumivra-test", QFile::encodeName(folder).constData(), "ramfs", 0, nullptr) != 0) {
+            return QByteArray("not here: ") + std::strerror(errno);
+        }
+        QFile old(path);
+        if (!old.open(QIODevice::WriteOnly) || old.write("old page") != 8) {
+            return std::nullopt;
+        }
+        int flags = 0;
+        if (::ioctl(old.handle(), FS_IOC_GETFLAGS, &flags) == 0) {
+            return QByteArray("not here: the file system keeps inode flags");
+        }
+        old.close();
+        if (asOwner && (::chown(QFile::encodeName(folder).constData(), 65534, 65534) != 0 ||
+                        ::chown(name.constData(), 65534, 65534) != 0)) {
+            return std::nullopt;
+        }
+        ::chmod(name.constData(), mode_t(mode));
+        const ino_t oldInode = inode(path);
+        const auto save = [&] { return PageFile::Write(path, QStringLiteral("new\n")); };
+        const std::optional<PageFile::WriteResult> written = asOwner ? asUser(65534, 65534, save) : save();
+        if (!written) {
+            return std::nullopt;
+        }
+        struct stat info {};
+        ::stat(name.constData(), &info);
+        return (written->ok ? QByteArray("saved") : "refused: " + written->error.toUtf8()) +
+               (inode(path) == oldInode ? "; in place" : "; replaced") + "; mode " +
+               QByteArray::number(info.st_mode & 07777, 8).rightJustified(4, '0') + "; " + readFile(path);
+    });
+    QVERIFY(report);
+    if (report->startsWith("not here: ")) {
+        QSKIP(report->constData());
+    }
+    QCOMPARE(QString::fromUtf8(*report),
+             QStringLiteral("saved; replaced; mode %1; new\n").arg(mode, 4, 8, QLatin1Char('0')));
 }
 
 void TestPageFile::aFolderOfALongPathGivesItsDefaultAccessList_data() {
@@ -1133,7 +1266,9 @@ void TestPageFile::filesMadeArePrivateUntilTheyHaveTheirMode() {
 }
 
 void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite_data() {
-    QTest::addColumn<QString>("work"); // "read" the page, or "save" over it (written in place: it has another name)
+    // "read" the page, or "save" over it (written in place: it has another name), or "replace" it (a page of one
+    // name, replaced by a new file); saved by root, or "as its owner" in a group's shared folder
+    QTest::addColumn<QString>("work");
     QTest::addColumn<QString>("move");
     QTest::addColumn<QString>("when"); // "before" the work, as the page is "opened", as the copy is "made"
     QTest::addColumn<QString>("outcome");
@@ -1181,11 +1316,20 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite_data() {
         << "save"
         << "link"
         << "made" << QStringLiteral("refused: ") + QString::fromLocal8Bit(std::strerror(EAGAIN));
+    // Another user's own file put in for the page, on the same device: nothing is written to it, and the new file
+    // takes nothing from it.
+    for (const char* work : {"save", "replace", "save as its owner", "replace as its owner"}) {
+        QTest::newRow(qPrintable(QStringLiteral("another user's file put in for the page as the copy is made (%1): "
+                                                "refused, neither written")
+                                     .arg(QLatin1String(work))))
+            << work << "file"
+            << "made" << QStringLiteral("refused: ") + QString::fromLocal8Bit(std::strerror(EAGAIN));
+    }
 }
 
 // Another user's page in a shared sticky folder, its name moved by that user between the program's checks and its
-// work: a file grown past what can be held is never read whole (the program would end), and a link put in is not
-// written through.
+// work, or a user's page in a group's shared folder, its name moved by another member: a file grown past what can be
+// held is never read whole (the program would end), and a link or a file put in is not written through.
 void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
     QFETCH(QString, work);
     QFETCH(QString, move);
@@ -1200,7 +1344,13 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
                                                   QFile::ExeOther));
     const QString shared = dir.filePath(QStringLiteral("shared"));
     QVERIFY(QDir().mkpath(shared));
-    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const bool byOwner = work.endsWith(QLatin1String("as its owner"));
+    if (byOwner) {
+        // The page's owner reaches it through the program's own temporary folder.
+        QCOMPARE(::chmod(QFile::encodeName(QDir::tempPath()).constData(), 0711), 0);
+        QCOMPARE(::chown(QFile::encodeName(shared).constData(), 0, 65534), 0);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), byOwner ? 0770 : 01777), 0);
     const QString secret = dir.filePath(QStringLiteral("passwords"));
     writeFile(secret, "root only");
     QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
@@ -1208,9 +1358,16 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
     const QString other = shared + QStringLiteral("/other.html");
     writeFile(path, "<p>old page</p>");
     QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
-    if (work == QLatin1String("save")) {
+    if (work.startsWith(QLatin1String("save"))) {
         QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
     }
+    // Another user's file, any user's to write, made before any opening is watched.
+    const QString bait = shared + QStringLiteral("/bait.html");
+    const QByteArray baitText("another user's text");
+    writeFile(bait, baitText);
+    QCOMPARE(::chown(QFile::encodeName(bait).constData(), byOwner ? 1 : 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(bait).constData(), 0666), 0);
+    const FileIdentity baitIdentity = FileIdentity::of(bait);
     const qint64 grown = move == QLatin1String("grow by the limit")        ? PageFile::ReadLimit + 1
                          : move == QLatin1String("grow to 20 MB")          ? qint64(20'000'000)
                          : move == QLatin1String("grow past what is kept") ? PageFile::KeptTextLimit + 1
@@ -1223,6 +1380,11 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
         moved = true;
         if (move.startsWith(QLatin1String("grow"))) {
             QCOMPARE(::truncate(QFile::encodeName(path).constData(), off_t(grown)), 0);
+        } else if (move == QLatin1String("file")) {
+            QCOMPARE(::rename(QFile::encodeName(path).constData(),
+                              QFile::encodeName(shared + QStringLiteral("/moved.html")).constData()),
+                     0);
+            QCOMPARE(::rename(QFile::encodeName(bait).constData(), QFile::encodeName(path).constData()), 0);
         } else {
             // The owner may move the name in the sticky folder.
             QCOMPARE(::rename(QFile::encodeName(path).constData(),
@@ -1254,15 +1416,23 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
                          ? QStringLiteral("too large: %1 bytes").arg(read.size)
                          : QStringLiteral("read: ") + read.text;
         } else {
-            const PageFile::WriteResult written = PageFile::Write(path, QStringLiteral("new\n"));
-            result = written.ok ? QStringLiteral("saved") : QStringLiteral("refused: ") + written.error;
+            const auto save = [&] { return PageFile::Write(path, QStringLiteral("new\n")); };
+            const std::optional<PageFile::WriteResult> written = byOwner ? asUser(65534, 65534, save) : save();
+            QVERIFY(written);
+            result = written->ok ? QStringLiteral("saved") : QStringLiteral("refused: ") + written->error;
         }
     }
     QVERIFY(moved);
     QCOMPARE(result, outcome);
     // Nothing but the page changed where it was saved, and nothing is left.
     QCOMPARE(readFile(secret), QByteArray("root only"));
-    const QString page = move == QLatin1String("link") ? shared + QStringLiteral("/moved.html") : path;
+    const QString page =
+        move == QLatin1String("link") || move == QLatin1String("file") ? shared + QStringLiteral("/moved.html") : path;
+    if (move == QLatin1String("file")) {
+        QCOMPARE(readFile(path), baitText);
+        QVERIFY2(FileIdentity::of(path) == baitIdentity,
+                 qPrintable(baitIdentity.describe() + QStringLiteral("\n") + FileIdentity::of(path).describe()));
+    }
     if (outcome == QLatin1String("saved")) {
         QCOMPARE(readFile(path), QByteArray("new\n"));
         QCOMPARE(readFile(other), QByteArray("new\n"));
@@ -1273,6 +1443,7 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
     left.removeAll(QStringLiteral("page.html"));
     left.removeAll(QStringLiteral("other.html"));
     left.removeAll(QStringLiteral("moved.html"));
+    left.removeAll(QStringLiteral("bait.html"));
     QCOMPARE(left, QStringList());
 }
 
@@ -1402,11 +1573,13 @@ void TestPageFile::writeInPlaceThatFailsKeepsTheOldText() {
         if (!limit.isSet()) {
             QSKIP("The file size limit is already below what the test sets.");
         }
-        const auto write = [&] { written = PageFile::Write(path, page); };
         if (privileges == QLatin1String("setgid")) {
-            QVERIFY(asUser(65534, 65534, write));
+            const std::optional<PageFile::WriteResult> answer =
+                asUser(65534, 65534, [&] { return PageFile::Write(path, page); });
+            QVERIFY(answer);
+            written = *answer;
         } else {
-            write();
+            written = PageFile::Write(path, page);
         }
     }
     QVERIFY(!written.ok);
