@@ -69,8 +69,9 @@ constexpr Encoding Encodings[] = {
     {Kind::Decoder, "windows-1257", "cp1257 windows-1257 x-cp1257"},
     {Kind::Decoder, "windows-1258", "cp1258 windows-1258 x-cp1258"},
     {Kind::Decoder, "x-mac-cyrillic", "x-mac-cyrillic x-mac-ukrainian"},
-    // GBK is read by the gb18030 decoder, as the standard has it.
-    {Kind::Decoder, "GB18030", "chinese csgb2312 csiso58gb231280 gb2312 gb_2312 gb_2312-80 gbk iso-ir-58 x-gbk"},
+    // GBK by its own decoder, which reads the euro sign of its byte 0x80 as the standard's does (Qt's gb18030
+    // decoder does not).
+    {Kind::Decoder, "GBK", "chinese csgb2312 csiso58gb231280 gb2312 gb_2312 gb_2312-80 gbk iso-ir-58 x-gbk"},
     {Kind::Decoder, "GB18030", "gb18030"},
     {Kind::Decoder, "Big5-HKSCS", "big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
     {Kind::Decoder, "EUC-JP", "cseucpkdfmtjapanese euc-jp x-euc-jp"},

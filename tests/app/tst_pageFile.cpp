@@ -356,8 +356,8 @@ void TestPageFile::decode_data() {
     QTest::newRow("declared utf-7: a title stays whole")
         << QByteArray("<meta charset=\"utf-7\"><title>x+ADw-/title+AD4-y</title>")
         << QStringLiteral("<meta charset=\"utf-7\"><title>x+ADw-/title+AD4-y</title>") << true;
-    // ISO-8859-1, ASCII and Latin-1 name windows-1252, whose bytes the others leave to control characters; their
-    // declaration wins over bytes that are valid UTF-8 too.
+    // ISO-8859-1, ASCII and Latin-1 name windows-1252, whose bytes 0x80 to 0x9F are quotes and signs where
+    // ISO-8859-1's are control characters; their declaration wins over bytes that are valid UTF-8 too.
     for (const char* label : {"iso-8859-1", "latin1", "ascii", "us-ascii", "ISO_8859-1:1987", "x-user-defined"}) {
         const QByteArray meta = QByteArray("<meta charset=") + label + ">";
         QTest::newRow(QByteArray("declared ") + label + ": windows-1252's quotes and euro sign")
@@ -367,6 +367,16 @@ void TestPageFile::decode_data() {
     }
     QTest::newRow("declared shift_jis") << QByteArray("<meta charset=shift_jis>\x82\xA0\x8A\xBF")
                                         << QString::fromUtf8("<meta charset=shift_jis>あ漢") << true;
+    // The encodings of the labels are the standard's, where they are supersets of the ones of the same names.
+    QTest::newRow("declared gb2312: gbk, with its euro sign")
+        << QByteArray("<meta charset=gb2312>\x80\xD6\xD0\xCE\xC4") << QString::fromUtf8("<meta charset=gb2312>€中文")
+        << true;
+    QTest::newRow("declared euc-kr: windows-949, with its further syllables")
+        << QByteArray("<meta charset=euc-kr>\x81\x41\xC7\xD1") << QString::fromUtf8("<meta charset=euc-kr>갂한")
+        << true;
+    QTest::newRow("declared big5: with the characters of Hong Kong's")
+        << QByteArray("<meta charset=big5>\xA4\xA4\xA4\xE5\xF9\xFE")
+        << QString::fromUtf8("<meta charset=big5>中文\uFFED") << true;
     QTest::newRow("declared shift_jis over bytes it does not read: as though undeclared")
         << QByteArray("<meta charset=shift_jis>caf\xC3\xA9\x82") << QString::fromUtf8("<meta charset=shift_jis>cafÃ©‚")
         << true;
