@@ -26,14 +26,11 @@ struct ReadResult {
     QString error;       // the system's text for that number, else the failure's own text
 };
 
-// Decodes by the byte-order mark, else the charset the page declares, else UTF-8 when the bytes are valid
-// UTF-8, else Windows-1252. A declared UTF-16 or UTF-32 counts as UTF-8, as in browsers: a page really in either
-// has a byte-order mark, or NUL bytes. Bytes with NUL in them (without a UTF-16 or UTF-32 mark) are not text. Only
-// a regular file (or a link to one) is read: a FIFO, a device, a folder or nothing at all is not text and is never
+// Reads the file's bytes and decodes them as PageBytes::Decode does (bytes that are not text are NotText). Only a
+// regular file (or a link to one) is read: a FIFO, a device, a folder or nothing at all is not text and is never
 // waited on; a file the user may not read, or not reach, is Unreadable with the system's reason. Its size is that of
 // the file opened, and never more than ReadLimit bytes are read.
 ReadResult Read(const QString& path);
-QString Decode(const QByteArray& bytes, bool* isText = nullptr);
 
 struct WriteResult {
     bool ok = false;

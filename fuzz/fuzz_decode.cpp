@@ -1,5 +1,5 @@
-// Decoding any bytes of a page file never fails; text without NUL bytes is always taken as text.
-#include "PageFile.h"
+// Reading any bytes of a page file never fails: bytes without NUL are always text, and give none.
+#include "PageBytes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -7,10 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     bool isText = false;
-    const QString text = PageFile::Decode(bytes, &isText);
-    if (!bytes.contains('\0') && !isText) {
+    const QString text = PageBytes::Decode(bytes, &isText);
+    if (!bytes.contains('\0') && (!isText || text.contains(QChar(0)))) {
         std::abort();
     }
-    (void)text;
     return 0;
 }

@@ -1,8 +1,9 @@
-// Page files: decoding without corrupting characters, reading only regular files, and writes that leave the old
-// file whole on failure, refusing where it could not be kept whole.
+// Page files: decoding as a browser finds the character set, without corrupting characters, reading only regular
+// files, and writes that leave the old file whole on failure, refusing where it could not be kept whole.
 #include "FileIdentity.h"
 #include "FileSizeLimit.h"
 #include "OpenWatch.h"
+#include "PageBytes.h"
 #include "PageFile.h"
 #include "PipeReleaser.h"
 #include "SyncWatch.h"
@@ -18,17 +19,22 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <dirent.h>
+#include <grp.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class TestPageFile : public QObject {
@@ -51,6 +57,8 @@ private slots:
     void aSavedFileKeepsWhoMayUseIt();
     void aSavedFileKeepsItsInodeFlags_data();
     void aSavedFileKeepsItsInodeFlags();
+    void aFileSystemWithoutInodeFlagsTakesTheSave_data();
+    void aFileSystemWithoutInodeFlagsTakesTheSave();
     void aFolderOfALongPathGivesItsDefaultAccessList_data();
     void aFolderOfALongPathGivesItsDefaultAccessList();
     void aLinkIsWrittenThrough_data();
@@ -102,22 +110,62 @@ bool withoutPermissionOverride(const std::function<void()>& work,
     return dropped;
 }
 
-// Runs the work on a thread of its own that uses files as the given user and group, as a program of that user's
-// would: the rights to pass over file permissions and to keep set-id bits go with root's file identity. Threads on
-// this system each have their own. Gives false when the thread could not take them.
-bool asUser(uid_t user, gid_t group, const std::function<void()>& work) {
-    bool taken = false;
-    std::thread worker([&] {
-        ::syscall(SYS_setfsgid, group);
-        ::syscall(SYS_setfsuid, user);
-        // Each call gives the identity before it; an id that is no one's changes nothing.
-        taken = ::syscall(SYS_setfsuid, uid_t(-1)) == long(user) && ::syscall(SYS_setfsgid, gid_t(-1)) == long(group);
-        if (taken) {
-            work();
+// Runs the work in a copy of this process, forked from it, and gives back what the work gave: nothing where the
+// work gave nothing or the copy did not end by itself. The copy ends without the program's own ending, which
+// would remove the test's temporary folder, and leaves the test's results to this process.
+std::optional<QByteArray> inForkedCopy(const std::function<std::optional<QByteArray>()>& work) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    const pid_t copy = ::fork();
+    if (copy == 0) {
+        ::close(ends[0]);
+        const std::optional<QByteArray> given = work();
+        const bool sent = given && ::write(ends[1], given->constData(), size_t(given->size())) == given->size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(ends[1]);
+    QByteArray given;
+    char buffer[4096];
+    for (ssize_t got = 0; copy > 0 && (got = ::read(ends[0], buffer, sizeof(buffer))) != 0;) {
+        if (got > 0) {
+            given.append(buffer, got);
+        } else if (errno != EINTR) {
+            break;
         }
+    }
+    ::close(ends[0]);
+    int status = 0;
+    if (copy < 0 || ::waitpid(copy, &status, 0) != copy || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return given;
+}
+
+// Runs the save in a forked copy of this process that has become the given user, with the given group alone and
+// no capabilities (given up for good, as the system takes them from a process that leaves root), as a program of
+// that user's saves. Gives nothing where the copy could not become that user. Takes root.
+std::optional<PageFile::WriteResult> asUser(uid_t user, gid_t group,
+                                            const std::function<PageFile::WriteResult()>& save) {
+    const std::optional<QByteArray> answer = inForkedCopy([&]() -> std::optional<QByteArray> {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0 || ::geteuid() != user) {
+            return std::nullopt;
+        }
+        const PageFile::WriteResult written = save();
+        return QByteArray::number(written.ok) + '\n' + QByteArray::number(written.errorNumber) + '\n' +
+               written.error.toUtf8();
     });
-    worker.join();
-    return taken;
+    if (!answer) {
+        return std::nullopt;
+    }
+    const QList<QByteArray> parts = answer->split('\n');
+    PageFile::WriteResult written;
+    written.ok = parts.value(0) == "1";
+    written.errorNumber = parts.value(1).toInt();
+    written.error =
+        QString::fromUtf8(answer->sliced(qMin(answer->size(), parts.value(0).size() + parts.value(1).size() + 2)));
+    return written;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -212,6 +260,15 @@ void TestPageFile::decode_data() {
         utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     }
     QTest::newRow("utf-16 LE with a mark holds NUL bytes and is text") << utf16le << word << true;
+    // A UTF-32 mark is read as files were read before, where a browser would take its first bytes for UTF-16's.
+    QByteArray utf32le("\xFF\xFE\0\0", 4);
+    QByteArray utf32be("\0\0\xFE\xFF", 4);
+    for (QChar c : word) {
+        utf32le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8)).append(2, '\0');
+        utf32be.append(2, '\0').append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("utf-32 LE with a mark: utf-32") << utf32le << word << true;
+    QTest::newRow("utf-32 BE with a mark: utf-32") << utf32be << word << true;
     QTest::newRow("windows-1252 when not utf-8")
         << QByteArray("Gr\xFC\xDF\x65 \x80 \x93q\x94") << QString::fromUtf8("Grüße € “q”") << true;
     QTest::newRow("declared windows-1252 wins over valid utf-8 bytes")
@@ -220,7 +277,10 @@ void TestPageFile::decode_data() {
     QTest::newRow("declared utf-8 in http-equiv")
         << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\xC3\xA9")
         << QString::fromUtf8("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">é") << true;
-    // A declared UTF-16 or UTF-32 is read as UTF-8, as browsers do; a byte-order mark still decides.
+    QTest::newRow("declared utf-8 over bytes that are not utf-8: windows-1252")
+        << QByteArray("<meta charset=utf-8>Gr\xFC\xDF\x65") << QString::fromUtf8("<meta charset=utf-8>Grüße") << true;
+    // A declared UTF-16 is read as UTF-8, as browsers do; a declared UTF-32 is no label of theirs and declares
+    // nothing, so UTF-8 bytes read as UTF-8 too. A byte-order mark still decides.
     const QByteArray body = QByteArray(">") + word.toUtf8();
     for (const char* charset : {"utf-16", "UTF-16LE", "utf-16be", "utf-32", "UTF-32BE", "unicode", "ucs-2"}) {
         const QByteArray meta = QByteArray("<meta charset=\"") + charset + '"';
@@ -244,8 +304,86 @@ void TestPageFile::decode_data() {
     QTest::newRow("utf-16 LE with its mark and its declaration") << declaredLE << declaredPage << true;
     QTest::newRow("utf-16 BE with its mark and its declaration") << declaredBE << declaredPage << true;
     QTest::newRow("utf-16 declared, NUL bytes, no mark: not text") << declaredLE.sliced(2) << QString() << false;
+    // The first bytes of an XML declaration in UTF-16 are the one declaration of UTF-16 without a mark.
+    const QString xml = QStringLiteral("<?xml version=\"1.0\"?>") + word;
+    QByteArray xmlLE;
+    QByteArray xmlBE;
+    for (QChar c : xml) {
+        xmlLE.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        xmlBE.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("an XML declaration in utf-16 LE without a mark: utf-16") << xmlLE << xml << true;
+    QTest::newRow("an XML declaration in utf-16 BE without a mark: utf-16") << xmlBE << xml << true;
     QTest::newRow("NUL bytes without a mark are not text") << QByteArray("ab\0cd", 5) << QString() << false;
     QTest::newRow("empty file is empty text") << QByteArray() << QString() << true;
+
+    // The declaration is found as a browser's pre-scan finds it: in a <meta>'s own attributes, not in a comment or
+    // another tag's attribute, in the first 1024 bytes.
+    const QString hello = QString::fromUtf8("Привет");
+    const QByteArray koi8("\xF0\xD2\xC9\xD7\xC5\xD4"); // the word in KOI8-R
+    const QString koi8AsWindows1252 = QString::fromUtf8("ðÒÉ×ÅÔ");
+    const auto page = [](const char* head, const QString& rest) { return QString::fromLatin1(head) + rest; };
+    for (const char* head : {"<meta charset=\"koi8-r\"><p>", "<META/CharSet = \" KOI8-R \"><p>",
+                             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">",
+                             "<meta content='text/html;charset=\"KOI8-R\"' http-equiv=content-type>",
+                             "<meta charset=koi8-r charset=utf-8>", "<meta charset=utf-7><meta charset=koi8-r>",
+                             "<meta name=\"x\" charset=\"cskoi8r\">", "<img alt='>'><meta charset=koi8-r>",
+                             "<!--><meta charset=koi8-r>", "<!-- x --><meta charset=koi8-r>"}) {
+        QTest::newRow(QByteArray("declared koi8-r: ") + head) << head + koi8 << page(head, hello) << true;
+    }
+    for (const char* head :
+         {"<p><img alt=\"<meta charset=koi8-r>\" src=\"a.png\"></p>", "<!-- <meta charset=\"koi8-r\"> -->",
+          "<!-- never closed <meta charset=koi8-r>", "<p title=<meta charset=koi8-r>",
+          "</p class=\"<meta charset=koi8-r>\">", "<?php <meta charset=koi8-r> ?>",
+          "<meta content=\"text/html; charset=koi8-r\">",
+          "<meta http-equiv=\"refresh\" content=\"text/html; charset=koi8-r\">", "<meta charset=koi8-r"}) {
+        QTest::newRow(QByteArray("no declaration: ") + head + " over utf-8")
+            << head + hello.toUtf8() << page(head, hello) << true;
+        QTest::newRow(QByteArray("no declaration: ") + head + " over other bytes")
+            << head + koi8 << page(head, koi8AsWindows1252) << true;
+    }
+    const QByteArray padding(1024 - 21, ' ');
+    QTest::newRow("a declaration ending at the 1024th byte counts")
+        << padding + "<meta charset=koi8-r>" + koi8 << QString::fromLatin1(padding) + "<meta charset=koi8-r>" + hello
+        << true;
+    QTest::newRow("a declaration ending past the 1024th byte does not")
+        << padding + " <meta charset=koi8-r>" + koi8
+        << QString::fromLatin1(padding) + " <meta charset=koi8-r>" + koi8AsWindows1252 << true;
+    // A label browsers do not know declares nothing: UTF-7 would turn text into markup.
+    QTest::newRow("declared utf-7: its text stays text")
+        << QByteArray("<meta charset=\"utf-7\"><p>a+ADw-b+AD4-c</p>")
+        << QStringLiteral("<meta charset=\"utf-7\"><p>a+ADw-b+AD4-c</p>") << true;
+    QTest::newRow("declared utf-7: a title stays whole")
+        << QByteArray("<meta charset=\"utf-7\"><title>x+ADw-/title+AD4-y</title>")
+        << QStringLiteral("<meta charset=\"utf-7\"><title>x+ADw-/title+AD4-y</title>") << true;
+    // ISO-8859-1, ASCII and Latin-1 name windows-1252, whose bytes 0x80 to 0x9F are quotes and signs where
+    // ISO-8859-1's are control characters; their declaration wins over bytes that are valid UTF-8 too.
+    for (const char* label : {"iso-8859-1", "latin1", "ascii", "us-ascii", "ISO_8859-1:1987", "x-user-defined"}) {
+        const QByteArray meta = QByteArray("<meta charset=") + label + ">";
+        QTest::newRow(QByteArray("declared ") + label + ": windows-1252's quotes and euro sign")
+            << meta + "\x93quoted\x94 \x80" << QString::fromLatin1(meta) + QString::fromUtf8("“quoted” €") << true;
+        QTest::newRow(QByteArray("declared ") + label + ": windows-1252 over valid utf-8")
+            << meta + "caf\xC3\xA9" << QString::fromLatin1(meta) + QString::fromUtf8("cafÃ©") << true;
+    }
+    QTest::newRow("declared shift_jis") << QByteArray("<meta charset=shift_jis>\x82\xA0\x8A\xBF")
+                                        << QString::fromUtf8("<meta charset=shift_jis>あ漢") << true;
+    // The encodings of the labels are the standard's, where they are supersets of the ones of the same names.
+    QTest::newRow("declared gb2312: gbk, with its euro sign")
+        << QByteArray("<meta charset=gb2312>\x80\xD6\xD0\xCE\xC4") << QString::fromUtf8("<meta charset=gb2312>€中文")
+        << true;
+    QTest::newRow("declared euc-kr: windows-949, with its further syllables")
+        << QByteArray("<meta charset=euc-kr>\x81\x41\xC7\xD1") << QString::fromUtf8("<meta charset=euc-kr>갂한")
+        << true;
+    QTest::newRow("declared big5: with the characters of Hong Kong's")
+        << QByteArray("<meta charset=big5>\xA4\xA4\xA4\xE5\xF9\xFE")
+        << QString::fromUtf8("<meta charset=big5>中文\uFFED") << true;
+    QTest::newRow("declared shift_jis over bytes it does not read: as though undeclared")
+        << QByteArray("<meta charset=shift_jis>caf\xC3\xA9\x82") << QString::fromUtf8("<meta charset=shift_jis>cafÃ©‚")
+        << true;
+    // An encoding browsers refuse to read, as it can hide markup in text, reads as they read it.
+    QTest::newRow("declared iso-2022-kr: one replacement character")
+        << QByteArray("<meta charset=iso-2022-kr>\x1B$)C\x0E<script>\x0F") << QString(QChar::ReplacementCharacter)
+        << true;
 }
 
 void TestPageFile::decode() {
@@ -253,7 +391,7 @@ void TestPageFile::decode() {
     QFETCH(QString, text);
     QFETCH(bool, isText);
     bool decodedAsText = false;
-    const QString decoded = PageFile::Decode(bytes, &decodedAsText);
+    const QString decoded = PageBytes::Decode(bytes, &decodedAsText);
     QCOMPARE(decodedAsText, isText);
     QCOMPARE(decoded, text);
 }
@@ -524,44 +662,57 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt_data() {
     QTest::addColumn<bool>("folderDefault"); // the folder has a default access list
     QTest::addColumn<bool>("asOwner");       // saved by the file's owner, a user other than root
     QTest::addColumn<bool>("capability");    // the file holds capabilities for the program in it
+    QTest::addColumn<int>("lost");           // the mode's bits the save takes, as the system takes them
     // Every row runs under a umask of 027, which a new file's mode would show: 0640.
     QTest::newRow("mode 0664, not what the umask gives")
-        << -1 << -1 << 0664 << false << false << false << true << false << false << false << false;
+        << -1 << -1 << 0664 << false << false << false << true << false << false << false << false << 0;
     QTest::newRow("mode 0600, not what the umask gives")
-        << -1 << -1 << 0600 << false << false << false << true << false << false << false << false;
+        << -1 << -1 << 0600 << false << false << false << true << false << false << false << false << 0;
     QTest::newRow("a shared group's 0640 file: the group stays")
-        << -1 << 65534 << 0640 << false << false << false << true << false << false << false << false;
+        << -1 << 65534 << 0640 << false << false << false << true << false << false << false << false << 0;
     QTest::newRow("another user's file saved by root: owner and group stay")
-        << 65534 << 65534 << 0644 << false << false << false << true << false << false << false << false;
+        << 65534 << 65534 << 0644 << false << false << false << true << false << false << false << false << 0;
     QTest::newRow("an access list naming another user stays, and grants no more")
-        << -1 << -1 << 0640 << true << false << false << true << false << false << false << false;
+        << -1 << -1 << 0640 << true << false << false << true << false << false << false << false << 0;
     QTest::newRow("a user and a security attribute stay")
-        << -1 << -1 << 0644 << false << true << false << true << false << false << false << false;
+        << -1 << -1 << 0644 << false << true << false << true << false << false << false << false << 0;
     QTest::newRow("another user's file with an access list and an attribute")
-        << 65534 << 65534 << 0640 << true << true << false << true << false << false << false << false;
+        << 65534 << 65534 << 0640 << true << true << false << true << false << false << false << false << 0;
     // The new file cannot be given to its owner: the file itself is written, and keeps all it had.
     QTest::newRow("an owner the saver may not give: written in place")
-        << 65534 << 65534 << 0666 << true << true << false << false << true << false << false << false;
+        << 65534 << 65534 << 0666 << true << true << false << false << true << false << false << false << 0;
     // Every name shows the new text.
     QTest::newRow("a file with another name: written in place")
-        << -1 << -1 << 0640 << true << true << true << true << true << false << false << false;
+        << -1 << -1 << 0640 << true << true << true << true << true << false << false << false << 0;
     // A new file takes its folder's default access list: one the old file did not have goes.
     QTest::newRow("a folder's default access list, not on the file")
-        << -1 << -1 << 0640 << false << false << false << true << false << true << false << false;
+        << -1 << -1 << 0640 << false << false << false << true << false << true << false << false << 0;
     // A write takes the set-id bits from a file for a writer without the right to keep them (a user other than
     // root), and its capabilities for any writer: they are given once the bytes are there.
     QTest::newRow("a user's own setgid file: the bit stays")
-        << 65534 << 65534 << 02775 << false << false << false << true << false << false << true << false;
+        << 65534 << 65534 << 02775 << false << false << false << true << false << false << true << false << 0;
     QTest::newRow("a user's own setuid file: the bit stays")
-        << 65534 << 65534 << 04755 << false << false << false << true << false << false << true << false;
+        << 65534 << 65534 << 04755 << false << false << false << true << false << false << true << false << 0;
     QTest::newRow("a user's own setgid file with another name: written in place, the bit stays")
-        << 65534 << 65534 << 02775 << false << false << true << true << true << false << true << false;
+        << 65534 << 65534 << 02775 << false << false << true << true << true << false << true << false << 0;
     QTest::newRow("set-id and sticky bits, saved by root")
-        << -1 << -1 << 07755 << false << false << false << true << false << false << false << false;
+        << -1 << -1 << 07755 << false << false << false << true << false << false << false << false << 0;
     QTest::newRow("a file's capabilities, saved by root")
-        << -1 << -1 << 0755 << false << false << false << true << false << false << false << true;
+        << -1 << -1 << 0755 << false << false << false << true << false << false << false << true << 0;
     QTest::newRow("a file's capabilities with another name, saved by root: written in place")
-        << -1 << -1 << 0755 << false << false << true << true << true << false << false << true;
+        << -1 << -1 << 0755 << false << false << true << true << true << false << false << true << 0;
+    // A user may not give a file a group of which the user is no member, nor keep its setgid bit (the system takes
+    // the bit from such a user's change of mode): the file is written in place and loses that bit alone.
+    QTest::newRow("a user's setgid file of a group the user is not in: written in place, the bit lost")
+        << 65534 << 1 << 02755 << false << false << false << true << true << false << true << false << 02000;
+    QTest::newRow("a user's setuid and setgid file of a group the user is not in: the setgid bit lost")
+        << 65534 << 1 << 06755 << false << false << false << true << true << false << true << false << 02000;
+    // The old file is opened only for writing, to read what it carries besides its text, where the user may not
+    // read it.
+    QTest::newRow("a user's own write-only file: replaced, still write-only")
+        << 65534 << 65534 << 0200 << false << false << false << true << false << false << true << false << 0;
+    QTest::newRow("a user's own write-only file with an access list: replaced, the list kept")
+        << 65534 << 65534 << 0200 << true << false << false << true << false << false << true << false << 0;
 }
 
 void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
@@ -576,6 +727,7 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
     QFETCH(bool, folderDefault);
     QFETCH(bool, asOwner);
     QFETCH(bool, capability);
+    QFETCH(int, lost);
     if ((owner >= 0 || group >= 0 || capability) && ::geteuid() != 0) {
         QSKIP("Giving a file to another user or group, or capabilities, takes root.");
     }
@@ -623,7 +775,11 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
     PageFile::WriteResult written;
     const auto write = [&] { written = PageFile::Write(path, QStringLiteral("new\n")); };
     if (asOwner) {
-        QVERIFY(asUser(uid_t(owner), gid_t(group), write));
+        // The owner in the group of its own, which need not be the file's.
+        const std::optional<PageFile::WriteResult> answer =
+            asUser(uid_t(owner), 65534, [&] { return PageFile::Write(path, QStringLiteral("new\n")); });
+        QVERIFY(answer);
+        written = *answer;
     } else if (mayGiveOwner) {
         write();
     } else {
@@ -631,8 +787,10 @@ void TestPageFile::aSavedFileKeepsWhoMayUseIt() {
     }
     QVERIFY2(written.ok, qPrintable(written.error));
     QCOMPARE(readFile(path), QByteArray("new\n"));
+    FileIdentity expected = before;
+    expected.mode &= ~mode_t(lost);
     const FileIdentity after = FileIdentity::of(path);
-    QVERIFY2(after == before, qPrintable(before.describe() + QStringLiteral("\n") + after.describe()));
+    QVERIFY2(after == expected, qPrintable(expected.describe() + QStringLiteral("\n") + after.describe()));
     QCOMPARE(inode(path) == oldInode, inPlace);
     if (otherName) {
         QCOMPARE(readFile(other), QByteArray("new\n"));
@@ -722,6 +880,72 @@ void TestPageFile::aSavedFileKeepsItsInodeFlags() {
     QCOMPARE(inode(path) == oldInode, otherName || sizeLimit > 0);
     QCOMPARE(entries(dir.path()).size(), otherName ? 2 : 1);
     setFlags(dir.path(), 0);
+}
+
+void TestPageFile::aFileSystemWithoutInodeFlagsTakesTheSave_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("asOwner"); // saved by the file's owner, a user other than root
+    QTest::newRow("root's page: replaced") << 0644 << false;
+    QTest::newRow("a user's own page: replaced") << 0644 << true;
+    // Written in place, it could not be read first.
+    QTest::newRow("a user's own write-only page: replaced, still write-only") << 0200 << true;
+}
+
+// A file system that keeps no inode flags (one in memory without them) has none to give: the new file replaces the
+// old one as anywhere else. It is mounted in a forked copy of the test, in a namespace of mounts of its own, so it
+// goes with that copy.
+void TestPageFile::aFileSystemWithoutInodeFlagsTakesTheSave() {
+    QFETCH(int, mode);
+    QFETCH(bool, asOwner);
+    if (::geteuid() != 0) {
+        QSKIP("A file system of its own takes root to mount.");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The owner reaches it through the program's own temporary folder.
+    QCOMPARE(::chmod(QFile::encodeName(QDir::tempPath()).constData(), 0711), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    const QString folder = dir.filePath(QStringLiteral("flagless"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/page.html");
+    const QByteArray name = QFile::encodeName(path);
+    const std::optional<QByteArray> report = inForkedCopy([&]() -> std::optional<QByteArray> {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("lumivra-test", QFile::encodeName(folder).constData(), "ramfs", 0, nullptr) != 0) {
+            return QByteArray("not here: ") + std::strerror(errno);
+        }
+        QFile old(path);
+        if (!old.open(QIODevice::WriteOnly) || old.write("old page") != 8) {
+            return std::nullopt;
+        }
+        int flags = 0;
+        if (::ioctl(old.handle(), FS_IOC_GETFLAGS, &flags) == 0) {
+            return QByteArray("not here: the file system keeps inode flags");
+        }
+        old.close();
+        if (asOwner && (::chown(QFile::encodeName(folder).constData(), 65534, 65534) != 0 ||
+                        ::chown(name.constData(), 65534, 65534) != 0)) {
+            return std::nullopt;
+        }
+        ::chmod(name.constData(), mode_t(mode));
+        const ino_t oldInode = inode(path);
+        const auto save = [&] { return PageFile::Write(path, QStringLiteral("new\n")); };
+        const std::optional<PageFile::WriteResult> written = asOwner ? asUser(65534, 65534, save) : save();
+        if (!written) {
+            return std::nullopt;
+        }
+        struct stat info {};
+        ::stat(name.constData(), &info);
+        return (written->ok ? QByteArray("saved") : "refused: " + written->error.toUtf8()) +
+               (inode(path) == oldInode ? "; in place" : "; replaced") + "; mode " +
+               QByteArray::number(info.st_mode & 07777, 8).rightJustified(4, '0') + "; " + readFile(path);
+    });
+    QVERIFY(report);
+    if (report->startsWith("not here: ")) {
+        QSKIP(report->constData());
+    }
+    QCOMPARE(QString::fromUtf8(*report),
+             QStringLiteral("saved; replaced; mode %1; new\n").arg(mode, 4, 8, QLatin1Char('0')));
 }
 
 void TestPageFile::aFolderOfALongPathGivesItsDefaultAccessList_data() {
@@ -1052,7 +1276,9 @@ void TestPageFile::filesMadeArePrivateUntilTheyHaveTheirMode() {
 }
 
 void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite_data() {
-    QTest::addColumn<QString>("work"); // "read" the page, or "save" over it (written in place: it has another name)
+    // "read" the page, or "save" over it (written in place: it has another name), or "replace" it (a page of one
+    // name, replaced by a new file); saved by root, or "as its owner" in a group's shared folder
+    QTest::addColumn<QString>("work");
     QTest::addColumn<QString>("move");
     QTest::addColumn<QString>("when"); // "before" the work, as the page is "opened", as the copy is "made"
     QTest::addColumn<QString>("outcome");
@@ -1100,11 +1326,20 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite_data() {
         << "save"
         << "link"
         << "made" << QStringLiteral("refused: ") + QString::fromLocal8Bit(std::strerror(EAGAIN));
+    // Another user's own file put in for the page, on the same device: nothing is written to it, and the new file
+    // takes nothing from it.
+    for (const char* work : {"save", "replace", "save as its owner", "replace as its owner"}) {
+        QTest::newRow(qPrintable(QStringLiteral("another user's file put in for the page as the copy is made (%1): "
+                                                "refused, neither written")
+                                     .arg(QLatin1String(work))))
+            << work << "file"
+            << "made" << QStringLiteral("refused: ") + QString::fromLocal8Bit(std::strerror(EAGAIN));
+    }
 }
 
 // Another user's page in a shared sticky folder, its name moved by that user between the program's checks and its
-// work: a file grown past what can be held is never read whole (the program would end), and a link put in is not
-// written through.
+// work, or a user's page in a group's shared folder, its name moved by another member: a file grown past what can be
+// held is never read whole (the program would end), and a link or a file put in is not written through.
 void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
     QFETCH(QString, work);
     QFETCH(QString, move);
@@ -1119,7 +1354,13 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
                                                   QFile::ExeOther));
     const QString shared = dir.filePath(QStringLiteral("shared"));
     QVERIFY(QDir().mkpath(shared));
-    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const bool byOwner = work.endsWith(QLatin1String("as its owner"));
+    if (byOwner) {
+        // The page's owner reaches it through the program's own temporary folder.
+        QCOMPARE(::chmod(QFile::encodeName(QDir::tempPath()).constData(), 0711), 0);
+        QCOMPARE(::chown(QFile::encodeName(shared).constData(), 0, 65534), 0);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), byOwner ? 0770 : 01777), 0);
     const QString secret = dir.filePath(QStringLiteral("passwords"));
     writeFile(secret, "root only");
     QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
@@ -1127,9 +1368,16 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
     const QString other = shared + QStringLiteral("/other.html");
     writeFile(path, "<p>old page</p>");
     QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
-    if (work == QLatin1String("save")) {
+    if (work.startsWith(QLatin1String("save"))) {
         QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
     }
+    // Another user's file, any user's to write, made before any opening is watched.
+    const QString bait = shared + QStringLiteral("/bait.html");
+    const QByteArray baitText("another user's text");
+    writeFile(bait, baitText);
+    QCOMPARE(::chown(QFile::encodeName(bait).constData(), byOwner ? 1 : 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(bait).constData(), 0666), 0);
+    const FileIdentity baitIdentity = FileIdentity::of(bait);
     const qint64 grown = move == QLatin1String("grow by the limit")        ? PageFile::ReadLimit + 1
                          : move == QLatin1String("grow to 20 MB")          ? qint64(20'000'000)
                          : move == QLatin1String("grow past what is kept") ? PageFile::KeptTextLimit + 1
@@ -1142,6 +1390,11 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
         moved = true;
         if (move.startsWith(QLatin1String("grow"))) {
             QCOMPARE(::truncate(QFile::encodeName(path).constData(), off_t(grown)), 0);
+        } else if (move == QLatin1String("file")) {
+            QCOMPARE(::rename(QFile::encodeName(path).constData(),
+                              QFile::encodeName(shared + QStringLiteral("/moved.html")).constData()),
+                     0);
+            QCOMPARE(::rename(QFile::encodeName(bait).constData(), QFile::encodeName(path).constData()), 0);
         } else {
             // The owner may move the name in the sticky folder.
             QCOMPARE(::rename(QFile::encodeName(path).constData(),
@@ -1173,15 +1426,23 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
                          ? QStringLiteral("too large: %1 bytes").arg(read.size)
                          : QStringLiteral("read: ") + read.text;
         } else {
-            const PageFile::WriteResult written = PageFile::Write(path, QStringLiteral("new\n"));
-            result = written.ok ? QStringLiteral("saved") : QStringLiteral("refused: ") + written.error;
+            const auto save = [&] { return PageFile::Write(path, QStringLiteral("new\n")); };
+            const std::optional<PageFile::WriteResult> written = byOwner ? asUser(65534, 65534, save) : save();
+            QVERIFY(written);
+            result = written->ok ? QStringLiteral("saved") : QStringLiteral("refused: ") + written->error;
         }
     }
     QVERIFY(moved);
     QCOMPARE(result, outcome);
     // Nothing but the page changed where it was saved, and nothing is left.
     QCOMPARE(readFile(secret), QByteArray("root only"));
-    const QString page = move == QLatin1String("link") ? shared + QStringLiteral("/moved.html") : path;
+    const QString page =
+        move == QLatin1String("link") || move == QLatin1String("file") ? shared + QStringLiteral("/moved.html") : path;
+    if (move == QLatin1String("file")) {
+        QCOMPARE(readFile(path), baitText);
+        QVERIFY2(FileIdentity::of(path) == baitIdentity,
+                 qPrintable(baitIdentity.describe() + QStringLiteral("\n") + FileIdentity::of(path).describe()));
+    }
     if (outcome == QLatin1String("saved")) {
         QCOMPARE(readFile(path), QByteArray("new\n"));
         QCOMPARE(readFile(other), QByteArray("new\n"));
@@ -1192,6 +1453,7 @@ void TestPageFile::anotherUsersMovesBetweenTheChecksAndTheWrite() {
     left.removeAll(QStringLiteral("page.html"));
     left.removeAll(QStringLiteral("other.html"));
     left.removeAll(QStringLiteral("moved.html"));
+    left.removeAll(QStringLiteral("bait.html"));
     QCOMPARE(left, QStringList());
 }
 
@@ -1321,11 +1583,13 @@ void TestPageFile::writeInPlaceThatFailsKeepsTheOldText() {
         if (!limit.isSet()) {
             QSKIP("The file size limit is already below what the test sets.");
         }
-        const auto write = [&] { written = PageFile::Write(path, page); };
         if (privileges == QLatin1String("setgid")) {
-            QVERIFY(asUser(65534, 65534, write));
+            const std::optional<PageFile::WriteResult> answer =
+                asUser(65534, 65534, [&] { return PageFile::Write(path, page); });
+            QVERIFY(answer);
+            written = *answer;
         } else {
-            write();
+            written = PageFile::Write(path, page);
         }
     }
     QVERIFY(!written.ok);

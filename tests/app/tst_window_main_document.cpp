@@ -94,6 +94,8 @@ private slots:
     void aPastedNulIsSavedAsItIsReadAndOpensAgain();
     void openingKeepsCharactersOfOtherEncodings_data();
     void openingKeepsCharactersOfOtherEncodings();
+    void openingReadsTheCharacterSetABrowserReads_data();
+    void openingReadsTheCharacterSetABrowserReads();
     void splittingFindsTheTitleAndStyleSheetABrowserFinds_data();
     void splittingFindsTheTitleAndStyleSheetABrowserFinds();
     void codeViewLocksTheCommands();
@@ -766,6 +768,75 @@ void TestWindowMainDocument::openingKeepsCharactersOfOtherEncodings() {
     const QString saved = QString::fromUtf8(readBytes(out));
     QVERIFY(saved.contains(QStringLiteral("<title>café</title>")));
     QVERIFY(saved.contains(QStringLiteral("café “q” €")));
+}
+
+void TestWindowMainDocument::openingReadsTheCharacterSetABrowserReads_data() {
+    QTest::addColumn<QString>("clipboard"); // opened from the clipboard and saved with the switch off, or nothing
+    QTest::addColumn<QByteArray>("bytes");  // else the file's bytes
+    QTest::addColumn<QString>("title");     // the page's, where it brings one
+    QTest::addColumn<QString>("body");      // text the body shows
+    const QString hello = QString::fromUtf8("Привет");
+    // Saved without its head, the page has no declaration of its own before the one in the picture's words.
+    QTest::newRow("a declaration in a picture's words, saved without the head")
+        << QStringLiteral("<p>") + hello +
+               QStringLiteral("</p><p><img alt=\"<meta charset=koi8-r>\" src=\"a.png\"></p>")
+        << QByteArray() << QString() << hello;
+    QTest::newRow("a declaration in a comment of a UTF-8 file")
+        << QString() << QByteArray("<!-- <meta charset=\"koi8-r\"> --><p>") + hello.toUtf8() + "</p>" << QString()
+        << hello;
+    // A declared UTF-7 is no character set of a browser's: its text is not turned into markup.
+    QTest::newRow("declared UTF-7: the body's text stays text")
+        << QString() << QByteArray("<meta charset=\"utf-7\"><p>a+ADw-b+AD4-c</p>") << QString()
+        << QStringLiteral("a+ADw-b+AD4-c");
+    QTest::newRow("declared UTF-7: the title stays whole")
+        << QString() << QByteArray("<meta charset=\"utf-7\"><title>x+ADw-/title+AD4-y</title><p>z</p>")
+        << QStringLiteral("x+ADw-/title+AD4-y") << QStringLiteral("z");
+    QTest::newRow("declared ISO-8859-1: windows-1252's quotes and euro sign")
+        << QString() << QByteArray("<meta charset=\"iso-8859-1\"><title>caf\xE9</title><p>\x93quoted\x94 \x80</p>")
+        << QString::fromUtf8("café") << QString::fromUtf8("“quoted” €");
+}
+
+// A page opens in the characters a browser shows it in, and keeps them saved again (as UTF-8): a page saved without
+// its head the same bytes.
+void TestWindowMainDocument::openingReadsTheCharacterSetABrowserReads() {
+    QFETCH(QString, clipboard);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, title);
+    QFETCH(QString, body);
+    Window_Main& w = *f.window;
+    const QString path = dir.filePath(QStringLiteral("character-set.html"));
+    if (!clipboard.isEmpty()) {
+        QGuiApplication::clipboard()->setText(clipboard);
+        f.dialogs->menuChoices = {QStringLiteral("From Clipboard")};
+        QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+        QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(body));
+        w.kqToggle1->setValue(false);
+        QVERIFY(f.reportsIn());
+        bytes = f.saveToFile(path);
+        QVERIFY2(bytes.startsWith("<p>"), bytes.constData());
+        QMetaObject::invokeMethod(w.kqButton_Clear, "Action");
+        QTRY_VERIFY(!w.ZiziruduEditor1->HTML().contains(body));
+    } else {
+        writeBytes(path, bytes);
+    }
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {path};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QCOMPARE(w.LastFile, path);
+    if (!title.isEmpty()) {
+        QCOMPARE(w.TextField_Title->text(), title);
+    }
+    QTRY_VERIFY2(w.ZiziruduEditor1->HTML().contains(body), qPrintable(w.ZiziruduEditor1->HTML()));
+    QVERIFY(!w.ZiziruduEditor1->HTML().contains(QStringLiteral("<strong>")));
+    QVERIFY(f.reportsIn());
+
+    // Saved again, as UTF-8, and opened again: the same page.
+    const QByteArray saved = f.saveToFile(dir.filePath(QStringLiteral("character-set-again.html")));
+    if (!clipboard.isEmpty()) {
+        QCOMPARE(saved, bytes);
+    }
+    QVERIFY2(QString::fromUtf8(saved).contains(body), saved.constData());
+    QVERIFY2(QString::fromUtf8(saved).contains(title), saved.constData());
 }
 
 void TestWindowMainDocument::aSavedPageHoldsNothingOfTheEditorsOwn() {
