@@ -45,6 +45,34 @@ editorContent.marks = (function() {
     }
     return node;
   });
+  // A second format at a caret merges the elements the first left around its placeholder by writing their content
+  // out and reading it again, in texts made afresh (or joins neighbouring texts): where a placeholder was among what
+  // it merged, a text new or changed by the merge that holds a zero-width space holds the placeholder's. A text the
+  // merge left as it was stays the page's.
+  var mergeSameTags = libraryPatch(util, 'util.mergeSameTags', 'notes the caret\'s placeholders it merges',
+                                   function(element) {
+    var held = false;
+    placeholders.forEach(function(node) {
+      held = held || (element.contains(node) && node.data.indexOf(zeroWidth) >= 0);
+    });
+    if (!held) {
+      return mergeSameTags.apply(this, arguments);
+    }
+    var before = new Map();
+    var walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) {
+      before.set(walker.currentNode, walker.currentNode.data);
+    }
+    var result = mergeSameTags.apply(this, arguments);
+    walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) {
+      var text = walker.currentNode;
+      if (text.data.indexOf(zeroWidth) >= 0 && before.get(text) !== text.data) {
+        placeholders.add(text);
+      }
+    }
+    return result;
+  });
   var link = core.plugins.link;
   var callController = libraryPatch(link, 'plugins.link.call_controller',
     'notes the selection class it gives a link, kept out of the body', function(anchor) {
@@ -464,6 +492,15 @@ editorContent.marks = (function() {
       // Last: a class of the page's written back may be one the steps above find the library's elements by.
       entry.writtenAsThePagesOwn(copy);
       return copy;
+    },
+    // A copy of an element that stays in the body (a link parted in two) is marked as the element is: a class or an
+    // attribute of the library's that it carries is the library's too.
+    markedAsItsOriginal: function(element, copy) {
+      [selected, pictureLinks].forEach(function(set) {
+        if (set.has(element)) {
+          set.add(copy);
+        }
+      });
     },
     // Takes the marks off the copies of the element's nodes: pairs of a node and its copy.
     offCopies: function(root, pairs) {

@@ -569,12 +569,46 @@
     linkMade = this.context.dialog.kind === 'link' && !this.context.dialog.updateModal ? made : null;
     return made;
   });
+  // The library puts a link inserted at a caret (or over words) inside a link where the caret stood in one, which
+  // a page cannot hold: read again, the outer link ends where the new one starts, and the words after it lose their
+  // link. The outer link is parted at the new one, which stands between its parts; a part left with nothing to show
+  // goes. The outer link's own element, with its id, stays where its words go on (or gives its id to the new link
+  // that took all of them).
+  var showsNothing = function(part) {
+    return core.plugins.contentEntry.showsNothing(util, part);
+  };
+  var besideItsLink = function(link) {
+    var outer = util.getParentElement(link.parentNode, util.isAnchor);
+    while (outer && inArea(outer)) {
+      var rest = contentEntryParts.partLine(outer, link);
+      editorContent.marks.markedAsItsOriginal(outer, rest);
+      if (showsNothing(rest)) {
+        rest.parentNode.removeChild(rest);
+      } else if (showsNothing(outer)) {
+        while (outer.firstChild) {
+          outer.removeChild(outer.firstChild);
+        }
+        while (rest.firstChild) {
+          outer.appendChild(rest.firstChild);
+        }
+        rest.parentNode.replaceChild(outer, rest);
+      }
+      if (showsNothing(outer)) {
+        if (outer.id && !link.id) {
+          link.id = outer.id;
+        }
+        outer.parentNode.removeChild(outer);
+      }
+      outer = util.getParentElement(link.parentNode, util.isAnchor);
+    }
+  };
   var closeDialog = libraryPatch(core.plugins.dialog, 'plugins.dialog.close',
                                  'leaves the caret after the link the link dialog inserted', function() {
     var link = linkMade;
     linkMade = null;
     var result = closeDialog.apply(this, arguments);
     if (link && inArea(link)) {
+      besideItsLink(link);
       var parent = link.parentNode;
       var index = Array.prototype.indexOf.call(parent.childNodes, link) + 1;
       core.setRange(parent, index, parent, index);

@@ -91,6 +91,11 @@ const QString LinkFirstInCell = QStringLiteral("<table><tbody><tr><td><a href=\"
                                                "end1.</td></tr></tbody></table><p>Next</p>");
 const QString LinkFirstInHeading =
     QStringLiteral("<h2><a href=\"https://example.com/x\">Linkword</a> end1.</h2><p>Next</p>");
+const QString NamedLinkFirstInCell =
+    QStringLiteral("<table><tbody><tr><td><a id=\"target\" href=\"https://example.com/x\">Linkword</a> "
+                   "end1.</td></tr></tbody></table><p>Next</p>");
+// Bold words joined by a zero-width space, as a page may break a long name.
+const QString ZeroWidthInBold = QStringLiteral("<p><strong>One\u200btwo</strong></p>");
 const QString ParaOne = QStringLiteral("<p>Para one</p>");
 const QString RuleFirst = QStringLiteral("<hr><p>After para</p>");
 const QString PictureFirstLines = QStringLiteral("<p><img src=\"https://example.org/a.png\" alt=\"pic\"></p>"
@@ -302,7 +307,7 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //                          Copy, T for Cut, ...), the keys handed to the window as the system hands them
 //   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Left, Right, Escape,
 //                          Shift+Down, Shift+Home, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A,
-//                          Ctrl+B, Tab
+//                          Ctrl+B, Ctrl+I, Ctrl+U, Tab
 //   type TEXT              typing, capitals with Shift held as a person holds it
 //   drag PLACE to PLACE    the left button pressed at one place, moved and released at the other
 //   drag PLACE to PLACE outside   the same, but the button released over the title field, out of the view
@@ -378,6 +383,8 @@ void TestWindowMainGestures::step(const QString& gesture) {
             {QStringLiteral("Ctrl+X"), {Qt::Key_X, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+A"), {Qt::Key_A, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+B"), {Qt::Key_B, Qt::ControlModifier}},
+            {QStringLiteral("Ctrl+I"), {Qt::Key_I, Qt::ControlModifier}},
+            {QStringLiteral("Ctrl+U"), {Qt::Key_U, Qt::ControlModifier}},
             {QStringLiteral("Tab"), {Qt::Key_Tab, {}}},
         };
         for (const auto& key : keys) {
@@ -678,6 +685,9 @@ void TestWindowMainGestures::addRows(Part part) {
         {"link, from the dialog in a line's middle and typing after it", ParaOne, "click after Para in p; click button link; type https://example.com/l; key Tab; key Tab; type LinkText; key Enter; type AFTER", "ParaLinkTextAFTER one", "p", "<p>Para<a href=\"https://example.com/l\">LinkText</a>AFTER one</p>"},
         {"link, from the dialog at a line's end and typing after it", ParaOne, "click end of p; click button link; type https://example.com/l; key Tab; key Tab; type LinkText; key Enter; type AFTER", "Para oneLinkTextAFTER", "p", "<p>Para one<a href=\"https://example.com/l\">LinkText</a>AFTER</p>"},
         {"link, from the dialog over a selected word and typing after it", ParaOne, "double-click last letter of p; click button link; type https://example.com/l; key Enter; type AFTER", "Para oneAFTER", "p", "<p>Para <a href=\"https://example.com/l\">one</a>AFTER</p>"},
+        {"link, from the dialog in a link's middle", LinkFirst, "click after Link in a; click button link; type https://example.com/l; key Tab; key Tab; type LinkText; key Enter; type AFTER", "LinkLinkTextAFTERword end1.", "p", "<p><a href=\"https://example.com/x\">Link</a><a href=\"https://example.com/l\">LinkText</a>AFTER<a href=\"https://example.com/x\">word</a> end1.</p>"},
+        {"link, from the dialog at the start of a link with an id that starts a cell", NamedLinkFirstInCell, "click end of a; key Home; click button link; type https://example.com/l; key Tab; key Tab; type LinkText; key Enter", "LinkTextLinkword end1.", "table p", "<a href=\"https://example.com/l\">LinkText</a><a id=\"target\" href=\"https://example.com/x\">Linkword</a> end1."},
+        {"link, from the dialog over a whole link", LinkFirst, "double-click last letter of a; click button link; type https://example.com/l; key Enter", "Linkword end1.", "p", "<p><a href=\"https://example.com/l\">Linkword</a> end1.</p>"},
         {"caret, typing after an Open of a rule first from a file", RuleFirst, "type TYPED", "TYPEDAfter para", "hr p", "<hr><p>TYPEDAfter para</p>"},
         {"caret, typing after an Open of a rule first from the clipboard", RuleFirst, "open from clipboard; type TYPED", "TYPEDAfter para", "hr p", "<hr><p>TYPEDAfter para</p>"},
         {"caret, Ctrl+A and Ctrl+V with a picture first", PictureFirstLines, "clip <p>Pasted</p>; click end of p:last-child; key Ctrl+A; key Ctrl+V", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},
@@ -686,6 +696,14 @@ void TestWindowMainGestures::addRows(Part part) {
         {"caret, Ctrl+B with nothing typed", OneTwo, "click end of p; key Ctrl+B; code view button; code view lacks \xe2\x80\x8b; code view button", "One two", "p", "<p>One two</p>"},
         {"caret, Ctrl+B with nothing typed and the line copied", OneTwo, "click end of p; key Ctrl+B; key Shift+Home; key Ctrl+C; clipboard lacks \xe2\x80\x8b", "One two", "p", "<p>One two</p>"},
         {"caret, Ctrl+B and typing", OneTwo, "click end of p; key Ctrl+B; type Bold", "One twoBold", "p", "<p>One two<strong>Bold</strong></p>"},
+        {"caret, Ctrl+B, Ctrl+I and Ctrl+U with nothing typed in a line's middle", OneTwo, "click after One in p; key Ctrl+B; key Ctrl+I; key Ctrl+U", "One two", "p", "<p>One two</p>"},
+        {"caret, Ctrl+U then Ctrl+I with nothing typed at a line's start", OneTwo, "click end of p; key Home; key Ctrl+U; key Ctrl+I", "One two", "p", "<p>One two</p>"},
+        {"caret, the Italic, Underline and Bold buttons with nothing typed", OneTwo, "click end of p; click button italic; click button underline; click button bold", "One two", "p", "<p>One two</p>"},
+        {"caret, Ctrl+B then Ctrl+I with nothing typed and the code view", OneTwo, "click end of p; key Ctrl+B; key Ctrl+I; code view button; code view lacks \xe2\x80\x8b; code view button", "One two", "p", "<p>One two</p>"},
+        {"caret, Ctrl+B then Ctrl+I with nothing typed and the line copied", OneTwo, "click end of p; key Ctrl+B; key Ctrl+I; key Shift+Home; key Ctrl+C; clipboard lacks \xe2\x80\x8b", "One two", "p", "<p>One two</p>"},
+        {"caret, Ctrl+B then Ctrl+I and typing", OneTwo, "click end of p; key Ctrl+B; key Ctrl+I; type Both", "One twoBoth", "p", "<p>One two<em><strong>Both</strong></em></p>"},
+        {"caret, Ctrl+B then Ctrl+I, typing and one undo", OneTwo, "click end of p; key Ctrl+B; key Ctrl+I; type Both; key Ctrl+Z", "One two|!Both", "p", "<p>One two</p>"},
+        {"caret, Ctrl+I then Ctrl+U with nothing typed after bold words with a zero-width space of the page's", ZeroWidthInBold, "click end of strong; key Ctrl+I; key Ctrl+U", "One", "p", "<p><strong>One\xe2\x80\x8btwo</strong></p>"},
         {"caret, Ctrl+B over dragged cells", TableLast, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+B", "a1|b2", "p table", "<strong>a1</strong>|<strong>b1</strong>|<strong>a2</strong>|<strong>b2</strong>"},
         {"caret, the Bold button over dragged cells", TableLast, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; click button bold", "a1|b2", "p table", "<strong>a1</strong>|<strong>b1</strong>|<strong>a2</strong>|<strong>b2</strong>"},
         {"dragged, list items cut and pasted at another list's start, as the drag moves them", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); key Ctrl+X; click before x in ul li; key Ctrl+V", "one|two|three|four|x|y", "ol ul", "<ol><li>one</li><li>&nbsp;four<br></li></ol><ul><li><ol><li>two</li><li>three</li></ol>x</li><li>y</li></ul>"},
