@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +119,8 @@ private slots:
     void undoStopsAtTheOpenedBody();
     void editUndoAndRedoReachTheBody_data();
     void editUndoAndRedoReachTheBody();
+    void theKeysRedoInTheTitle_data();
+    void theKeysRedoInTheTitle();
     void editCommandsReachTheBody_data();
     void editCommandsReachTheBody();
     void theEditMenuFromTheKeysKeepsTheSelection_data();
@@ -447,6 +450,60 @@ void TestWindowMainBehaviour::editUndoAndRedoReachTheBody() {
     // No menu item sends Redo; the command goes to the focused editor as the style sheet's does.
     QVERIFY(MenuCommandRouter::Dispatch(QStringLiteral("EditRedo")));
     QTRY_VERIFY(shows(typed));
+}
+
+void TestWindowMainBehaviour::theKeysRedoInTheTitle_data() {
+    QTest::addColumn<QKeyCombination>("redo");
+    QTest::newRow("Ctrl+Y") << QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+    QTest::newRow("Ctrl+Shift+Z") << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
+// The title field redoes with the keys every editor of the window redoes with, once a key: the window's one line
+// field. The keys are the X11 platform's, where the platform's own redo is Ctrl+Shift+Z alone (offscreen, Qt takes
+// Windows' keys, Ctrl+Y among them): the test runs itself again on a display of its own for that.
+void TestWindowMainBehaviour::theKeysRedoInTheTitle() {
+    QFETCH(QKeyCombination, redo);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const QString display = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (display.isEmpty()) {
+            QSKIP("The X11 platform's keys need a display, and xvfb-run is not here to give one.");
+        }
+        QProcess program;
+        program.setProcessEnvironment(WindowFixture::onADisplay());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(display, {QStringLiteral("-a"), QCoreApplication::applicationFilePath(),
+                                QStringLiteral("theKeysRedoInTheTitle:") + QString::fromUtf8(QTest::currentDataTag())});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForFinished(240000));
+        const QByteArray said = program.readAll();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, said.constData());
+        QVERIFY2(said.contains("PASS   : TestWindowMainBehaviour::theKeysRedoInTheTitle("), said.constData());
+        return;
+    }
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    w.kqButton_Tab_Page->setPressed(true);
+    QTRY_COMPARE(w.PagePanel1->currentIndex(), 1);
+    QTest::mouseClick(w.kqToggle1, Qt::LeftButton);
+    QVERIFY(w.TextField_Title->isEnabled());
+    QLineEdit* title = w.TextField_Title;
+    title->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), title);
+    // Two steps to undo: typing, then a paste over all of it.
+    QTest::keyClicks(title, QStringLiteral("Garden"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Beds"));
+    QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(title->text(), QStringLiteral("Beds"));
+    QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(title->text(), QStringLiteral("Garden"));
+    QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(title->text(), QString());
+    QTest::keyClick(title, redo.key(), redo.keyboardModifiers());
+    QCOMPARE(title->text(), QStringLiteral("Garden"));
+    QTest::keyClick(title, redo.key(), redo.keyboardModifiers());
+    QCOMPARE(title->text(), QStringLiteral("Beds"));
 }
 
 void TestWindowMainBehaviour::editCommandsReachTheBody_data() {
