@@ -61,12 +61,6 @@ bool declaresWideUnicode(const QByteArray& charset) {
     return names.contains(charset);
 }
 
-// "Error (number) text" when the failure has a system error number, else "Error: text".
-QString failureCause(int errorNumber, const QString& error) {
-    return errorNumber != 0 ? QStringLiteral("Error (") + QString::number(errorNumber) + QStringLiteral(") ") + error
-                            : QStringLiteral("Error: ") + error;
-}
-
 QString systemMessage(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
@@ -112,6 +106,7 @@ struct Destination {
     QByteArray name;       // the file's name in the folder: not a link (or nothing) when it was looked at
     int error = 0;         // ELOOP, the system's error, or EACCES with refusedLink set
     QByteArray refusedLink;
+    QByteArray missingFolder; // with ENOENT: the folder on the way that is not there
     QByteArray inFolder(const QByteArray& file) const { return (folderName == "/" ? "" : folderName) + "/" + file; }
     Destination() = default;
     Destination(const Destination&) = delete;
@@ -178,6 +173,9 @@ void followLinks(const QByteArray& absolute, Destination& to) {
         const int next = ::openat(to.folder, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
             to.error = errno;
+            if (to.error == ENOENT) {
+                to.missingFolder = to.inFolder(part);
+            }
             return;
         }
         ::close(to.folder);
@@ -194,6 +192,21 @@ void followLinks(const QByteArray& absolute, Destination& to) {
     if (to.folder < 0) {
         to.error = errno;
     }
+}
+
+// Why a write cannot reach its file: the system's reason, and the link refused or the folder that is not there.
+WriteResult unreached(const Destination& to) {
+    WriteResult result;
+    result.errorNumber = to.error;
+    result.error = systemMessage(to.error);
+    if (!to.refusedLink.isEmpty()) {
+        result.error += QStringLiteral(" (%1 is a link another user made in a folder others may write to, so it was "
+                                       "not followed and nothing was written)")
+                            .arg(QFile::decodeName(to.refusedLink));
+    } else if (!to.missingFolder.isEmpty()) {
+        result.error += QStringLiteral(" (the folder %1 is not there)").arg(QFile::decodeName(to.missingFolder));
+    }
+    return result;
 }
 
 QString fileKind(mode_t mode) {
@@ -635,13 +648,7 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
     Destination to;
     followLinks(QFile::encodeName(given.absoluteFilePath()), to);
     if (to.error != 0) {
-        fail(to.error);
-        if (!to.refusedLink.isEmpty()) {
-            result.error += QStringLiteral(" (%1 is a link another user made in a folder others may write to, so it "
-                                           "was not followed and nothing was written)")
-                                .arg(QFile::decodeName(to.refusedLink));
-        }
-        return result;
+        return unreached(to);
     }
     if (to.name.isEmpty()) {
         return fail(EISDIR);
@@ -754,10 +761,13 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
     return result;
 }
 
-std::optional<QString> WriteTarget(const QString& path) {
+std::optional<QString> WriteTarget(const QString& path, WriteResult* failure) {
     Destination to;
     followLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath()), to);
     if (to.error != 0) {
+        if (failure) {
+            *failure = unreached(to);
+        }
         return std::nullopt;
     }
     return QFile::decodeName(to.name.isEmpty() ? to.folderName : to.inFolder(to.name));
@@ -768,19 +778,24 @@ QString SpecialFileKind(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? fileKind(info.st_mode) : QString();
 }
 
+QString FailureCause(int errorNumber, const QString& error) {
+    return errorNumber != 0 ? QStringLiteral("Error (") + QString::number(errorNumber) + QStringLiteral(") ") + error
+                            : QStringLiteral("Error: ") + error;
+}
+
 QString SaveFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
     return QStringLiteral("There was a problem saving your file.  It may be locked or you do not have permission to "
                           "save here.") +
-           lineEnd + failureCause(errorNumber, error);
+           lineEnd + FailureCause(errorNumber, error);
 }
 
 QString PrintFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
     return QStringLiteral("There was a problem printing to your PDF file, so it was not written.") + lineEnd +
-           failureCause(errorNumber, error);
+           FailureCause(errorNumber, error);
 }
 
 QString ReadFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
-    return QStringLiteral("The selected file could not be read.") + lineEnd + failureCause(errorNumber, error);
+    return QStringLiteral("The selected file could not be read.") + lineEnd + FailureCause(errorNumber, error);
 }
 
 } // namespace PageFile
