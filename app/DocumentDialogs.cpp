@@ -46,11 +46,14 @@ namespace {
 // dialog's window shown blank. So such a dialog is shown only while this many are free.
 constexpr int DialogDescriptors = 16;
 
-bool roomForADialog() {
+// 0 while that many descriptors can be opened, else why not: the process's limit (EMFILE) or the system's (ENFILE).
+int roomForADialog() {
     std::vector<int> opened;
+    int systemError = 0;
     while (opened.size() < size_t(DialogDescriptors)) {
         const int descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (descriptor < 0) {
+            systemError = errno;
             break;
         }
         opened.push_back(descriptor);
@@ -58,17 +61,18 @@ bool roomForADialog() {
     for (const int descriptor : opened) {
         ::close(descriptor);
     }
-    return opened.size() == size_t(DialogDescriptors);
+    return systemError == EMFILE || systemError == ENFILE ? systemError : 0;
 }
 
 } // namespace
 
 bool DocumentDialogs::dialogShown(QWidget* parent, const QString& nothingDone) {
-    if (roomForADialog()) {
+    const int systemError = roomForADialog();
+    if (systemError == 0) {
         return true;
     }
     ShowMessage(parent, QStringLiteral("The dialog could not be shown, so ") + nothingDone + QLatin1Char('\n') +
-                            PageFile::FailureCause(EMFILE, QString::fromLocal8Bit(std::strerror(EMFILE))));
+                            PageFile::FailureCause(systemError, QString::fromLocal8Bit(std::strerror(systemError))));
     return false;
 }
 
