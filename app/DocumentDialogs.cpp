@@ -14,7 +14,13 @@
 #include <QPushButton>
 #include <QWebEngineView>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 DocumentDialogs::SaveAnswer DocumentDialogs::AskToSave(QWidget*, const QString& message) {
     // Application-modal and not attached to the window.
@@ -32,11 +38,55 @@ DocumentDialogs::SaveAnswer DocumentDialogs::AskToSave(QWidget*, const QString& 
     return box.clickedButton() == dontSave ? SaveAnswer::DontSave : SaveAnswer::Cancel;
 }
 
-QString DocumentDialogs::ChooseFileToOpen(QWidget*) {
+namespace {
+
+// A dialog of files (and the print dialog) starts threads and a watch of its own, each taking descriptors, and the X
+// display hands each new window's drawing buffer over as one. Past the process's limit of open files the system
+// gives none: a thread without one ends the program, and a buffer that never came is waited for for good, with the
+// dialog's window shown blank. So such a dialog is shown only while this many are free.
+constexpr int DialogDescriptors = 16;
+
+// 0 while that many descriptors can be opened, else why not: the process's limit (EMFILE) or the system's (ENFILE).
+int roomForADialog() {
+    std::vector<int> opened;
+    int systemError = 0;
+    while (opened.size() < size_t(DialogDescriptors)) {
+        const int descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            systemError = errno;
+            break;
+        }
+        opened.push_back(descriptor);
+    }
+    for (const int descriptor : opened) {
+        ::close(descriptor);
+    }
+    return systemError == EMFILE || systemError == ENFILE ? systemError : 0;
+}
+
+} // namespace
+
+bool DocumentDialogs::dialogShown(QWidget* parent, const QString& nothingDone) {
+    const int systemError = roomForADialog();
+    if (systemError == 0) {
+        return true;
+    }
+    ShowMessage(parent, QStringLiteral("The dialog could not be shown, so ") + nothingDone + QLatin1Char('\n') +
+                            PageFile::FailureCause(systemError, QString::fromLocal8Bit(std::strerror(systemError))));
+    return false;
+}
+
+QString DocumentDialogs::ChooseFileToOpen(QWidget* parent) {
+    if (!dialogShown(parent, QStringLiteral("nothing was opened."))) {
+        return QString();
+    }
     return QFileDialog::getOpenFileName(nullptr, QString(), QString(), PageFileFilter());
 }
 
-QString DocumentDialogs::ChooseFileToSave(QWidget*, const QString& folder, const QString& name) {
+QString DocumentDialogs::ChooseFileToSave(QWidget* parent, const QString& folder, const QString& name) {
+    if (!dialogShown(parent, QStringLiteral("nothing was saved."))) {
+        return QString();
+    }
     QFileDialog dialog(nullptr, QStringLiteral("Save HTML File As"), folder, PageFileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Save File As"));
@@ -83,7 +133,8 @@ namespace {
 // Whether the file chosen to print to is taken, checked as a save checks it and without opening anything. The
 // print dialog's own check opened the file: at a named pipe it waited until something read it, with the window
 // frozen, and through a dangling link it made the file the link names, then removed the link. The user hears why a
-// name is not taken, the name as typed and never read as markup, in the dialog's own words.
+// name is not taken, the name as typed and never read as markup, in the dialog's own words and, where a save would
+// fail the same way, with the reason a save gives.
 bool fileTaken(QPrintDialog& dialog, const QString& typed) {
     const auto say = [&dialog](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
         QMessageBox box(icon, dialog.windowTitle(), text, buttons, &dialog);
@@ -95,13 +146,26 @@ bool fileTaken(QPrintDialog& dialog, const QString& typed) {
         say(QMessageBox::Warning, text, QMessageBox::Ok);
         return false;
     };
+    const auto cannotWrite = [&refuse, &typed](int errorNumber, const QString& error) {
+        return refuse(QPrintDialog::tr("File %1 cannot be written.").arg(typed) + QLatin1Char('\n') +
+                      PageFile::FailureCause(errorNumber, error) + QLatin1Char('\n') +
+                      QPrintDialog::tr("Please choose a different file name."));
+    };
+    // Where the system refuses the file a save would write, or the folder it would make a new one in.
+    const auto refusedBySystem = [&cannotWrite](const QString& path, int access) {
+        if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), access, AT_EACCESS) == 0) {
+            return false;
+        }
+        const int systemError = errno;
+        cannotWrite(systemError, QString::fromLocal8Bit(std::strerror(systemError)));
+        return true;
+    };
     // A name without a folder is in the home folder, as the dialog gives it to the printer.
     const QString path = QDir::isRelativePath(typed) ? QDir::homePath() + QLatin1Char('/') + typed : typed;
-    const std::optional<QString> target = PageFile::WriteTarget(path);
-    const QString notWritable =
-        QPrintDialog::tr("File %1 is not writable.\nPlease choose a different file name.").arg(typed);
+    PageFile::WriteResult unreached;
+    const std::optional<QString> target = PageFile::WriteTarget(path, &unreached);
     if (!target) {
-        return refuse(notWritable);
+        return cannotWrite(unreached.errorNumber, unreached.error);
     }
     const QFileInfo file(*target);
     if (file.isDir()) {
@@ -112,11 +176,10 @@ bool fileTaken(QPrintDialog& dialog, const QString& typed) {
             QStringLiteral("%1 is %2, not a regular file.\nPlease choose a different file name.").arg(typed, kind));
     }
     if (!file.exists()) {
-        const QFileInfo folder(file.absolutePath());
-        return (folder.isDir() && folder.isWritable()) || refuse(notWritable);
+        return !refusedBySystem(file.absolutePath(), W_OK | X_OK);
     }
-    if (!file.isWritable()) {
-        return refuse(notWritable);
+    if (refusedBySystem(*target, W_OK)) {
+        return false;
     }
     return say(QMessageBox::Question, QPrintDialog::tr("%1 already exists.\nDo you want to overwrite it?").arg(typed),
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -152,6 +215,9 @@ void checkFileWithoutOpening(QPrintDialog& dialog) {
 } // namespace
 
 bool DocumentDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer) {
+    if (!dialogShown(parent, QStringLiteral("nothing was printed."))) {
+        return false;
+    }
     QPrintDialog dialog(&printer, parent);
     checkFileWithoutOpening(dialog);
     return dialog.exec() == QDialog::Accepted;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWebEngineView>
@@ -41,6 +42,9 @@ __attribute__((no_sanitize("vptr"))) bool MainMenuBar::isWidget(QObject* object)
 // from is told then that it has gone.
 bool MainMenuBar::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        return redoInAField(watched, static_cast<QKeyEvent*>(event));
+    }
     if ((type != QEvent::FocusIn && type != QEvent::FocusOut) || !isWidget(watched)) {
         return false;
     }
@@ -63,6 +67,21 @@ bool MainMenuBar::eventFilter(QObject* watched, QEvent* event) {
     }
     QFocusEvent asForAMenu(type, Qt::PopupFocusReason);
     QCoreApplication::sendEvent(widget, &asForAMenu);
+    return true;
+}
+
+// The keys redo with Ctrl+Y in every editor of the window; a text field's own keys for it are the platform's, which
+// on X11 are Ctrl+Shift+Z alone, so a field takes Ctrl+Y too (once, where the platform's keys hold it as well).
+__attribute__((no_sanitize("vptr"))) bool MainMenuBar::redoInAField(QObject* watched, QKeyEvent* key) {
+    if (key->keyCombination() != QKeyCombination(Qt::ControlModifier, Qt::Key_Y) || key->matches(QKeySequence::Redo) ||
+        !watched->isWidgetType()) {
+        return false;
+    }
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (!field) {
+        return false;
+    }
+    field->redo();
     return true;
 }
 

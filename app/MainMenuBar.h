@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QAction;
+class QKeyEvent;
 
 // The one menu bar: File > Quit, the Edit commands, and an empty Help menu. Edit items are answered by the focused
 // control, through the menu command router, under the item's name.
@@ -31,6 +32,8 @@ protected:
     MainMenuBar();
     bool eventFilter(QObject* watched, QEvent* event) override;
     static bool isWidget(QObject* object);
+    // Ctrl+Y pressed in a text field redoes there.
+    static bool redoInAField(QObject* watched, QKeyEvent* key);
     void FileMenu();
     void EditMenu();
     void HelpMenu();

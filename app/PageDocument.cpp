@@ -64,6 +64,10 @@ void PageDocument::BodyReplaced() {
 
 void PageDocument::MarkClean() {
     markTitleAndStyleSheet();
+    MarkBodyClean();
+}
+
+void PageDocument::MarkBodyClean() {
     mEcho = false;
     mBodyDiffers = false;
     if (mBody && mBody->isReady()) {

@@ -30,8 +30,11 @@ public:
 
     // The window put a new body in (clearing): that body is a clean one, beside the one last opened, saved or copied.
     void BodyReplaced();
-    // The page as the controls now hold it is the clean state: it was saved, copied, or given up at a logout.
+    // The page as the controls now hold it is the clean state: it was saved or copied whole, or given up at a logout.
     void MarkClean();
+    // The body alone was saved or copied (the template switch was off): the body as it now stands is clean, and the
+    // title and the style sheet, which are in no saved page, stay as they were, unsaved where they differ.
+    void MarkBodyClean();
     // An opened page: its body was just replaced and is the clean one, and title and style sheet as they now stand
     // are clean too.
     void Opened();

@@ -16,12 +16,6 @@ using namespace Parts;
 
 namespace {
 
-// "Error (number) text" when the failure has a system error number, else "Error: text".
-QString failureCause(int errorNumber, const QString& error) {
-    return errorNumber != 0 ? QStringLiteral("Error (") + QString::number(errorNumber) + QStringLiteral(") ") + error
-                            : QStringLiteral("Error: ") + error;
-}
-
 // Keeps a replacement or a removal in the folder on the disk.
 void syncFolder(const Destination& to, const std::function<void(WriteStep, int)>& report) {
     const int descriptor = ::openat(to.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -103,13 +97,7 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
     Destination to;
     followLinks(QFile::encodeName(given.absoluteFilePath()), to);
     if (to.error != 0) {
-        fail(to.error);
-        if (!to.refusedLink.isEmpty()) {
-            result.error += QStringLiteral(" (%1 is a link another user made in a folder others may write to, so it "
-                                           "was not followed and nothing was written)")
-                                .arg(QFile::decodeName(to.refusedLink));
-        }
-        return result;
+        return unreached(to);
     }
     if (to.name.isEmpty()) {
         return fail(EISDIR);
@@ -227,19 +215,24 @@ QString SpecialFileKind(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? fileKind(info.st_mode) : QString();
 }
 
+QString FailureCause(int errorNumber, const QString& error) {
+    return errorNumber != 0 ? QStringLiteral("Error (") + QString::number(errorNumber) + QStringLiteral(") ") + error
+                            : QStringLiteral("Error: ") + error;
+}
+
 QString SaveFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
     return QStringLiteral("There was a problem saving your file.  It may be locked or you do not have permission to "
                           "save here.") +
-           lineEnd + failureCause(errorNumber, error);
+           lineEnd + FailureCause(errorNumber, error);
 }
 
 QString PrintFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
     return QStringLiteral("There was a problem printing to your PDF file, so it was not written.") + lineEnd +
-           failureCause(errorNumber, error);
+           FailureCause(errorNumber, error);
 }
 
 QString ReadFailureMessage(int errorNumber, const QString& error, const QString& lineEnd) {
-    return QStringLiteral("The selected file could not be read.") + lineEnd + failureCause(errorNumber, error);
+    return QStringLiteral("The selected file could not be read.") + lineEnd + FailureCause(errorNumber, error);
 }
 
 } // namespace PageFile

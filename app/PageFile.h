@@ -65,16 +65,19 @@ WriteResult WriteBytes(const QString& path, const QByteArray& bytes, const Write
 
 // The name a write to the path goes to, found as WriteBytes finds it: through every link, whether or not a file is
 // there at the end. Nothing where WriteBytes would not get that far: links that go round, a folder on the way that
-// is missing, or a link another user made in a folder others may write to.
-std::optional<QString> WriteTarget(const QString& path);
+// is missing, or a link another user made in a folder others may write to; failure, when given, then says why in
+// WriteBytes' words (the folder that is missing, or the link refused).
+std::optional<QString> WriteTarget(const QString& path, WriteResult* failure = nullptr);
 
 // What the path names, through any links, when that is neither a regular file nor a folder nor nothing: "a named
 // pipe (FIFO)", "a character device", "a block device" or "a socket"; else an empty text. Such a file is never
 // written, nor opened: a named pipe would wait for a reader.
 QString SpecialFileKind(const QString& path);
 
-// The message that tells the user a save failed, its lines ended with lineEnd: "Error (number) text" when the
-// failure has a system error number, else "Error: text".
+// "Error (number) text" when the failure has a system error number, else "Error: text": the last line of the
+// messages below, and of the print dialog's refusal of a file.
+QString FailureCause(int errorNumber, const QString& error);
+// The message that tells the user a save failed, its lines ended with lineEnd, the last one FailureCause's.
 QString SaveFailureMessage(int errorNumber, const QString& error, const QString& lineEnd);
 // The same for a PDF file that printing could not write.
 QString PrintFailureMessage(int errorNumber, const QString& error, const QString& lineEnd);

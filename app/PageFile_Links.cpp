@@ -69,6 +69,9 @@ void followLinks(const QByteArray& absolute, Destination& to) {
         const int next = ::openat(to.folder, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
             to.error = errno;
+            if (to.error == ENOENT) {
+                to.missingFolder = to.inFolder(part);
+            }
             return;
         }
         ::close(to.folder);
@@ -87,12 +90,29 @@ void followLinks(const QByteArray& absolute, Destination& to) {
     }
 }
 
+WriteResult unreached(const Destination& to) {
+    WriteResult result;
+    result.errorNumber = to.error;
+    result.error = systemMessage(to.error);
+    if (!to.refusedLink.isEmpty()) {
+        result.error += QStringLiteral(" (%1 is a link another user made in a folder others may write to, so it was "
+                                       "not followed and nothing was written)")
+                            .arg(QFile::decodeName(to.refusedLink));
+    } else if (!to.missingFolder.isEmpty()) {
+        result.error += QStringLiteral(" (the folder %1 is not there)").arg(QFile::decodeName(to.missingFolder));
+    }
+    return result;
+}
+
 } // namespace Parts
 
-std::optional<QString> WriteTarget(const QString& path) {
+std::optional<QString> WriteTarget(const QString& path, WriteResult* failure) {
     Destination to;
     followLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath()), to);
     if (to.error != 0) {
+        if (failure) {
+            *failure = unreached(to);
+        }
         return std::nullopt;
     }
     return QFile::decodeName(to.name.isEmpty() ? to.folderName : to.inFolder(to.name));

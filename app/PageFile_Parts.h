@@ -44,6 +44,7 @@ struct Destination {
     QByteArray name;       // the file's name in the folder: not a link (or nothing) when it was looked at
     int error = 0;         // ELOOP, the system's error, or EACCES with refusedLink set
     QByteArray refusedLink;
+    QByteArray missingFolder; // with ENOENT: the folder on the way that is not there
     QByteArray inFolder(const QByteArray& file) const { return (folderName == "/" ? "" : folderName) + "/" + file; }
     Destination() = default;
     Destination(const Destination&) = delete;
@@ -57,6 +58,10 @@ struct Destination {
 
 // Finds the destination of a write to the absolute path (PageFile_Links.cpp).
 void followLinks(const QByteArray& absolute, Destination& to);
+
+// Why a write cannot reach its file: the system's reason, and the link refused or the folder that is not there
+// (PageFile_Links.cpp).
+WriteResult unreached(const Destination& to);
 
 // The old file, held open to read what it carries besides its text (by its descriptor, however long its path), so
 // that all the new file takes is from the one file; -1 when another file has taken its name since it was looked at

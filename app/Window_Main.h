@@ -90,8 +90,9 @@ public:
     QString BuildHTML();
     // The assembled page: the body alone with the template switch off, else the whole document. Each editor
     // answers from its page once it has finished what it was given (from the value it keeps when there is no
-    // page); none when an editor's page is ready and gives no answer: what is saved is never a stale copy.
-    std::optional<QString> BuildHTMLFromPages();
+    // page); none when an editor's page is ready and gives no answer: what is saved is never a stale copy. whole, when
+    // given, says whether the page was assembled whole.
+    std::optional<QString> BuildHTMLFromPages(bool* whole = nullptr);
     // Puts the title, style sheet and body found in the text into their controls; false, with a message and the
     // controls as they were, when the text is a page of frames with no body to edit.
     bool DivideHTML(const QString& text);
@@ -164,8 +165,8 @@ private:
     // Runs the save prompt; true when the operation may go on.
     bool promptToSave(const QString& message);
     static QString ClosingQuestion();
-    // The page just written or copied is the clean state.
-    void markSaved();
+    // The page just written or copied is the clean state: all of it when it was assembled whole, else the body alone.
+    void markSaved(bool whole);
     // The keyboard focus and the caret into the body's editing area.
     void focusBody();
     // The body or the style sheet just opened becomes where undoing stops.

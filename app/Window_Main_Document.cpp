@@ -45,12 +45,15 @@ QString Window_Main::BuildHTML() {
     return BuildHTMLFromPages().value_or(QString());
 }
 
-std::optional<QString> Window_Main::BuildHTMLFromPages() {
+std::optional<QString> Window_Main::BuildHTMLFromPages(bool* wholePage) {
     // Each page first finishes what it was given, so that the question right after that is answered at once. What
     // the code view shows is what is saved; it stays open.
     pageFinished(ZiziruduEditor1);
     ZiziruduEditor1->TakeCodeView();
     const bool whole = kqToggle1->Value();
+    if (wholePage) {
+        *wholePage = whole;
+    }
     if (whole) {
         pageFinished(ZiziruduSyntaxEditor_CSS);
     }
@@ -213,14 +216,15 @@ void Window_Main::kqButton_Save_Action() {
     if (choice.compare(QLatin1String("To File"), Qt::CaseInsensitive) == 0) {
         SaveToFile();
     } else if (choice.compare(QLatin1String("To Clipboard"), Qt::CaseInsensitive) == 0) {
-        const std::optional<QString> page = BuildHTMLFromPages();
+        bool whole = false;
+        const std::optional<QString> page = BuildHTMLFromPages(&whole);
         if (!page) {
             mDialogs->ShowMessage(this, QStringLiteral("The page could not be read from the editors, so nothing was "
                                                        "copied. Please try again."));
             return;
         }
         QGuiApplication::clipboard()->setText(*page);
-        markSaved();
+        markSaved(whole);
     }
 }
 
@@ -236,7 +240,8 @@ void Window_Main::SaveToFile() {
     if (path.isEmpty()) {
         return;
     }
-    const std::optional<QString> page = BuildHTMLFromPages();
+    bool whole = false;
+    const std::optional<QString> page = BuildHTMLFromPages(&whole);
     if (!page) {
         mDialogs->ShowMessage(this, QStringLiteral("The page could not be read from the editors, so nothing was "
                                                    "saved. Please try again."));
@@ -248,11 +253,16 @@ void Window_Main::SaveToFile() {
         showFileProblem(written.errorNumber, written.error);
         return;
     }
-    markSaved();
+    markSaved(whole);
 }
 
-void Window_Main::markSaved() {
-    mDocument->MarkClean();
+void Window_Main::markSaved(bool whole) {
+    // A save with the switch off writes no title and no style sheet: what was typed in them is still unsaved.
+    if (whole) {
+        mDocument->MarkClean();
+    } else {
+        mDocument->MarkBodyClean();
+    }
 }
 
 void Window_Main::ZiziruduSyntaxEditor_CSS_FileDropped(const QString& name, const QString& contents) {
@@ -349,7 +359,7 @@ bool Window_Main::CommitData(bool mayAsk) {
     // The session's own close comes later and need not ask again for what was just answered: the page the user
     // chose not to save counts as the clean state from here on.
     if (htmlChanged()) {
-        markSaved();
+        mDocument->MarkClean();
     }
     return true;
 }

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +119,8 @@ private slots:
     void undoStopsAtTheOpenedBody();
     void editUndoAndRedoReachTheBody_data();
     void editUndoAndRedoReachTheBody();
+    void theKeysRedoInTheTitle_data();
+    void theKeysRedoInTheTitle();
     void editCommandsReachTheBody_data();
     void editCommandsReachTheBody();
     void theEditMenuFromTheKeysKeepsTheSelection_data();
@@ -449,6 +452,60 @@ void TestWindowMainBehaviour::editUndoAndRedoReachTheBody() {
     QTRY_VERIFY(shows(typed));
 }
 
+void TestWindowMainBehaviour::theKeysRedoInTheTitle_data() {
+    QTest::addColumn<QKeyCombination>("redo");
+    QTest::newRow("Ctrl+Y") << QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+    QTest::newRow("Ctrl+Shift+Z") << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
+// The title field redoes with the keys every editor of the window redoes with, once a key: the window's one line
+// field. The keys are the X11 platform's, where the platform's own redo is Ctrl+Shift+Z alone (offscreen, Qt takes
+// Windows' keys, Ctrl+Y among them): the test runs itself again on a display of its own for that.
+void TestWindowMainBehaviour::theKeysRedoInTheTitle() {
+    QFETCH(QKeyCombination, redo);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const QString display = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (display.isEmpty()) {
+            QSKIP("The X11 platform's keys need a display, and xvfb-run is not here to give one.");
+        }
+        QProcess program;
+        program.setProcessEnvironment(WindowFixture::onADisplay());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(display, {QStringLiteral("-a"), QCoreApplication::applicationFilePath(),
+                                QStringLiteral("theKeysRedoInTheTitle:") + QString::fromUtf8(QTest::currentDataTag())});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForFinished(240000));
+        const QByteArray said = program.readAll();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, said.constData());
+        QVERIFY2(said.contains("PASS   : TestWindowMainBehaviour::theKeysRedoInTheTitle("), said.constData());
+        return;
+    }
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    w.kqButton_Tab_Page->setPressed(true);
+    QTRY_COMPARE(w.PagePanel1->currentIndex(), 1);
+    QTest::mouseClick(w.kqToggle1, Qt::LeftButton);
+    QVERIFY(w.TextField_Title->isEnabled());
+    QLineEdit* title = w.TextField_Title;
+    title->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), title);
+    // Two steps to undo: typing, then a paste over all of it.
+    QTest::keyClicks(title, QStringLiteral("Garden"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Beds"));
+    QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(title->text(), QStringLiteral("Beds"));
+    QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(title->text(), QStringLiteral("Garden"));
+    QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(title->text(), QString());
+    QTest::keyClick(title, redo.key(), redo.keyboardModifiers());
+    QCOMPARE(title->text(), QStringLiteral("Garden"));
+    QTest::keyClick(title, redo.key(), redo.keyboardModifiers());
+    QCOMPARE(title->text(), QStringLiteral("Beds"));
+}
+
 void TestWindowMainBehaviour::editCommandsReachTheBody_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("clipboard"); // what the clipboard holds afterwards
@@ -767,18 +824,21 @@ void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("sizeLimit");
     QTest::addColumn<int>("errorNumber");
-    QTest::newRow("in a folder that does not exist") << "missing/printed.pdf" << 0 << ENOENT;
-    QTest::newRow("a folder chosen as the file") << "folder.pdf" << 0 << EISDIR;
-    QTest::newRow("inside a file taken for a folder") << "plain.pdf/printed.pdf" << 0 << ENOTDIR;
+    QTest::addColumn<QString>("why"); // what follows the system's reason (%1: the folder of the test's files)
+    QTest::newRow("in a folder that does not exist, named")
+        << "missing/printed.pdf" << 0 << ENOENT << " (the folder %1/missing is not there)";
+    QTest::newRow("a folder chosen as the file") << "folder.pdf" << 0 << EISDIR << "";
+    QTest::newRow("inside a file taken for a folder") << "plain.pdf/printed.pdf" << 0 << ENOTDIR << "";
     // The document is smaller than a write buffer and larger than the limit: the write fails only when the buffer
     // is written out, as on a full disk, and the program lives through it.
-    QTest::newRow("over an old PDF, failing when written out") << "old.pdf" << 2048 << EFBIG;
+    QTest::newRow("over an old PDF, failing when written out") << "old.pdf" << 2048 << EFBIG << "";
 }
 
 void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy() {
     QFETCH(QString, target);
     QFETCH(int, sizeLimit);
     QFETCH(int, errorNumber);
+    QFETCH(QString, why);
     QTemporaryDir here;
     QVERIFY(here.isValid());
     QVERIFY(QDir(here.path()).mkdir(QStringLiteral("folder.pdf")));
@@ -811,7 +871,8 @@ void TestWindowMainBehaviour::printingToAFileThatCannotBeWrittenSaysWhy() {
              QStringList{QStringLiteral("message: There was a problem printing to your PDF file, so it was not "
                                         "written.") +
                          PageText::EOL() + QStringLiteral("Error (") + QString::number(errorNumber) +
-                         QStringLiteral(") ") + QString::fromLocal8Bit(std::strerror(errorNumber))});
+                         QStringLiteral(") ") + QString::fromLocal8Bit(std::strerror(errorNumber)) +
+                         why.arg(here.path())});
     QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              (QStringList{"folder.pdf", "old.pdf", "plain.pdf"}));
     QCOMPARE(QDir(here.filePath(QStringLiteral("folder.pdf"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -1009,12 +1070,28 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt_data()
     QTest::newRow("an old file: the dialog stays when the user does not agree")
         << "old"
         << "no" << false << "%1 already exists.\nDo you want to overwrite it?";
-    QTest::newRow("in a folder that is not there: refused")
+    // Each refusal says what and why, in the words a save's checks use (%2 is the folder of the test's files).
+    QTest::newRow("in a folder that is not there: refused, naming the folder")
         << "no folder"
-        << "" << false << "File %1 is not writable.\nPlease choose a different file name.";
-    QTest::newRow("another user's link in a shared sticky folder: refused, nothing made")
+        << "" << false
+        << "File %1 cannot be written.\nError (2) No such file or directory (the folder %2/missing is not "
+           "there)\nPlease choose a different file name.";
+    QTest::newRow("a bare name in a folder that is not there: the home folder's, named")
+        << "home, no folder"
+        << "" << false
+        << "File %1 cannot be written.\nError (2) No such file or directory (the folder %2/nodir is not "
+           "there)\nPlease choose a different file name.";
+    QTest::newRow("a name under ~: a folder named ~ in the home folder, which is not there")
+        << "home, tilde"
+        << "" << false
+        << "File %1 cannot be written.\nError (2) No such file or directory (the folder %2/~ is not "
+           "there)\nPlease choose a different file name.";
+    QTest::newRow("another user's link in a shared sticky folder: refused, nothing made, the link named")
         << "foreign link"
-        << "" << false << "File %1 is not writable.\nPlease choose a different file name.";
+        << "" << false
+        << "File %1 cannot be written.\nError (13) Permission denied (%1 is a link another user made in a folder "
+           "others may write to, so it was not followed and nothing was written)\nPlease choose a different file "
+           "name.";
     // A name typed without a folder is the home folder's, where the dialog has the file written, whatever the
     // working folder is.
     QTest::newRow("a bare name of an old file in the home folder: the question")
@@ -1022,7 +1099,8 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt_data()
         << "no" << false << "%1 already exists.\nDo you want to overwrite it?";
     QTest::newRow("a bare name of a file in the home folder the user may not write: refused")
         << "home, not writable"
-        << "" << false << "File %1 is not writable.\nPlease choose a different file name.";
+        << "" << false
+        << "File %1 cannot be written.\nError (13) Permission denied\nPlease choose a different file name.";
 }
 
 // The dialog's check of the chosen file opens nothing, so a named pipe put at the name at any moment of the checks
@@ -1056,7 +1134,11 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt() {
         qScopeGuard([&] { ::chmod(QFile::encodeName(temporary).constData(), temporaryInfo.st_mode & 07777); });
     // As root the check is made as another user, who may not write root's file, owns the home folder and reaches it.
     const bool asNobody = notWritable && ::geteuid() == 0;
-    if (home) {
+    if (kind == QLatin1String("home, no folder") || kind == QLatin1String("home, tilde")) {
+        qputenv("HOME", QFile::encodeName(here.path()));
+        QVERIFY(QDir::setCurrent(working.path()));
+        path = kind.endsWith(QLatin1String("tilde")) ? QStringLiteral("~/tilde.pdf") : QStringLiteral("nodir/x.pdf");
+    } else if (home) {
         QVERIFY(WebTest::writeFile(here.filePath(QStringLiteral("typed.pdf")), old));
         names << QStringLiteral("typed.pdf");
         qputenv("HOME", QFile::encodeName(here.path()));
@@ -1113,7 +1195,11 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt() {
     }
     QVERIFY(answers.pressed);
     QCOMPARE(answers.accepted, taken);
-    QCOMPARE(answers.shown, said.isEmpty() ? QStringList() : QStringList{said.arg(path)});
+    QCOMPARE(
+        answers.shown,
+        said.isEmpty()
+            ? QStringList()
+            : QStringList{QString(said).replace(QLatin1String("%1"), path).replace(QLatin1String("%2"), here.path())});
     QVERIFY(answers.plain);
     if (taken) {
         QCOMPARE(printer.outputFileName(), path);
@@ -1134,7 +1220,7 @@ void TestWindowMainBehaviour::thePrintDialogChecksTheFileWithoutOpeningIt() {
     QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden), names);
     if (kind == QLatin1String("dangling") || kind == QLatin1String("foreign link")) {
         QVERIFY(QFileInfo(path).isSymLink());
-    } else if (kind == QLatin1String("old") || home) {
+    } else if (kind == QLatin1String("old") || (home && !names.isEmpty())) {
         QFile file(here.filePath(QFileInfo(path).fileName()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);

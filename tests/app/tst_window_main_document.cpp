@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -21,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -30,6 +32,7 @@
 #include <optional>
 
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -103,6 +106,7 @@ private slots:
     void aFileDroppedOnTheStyleSheetReplacesIt_data();
     void aFileDroppedOnTheStyleSheetReplacesIt();
     void theStyleSheetInvitesNoDropWhileLocked();
+    void aSaveUnderALimitOfOpenFilesIsToldAndTheNextWorks();
 
 private:
     WindowFixture f;
@@ -266,17 +270,21 @@ void TestWindowMainDocument::aFailedSaveShowsTheErrorAndKeepsThePageModified_dat
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("sizeLimit");
     QTest::addColumn<int>("errorNumber");
-    QTest::newRow("inside a file taken for a folder") << "not-a-folder/page.html" << 0 << ENOTDIR;
+    QTest::addColumn<QString>("why"); // what follows the system's reason (%1: the folder of the test's files)
+    QTest::newRow("inside a file taken for a folder") << "not-a-folder/page.html" << 0 << ENOTDIR << "";
+    QTest::newRow("in a folder that is not there: named")
+        << "missing/page.html" << 0 << ENOENT << " (the folder %1/missing is not there)";
     // The page is smaller than a write buffer and larger than the limit: the write fails only when the buffer is
     // written out, as on a full disk. The program lives through it (a write past the limit is a signal that ends a
     // program that does not ignore it).
-    QTest::newRow("over a page, failing when written out") << "kept/page.html" << 2048 << EFBIG;
+    QTest::newRow("over a page, failing when written out") << "kept/page.html" << 2048 << EFBIG << "";
 }
 
 void TestWindowMainDocument::aFailedSaveShowsTheErrorAndKeepsThePageModified() {
     QFETCH(QString, target);
     QFETCH(int, sizeLimit);
     QFETCH(int, errorNumber);
+    QFETCH(QString, why);
     Window_Main& w = *f.window;
     QTemporaryDir here;
     QVERIFY(here.isValid());
@@ -303,11 +311,13 @@ void TestWindowMainDocument::aFailedSaveShowsTheErrorAndKeepsThePageModified() {
         w.SaveToFile();
     }
     QVERIFY(w.htmlChanged());
-    QCOMPARE(f.dialogs->asked,
-             (QStringList{QStringLiteral("save dialog"),
-                          QStringLiteral("message: ") +
-                              PageFile::SaveFailureMessage(
-                                  errorNumber, QString::fromLocal8Bit(std::strerror(errorNumber)), PageText::EOL())}));
+    QCOMPARE(
+        f.dialogs->asked,
+        (QStringList{QStringLiteral("save dialog"),
+                     QStringLiteral("message: ") +
+                         PageFile::SaveFailureMessage(
+                             errorNumber, QString::fromLocal8Bit(std::strerror(errorNumber)) + why.arg(here.path()),
+                             PageText::EOL())}));
     QCOMPARE(readBytes(here.filePath(QStringLiteral("kept/page.html"))), old);
     QCOMPARE(QDir(here.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{"page.html"});
@@ -1006,6 +1016,87 @@ void TestWindowMainDocument::theStyleSheetInvitesNoDropWhileLocked() {
     for (qsizetype i = 0; i + 1 < afterEachFile.size(); ++i) {
         QCOMPARE(afterEachFile.at(i), before);
     }
+}
+
+namespace {
+
+// The window's dialogs, but for the real save dialog.
+class RealSaveDialog : public ScriptedDialogs {
+public:
+    QString ChooseFileToSave(QWidget* parent, const QString& folder, const QString& name) override {
+        asked << QStringLiteral("save dialog");
+        return DocumentDialogs::ChooseFileToSave(parent, folder, name);
+    }
+};
+
+// The limit of open files that leaves this many descriptors free: the limit counts the numbers given, and those of
+// the descriptors open below it are taken.
+rlim_t limitLeavingFree(int free) {
+    QList<int> open;
+    const QStringList names =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        open << name.toInt();
+    }
+    for (rlim_t limit = 0;; ++limit) {
+        const qsizetype below = std::count_if(open.cbegin(), open.cend(), [limit](int d) { return rlim_t(d) < limit; });
+        if (limit - rlim_t(below) >= rlim_t(free)) {
+            return limit;
+        }
+    }
+}
+
+} // namespace
+
+// Under a limit of open files that leaves a few free, the save dialog's threads found no descriptor to wait on, which
+// ended the program, or its window's drawing buffer never came and the program waited for it for good. The user is
+// told instead, and once the limit is lifted the next Save shows the dialog and writes.
+void TestWindowMainDocument::aSaveUnderALimitOfOpenFilesIsToldAndTheNextWorks() {
+    Window_Main& w = *f.window;
+    auto real = std::make_unique<RealSaveDialog>();
+    RealSaveDialog* dialogs = real.get();
+    w.setDialogs(std::move(real));
+    const auto scriptedBack = qScopeGuard([&] {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        f.dialogs = scripted.get();
+        w.setDialogs(std::move(scripted));
+    });
+    editBody(QStringLiteral("saved past the limit"));
+    const QString path = dir.filePath(QStringLiteral("limited.html"));
+    QFile::remove(path);
+    bool typed = false;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            typed = true;
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    answering.start(50);
+
+    rlimit was{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    {
+        const rlimit low{limitLeavingFree(4), was.rlim_max};
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        const auto lifted = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &was); });
+        w.SaveToFile();
+    }
+    QCOMPARE(dialogs->asked,
+             (QStringList{QStringLiteral("save dialog"),
+                          QStringLiteral("message: The dialog could not be shown, so nothing was saved.\nError (24) ") +
+                              QString::fromLocal8Bit(std::strerror(EMFILE))}));
+    QVERIFY(!typed);
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(w.htmlChanged());
+
+    dialogs->asked.clear();
+    w.SaveToFile();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("save dialog")});
+    QVERIFY(typed);
+    QVERIFY2(readBytes(path).contains("saved past the limit"), readBytes(path).constData());
+    QVERIFY(!w.htmlChanged());
 }
 
 int main(int argc, char* argv[]) {

@@ -481,15 +481,7 @@ void TestWindowMainFailures::aSignalEndsTheProgramWhileItsStartFailureIsShown() 
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // The X keyboard library reads past a string's end in a way the strict string check of a sanitized run reports,
-    // which only runs offscreen can take.
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                               QStringLiteral(":strict_string_checks=0"));
-    }
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(WindowFixture::onADisplay());
     // The shell tells its process id, which the program then takes over, with a temporary location that is missing.
     program.start(display, {QStringLiteral("-a"), QStringLiteral("sh"), QStringLiteral("-c"),
                             QStringLiteral("echo \"program $$\" >&2; export TMPDIR=\"$1\"; exec \"$0\""),

@@ -1,7 +1,7 @@
 // Unsaved edits are never lost without a question: edits of the body (in the visual or the code view), the title and
 // the style sheet before closing, opening and clearing right after typing, quitting by every road, the end of the
-// session, and opening a whole page with the template switch off; an edit undone is no change; "Save" in the prompt
-// saves what the code view shows.
+// session, opening a whole page with the template switch off, and a title or style sheet that a save with the switch
+// off left out; an edit undone is no change; "Save" in the prompt saves what the code view shows.
 #include "App.h"
 #include "MainMenuBar.h"
 #include "PreviewPage.h"
@@ -67,6 +67,8 @@ private slots:
     void openingAWholePageTurnsTheTemplateOn_data();
     void openingAWholePageTurnsTheTemplateOn();
     void aTitleThatTakesTypingIsSaved();
+    void aPartTheSwitchLeavesOutStaysUnsaved_data();
+    void aPartTheSwitchLeavesOutStaysUnsaved();
     // Last: the failure report leaves the application ending for good.
     void theFailureReportQuitsWithoutAsking();
 
@@ -200,9 +202,12 @@ void TestWindowMainUnsaved::init() {
     QVERIFY(dir.isValid());
     *f.dialogs = ScriptedDialogs();
     leaveTheCodeView();
-    f.window->kqToggle1->setValue(false);
-    // The reports of the last case's edits arrive before the page is saved.
+    // The reports of the last case's edits arrive before the page is saved, whole, so that a title or style sheet
+    // left unsaved is saved too; then with the switch off, so that the clipboard holds the body alone.
     QVERIFY(f.reportsIn());
+    f.window->kqToggle1->setValue(true);
+    pressSave(QStringLiteral("To Clipboard"));
+    f.window->kqToggle1->setValue(false);
     pressSave(QStringLiteral("To Clipboard"));
     QVERIFY(!f.window->htmlChanged());
     f.dialogs->asked.clear();
@@ -468,6 +473,85 @@ void TestWindowMainUnsaved::aTitleThatTakesTypingIsSaved() {
     // Off again, it follows.
     QTest::mouseClick(w.kqToggle1, Qt::LeftButton);
     QVERIFY(!w.TextField_Title->isEnabled());
+}
+
+void TestWindowMainUnsaved::aPartTheSwitchLeavesOutStaysUnsaved_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("save");
+    for (const char* part : {"title", "style sheet"}) {
+        for (const char* save : {"To Clipboard", "To File"}) {
+            QTest::addRow("%s, Save %s", part, save) << QString::fromLatin1(part) << QString::fromLatin1(save);
+        }
+    }
+}
+
+// With the switch off a save writes the body alone, as designed: a title or style sheet typed while it was on is in
+// no saved page, so it stays unsaved work, asked about at Quit, until a save with the switch on writes it.
+void TestWindowMainUnsaved::aPartTheSwitchLeavesOutStaysUnsaved() {
+    QFETCH(QString, part);
+    QFETCH(QString, save);
+    Window_Main& w = *f.window;
+    const QString path = dir.filePath(QStringLiteral("left-out.html"));
+    QFile::remove(path);
+    const auto saved = [&] {
+        if (save == QLatin1String("To File")) {
+            f.dialogs->saveFiles = {path};
+        } else {
+            QGuiApplication::clipboard()->clear();
+        }
+        pressSave(save);
+        if (save == QLatin1String("To Clipboard")) {
+            return QGuiApplication::clipboard()->text();
+        }
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString typed = QStringLiteral("typed then left out");
+    w.kqButton_Tab_Page->setPressed(true);
+    QTRY_COMPARE(w.PagePanel1->currentIndex(), 1);
+    edit(part, typed);
+    QTRY_VERIFY(kept(part, typed));
+    WindowFixture::typeIntoBody(w.ZiziruduEditor1, QStringLiteral("body words"));
+    QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("body words")));
+    // Turned off by the user: the body alone is saved.
+    QTest::mouseClick(w.kqToggle1, Qt::LeftButton);
+    QVERIFY(!w.kqToggle1->Value());
+    const QString bodyAlone = saved();
+    QVERIFY2(bodyAlone.contains(QStringLiteral("body words")), qPrintable(bodyAlone));
+    QVERIFY2(!bodyAlone.contains(typed) && !bodyAlone.startsWith(QStringLiteral("<!DOCTYPE")), qPrintable(bodyAlone));
+    QVERIFY(kept(part, typed));
+
+    // Ctrl+Q asks, and Cancel keeps the program running with what was typed.
+    f.dialogs->asked.clear();
+    f.dialogs->saveAnswers = {Answer::Cancel};
+    const int code = runAndQuit(
+        [&] {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : static_cast<QWidget*>(&w), Qt::Key_Q, Qt::ControlModifier);
+        },
+        [this] { return !f.dialogs->asked.isEmpty(); });
+    QCOMPARE(f.dialogs->asked, QStringList{ClosingPrompt});
+    QCOMPARE(code, 42);
+    QVERIFY(w.isVisible());
+    QVERIFY(kept(part, typed));
+    QVERIFY(w.htmlChanged());
+    // The prompt's Save writes the body alone too: the close does not go on.
+    f.dialogs->asked.clear();
+    f.dialogs->saveAnswers = {Answer::Save};
+    f.dialogs->saveFiles = {dir.filePath(QStringLiteral("from-the-prompt.html"))};
+    QVERIFY(w.CancelClosing(false));
+    QCOMPARE(f.dialogs->asked, (QStringList{ClosingPrompt, QStringLiteral("save dialog")}));
+    QVERIFY(w.htmlChanged());
+
+    // Turned on again, the save writes it, and then nothing is unsaved.
+    QTest::mouseClick(w.kqToggle1, Qt::LeftButton);
+    QVERIFY(w.kqToggle1->Value());
+    const QString whole = saved();
+    QVERIFY2(whole.contains(typed) && whole.contains(QStringLiteral("body words")), qPrintable(whole));
+    QVERIFY(!w.htmlChanged());
+    f.dialogs->asked.clear();
+    QVERIFY(!w.CancelClosing(false));
+    QVERIFY(f.dialogs->asked.isEmpty());
 }
 
 void TestWindowMainUnsaved::theFailureReportQuitsWithoutAsking() {
