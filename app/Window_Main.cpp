@@ -13,6 +13,7 @@
 #include "Window_About.h"
 #include "ZiziruduColors.h"
 #include "ZiziruduEditor.h"
+#include "ZiziruduEditorCompanionTexts.h"
 #include "ZiziruduEditorFonts.h"
 #include "ZiziruduEditorHistory.h"
 #include "ZiziruduStartupTrace.h"
@@ -272,11 +273,13 @@ void Window_Main::CreateControls() {
         MenuCommandRouter::Register(ZiziruduEditor1, QString::fromLatin1(command), [] { return false; });
     }
     MenuCommandRouter::Register(ZiziruduEditor1, QStringLiteral("EditSelectAll"), [this] {
-        if (ZiziruduEditor1->View() != ZiziruduEditor::Views::Code) {
-            return false;
-        }
-        // Done before the menu's next command: the view's own Copy goes to the page by another road than scripts.
-        ZiziruduEditor1->ExecuteJavaScriptSync(QString::fromLatin1(CodeViewSelectAllScript));
+        // Done before the menu's next command: the view's own Copy goes to the page by another road than scripts. The
+        // body selects all as its keys do, by the library's command: the view's own Select All, sent as the menu
+        // gives the view the keyboard focus back, now and then left the selection as it was.
+        ZiziruduEditor1->ExecuteJavaScriptSync(ZiziruduEditor1->View() == ZiziruduEditor::Views::Code
+                                                   ? QString::fromLatin1(CodeViewSelectAllScript)
+                                                   : ZiziruduEditorCompanionTexts::SelectAllScript() +
+                                                         QStringLiteral(" true;"));
         return true;
     });
     // The view's own undo would bypass the page's editors and their histories: the menu undoes as the keys do.

@@ -1,9 +1,7 @@
 // Fuzz target for the texts that arrive from a page: colour texts, and the entity encoder and tag stripper.
-// Built by the fuzz project (see tools/fuzz.sh) from ZiziruduColors.cpp and ZiziruduHTMLExporter.cpp.
+// Built by the fuzz project (see tools/fuzz.sh) from ZiziruduColors.cpp, ZiziruduHTMLExporter.cpp and the reader.
 #include "ZiziruduColors.h"
 #include "ZiziruduHTMLExporter.h"
-
-#include <QRegularExpression>
 
 #include <cstdlib>
 
@@ -27,9 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ZiziruduHTMLExporter::HTMLEntityEncodeSkipTags(text);
 
-    static const QRegularExpression tag(ZiziruduHTMLExporter::TagPattern());
-    if (tag.match(ZiziruduHTMLExporter::StripTags(text)).hasMatch()) {
+    // Any text escaped for a page reads back as itself, and as the text of a paragraph.
+    const QString escaped = ZiziruduHTMLExporter::Escape(text);
+    if (ZiziruduHTMLExporter::StripTags(escaped) != text ||
+        ZiziruduHTMLExporter::StripTags(QStringLiteral("<p title=\"") + escaped + QStringLiteral("\">") + escaped +
+                                        QStringLiteral("</p>")) != text) {
         std::abort();
     }
+    (void)ZiziruduHTMLExporter::StripTags(text);
     return 0;
 }

@@ -141,16 +141,10 @@ QString escapeAttribute(const QString& value) {
         .replace(u'\r', QLatin1String("&#13;"));
 }
 
-// The text of an element that shows it as written, as a preformatted block of escaped text, so that nothing in it
-// becomes a tag; nothing for the other raw-text elements, whose text is never shown. A textarea's text holds
-// references and loses a line end right after its start tag, as the page's parser reads it.
-QString shownText(const QString& name, QString text) {
-    if (name == QLatin1String("textarea")) {
-        text = ZiziruduHTMLReader::DecodeReferences(text);
-        text.remove(0, text.startsWith(QLatin1String("\r\n")) ? 2 : text.startsWith(u'\r') || text.startsWith(u'\n'));
-    } else if (name != QLatin1String("xmp") && name != QLatin1String("plaintext")) {
-        return QString();
-    }
+// The text of a raw-text element that shows it, as a preformatted block of escaped text, so that nothing in it
+// becomes a tag; nothing for the other raw-text elements, whose text is never shown.
+QString shownText(const QString& name, const QString& raw) {
+    const QString text = ZiziruduHTMLReader::ShownRawText(name, raw);
     if (text.isEmpty()) {
         return QString();
     }
@@ -259,7 +253,7 @@ QString Sanitize(const QString& html) {
 }
 
 QString PlainText(const QString& html) {
-    QString text = ZiziruduHTMLReader::DecodeReferences(ZiziruduHTMLExporter::StripTags(html));
+    QString text = ZiziruduHTMLExporter::StripTags(html);
     text.replace(QChar(0x00A0), QLatin1Char(' '));
     return text;
 }

@@ -1,5 +1,7 @@
 #include "ZiziruduEditorEntry.h"
 
+#include "ZiziruduEditorEntryParts.h"
+
 #include "ZiziruduClipboardHTML.h"
 #include "ZiziruduDesktopControl.h"
 #include "ZiziruduHTMLReader.h"
@@ -93,15 +95,13 @@ QString RefusedLinkMessage() {
 }
 
 QStringList PluginLines() {
-    // In this order: the first opens the page object that the others fill in, and the last makes the plug-in of it.
-    static const char* const files[] = {"entryNodes.js",  "entryElements.js",   "bodyPasses.js",   "linkTargets.js",
-                                        "nestingPass.js", "entryConversion.js", "mediaDialogs.js", "contentEntry.js"};
+    // In the order of the one list of them (richeditor/CMakeLists.txt).
     QStringList schemes;
     for (const QString& scheme : ZiziruduClipboardHTML::RefusedLinkSchemes()) {
         schemes << QLatin1Char('\'') + ZiziruduDesktopControl::EscapeString(scheme) + QLatin1Char('\'');
     }
     QStringList lines;
-    for (const char* file : files) {
+    for (const char* file : PartFiles) {
         QString script = ZiziruduPageTexts::ResourceText(QStringLiteral(":/richeditor/page/") + QLatin1String(file));
         script.replace(QStringLiteral("%REFUSED%"), ZiziruduDesktopControl::EscapeString(RefusedPictureMessage()));
         script.replace(QStringLiteral("/*%LINKSCHEMES%*/"), schemes.join(QLatin1Char(',')));

@@ -2,9 +2,9 @@
 #include "ZiziruduDesktopControl.h"
 
 #include "ZiziruduHTMLExporter.h"
+#include "ZiziruduHTMLReader.h"
 
 #include <QBuffer>
-#include <QRegularExpression>
 
 namespace {
 
@@ -41,20 +41,30 @@ QString ZiziruduDesktopControl::AddJSFile(const QFileInfo& file) {
 
 std::optional<QString> ZiziruduDesktopControl::ParseForIcon(const QString& caption, const QImage& picture, qint64 width,
                                                             qint64 height) {
-    static const QRegularExpression tagPattern(ZiziruduHTMLExporter::TagPattern());
-    QRegularExpressionMatchIterator tags = tagPattern.globalMatch(caption);
-    if (!tags.hasNext()) {
+    // The caption's tags as the page will read them (a ">" in a quoted value stays in its tag).
+    QList<QPair<qsizetype, qsizetype>> tags;
+    for (qsizetype at = 0; (at = caption.indexOf(u'<', at)) >= 0;) {
+        ZiziruduHTMLReader::Tag read;
+        const qsizetype end =
+            ZiziruduHTMLReader::IsTagStart(caption, at) ? ZiziruduHTMLReader::ReadTag(caption, at, read) : -1;
+        if (end < 0) {
+            ++at;
+            continue;
+        }
+        tags.append({at, end});
+        at = end;
+    }
+    if (tags.isEmpty()) {
         // Plain captions stay as they are, not even encoded.
         return caption;
     }
     QString result;
     qsizetype position = 0;
-    while (tags.hasNext()) {
-        const QRegularExpressionMatch match = tags.next();
-        if (match.capturedStart() > position) {
-            result += ZiziruduHTMLExporter::HTMLEntityEncode(caption.mid(position, match.capturedStart() - position));
+    for (const auto& [start, end] : tags) {
+        if (start > position) {
+            result += ZiziruduHTMLExporter::HTMLEntityEncode(caption.mid(position, start - position));
         }
-        const QString tag = match.captured();
+        const QString tag = caption.mid(start, end - start);
         if (tag.startsWith(QLatin1String("<fa"), Qt::CaseInsensitive)) {
             result += QStringLiteral("<i class='") + tag.mid(1, tag.size() - 2) + QStringLiteral("'></i>");
         } else if (tag.compare(QLatin1String("<icon>"), Qt::CaseInsensitive) == 0 && !picture.isNull()) {
@@ -69,7 +79,7 @@ std::optional<QString> ZiziruduDesktopControl::ParseForIcon(const QString& capti
         } else {
             result += tag;
         }
-        position = match.capturedEnd();
+        position = end;
     }
     if (position < caption.size()) {
         result += ZiziruduHTMLExporter::HTMLEntityEncode(caption.mid(position));

@@ -1,7 +1,8 @@
 #include "ZiziruduHTMLExporter.h"
 
+#include "ZiziruduHTMLReader.h"
+
 #include <QHash>
-#include <QRegularExpression>
 
 namespace ZiziruduHTMLExporter {
 
@@ -110,9 +111,49 @@ const Lookup& lookup() {
     return table;
 }
 
-const QRegularExpression& tagExpression() {
-    static const QRegularExpression expression(TagPattern());
-    return expression;
+// A stretch of page text as the page's parser reads it (ZiziruduHTMLReader): text, markup (a tag, a comment or what
+// it takes for one), the text of a raw-text element, or a tag the text ends inside.
+enum class Stretch { Text, Markup, RawText, Unfinished };
+
+// Calls piece(kind, start, end, element) for each stretch of the text in turn; element names the raw-text element
+// whose text a RawText stretch is.
+template <typename Piece> void readStretches(const QString& text, Piece&& piece) {
+    const qsizetype n = text.size();
+    qsizetype textStart = 0;
+    const auto endText = [&](qsizetype at) {
+        if (at > textStart) {
+            piece(Stretch::Text, textStart, at, QString());
+        }
+    };
+    for (qsizetype i = 0; (i = text.indexOf(u'<', i)) >= 0;) {
+        if (const qsizetype end = ZiziruduHTMLReader::CommentEnd(text, i); end >= 0) {
+            endText(i);
+            piece(Stretch::Markup, i, end, QString());
+            i = textStart = end;
+            continue;
+        }
+        if (!ZiziruduHTMLReader::IsTagStart(text, i)) {
+            ++i;
+            continue;
+        }
+        ZiziruduHTMLReader::Tag tag;
+        const qsizetype end = ZiziruduHTMLReader::ReadTag(text, i, tag);
+        endText(i);
+        if (end < 0) {
+            piece(Stretch::Unfinished, i, n, QString());
+            return;
+        }
+        piece(Stretch::Markup, i, end, QString());
+        i = textStart = end;
+        if (!tag.end && ZiziruduHTMLReader::RawTextElements().contains(tag.name)) {
+            const qsizetype rawEnd = ZiziruduHTMLReader::RawTextEnd(text, end, tag.name);
+            i = textStart = rawEnd < 0 ? n : rawEnd;
+            if (i > end) {
+                piece(Stretch::RawText, end, i, tag.name);
+            }
+        }
+    }
+    endText(n);
 }
 
 // The escaped form of the "s" of "</style": its code as a CSS hex escape, which a letter ends.
@@ -155,10 +196,6 @@ EscapedStyle escapedStyleAt(const QString& text, qsizetype at) {
 }
 
 } // namespace
-
-QString TagPattern() {
-    return QStringLiteral("<[^<>]+>");
-}
 
 const QList<EntityPair>& EntityPairs() {
     static const QList<EntityPair> pairs = [] {
@@ -215,33 +252,29 @@ QString HTMLEntityEncode(const QString& text) {
 
 QString HTMLEntityEncodeSkipTags(const QString& text) {
     QString result;
-    qsizetype position = 0;
-    QRegularExpressionMatchIterator tags = tagExpression().globalMatch(text);
-    while (tags.hasNext()) {
-        const QRegularExpressionMatch tag = tags.next();
-        if (tag.capturedStart() > position) {
-            result += HTMLEntityEncode(text.mid(position, tag.capturedStart() - position));
-        }
-        result += tag.captured();
-        position = tag.capturedEnd();
-    }
-    if (position < text.size()) {
-        result += HTMLEntityEncode(text.mid(position));
-    }
+    result.reserve(text.size() + text.size() / 4);
+    readStretches(text, [&](Stretch kind, qsizetype start, qsizetype end, const QString& element) {
+        const QString part = text.mid(start, end - start);
+        // A raw text that the parser reads references in is text too; the others' characters stand as written.
+        const bool escapable = element == QLatin1String("textarea") || element == QLatin1String("title");
+        const bool markup = kind == Stretch::Markup || (kind == Stretch::RawText && !escapable);
+        result += markup ? part : HTMLEntityEncode(part);
+    });
     return result;
 }
 
 QString StripTags(const QString& text) {
-    // Removing a tag can join the text around it into a new tag, so repeat until nothing changes.
-    QString current = text;
-    for (;;) {
-        QString next = current;
-        next.remove(tagExpression());
-        if (next == current) {
-            return next;
+    QString result;
+    result.reserve(text.size());
+    readStretches(text, [&](Stretch kind, qsizetype start, qsizetype end, const QString& element) {
+        const QString part = text.mid(start, end - start);
+        if (kind == Stretch::Text) {
+            result += ZiziruduHTMLReader::DecodeReferences(part);
+        } else if (kind == Stretch::RawText) {
+            result += ZiziruduHTMLReader::ShownRawText(element, part);
         }
-        current = std::move(next);
-    }
+    });
+    return result;
 }
 
 QString Escape(const QString& text) {

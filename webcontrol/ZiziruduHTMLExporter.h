@@ -18,9 +18,13 @@ const QList<EntityPair>& EntityPairs();
 // Named references from the table, " &nbsp;" for every double space and decimal references for every other
 // character above U+007E. A "&" is never touched, so references already in the text pass unchanged.
 QString HTMLEntityEncode(const QString& text);
-// The same for the text between tags; the tags themselves are copied unchanged.
+// The same for the text between tags, read as the page's parser reads it (ZiziruduHTMLReader): tags (a ">" in a
+// quoted value stays in its tag), comments and the text of raw-text elements such as script and style are copied
+// unchanged, and so is a "<" that starts no tag encoded as text. A tag the text ends inside is encoded as text.
 QString HTMLEntityEncodeSkipTags(const QString& text);
-// The text without its tags, removed until none is left; references are not decoded.
+// The text a browser shows of the markup, as plain text: tags and comments go, references are decoded, the text of a
+// raw-text element shows as the page shows it (ZiziruduHTMLReader::ShownRawText), and a tag the text ends inside
+// goes, as the page drops it. Blocks run together.
 QString StripTags(const QString& text);
 
 // Text written into a page as text or inside a quoted attribute value: "&", "<", ">", '"' and "'" as references,
@@ -34,8 +38,5 @@ QString Escape(const QString& text);
 QString StyleElementText(const QString& css);
 // The style sheet that StyleElementText was given, from its result.
 QString StyleElementSource(const QString& text);
-
-// What a tag is, for everything that looks for tags in page text.
-QString TagPattern();
 
 } // namespace ZiziruduHTMLExporter

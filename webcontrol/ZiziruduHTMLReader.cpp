@@ -332,6 +332,16 @@ qsizetype ReadTag(const QString& in, qsizetype p, Tag& tag) {
     }
 }
 
+QString ShownRawText(const QString& name, const QString& text) {
+    if (name == QLatin1String("textarea")) {
+        QString shown = DecodeReferences(text);
+        shown.remove(0,
+                     shown.startsWith(QLatin1String("\r\n")) ? 2 : shown.startsWith(u'\r') || shown.startsWith(u'\n'));
+        return shown;
+    }
+    return name == QLatin1String("xmp") || name == QLatin1String("plaintext") ? text : QString();
+}
+
 qsizetype RawTextEnd(const QString& in, qsizetype p, const QString& name) {
     if (name == QLatin1String("script")) {
         return scriptTextEnd(in, p);

@@ -59,6 +59,10 @@ qsizetype ReadTag(const QString& text, qsizetype at, Tag& tag);
 qsizetype CommentEnd(const QString& text, qsizetype at);
 // The elements (lower-case names) whose content the page's parser reads as text up to their own end tag.
 const QSet<QString>& RawTextElements();
+// The text a browser shows of such an element's text: a textarea's with its references decoded and without a line
+// end right after its start tag, an xmp's and a plaintext's as written; nothing for the others (script, style, a
+// frame's, noscript's and the rest), whose text is never shown.
+QString ShownRawText(const QString& name, const QString& text);
 // Where the text of such an element, from the position on, ends: the start of its end tag, "</" and the name in
 // any letter case followed by a blank, "/" or ">"; -1 when the text ends first, and always for plaintext, which
 // runs to the end. A script's text is read as the parser reads it: inside "<!--" a "<script" start tag holds the

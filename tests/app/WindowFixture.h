@@ -28,8 +28,8 @@ struct WindowFixture {
         window->setDialogs(std::move(scripted));
         window->show();
         window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get()) && WebTest::waitForReady(window->ZiziruduEditor1, 30000) &&
-               WebTest::waitForReady(window->ZiziruduSyntaxEditor_CSS, 30000) && readinessTaken();
+        return QTest::qWaitForWindowActive(window.get()) && WebTest::waitForReady(window->ZiziruduEditor1) &&
+               WebTest::waitForReady(window->ZiziruduSyntaxEditor_CSS) && readinessTaken();
     }
 
     // The window has taken in both editors' readiness: what it queued on their ready signals has run (events posted

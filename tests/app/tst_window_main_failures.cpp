@@ -227,7 +227,7 @@ void TestWindowMainFailures::aStoppedEditorIsReportedAndComesBackWithItsContent(
     QVERIFY(page->contains(QStringLiteral("p { color: teal; }")));
 
     // The editor opens again with that content, and says so once.
-    QVERIFY(WebTest::waitForReady(stopped, 30000));
+    QVERIFY(WebTest::waitForReady(stopped));
     QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(message).isEmpty(); }));
     QCOMPARE(f.dialogs->asked.filter(QStringLiteral("stopped")).size(), 1);
     QVERIFY2(f.dialogs->asked.constFirst().contains(QStringLiteral("was opened again")),
@@ -246,7 +246,7 @@ void TestWindowMainFailures::typingShortlyBeforeTheBodyEditorStopsIsKept() {
     QVERIFY(WebTest::waitUntil([&] { return w.ZiziruduEditor1->HTML().contains(QStringLiteral("Untitled")); }));
     // The body the window opened with is clean and no report of its own replacement is still to come, so that the
     // change seen next is the typing's.
-    QTRY_VERIFY(!w.htmlChanging() && !w.htmlChanged());
+    QVERIFY(WebTest::waitUntil([&] { return !w.htmlChanging() && !w.htmlChanged(); }));
     w.activateWindow();
     w.ZiziruduEditor1->SetFocus();
     // The keys go to the page by another road than scripts: the caret is in place once the page has answered.
@@ -262,10 +262,10 @@ void TestWindowMainFailures::typingShortlyBeforeTheBodyEditorStopsIsKept() {
     QVERIFY(WebTest::waitUntil([&] { return w.htmlChanged(); }));
     // Once the editor has read the body by itself, with nothing saved or read by the window meanwhile, the body
     // editor's renderer ends.
-    QTRY_VERIFY_WITH_TIMEOUT(w.ZiziruduEditor1->KeptHTML().contains(QStringLiteral("hoTyped")), 15000);
+    QVERIFY(WebTest::waitUntil([&] { return w.ZiziruduEditor1->KeptHTML().contains(QStringLiteral("hoTyped")); }));
     QVERIFY(WebTest::killRenderer(w.ZiziruduEditor1));
     QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(QStringLiteral("stopped")).isEmpty(); }));
-    QVERIFY(WebTest::waitForReady(w.ZiziruduEditor1, 30000));
+    QVERIFY(WebTest::waitForReady(w.ZiziruduEditor1));
     QVERIFY2(w.ZiziruduEditor1->HTML().contains(QStringLiteral("Untitled hoTyped")),
              qPrintable(w.ZiziruduEditor1->HTML()));
 
@@ -303,7 +303,7 @@ void TestWindowMainFailures::keysHeldWhenTheBodyEditorStopsLandNowhereElse() {
     QMetaObject::invokeMethod(w.kqButton_Save, "Action");
     QVERIFY(typed);
     QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(QStringLiteral("stopped")).isEmpty(); }));
-    QVERIFY(WebTest::waitForReady(w.ZiziruduEditor1, 30000));
+    QVERIFY(WebTest::waitForReady(w.ZiziruduEditor1));
     QVERIFY(f.reportsIn());
     QCOMPARE(f.dialogs->asked.filter(QStringLiteral("stopped")).size(), 1);
     const QString body = w.ZiziruduEditor1->HTML();
@@ -562,10 +562,10 @@ void TestWindowMainFailures::editsAreUnsavedAfterTheirEditorStopped() {
         QCOMPARE(f.dialogs->asked.filter(QStringLiteral("prompt: ")),
                  QStringList{QStringLiteral("prompt: Do you want to save changes to this document before closing "
                                             "Lumivra?")});
-        QVERIFY(WebTest::waitForReady(stopped, 30000));
+        QVERIFY(WebTest::waitForReady(stopped));
     }
     // The page opened again shows the visual view: what the code view locked is usable again.
-    QTRY_VERIFY(w.kqButton_Open->isEnabled() && w.kqButton_Tab_Page->isEnabled());
+    QVERIFY(WebTest::waitUntil([&] { return w.kqButton_Open->isEnabled() && w.kqButton_Tab_Page->isEnabled(); }));
 }
 
 void TestWindowMainFailures::aSavedBodyIsNoChangeAfterItsEditorStopped() {
@@ -581,7 +581,7 @@ void TestWindowMainFailures::aSavedBodyIsNoChangeAfterItsEditorStopped() {
 
     QVERIFY(WebTest::killRenderer(body));
     QVERIFY(WebTest::waitUntil([&] { return !body->isReady(); }));
-    QVERIFY(WebTest::waitForReady(body, 30000));
+    QVERIFY(WebTest::waitForReady(body));
     QVERIFY(WebTest::waitUntil([&] { return !f.dialogs->asked.filter(QStringLiteral("was opened again")).isEmpty(); }));
     // The page opened again holds what the file holds: closing asks nothing.
     QVERIFY(body->HTML().contains(QStringLiteral("and saved")));

@@ -17,11 +17,14 @@ class QWidget;
 
 namespace WebTest {
 
-// Waits for the control to finish its handshake; false after timeoutMs.
-bool waitForReady(ZiziruduDesktopControl* control, int timeoutMs = 20000);
+// Waits for the control to finish its handshake; false after timeoutMs (the bound of waitUntil, which holds on a busy
+// machine, for a page opened again after its renderer ended as well).
+bool waitForReady(ZiziruduDesktopControl* control, int timeoutMs = 60000);
 
-// Processes events until the predicate holds; false after timeoutMs.
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
+// Processes events until the predicate holds; false after timeoutMs. What a test waits for comes at once on an idle
+// machine, but a page opened again after its renderer ended, or a command over a large body, takes tens of seconds
+// on a machine loaded four to five times over: the bound holds there, and only a test that fails waits it out.
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 60000);
 
 // Runs the event loop until everything queued before the call has run (zero-time timers included): queued calls run
 // in the order queued. For checks that a queued reaction did not happen.

@@ -33,6 +33,8 @@ private slots:
     void selectAllDeselectAllAndDelete();
     void replaceSelectionWithText();
     void copyThenPasteKeepsFormattingAndCopyChangesNothing();
+    void copiedTextReadsAsThePageShowsIt_data();
+    void copiedTextReadsAsThePageShowsIt();
     void pasteOfHTMLWithScriptsRunsNothing();
     void pasteOfTextStaysText();
 
@@ -160,6 +162,30 @@ void TestCompanionsInPage::copyThenPasteKeepsFormattingAndCopyChangesNothing() {
     mSelection->Paste();
     QVERIFY(WebTest::waitUntil([&] { return contents().count(QLatin1String("<strong>bold</strong>")) == 2; }));
     QCOMPARE(contents().count(QLatin1String("<em>it &amp; more</em>")), 2);
+}
+
+void TestCompanionsInPage::copiedTextReadsAsThePageShowsIt_data() {
+    QTest::addColumn<QString>("body");
+    QTest::newRow("a > in a link's address and title")
+        << "<p>see <a href=\"https://example.test/?a>b\" title=\"1 > 0\">the link</a> after</p>";
+    QTest::newRow("markup written as text")
+        << "<p>&lt;b&gt;x&lt;/b&gt; 1 &lt; 2 &amp;&amp; 3 &gt; 2 &lt;!-- no --&gt;</p>";
+    QTest::newRow("a < and > around a tag") << "<p>a&lt;<strong>b</strong>&gt;c</p>";
+}
+
+// The plain text the host's copy puts beside the body's HTML is what the page itself reads in the selection.
+void TestCompanionsInPage::copiedTextReadsAsThePageShowsIt() {
+    QFETCH(QString, body);
+    setContents(body);
+    ask(QStringLiteral("var range = document.createRange(); range.selectNodeContents("
+                       "document.querySelector('.sun-editor-editable').firstElementChild);"
+                       " window.getSelection().removeAllRanges(); window.getSelection().addRange(range); true"));
+    const QString shown = ask(QStringLiteral("window.getSelection().toString()")).toString();
+    QVERIFY(!shown.isEmpty());
+    mSelection->Copy();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data && data->hasHtml());
+    QCOMPARE(data->text(), QString(shown).replace(QChar(0x00A0), QLatin1Char(' ')));
 }
 
 void TestCompanionsInPage::pasteOfHTMLWithScriptsRunsNothing() {

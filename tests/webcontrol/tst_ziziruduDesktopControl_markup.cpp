@@ -233,8 +233,12 @@ void TestMarkup::parseForIcon_data() {
                                                       << "<b>x</b>y";
     QTest::newRow("adjacent tags") << "<fa a><fa b>"
                                    << "<i class='fa a'></i><i class='fa b'></i>";
-    QTest::newRow("< before another < is text") << "a<b</p>"
-                                                << "a&lt;b</p>";
+    // As the page reads them: a "<" before a letter starts a tag whatever follows, a ">" in a quoted value stays in
+    // its tag.
+    QTest::newRow("< before a letter starts a tag") << "a<b</p>"
+                                                    << "a<b</p>";
+    QTest::newRow("a > in a quoted value") << "<b title=\"a>b\">é</b>"
+                                           << "<b title=\"a>b\">&eacute;</b>";
 }
 
 void TestMarkup::parseForIcon() {

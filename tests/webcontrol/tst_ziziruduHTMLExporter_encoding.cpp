@@ -175,10 +175,21 @@ void TestHTMLExporter::skipTags_data() {
     QTest::newRow("no tags encodes the whole text") << u("a < é  b") << "a &lt; &eacute; &nbsp;b";
     QTest::newRow("tags copied with quotes, non-ASCII and line breaks inside")
         << u("é<a title=\"ü'\nx\">é</a>é") << u("&eacute;<a title=\"ü'\nx\">&eacute;</a>&eacute;");
-    QTest::newRow("a second < before any > starts no tag") << "a<b</p>"
-                                                           << "a&lt;b</p>";
-    QTest::newRow("tag with spaces inside") << "x < y z > w"
-                                            << "x < y z > w";
+    // Where the page's parser reads otherwise than a pattern of "<", no "<" or ">", then ">" did.
+    QTest::newRow("a < before a letter starts a tag, whatever follows") << "a<b</p>"
+                                                                        << "a<b</p>";
+    QTest::newRow("a < before a blank is text") << "x < y z > w"
+                                                << "x &lt; y z &gt; w";
+    QTest::newRow("a > in a quoted value stays in its tag")
+        << u("<a title=\"1 > 0\">é</a>") << "<a title=\"1 > 0\">&eacute;</a>";
+    QTest::newRow("a comment is copied, a tag in it too")
+        << u("é<!-- <b> é > -->é") << u("&eacute;<!-- <b> é > -->&eacute;");
+    QTest::newRow("a style sheet and a script are copied as written")
+        << u("<style>p > b { content: 'é  x' }</style><script>if (a<b && c>d) f('é');</script>é")
+        << u("<style>p > b { content: 'é  x' }</style><script>if (a<b && c>d) f('é');</script>&eacute;");
+    QTest::newRow("a text area's text is text")
+        << u("<textarea><b>é</textarea>") << "<textarea>&lt;b&gt;&eacute;</textarea>";
+    QTest::newRow("a tag the text ends inside is text") << u("é<b title=\"x") << "&eacute;&lt;b title=&quot;x";
     QTest::newRow("one character after the last tag") << u("<b>x</b>é") << "<b>x</b>&eacute;";
     QTest::newRow("adjacent tags") << "<p></p>"
                                    << "<p></p>";
@@ -201,16 +212,36 @@ void TestHTMLExporter::stripTags_data() {
                            << "";
     QTest::newRow("paragraph") << "<p>Hello <b>world</b></p>"
                                << "Hello world";
-    QTest::newRow("spaces around a spaced tag stay") << "x < y z > w"
-                                                     << "x  w";
+    // Each row reads as a browser shows the markup; the pattern of "<", no "<" or ">", then ">" read each otherwise.
+    QTest::newRow("a < before a blank is text") << "x < y z > w"
+                                                << "x < y z > w";
+    QTest::newRow("a < before a digit is text") << "1 <2 and 3> 4"
+                                                << "1 <2 and 3> 4";
     QTest::newRow("< with no later >") << "1 < 2"
                                        << "1 < 2";
     QTest::newRow("> with no earlier <") << "2 > 1"
                                          << "2 > 1";
-    QTest::newRow("references are not decoded") << "<i>&amp;&lt;</i>"
-                                                << "&amp;&lt;";
-    QTest::newRow("tag joined by a removal is removed too") << "<a<b>c>d"
-                                                            << "d";
+    QTest::newRow("a > in a quoted value stays in its tag") << "<a title=\"1 > 0\" href='x>y'>link</a>"
+                                                            << "link";
+    QTest::newRow("a comment goes whole, a > and a tag in it too") << "a<!-- <b>x</b> > -->b"
+                                                                   << "ab";
+    QTest::newRow("an unclosed comment runs to the end") << "a<!-- b <p>c</p>"
+                                                         << "a";
+    QTest::newRow("a script's text is not shown") << "<script>if (a<b && c>d) f('<p>x</p>');</script>t"
+                                                  << "t";
+    QTest::newRow("a style sheet is not shown") << "<style>p > b { color: red }</style>t"
+                                                << "t";
+    QTest::newRow("a text area shows its text, tags as text") << "<textarea>\n<b>x</b> &amp;</textarea>t"
+                                                              << "<b>x</b> &t";
+    QTest::newRow("an xmp shows its text as written") << "<xmp><b>&amp;</b></xmp>"
+                                                      << "<b>&amp;</b>";
+    QTest::newRow("a tag named with a <") << "<a<b>c>d"
+                                          << "c>d";
+    QTest::newRow("a tag the text ends inside goes") << "a<b title=\"x>y"
+                                                     << "a";
+    QTest::newRow("references are decoded") << "<i>&amp;&lt;b&gt;&#233;</i>" << u("&<b>é");
+    QTest::newRow("text joined around a tag stays text") << "&lt;<b></b>p>"
+                                                         << "<p>";
     QTest::newRow("tag across lines") << "a<span\nclass='x'>b</span>"
                                       << "ab";
 }
