@@ -38,6 +38,9 @@ const QString NamedCodeLast = QStringLiteral("<p>Before</p><pre id=\"listing\" c
 // A highlighted code block, its last line ending inside a span of the highlighter's.
 const QString SpanCodeLast = QStringLiteral("<p>Before</p><pre>code <span class=\"n\">line</span></pre>");
 const QString NestedSpanCodeLast = QStringLiteral("<p>Before</p><pre>code <span class=\"n\">li<b>ne</b></span></pre>");
+// A highlighted listing as generators write it: its last line end inside a span inside <code>.
+const QString ListingCodeFirst =
+    QStringLiteral("<pre><code>code <span class=\"n\">line\n</span></code></pre><p>Next</p>");
 const QString LinkedPicture =
     QStringLiteral("<p><a href=\"https://example.org/\"><img src=\"https://example.org/a.png\" "
                    "alt=\"pic\"></a></p><p>Next</p>");
@@ -566,6 +569,7 @@ void TestWindowMainGestures::addRows(Part part) {
         {"code block last, Down from its end", CodeLast, "click end of pre; key Down; type After", "code lineAfter", "p pre"},
         {"code block last, Enter twice at its end", CodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p"},
         {"code block highlighted, last, Enter twice at the end of its span", SpanCodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p", "line</span><br></pre><p>After"},
+        {"code block highlighted, first, Enter twice at the end of its last line, in a span in <code>", ListingCodeFirst, "click end of pre; key Enter; key Enter; type After", "code line|After|Next", "pre p p", "line</span></code><br></pre><p>After|Next"},
         {"code block highlighted, last, Enter twice at the end of bold type in its span", NestedSpanCodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p", "ne</strong></span><br></pre><p>After"},
         {"code block with an id last, Enter twice at its end", NamedCodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p"},
         {"code block with an id, Enter in a line", NamedCodeLast, "click end of pre; key End; key Enter; type second", "code line|second", "p pre"},
