@@ -43,6 +43,28 @@
       state.prev = node;
     }
   };
+  // The library's removal of a selection takes out the line it empties and puts the caret in the block beside it:
+  // into a table, quotation or list before it, whose first words a block placed there then replaced, or which took
+  // the block in. A line emptied from its start is kept, empty, for what goes in, which takes the line's place; where
+  // the selection ended in a line that stays, the caret is there, and the emptied line goes. False where the
+  // selection starts elsewhere, left to the library.
+  var removedKeepingLine = function() {
+    var selection = core.getSelection();
+    var range = selection.rangeCount ? selection.getRangeAt(0) : null;
+    var start = range && !range.collapsed && area().contains(range.startContainer) ?
+      util.getFormatElement(range.startContainer, null) : null;
+    if (!start || start === area() || util.isFreeFormatElement(start) || !editorContent.atEdge(start, range, true)) {
+      return false;
+    }
+    var kept = start.insertBefore(util.createElement('BR'), start.firstChild);
+    core.removeNode();
+    if (kept.parentNode === start && !emptyLine(start)) {
+      util.removeItem(kept);
+    } else if (kept.parentNode === start && !start.contains(core.getRange().startContainer)) {
+      util.removeItem(start);
+    }
+    return true;
+  };
   var insertAtOnce = function(html) {
     var fragment = document.createRange().createContextualFragment(html);
     var lines = fragment.childNodes.length > 2;
@@ -64,7 +86,9 @@
       return false;
     }
     if (!range.collapsed) {
-      core.removeNode();
+      if (!removedKeepingLine()) {
+        core.removeNode();
+      }
       range = core.getRange();
       container = range.startContainer;
     }
@@ -187,6 +211,9 @@
     // (After a table the library keeps a line for the caret on purpose.)
     var block = !afterNode && oNode && !util.isComponent(oNode) &&
       (util.isFormatElement(oNode) || util.isRangeFormatElement(oNode));
+    if (block && !this.getSelection().isCollapsed) {
+      removedKeepingLine();
+    }
     var line = block ? util.getFormatElement(this.getSelectionNode(), null) : null;
     var lineNext = line ? line.nextSibling : null;
     // Placed at an empty line, it takes the line's place, as a paragraph placed there does.

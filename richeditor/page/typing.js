@@ -344,7 +344,10 @@
   // Enter at the end of a code block whose last line ends inside an inline element (a highlighter's span) makes
   // its new line after that element, as at the end of a plain code block: the library put the line breaks inside
   // the element, where it does not see the block's empty last line, so Enter twice added a line break again and left
-  // an empty line in the block instead of leaving it.
+  // an empty line in the block instead of leaving it. A line break that ends the block's last line (its source's
+  // last line end, in the element or after it) shows no line of its own: it goes first, as the block then shows
+  // the same, and the new line is made as after a last line without one (Enter made it in the element, before it,
+  // and Enter twice left the caret in the block).
   var endOfBlockIn = null;
   document.addEventListener('keydown', function(e) {
     endOfBlockIn = null;
@@ -355,17 +358,29 @@
     }
     var node = selection.anchorNode;
     var block = util.getFreeFormatElement(node, null);
+    if (!block || node === block || util.isClosureFreeFormatElement(block)) {
+      return;
+    }
+    var lineEnd = block.lastChild;
+    while (lineEnd && lineEnd.nodeType === 1 && !util.isBreak(lineEnd) && lineEnd.lastChild) {
+      lineEnd = lineEnd.lastChild;
+    }
+    lineEnd = util.isBreak(lineEnd) && !util.isBreak(lineEnd.previousSibling) ? lineEnd : null;
     var length = node.nodeType === 3 ? node.length : node.childNodes.length;
-    if (!block || node === block || util.isClosureFreeFormatElement(block) || selection.anchorOffset < length) {
+    if (selection.anchorOffset < length && !(lineEnd && node.childNodes[selection.anchorOffset] === lineEnd)) {
       return;
     }
     var top = node;
     for (; top.parentNode !== block; top = top.parentNode) {
-      if (top.nextSibling) {
+      if (top.nextSibling && top.nextSibling !== lineEnd) {
         return;
       }
     }
-    if (top.nodeType === 1 && !top.nextSibling && (util.isTextStyleElement(top) || util.isAnchor(top))) {
+    if (top.nodeType === 1 && (!top.nextSibling || top.nextSibling === lineEnd) &&
+        (util.isTextStyleElement(top) || util.isAnchor(top))) {
+      if (lineEnd) {
+        util.removeItem(lineEnd);
+      }
       endOfBlockIn = top;
     }
   }, true);

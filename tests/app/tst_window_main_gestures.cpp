@@ -38,6 +38,9 @@ const QString NamedCodeLast = QStringLiteral("<p>Before</p><pre id=\"listing\" c
 // A highlighted code block, its last line ending inside a span of the highlighter's.
 const QString SpanCodeLast = QStringLiteral("<p>Before</p><pre>code <span class=\"n\">line</span></pre>");
 const QString NestedSpanCodeLast = QStringLiteral("<p>Before</p><pre>code <span class=\"n\">li<b>ne</b></span></pre>");
+// A highlighted listing as generators write it: its last line end inside a span inside <code>.
+const QString ListingCodeFirst =
+    QStringLiteral("<pre><code>code <span class=\"n\">line\n</span></code></pre><p>Next</p>");
 const QString LinkedPicture =
     QStringLiteral("<p><a href=\"https://example.org/\"><img src=\"https://example.org/a.png\" "
                    "alt=\"pic\"></a></p><p>Next</p>");
@@ -564,12 +567,16 @@ void TestWindowMainGestures::addRows(Part part) {
         {"table last, End in the last cell", TableLast, "click end of tr:last-child td:first-child; key End; type Tail", "a2Tail", "p table"},
         {"table last, click below it", TableLast, "click below; type After", "After", "p table p"},
         {"table last, Down then Ctrl+V", TableLast, "clip <p>Pasted</p>; click end of tr:last-child td:last-child; key Down; key Ctrl+V; type More", "Before|PastedMore", "p table p"},
+        {"table, paragraphs pasted over the line after it", TableBetween, "clip <p>Pasted</p><p>again</p><p>more</p>; click end of p:last-child; key Shift+Home; key Ctrl+V", "a1|b2|Pasted|more|!Below", "p table p p p", "b2|</table><p>Pasted</p><p>again</p><p>more</p>"},
+        {"table, a paragraph pasted by the Edit menu over the line after it, triple-clicked", TableBetween, "clip <p>Pasted</p>; triple-click end of p:last-child; menu EditPaste", "a1|b2|Pasted|!Below", "p table p", "b2|</table><p>Pasted</p>"},
         {"table, Enter in a cell", TableBetween, "click end of tr:first-child td:first-child; key Enter; type Next", "Next", "p table p"},
         {"table, Backspace at the start of the line below", TableBetween, "click end of p:last-child; key Home; key Backspace; type X", "XBelow|b2", "p table p"},
         {"table, Delete at the end of the line above", TableBetween, "click end of p:first-child; key Delete; type X", "BeforeX|a1", "p table p"},
+        {"list, a heading pasted over the line after it", ListFirst, "clip <h2>Pasted</h2>; click end of p; key Shift+Home; key Ctrl+V", "one|two|Pasted|!after para", "ul h2", "two</li></ul><h2>Pasted</h2>"},
         {"code block last, Down from its end", CodeLast, "click end of pre; key Down; type After", "code lineAfter", "p pre"},
         {"code block last, Enter twice at its end", CodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p"},
         {"code block highlighted, last, Enter twice at the end of its span", SpanCodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p", "line</span><br></pre><p>After"},
+        {"code block highlighted, first, Enter twice at the end of its last line, in a span in <code>", ListingCodeFirst, "click end of pre; key Enter; key Enter; type After", "code line|After|Next", "pre p p", "line</span></code><br></pre><p>After|Next"},
         {"code block highlighted, last, Enter twice at the end of bold type in its span", NestedSpanCodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p", "ne</strong></span><br></pre><p>After"},
         {"code block with an id last, Enter twice at its end", NamedCodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p"},
         {"code block with an id, Enter in a line", NamedCodeLast, "click end of pre; key End; key Enter; type second", "code line|second", "p pre"},
@@ -624,6 +631,7 @@ void TestWindowMainGestures::addRows(Part part) {
         {"inserted videos, one at the end of each line", TwoLines, "click end of p:first-child; click button video; type https://example.org/a.mp4; key Enter; click end of p:last-child; click button video; type https://example.org/b.mp4; key Enter", "First line|Second line", "p div p p div p", "First line|a.mp4|Second line|b.mp4"},
         {"inserted video after one the page came with", VideoBetween, "click end of p:last-child; click button video; type https://example.org/b.mp4; key Enter; type two", "First line|Second line|two", "p div p div p", "First line|a.mp4|Second line|b.mp4|two"},
         {"inserted sound, typing on", EmptyBody, "click end of p; type one ; click button audio; type https://example.org/s.mp3; key Enter; type two", "one|two", "p div p", "one|s.mp3|two"},
+        {"rule first, a paragraph pasted over the line after it", RuleFirst, "clip <p>Pasted</p>; click end of p; key Shift+Home; key Ctrl+V", "Pasted|!After para", "hr p", "<hr><p>Pasted</p>"},
         {"rule, dotted from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule dotted", "First line|Second line", "p hr p p", "First line|<hr|Second line", "dotted 1px"},
         {"rule, dashed from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule dashed", "First line|Second line", "p hr p p", "First line|<hr|Second line", "dashed 1px"},
         {"rule, solid from the toolbar", TwoLines, "click end of p:first-child; click button horizontalRule; click button horizontalRule solid", "First line|Second line", "p hr p p", "First line|<hr|Second line", "solid 1px"},
