@@ -301,7 +301,7 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   Alt+E LETTER           the Edit menu opened from the keys and its item of that underlined letter chosen (C for
 //                          Copy, T for Cut, ...), the keys handed to the window as the system hands them
 //   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Left, Right, Escape,
-//                          Shift+Down, Shift+Home, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A,
+//                          Shift+Down, Shift+Up, Shift+Home, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A,
 //                          Ctrl+B, Tab
 //   type TEXT              typing, capitals with Shift held as a person holds it
 //   drag PLACE to PLACE    the left button pressed at one place, moved and released at the other
@@ -370,6 +370,7 @@ void TestWindowMainGestures::step(const QString& gesture) {
             {QStringLiteral("Escape"), {Qt::Key_Escape, {}}},
             {QStringLiteral("Shift+Down"), {Qt::Key_Down, Qt::ShiftModifier}},
             {QStringLiteral("Shift+Home"), {Qt::Key_Home, Qt::ShiftModifier}},
+            {QStringLiteral("Shift+Up"), {Qt::Key_Up, Qt::ShiftModifier}},
             {QStringLiteral("Ctrl+End"), {Qt::Key_End, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+Z"), {Qt::Key_Z, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+Y"), {Qt::Key_Y, Qt::ControlModifier}},
@@ -585,6 +586,7 @@ void TestWindowMainGestures::addRows(Part part) {
         {"cells selected, dragged across a row, Delete and one undo", TableBetween, "drag end of tr:first-child td:first-child to end of tr:first-child td:last-child; key Delete; key Ctrl+Z", "a1|b1|a2|b2", "p table p"},
         {"cells selected, dragged across a row, Delete, undone and redone", TableBetween, "drag end of tr:first-child td:first-child to end of tr:first-child td:last-child; key Delete; key Ctrl+Z; key Ctrl+Y", "!a1|!b1|a2|b2", "p table p"},
         {"cells selected, dragged across and typing", TableBetween, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; type New", "Before|New|!a1|!b1|!a2|!b2|Below", "p table p", "New|<td><div><br></div></td>|Below"},
+        {"cells selected, from the line below by Shift+Up and cut", TableBetween, "click end of p:last-child; key Home; key Shift+Up; key Ctrl+X", "a1|b1|a2|!b2|Below", "p table p", "<td><div><br></div></td></tr></tbody></table><p>Below</p>"},
         {"cells selected, Backspace after a click in one", TableBetween, "click end of tr:first-child td:first-child; key Backspace; type X", "aX|b1", "p table p"},
         {"cells, Ctrl+V", TableLast, "clip <b>Bold</b>; click end of tr:first-child td:first-child; key Ctrl+V", "a1Bold", "p table"},
         {"heading with an id, Enter at its end", NamedHeading, "click end of h2; key End; key Enter; type Line", "Heading|Line|Text", "h2 p p"},
