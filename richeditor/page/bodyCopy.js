@@ -248,6 +248,17 @@ window.bodyCopy = (function() {
       cell.appendChild(line);
     }
   };
+  // Closed disclosures wholly in the range go whole: the engine deletes only what shows, and left what they hide,
+  // in disclosures of their own (after all of a body that a closed disclosure ends was deleted, a paste of the body
+  // stood before them).
+  var hiddenTakenOut = function(range) {
+    Array.prototype.forEach.call(area().querySelectorAll('details:not([open])'), function(details) {
+      if (area().contains(details) && range.intersectsNode(details) && atEdge(details, range, true) &&
+          atEdge(details, range, false, true)) {
+        util.removeItem(details);
+      }
+    });
+  };
   // As the engine's own cut removes what it copied: lines the selection crosses are joined. Cells selected across a
   // table stay in it, emptied, as one step to undo, with the caret in the first of them (where the next key lands)
   // and their selection ended. A selection across a cell's edge is removed a piece at a time, last first, and the
@@ -283,6 +294,9 @@ window.bodyCopy = (function() {
       return;
     }
     if (!cells) {
+      if (selection.rangeCount) {
+        hiddenTakenOut(selection.getRangeAt(0));
+      }
       document.execCommand('delete');
       return;
     }
@@ -355,6 +369,7 @@ window.bodyCopy = (function() {
   return {
     selectedCells: selectedCells,
     acrossCells: acrossCells,
+    hiddenTakenOut: hiddenTakenOut,
     removeAsCut: removeAsCut
   };
 })();

@@ -143,6 +143,7 @@
       return;
     }
     if (!selection.isCollapsed) {
+      bodyCopy.hiddenTakenOut(range);
       if (wholeAtEdges(range)) {
         selection.removeAllRanges();
         selection.addRange(range);

@@ -103,6 +103,8 @@ const QString TwoLists =
 const QString FourLines = QStringLiteral("<p>a one</p><p>b two</p><p>c three</p><p>d four</p>");
 const QString ListFirst = QStringLiteral("<ul><li>one</li><li>two</li></ul><p>after para</p>");
 const QString CodeFirst = QStringLiteral("<pre>code line</pre><p>after para</p>");
+// A closed disclosure last: what it hides shows nowhere, and the engine's delete leaves it.
+const QString DisclosureLast = QStringLiteral("<p>top</p><details><summary>S1</summary><div>D1</div></details>");
 const QString QuotationFirst = QStringLiteral("<blockquote><p>quoted</p></blockquote><p>after para</p>");
 
 // A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
@@ -650,6 +652,7 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, Ctrl+A with a picture first and Backspace", PictureFirst, "click end of p; key Ctrl+A; key Backspace; type New", "New|!text", "p"},
         {"copied, the whole body with a picture last", PictureLast, "click end of p; key Ctrl+A; key Ctrl+C", "text", "p div"},
         {"selection, Ctrl+A with a picture last and typing", PictureLast, "click end of p; key Ctrl+A; type New", "New|!text", "p"},
+        {"whole body, Ctrl+A with a closed disclosure last, cut and pasted back", DisclosureLast, "click end of p; key Ctrl+A; key Ctrl+X; key Ctrl+V", "top|S1|D1", "p details", "<p>top</p><details><summary>S1</summary><div>D1</div></details>"},
         {"whole body, Ctrl+A with a table first and Delete", TableFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!a1|!after", "p", "<p>New</p>"},
         {"whole body, Ctrl+A with a table first and typing", TableFirst, "click end of p; key Ctrl+A; type New", "New|!a1|!after", "p", "<p>New</p>"},
         {"whole body, Ctrl+A with a list first and Delete", ListFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!one|!after", "ul"},
