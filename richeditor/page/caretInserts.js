@@ -231,9 +231,12 @@
         !area().contains(selection.getRangeAt(0).commonAncestorContainer)) {
       return insertHTML.apply(this, arguments);
     }
-    // What deleting the whole body leaves takes what goes in as a new body does (see the content entry).
+    // What deleting the whole body leaves takes what goes in as a new body does (see the content entry), and so does
+    // all of the body selected: a paste over it leaves what Delete leaves, plus what is pasted (it went into a
+    // quotation or code block that was the whole body).
     var root = area();
-    if (core.plugins.contentEntry.emptiedBody(core)) {
+    var range = selection.getRangeAt(0);
+    if (core.plugins.contentEntry.emptiedBody(core) || !range.collapsed && editorContent.holdsAllSeen(range)) {
       root.innerHTML = '<' + core.options.defaultTag + '><br></' + core.options.defaultTag + '>';
       var empty = document.createRange();
       empty.setStart(root.firstChild, 0);
