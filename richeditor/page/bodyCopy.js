@@ -155,23 +155,153 @@ window.bodyCopy = (function() {
       text: text.map(function(row) { return row.join('\t'); }).join('\n')
     };
   };
+  // The first (or, atEnd, the last) place for a caret inside an element, beside its first (or last) leaf.
+  var leafEdge = function(element, atEnd) {
+    var leaf = element;
+    while (leaf.firstChild && !util.isComponent(leaf)) {
+      leaf = atEnd ? leaf.lastChild : leaf.firstChild;
+    }
+    if (leaf.nodeType === 3) {
+      return [leaf, atEnd ? leaf.length : 0];
+    }
+    var index = Array.prototype.indexOf.call(leaf.parentNode.childNodes, leaf);
+    return [leaf.parentNode, atEnd ? index + 1 : index];
+  };
+  // The node after (or before) a node, outside it, within the body, past blanks between blocks; null at the body's
+  // edge.
+  var beside = function(node, before) {
+    var root = area();
+    var next = function(at) {
+      return before ? at.previousSibling : at.nextSibling;
+    };
+    for (; node && node !== root; node = node.parentNode) {
+      var sibling = next(node);
+      while (sibling && sibling.nodeType !== 1 && !/[^\s]/.test(sibling.textContent)) {
+        sibling = next(sibling);
+      }
+      if (sibling) {
+        return sibling;
+      }
+    }
+    return null;
+  };
+  var cellOf = function(node) {
+    return util.getParentElement(node, util.isCell);
+  };
+  // A selection whose ends stand in two cells, or in a cell and outside its table (Shift+arrows across a cell's
+  // edge), in pieces that each stay in one cell or between the tables it ends in, in order: the engine's delete
+  // of the whole joined the lines and cells it crossed (a line after a table went into its last cell, a cell lost its
+  // line). Null for a selection in one cell or none.
+  var acrossCells = function(range) {
+    var startCell = cellOf(range.startContainer);
+    var endCell = cellOf(range.endContainer);
+    if (startCell === endCell) {
+      return null;
+    }
+    var pieces = [];
+    var piece = function(from, to) {
+      var part = document.createRange();
+      part.setStart(from[0], from[1]);
+      part.setEnd(to[0], to[1]);
+      if (!part.collapsed && !emptyLine(part.cloneContents())) {
+        pieces.push(part);
+      }
+    };
+    var ends = [range.startContainer, range.startOffset, range.endContainer, range.endOffset];
+    var inCells = function(table) {
+      Array.prototype.forEach.call(table.querySelectorAll('td, th'), function(cell) {
+        if (cellOf(cell.parentNode) || !range.intersectsNode(cell)) {
+          return;
+        }
+        var whole = document.createRange();
+        whole.selectNodeContents(cell);
+        var from = range.compareBoundaryPoints(Range.START_TO_START, whole) > 0 ? ends.slice(0, 2) : leafEdge(cell);
+        var to = range.compareBoundaryPoints(Range.END_TO_END, whole) < 0 ? ends.slice(2) : leafEdge(cell, true);
+        piece(from, to);
+      });
+    };
+    var startTable = startCell && util.getParentElement(startCell, 'TABLE');
+    var endTable = endCell && util.getParentElement(endCell, 'TABLE');
+    if (startTable) {
+      inCells(startTable);
+    }
+    var after = startTable ? beside(startTable, false) : null;
+    var before = endTable ? beside(endTable, true) : null;
+    if (startTable !== endTable && (!startTable || after) && (!endTable || before)) {
+      piece(after ? leafEdge(after) : ends.slice(0, 2), before ? leafEdge(before, true) : ends.slice(2));
+    }
+    if (endTable && endTable !== startTable) {
+      inCells(endTable);
+    }
+    return pieces;
+  };
+  // A cell's first line, and a cell emptied to an empty line of that kind (or a line break where it had none).
+  var lineOf = function(cell) {
+    var line = cell.firstElementChild;
+    return line && util.isFormatElement(line) ? line : null;
+  };
+  var emptyCell = function(cell, line) {
+    line = line ? line.cloneNode(false) : null;
+    cell.innerHTML = '<br>';
+    if (line) {
+      line.appendChild(cell.firstChild);
+      cell.appendChild(line);
+    }
+  };
+  // Closed disclosures wholly in the range go whole: the engine deletes only what shows, and left what they hide,
+  // in disclosures of their own (after all of a body that a closed disclosure ends was deleted, a paste of the body
+  // stood before them).
+  var hiddenTakenOut = function(range) {
+    Array.prototype.forEach.call(area().querySelectorAll('details:not([open])'), function(details) {
+      if (area().contains(details) && range.intersectsNode(details) && atEdge(details, range, true) &&
+          atEdge(details, range, false, true)) {
+        util.removeItem(details);
+      }
+    });
+  };
   // As the engine's own cut removes what it copied: lines the selection crosses are joined. Cells selected across a
   // table stay in it, emptied, as one step to undo, with the caret in the first of them (where the next key lands)
-  // and their selection ended.
+  // and their selection ended. A selection across a cell's edge is removed a piece at a time, last first, and the
+  // caret stays where it started.
   var removeAsCut = function() {
     var cells = selectedCells();
+    var selection = window.getSelection();
+    var pieces = !cells && selection.rangeCount ? acrossCells(selection.getRangeAt(0)) : null;
+    if (pieces) {
+      var start = selection.getRangeAt(0).cloneRange();
+      start.collapse(true);
+      for (var i = pieces.length - 1; i >= 0; i--) {
+        // A cell's words all selected empty it as a cut of selected cells does (the engine's delete took a table
+        // of one cell whole, and the line of a cell).
+        var cell = cellOf(pieces[i].startContainer);
+        if (cell && cell.contains(pieces[i].endContainer) && atEdge(cell, pieces[i], true) &&
+            atEdge(cell, pieces[i], false, true)) {
+          emptyCell(cell, lineOf(cell));
+          var line = cell.firstChild;
+          core.setRange(line, 0, line, 0);
+        } else {
+          selection.removeAllRanges();
+          selection.addRange(pieces[i]);
+          document.execCommand('delete');
+        }
+      }
+      if (!pieces.length) {
+        selection.removeAllRanges();
+        selection.addRange(start);
+      }
+      core._editorRange();
+      core.history.push(false);
+      return;
+    }
     if (!cells) {
+      if (selection.rangeCount) {
+        hiddenTakenOut(selection.getRangeAt(0));
+      }
       document.execCommand('delete');
       return;
     }
     Array.prototype.forEach.call(cells, function(cell) {
-      var line = cell.firstElementChild;
-      line = line && util.isFormatElement(line) ? line.cloneNode(false) : null;
-      cell.innerHTML = '<br>';
-      if (line) {
-        line.appendChild(cell.firstChild);
-        cell.appendChild(line);
-      }
+      emptyCell(cell, lineOf(cell));
     });
     core.controllersOff();
     var first = util.isFormatElement(cells[0].firstChild) ? cells[0].firstChild : cells[0];
@@ -238,6 +368,8 @@ window.bodyCopy = (function() {
 
   return {
     selectedCells: selectedCells,
+    acrossCells: acrossCells,
+    hiddenTakenOut: hiddenTakenOut,
     removeAsCut: removeAsCut
   };
 })();

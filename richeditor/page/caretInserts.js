@@ -258,10 +258,24 @@
         !area().contains(selection.getRangeAt(0).commonAncestorContainer)) {
       return insertHTML.apply(this, arguments);
     }
-    // What deleting the whole body leaves takes what goes in as a new body does (see the content entry).
+    // What deleting the whole body leaves takes what goes in as a new body does (see the content entry), and so does
+    // all of the body selected: a paste over it leaves what Delete leaves, plus what is pasted (it went into a
+    // quotation or code block that was the whole body).
     var root = area();
-    if (core.plugins.contentEntry.emptiedBody(core)) {
+    var range = selection.getRangeAt(0);
+    // The new body's line break, which holds its empty line open, is left out once words stand before it (the
+    // library placed text before it and kept it, in the page saved).
+    var placeholder = null;
+    var placeholderOut = function() {
+      if (placeholder && placeholder.parentNode && !placeholder.nextSibling && placeholder.previousSibling &&
+          !util.isBreak(placeholder.previousSibling)) {
+        util.removeItem(placeholder);
+        placeholder = null;
+      }
+    };
+    if (core.plugins.contentEntry.emptiedBody(core) || !range.collapsed && editorContent.holdsAllSeen(range)) {
       root.innerHTML = '<' + core.options.defaultTag + '><br></' + core.options.defaultTag + '>';
+      placeholder = root.firstChild.firstChild;
       var empty = document.createRange();
       empty.setStart(root.firstChild, 0);
       selection.removeAllRanges();
@@ -277,6 +291,7 @@
     // but it takes that count as the line's first node, so the user typed on before the last pasted line.
     var setRange = core.setRange;
     core.setRange = function(startCon, startOff, endCon, endOff) {
+      placeholderOut();
       if (startCon === endCon && startOff === endOff && util.isFormatElement(startCon) &&
           startCon.lastChild && startOff >= startCon.childNodes.length) {
         var last = startCon.lastChild;

@@ -86,10 +86,10 @@
       caretInALine(selection.getRangeAt(0));
     }
   }, true);
-  // The library's Delete takes a table whole where the selection starts in its first cell or ends in its last one and
-  // goes on out of it; the engine's typing kept the table's first row, with the keys in it. A selection that starts or
-  // ends in a rule (all of a body a rule starts) takes the engine's typing nowhere. Both keys take such a table or
-  // rule whole.
+  // A selection that holds a table from its start (or to its end) and goes on out of it (all of a body a table starts
+  // or ends): the engine's typing kept the table's first row, with the keys in it. A selection that starts or ends in
+  // a rule (all of a body a rule starts) takes the engine's typing nowhere. Both keys take such a table or rule whole.
+  // A table the selection holds a part of keeps its cells (see bodyCopy.acrossCells).
   var wholeAtEdges = function(range) {
     var edgeBlock = function(node, other, atStart) {
       if (node.nodeName === 'HR') {
@@ -97,11 +97,10 @@
       }
       var cell = util.getParentElement(node, util.isCell);
       var table = cell && util.getParentElement(cell, 'TABLE');
-      if (!table || table.contains(other) || !table.rows.length) {
+      if (!table || table.contains(other)) {
         return null;
       }
-      var row = table.rows[atStart ? 0 : table.rows.length - 1];
-      return row.cells[atStart ? 0 : row.cells.length - 1] === cell ? table : null;
+      return editorContent.atEdge(table, range, atStart, !atStart) ? table : null;
     };
     // Select-all takes in a rule at the body's edge from the body itself: the rule is the node at the range's side.
     var atSide = function(container, offset) {
@@ -144,11 +143,21 @@
       return;
     }
     if (!selection.isCollapsed) {
+      bodyCopy.hiddenTakenOut(range);
       if (wholeAtEdges(range)) {
         selection.removeAllRanges();
         selection.addRange(range);
       }
       if (!removedOutsideLines(selection, range)) {
+        // A selection across a cell's edge (Shift+arrows) goes as a cut takes it, before either key: the library's
+        // Delete and Backspace took out the whole cell or row it started in, with the words before the selection.
+        if (bodyCopy.acrossCells(range)) {
+          bodyCopy.removeAsCut();
+          if (erases(e)) {
+            e.preventDefault();
+            e.stopImmediatePropagation();
+          }
+        }
         return;
       }
     }

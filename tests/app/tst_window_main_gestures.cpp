@@ -111,6 +111,8 @@ const QString TwoLists =
 const QString FourLines = QStringLiteral("<p>a one</p><p>b two</p><p>c three</p><p>d four</p>");
 const QString ListFirst = QStringLiteral("<ul><li>one</li><li>two</li></ul><p>after para</p>");
 const QString CodeFirst = QStringLiteral("<pre>code line</pre><p>after para</p>");
+// A closed disclosure last: what it hides shows nowhere, and the engine's delete leaves it.
+const QString DisclosureLast = QStringLiteral("<p>top</p><details><summary>S1</summary><div>D1</div></details>");
 const QString QuotationFirst = QStringLiteral("<blockquote><p>quoted</p></blockquote><p>after para</p>");
 
 // A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
@@ -309,8 +311,8 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //   Alt+E LETTER           the Edit menu opened from the keys and its item of that underlined letter chosen (C for
 //                          Copy, T for Cut, ...), the keys handed to the window as the system hands them
 //   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Left, Right, Escape,
-//                          Shift+Down, Shift+Home, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A,
-//                          Ctrl+B, Ctrl+I, Ctrl+U, Tab
+//                          Shift+Down, Shift+Up, Shift+Home, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X,
+//                          Ctrl+A, Ctrl+B, Ctrl+I, Ctrl+U, Tab
 //   type TEXT              typing, capitals with Shift held as a person holds it
 //   drag PLACE to PLACE    the left button pressed at one place, moved and released at the other
 //   drag PLACE to PLACE outside   the same, but the button released over the title field, out of the view
@@ -378,6 +380,7 @@ void TestWindowMainGestures::step(const QString& gesture) {
             {QStringLiteral("Escape"), {Qt::Key_Escape, {}}},
             {QStringLiteral("Shift+Down"), {Qt::Key_Down, Qt::ShiftModifier}},
             {QStringLiteral("Shift+Home"), {Qt::Key_Home, Qt::ShiftModifier}},
+            {QStringLiteral("Shift+Up"), {Qt::Key_Up, Qt::ShiftModifier}},
             {QStringLiteral("Ctrl+End"), {Qt::Key_End, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+Z"), {Qt::Key_Z, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+Y"), {Qt::Key_Y, Qt::ControlModifier}},
@@ -599,6 +602,7 @@ void TestWindowMainGestures::addRows(Part part) {
         {"cells selected, dragged across a row, Delete and one undo", TableBetween, "drag end of tr:first-child td:first-child to end of tr:first-child td:last-child; key Delete; key Ctrl+Z", "a1|b1|a2|b2", "p table p"},
         {"cells selected, dragged across a row, Delete, undone and redone", TableBetween, "drag end of tr:first-child td:first-child to end of tr:first-child td:last-child; key Delete; key Ctrl+Z; key Ctrl+Y", "!a1|!b1|a2|b2", "p table p"},
         {"cells selected, dragged across and typing", TableBetween, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; type New", "Before|New|!a1|!b1|!a2|!b2|Below", "p table p", "New|<td><div><br></div></td>|Below"},
+        {"cells selected, from the line below by Shift+Up and cut", TableBetween, "click end of p:last-child; key Home; key Shift+Up; key Ctrl+X", "a1|b1|a2|!b2|Below", "p table p", "<td><div><br></div></td></tr></tbody></table><p>Below</p>"},
         {"cells selected, Backspace after a click in one", TableBetween, "click end of tr:first-child td:first-child; key Backspace; type X", "aX|b1", "p table p"},
         {"cells, Ctrl+V", TableLast, "clip <b>Bold</b>; click end of tr:first-child td:first-child; key Ctrl+V", "a1Bold", "p table"},
         {"heading with an id, Enter at its end", NamedHeading, "click end of h2; key End; key Enter; type Line", "Heading|Line|Text", "h2 p p"},
@@ -663,6 +667,7 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, Ctrl+A with a picture first and Backspace", PictureFirst, "click end of p; key Ctrl+A; key Backspace; type New", "New|!text", "p"},
         {"copied, the whole body with a picture last", PictureLast, "click end of p; key Ctrl+A; key Ctrl+C", "text", "p div"},
         {"selection, Ctrl+A with a picture last and typing", PictureLast, "click end of p; key Ctrl+A; type New", "New|!text", "p"},
+        {"whole body, Ctrl+A with a closed disclosure last, cut and pasted back", DisclosureLast, "click end of p; key Ctrl+A; key Ctrl+X; key Ctrl+V", "top|S1|D1", "p details", "<p>top</p><details><summary>S1</summary><div>D1</div></details>"},
         {"whole body, Ctrl+A with a table first and Delete", TableFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!a1|!after", "p", "<p>New</p>"},
         {"whole body, Ctrl+A with a table first and typing", TableFirst, "click end of p; key Ctrl+A; type New", "New|!a1|!after", "p", "<p>New</p>"},
         {"whole body, Ctrl+A with a list first and Delete", ListFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!one|!after", "ul"},
