@@ -24,14 +24,15 @@
     }
     return shown;
   };
-  // The line is the deepest that starts the block, in a division or a list item as well (a table inside is gone into).
+  // The line is the deepest that starts the block, in a division or a list item as well (a table inside is gone into,
+  // and rules that start a quotation are passed as those that start the body).
   var lineShownIn = function(block) {
     var line = null;
     var at = block && !util.isComponent(block) ? block : null;
     while (at && at.nodeType === 1 && (util.isFormatElement(at) || util.isRangeFormatElement(at))) {
       line = util.isFormatElement(at) ? at : line;
       at = at.firstChild;
-      while (at && at.nodeType === 3 && !at.data.trim()) {
+      while (at && (at.nodeType === 3 && !at.data.trim() || at.nodeName === 'HR')) {
         at = at.nextSibling;
       }
     }
@@ -68,13 +69,18 @@
   // that the caret stood before at the top of the body (as it does once the body is made again from the code view's
   // text), and a caret left there, outside any line, had the library's check of the line at the next key released
   // or click turn the quotation's first line into a division: taking the focus is no edit.
+  // A quotation that starts with a picture shows no line at its start: the caret stays before it, where the
+  // library's focus would put an empty line.
   var takeFocus = libraryPatch(core, 'core.focus', 'taking the focus puts the caret where it shows, adding no line',
                                function() {
     var range = this.getRange();
-    var line = range.collapsed && range.startContainer === area() ?
-      lineShownIn(blockShownAt(area().childNodes[range.startOffset] || null)) : null;
+    var before = range.collapsed && range.startContainer === area() ? area().childNodes[range.startOffset] : null;
+    var line = before ? lineShownIn(blockShownAt(before)) : null;
     if (line) {
       this.setRange(line, 0, line, 0);
+    } else if (before && before.nodeType === 1 && !util.isFormatElement(before) && !util.isComponent(before) &&
+               this.context.element.wysiwygFrame.style.display !== 'none') {
+      return this.nativeFocus();
     }
     return takeFocus.apply(this, arguments);
   });

@@ -103,6 +103,9 @@ const QString QuotedTable =
     QStringLiteral("<blockquote><table><tbody><tr><td><div>Quoted</div></td></tr></tbody></table>"
                    "</blockquote><p>after para</p>");
 const QString QuotedHeading = QStringLiteral("<blockquote><h2>Quoted</h2></blockquote><p>after para</p>");
+const QString QuotedRule = QStringLiteral("<blockquote><hr><p>Quoted</p></blockquote><p>after para</p>");
+const QString QuotedPicture =
+    QStringLiteral("<blockquote><img src=\"x.png\" width=\"20\" height=\"20\"></blockquote><p>after para</p>");
 const QString PictureFirstLines = QStringLiteral("<p><img src=\"https://example.org/a.png\" alt=\"pic\"></p>"
                                                  "<p>Text here</p><p>Last</p>");
 const QString PictureLastLines = QStringLiteral("<p>Text here</p><p>Last</p><p><img src=\"https://example.org/a.png\" "
@@ -699,6 +702,8 @@ void TestWindowMainGestures::addRows(Part part) {
         {"caret, Shift alone after an Open of a quoted list", QuotedList, "key Shift", "Quoted", "blockquote p", "<blockquote><ul><li>Quoted</li></ul></blockquote>"},
         {"caret, Shift alone after an Open of a quoted table", QuotedTable, "key Shift", "Quoted", "blockquote p", "<blockquote><table><tbody><tr><td><div>Quoted</div></td></tr></tbody></table></blockquote>"},
         {"caret, Shift alone after an Open of a quoted heading", QuotedHeading, "key Shift", "Quoted", "blockquote p", "<blockquote><h2>Quoted</h2></blockquote>"},
+        {"caret, Shift alone after an Open of a quotation that starts with a rule", QuotedRule, "key Shift", "Quoted", "blockquote p", "<blockquote><hr><p>Quoted</p></blockquote>"},
+        {"caret, Shift alone after an Open of a quoted picture", QuotedPicture, "key Shift", "after para", "blockquote p", "<blockquote><div class=\"se-component|<img|</blockquote><p>after para</p>"},
         {"caret, Ctrl+A and Ctrl+V with a picture first", PictureFirstLines, "clip <p>Pasted</p>; click end of p:last-child; key Ctrl+A; key Ctrl+V", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},
         {"caret, Ctrl+A and Edit > Paste with a picture first", PictureFirstLines, "clip <p>Pasted</p>; click end of p:last-child; key Ctrl+A; menu EditPaste", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},
         {"caret, Ctrl+A and Ctrl+V with a picture last", PictureLastLines, "clip <p>Pasted</p>; click end of p:first-child; key Ctrl+A; key Ctrl+V", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},
