@@ -37,12 +37,12 @@ namespace {
 
 using L = EdgeLocks;
 
-// The caret at the body's start, where the page's typing takes it to the first line (a body that starts with a table
-// or another block that is no line gets a line before it at the first key): the place the editor last had may be in
-// a body that has been replaced since.
+// The caret at the body's start, in the line it shows in there (the first line of a list or quotation, the line after
+// rules that start the body), which the editor's focus finds; a body that starts with a table or picture gets a line
+// before it at the first key. The place the editor last had may be in a body that has been replaced since.
 constexpr char BodyFocusScript[] =
     "(function() { var area = editor.getContext().element.wysiwyg; editor.core.setRange(area, 0, area, 0); "
-    "editor.core.nativeFocus(); })();";
+    "editor.core.focus(); editor.core.nativeFocus(); })();";
 
 // The code view's own undo history, which its keys use; the editing area's is the library's (the editor's History).
 constexpr char CodeViewUndoScript[] = "editor.core.options.codeMirrorEditor.undo();";

@@ -119,24 +119,6 @@
     }
     return focus.apply(this, arguments);
   });
-  // The library's focus puts an empty line before a list, table or quotation that the caret stands before at the
-  // top of the body, as it does once the body is made again from the code view's text: taking the focus is no edit,
-  // so the caret goes to the start of the first line inside it instead.
-  var takeFocus = libraryPatch(core, 'core.focus', 'taking the focus adds no empty line', function() {
-    var range = this.getRange();
-    var before = range.collapsed && range.startContainer === area() ? area().children[range.startOffset] : null;
-    if (before && !this.util.isFormatElement(before) && !this.util.isComponent(before)) {
-      var lines = document.createTreeWalker(before, NodeFilter.SHOW_ELEMENT);
-      var line = null;
-      while (!line && lines.nextNode()) {
-        line = this.util.isFormatElement(lines.currentNode) ? lines.currentNode : null;
-      }
-      if (line) {
-        this.setRange(line, 0, line, 0);
-      }
-    }
-    return takeFocus.apply(this, arguments);
-  });
   // The code view's text for the host, which sends it back through codeViewReturned; the code view stays open.
   window.takeCodeView = function() {
     // A code view whose text the body already holds has nothing to give: the body is not made again.

@@ -87,7 +87,8 @@ editorContent.marks = (function() {
         selected.add(anchor);
       }
     });
-  // So it does to a rule the caret stands at (the first thing in a body that a rule starts, after opening).
+  // So it does to a rule the caret stands at (one that starts the body, where opening leaves the caret when a table
+  // or a picture follows it).
   var isRule = function(element) {
     return !!element && element.nodeType === 1 && element.localName === 'hr';
   };

@@ -14,10 +14,34 @@
     return !core.isReadOnly && !core.isDisabled && !core._variable.isCodeView;
   };
 
+  // A caret that stands between the body's blocks shows in the line it stands before, or in the first line of the
+  // list or quotation it stands before; before rules that start the body, it shows as after them. It shows in no
+  // line before a table or a picture, or after the last block.
+  var blockShownAt = function(at) {
+    var shown = at;
+    while (shown && shown.nodeName === 'HR' && !at.previousElementSibling) {
+      shown = shown.nextElementSibling;
+    }
+    return shown;
+  };
+  // The line is the deepest that starts the block, in a division or a list item as well (a table inside is gone into,
+  // and rules that start a quotation are passed as those that start the body).
+  var lineShownIn = function(block) {
+    var line = null;
+    var at = block && !util.isComponent(block) ? block : null;
+    while (at && at.nodeType === 1 && (util.isFormatElement(at) || util.isRangeFormatElement(at))) {
+      line = util.isFormatElement(at) ? at : line;
+      at = at.firstChild;
+      while (at && (at.nodeType === 3 && !at.data.trim() || at.nodeName === 'HR')) {
+        at = at.nextSibling;
+      }
+    }
+    return line;
+  };
+
   // A caret outside any line (after a last table or code block, where Down or a click below leaves it) takes no
-  // typing the library keeps: before the first key that writes, a line is made where the caret is. A caret just
-  // before a line (where focusing the body puts it), or before rules that start the body, shows at the start of the
-  // line after them, and goes there.
+  // typing the library keeps: before the first key that writes, a line is made where the caret shows. A caret just
+  // before a line, a list or a quotation goes to the line it shows in.
   var lineAt = function(container, offset) {
     var at = container;
     if (at === area()) {
@@ -27,23 +51,39 @@
     } else {
       return null;
     }
-    // No caret shows before a rule that starts the body: one there shows at the start of the line after the rules.
-    var shown = at;
-    while (shown && shown.nodeName === 'HR' && !at.previousElementSibling) {
-      shown = shown.nextElementSibling;
-    }
-    if (shown && shown.nodeType === 1 && util.isFormatElement(shown) && container.nodeType === 1) {
-      core.setRange(shown, 0, shown, 0);
+    var shown = blockShownAt(at);
+    var shownLine = container.nodeType === 1 ? lineShownIn(shown) : null;
+    if (shownLine) {
+      core.setRange(shownLine, 0, shownLine, 0);
       return null;
     }
     var line = util.createElement(core.options.defaultTag);
     line.innerHTML = '<br>';
-    area().insertBefore(line, at);
+    area().insertBefore(line, shown);
     if (container.nodeType === 3 && !container.data.replace(/[\s\u200B]/g, '')) {
       util.removeItem(container);
     }
     return line;
   };
+  // Taking the focus puts the caret where it shows. The library's focus put an empty line before a list or quotation
+  // that the caret stood before at the top of the body (as it does once the body is made again from the code view's
+  // text), and a caret left there, outside any line, had the library's check of the line at the next key released
+  // or click turn the quotation's first line into a division: taking the focus is no edit.
+  // A quotation that starts with a picture shows no line at its start: the caret stays before it, where the
+  // library's focus would put an empty line.
+  var takeFocus = libraryPatch(core, 'core.focus', 'taking the focus puts the caret where it shows, adding no line',
+                               function() {
+    var range = this.getRange();
+    var before = range.collapsed && range.startContainer === area() ? area().childNodes[range.startOffset] : null;
+    var line = before ? lineShownIn(blockShownAt(before)) : null;
+    if (line) {
+      this.setRange(line, 0, line, 0);
+    } else if (before && before.nodeType === 1 && !util.isFormatElement(before) && !util.isComponent(before) &&
+               this.context.element.wysiwygFrame.style.display !== 'none') {
+      return this.nativeFocus();
+    }
+    return takeFocus.apply(this, arguments);
+  });
   var writes = function(e) {
     return !e.ctrlKey && !e.altKey && !e.metaKey && (e.key.length === 1 || e.key === 'Enter');
   };

@@ -101,6 +101,19 @@ const QString NamedLinkFirstInCell =
 const QString ZeroWidthInBold = QStringLiteral("<p><strong>One\u200btwo</strong></p>");
 const QString ParaOne = QStringLiteral("<p>Para one</p>");
 const QString RuleFirst = QStringLiteral("<hr><p>After para</p>");
+// Beside a rule and a quotation that start the body: the blocks after rules, and quotations that hold other blocks.
+const QString RulesThenList = QStringLiteral("<hr><hr><ul><li>Item</li></ul>");
+const QString RuleThenPicture = QStringLiteral("<hr><p><img src=\"x.png\" width=\"20\" height=\"20\"></p><p>text</p>");
+const QString NestedQuotations =
+    QStringLiteral("<blockquote><blockquote><p>Quoted</p></blockquote></blockquote><p>after para</p>");
+const QString QuotedList = QStringLiteral("<blockquote><ul><li>Quoted</li></ul></blockquote><p>after para</p>");
+const QString QuotedTable =
+    QStringLiteral("<blockquote><table><tbody><tr><td><div>Quoted</div></td></tr></tbody></table>"
+                   "</blockquote><p>after para</p>");
+const QString QuotedHeading = QStringLiteral("<blockquote><h2>Quoted</h2></blockquote><p>after para</p>");
+const QString QuotedRule = QStringLiteral("<blockquote><hr><p>Quoted</p></blockquote><p>after para</p>");
+const QString QuotedPicture =
+    QStringLiteral("<blockquote><img src=\"x.png\" width=\"20\" height=\"20\"></blockquote><p>after para</p>");
 const QString PictureFirstLines = QStringLiteral("<p><img src=\"https://example.org/a.png\" alt=\"pic\"></p>"
                                                  "<p>Text here</p><p>Last</p>");
 const QString PictureLastLines = QStringLiteral("<p>Text here</p><p>Last</p><p><img src=\"https://example.org/a.png\" "
@@ -312,7 +325,7 @@ QPoint TestWindowMainGestures::pointOf(const QString& place) {
 //                          Copy, T for Cut, ...), the keys handed to the window as the system hands them
 //   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Left, Right, Escape,
 //                          Shift+Down, Shift+Up, Shift+Home, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X,
-//                          Ctrl+A, Ctrl+B, Ctrl+I, Ctrl+U, Tab
+//                          Ctrl+A, Ctrl+B, Ctrl+I, Ctrl+U, Tab, Shift (alone, pressed and released)
 //   type TEXT              typing, capitals with Shift held as a person holds it
 //   drag PLACE to PLACE    the left button pressed at one place, moved and released at the other
 //   drag PLACE to PLACE outside   the same, but the button released over the title field, out of the view
@@ -392,6 +405,7 @@ void TestWindowMainGestures::step(const QString& gesture) {
             {QStringLiteral("Ctrl+I"), {Qt::Key_I, Qt::ControlModifier}},
             {QStringLiteral("Ctrl+U"), {Qt::Key_U, Qt::ControlModifier}},
             {QStringLiteral("Tab"), {Qt::Key_Tab, {}}},
+            {QStringLiteral("Shift"), {Qt::Key_Shift, {}}},
         };
         for (const auto& key : keys) {
             if (key.first == rest) {
@@ -703,6 +717,16 @@ void TestWindowMainGestures::addRows(Part part) {
         {"link, from the dialog over a whole link", LinkFirst, "double-click last letter of a; click button link; type https://example.com/l; key Enter", "Linkword end1.", "p", "<p><a href=\"https://example.com/l\">Linkword</a> end1.</p>"},
         {"caret, typing after an Open of a rule first from a file", RuleFirst, "type TYPED", "TYPEDAfter para", "hr p", "<hr><p>TYPEDAfter para</p>"},
         {"caret, typing after an Open of a rule first from the clipboard", RuleFirst, "open from clipboard; type TYPED", "TYPEDAfter para", "hr p", "<hr><p>TYPEDAfter para</p>"},
+        {"caret, typing after an Open of two rules then a list", RulesThenList, "type TYPED", "TYPEDItem", "hr hr ul", "<hr><hr><ul><li>TYPEDItem</li></ul>"},
+        {"caret, typing after an Open of a rule then a picture", RuleThenPicture, "type TYPED", "TYPED|text", "hr p div p", "<hr><p>TYPED|<img"},
+        {"caret, typing after an Open of nested quotations", NestedQuotations, "type TYPED", "TYPEDQuoted", "blockquote p", "<blockquote><blockquote><p>TYPEDQuoted</p></blockquote></blockquote>"},
+        {"caret, Shift alone after an Open of nested quotations", NestedQuotations, "key Shift", "Quoted", "blockquote p", "<blockquote><blockquote><p>Quoted</p></blockquote></blockquote><p>after para</p>"},
+        {"caret, Shift alone after an Open of nested quotations from the clipboard", NestedQuotations, "open from clipboard; key Shift", "Quoted", "blockquote p", "<blockquote><blockquote><p>Quoted</p></blockquote></blockquote><p>after para</p>"},
+        {"caret, Shift alone after an Open of a quoted list", QuotedList, "key Shift", "Quoted", "blockquote p", "<blockquote><ul><li>Quoted</li></ul></blockquote>"},
+        {"caret, Shift alone after an Open of a quoted table", QuotedTable, "key Shift", "Quoted", "blockquote p", "<blockquote><table><tbody><tr><td><div>Quoted</div></td></tr></tbody></table></blockquote>"},
+        {"caret, Shift alone after an Open of a quoted heading", QuotedHeading, "key Shift", "Quoted", "blockquote p", "<blockquote><h2>Quoted</h2></blockquote>"},
+        {"caret, Shift alone after an Open of a quotation that starts with a rule", QuotedRule, "key Shift", "Quoted", "blockquote p", "<blockquote><hr><p>Quoted</p></blockquote>"},
+        {"caret, Shift alone after an Open of a quoted picture", QuotedPicture, "key Shift", "after para", "blockquote p", "<blockquote><div class=\"se-component|<img|</blockquote><p>after para</p>"},
         {"caret, Ctrl+A and Ctrl+V with a picture first", PictureFirstLines, "clip <p>Pasted</p>; click end of p:last-child; key Ctrl+A; key Ctrl+V", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},
         {"caret, Ctrl+A and Edit > Paste with a picture first", PictureFirstLines, "clip <p>Pasted</p>; click end of p:last-child; key Ctrl+A; menu EditPaste", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},
         {"caret, Ctrl+A and Ctrl+V with a picture last", PictureLastLines, "clip <p>Pasted</p>; click end of p:first-child; key Ctrl+A; key Ctrl+V", "Pasted|!Text here|!Last", "p", "<p>Pasted</p>"},

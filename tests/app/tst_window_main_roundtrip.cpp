@@ -336,10 +336,11 @@ void TestWindowMainRoundTrip::aPageComesBackAsItWentIn_data() {
                       "</head><body><p>Ended</p></body ></html>")
         << QString() << QString() << false << QStringList() << QStringLiteral("<p>Ended</p>")
         << QStringList{QStringLiteral("E"), QStringLiteral("p { color: red; }")};
-    // A rule that starts the body, where the caret stands after opening: the library marks it as selected for the
-    // moment, which is the editor's and not the page's.
-    QTest::newRow("a rule first") << page(head, QStringLiteral("<hr><p>a</p>")) << QString() << QString() << false
-                                  << QStringList{QStringLiteral("<hr><p>a</p>")} << QString() << QStringList();
+    // A rule that starts the body, where the caret stands after opening when a table follows it: the library marks it
+    // as selected for the moment, which is the editor's and not the page's.
+    QTest::newRow("a rule first") << page(head, QStringLiteral("<hr><table><tbody><tr><td>a</td></tr></tbody></table>"))
+                                  << QString() << QString() << false << QStringList{QStringLiteral("<hr><table>")}
+                                  << QString() << QStringList();
     // Figures as documentation generators write them: a division named by an id, a picture first in it, then its
     // caption; the page's links lead to the division. So do they with a frame, a video, a sound or a table first.
     QTest::newRow("divisions named by ids, a picture, frame, video, sound or table first")
