@@ -22,13 +22,14 @@
   //
   // A copy adds nothing a reader sees where an equal element (the same type and attributes, as the conversion names
   // them) already stands around every letter it would go around, when its look does not compound: bold, italic,
-  // struck or underlined type, a bare span, a colour, a font, a size in absolute units, a link to the same address.
+  // struck or underlined type, a bare span, a colour, a font, a size in absolute units, a link to the same address;
+  // nor does a span or font there whose colour, font or size another inside sets again for all those letters.
   // Elements left open before each of many blocks (`<i>t<div>` again and again) would otherwise put a copy of every
   // element above around each line's words: a body growing with the square of the page. One whose look compounds (a
   // size relative to the one around it, a class the page's style sheet may size) is copied as before.
   var sameType = {b: 'strong', i: 'em', s: 'del', strike: 'del'};
   var steadyNames = /^(a|b|strong|i|em|u|s|strike|del|ins|span|font)$/;
-  var steadyAttributes = /^(href|target|rel|title|color|face|style)$/;
+  var steadyAttributes = /^(href|target|rel|title|color|face|size|style)$/;
   var steadyProperties = {
     'color': /./,
     'font-family': /./,
@@ -40,23 +41,51 @@
     'text-decoration-color': /./,
     'text-decoration-thickness': /^(auto|from-font|initial|(\d+(\.\d*)?|\.\d+)(px|pt))$/
   };
+  // The properties of the words that a span or font of each look known sets, where another that sets them all
+  // hides its look from the words inside it (a colour in another colour); none for a look that draws lines, which
+  // every element around the words draws.
+  var setProperties = new Map();
+  var fontProperties = {color: 'color', face: 'font-family', size: 'font-size'};
   // What an element's look is known by, or null for one whose look compounds or is not known.
   var lookOf = function(element) {
     if (element.nodeType !== 1 || !steadyNames.test(element.localName)) {
       return null;
     }
     var attributes = [];
+    var properties = /^(span|font)$/.test(element.localName) ? [] : null;
     for (var i = 0; i < element.attributes.length; i++) {
       var attribute = element.attributes[i];
-      if (!steadyAttributes.test(attribute.name) || (attribute.name === 'style' && !steadyStyle(element))) {
+      if (!steadyAttributes.test(attribute.name) || (attribute.name === 'style' && !steadyStyle(element)) ||
+          (attribute.name === 'size' && !/^\s*[1-7]\s*$/.test(attribute.value))) {
         return null;
       }
       attributes.push([attribute.name, attribute.value]);
+      if (properties && attribute.name === 'style') {
+        properties = properties.concat(Array.prototype.slice.call(element.style));
+      } else if (properties && element.localName === 'font' && fontProperties[attribute.name]) {
+        properties.push(fontProperties[attribute.name]);
+      } else {
+        properties = null;
+      }
     }
     attributes.sort(function(one, other) {
       return one[0] < other[0] ? -1 : 1;
     });
-    return (sameType[element.localName] || element.localName) + ' ' + JSON.stringify(attributes);
+    var look = (sameType[element.localName] || element.localName) + ' ' + JSON.stringify(attributes);
+    if (!setProperties.has(look)) {
+      setProperties.set(look, properties && properties.every(function(property) {
+        return !/^text-decoration/.test(property);
+      }) ? properties : null);
+    }
+    return look;
+  };
+  // Whether the words inside an element of the one look show nothing of the other around it.
+  var hides = function(inner, outer) {
+    var set = setProperties.get(inner);
+    var hidden = setProperties.get(outer);
+    return !!set && !!hidden && hidden.every(function(property) {
+      return set.indexOf(property) >= 0;
+    });
   };
   var steadyStyle = function(element) {
     var style = element.style;
@@ -245,11 +274,11 @@
           return true;
         }
         var own = node.nodeType === 1 ? lookOfNode(node) : null;
-        if (own === null || showsOtherwise(look, own)) {
-          return own === look;
-        }
-        if (own === look) {
+        if (own !== null && (own === look || hides(own, look))) {
           return true;
+        }
+        if (own === null || showsOtherwise(look, own)) {
+          return false;
         }
         var known = within.get(node);
         if (!known) {

@@ -2093,22 +2093,29 @@ void TestEditorEntry::inlineElementsLeftOpenBeforeBlocksKeepTheBodyInProportion_
     QTest::newRow("a bare span") << "<span>v<div>" << 100 << true;
     QTest::newRow("a coloured span") << "<span style=\"color: red\">w<div>" << 100 << true;
     QTest::newRow("a link") << "<a href=\"https://example.com/x\">x<div>" << 100 << true;
+    QTest::newRow("spans of another colour each") << "<span style=\"color: rgb(0, 0, %1)\">e<div>" << 100 << true;
     QTest::newRow("italic and underlined type in turn") << "<i>y<div><u>z<div>" << 50 << true;
     QTest::newRow("underlined type, and colour between") << "<u>a<div><span style=\"color: red\">b<div>" << 50 << false;
+    QTest::newRow("spans of another colour each, underlined type between")
+        << "<span style=\"color: rgb(0, 0, %1)\">g<div><u>h<div>" << 30 << false;
     QTest::newRow("a span whose size compounds") << "<span style=\"font-size: 90%\">c<div>" << 20 << false;
     QTest::newRow("a span of a class") << "<span class=\"note\">d<div>" << 20 << false;
 }
 
 // Inline elements left open before blocks, as careless pages leave them, put their look around each line's words;
-// an element whose look is in force there already from an equal one adds no copy, so the body grows in proportion
-// to the page. Every letter looks as the page showed it, also where an element's look compounds and it is copied.
+// an element whose look is in force there already from an equal one, or hidden by one inside that sets its colour or
+// font again, adds no copy, so the body grows in proportion to the page ("%1" in a part is its number). Every letter
+// looks as the page showed it, also where an element's look compounds and it is copied.
 void TestEditorEntry::inlineElementsLeftOpenBeforeBlocksKeepTheBodyInProportion() {
     QFETCH(QString, part);
     QFETCH(int, count);
     QFETCH(bool, steady);
     qsizetype sizes[2] = {};
     for (int twice = 0; twice < 2; ++twice) {
-        const QString html = part.repeated(count << twice);
+        QString html;
+        for (int i = 0; i < count << twice; ++i) {
+            html += part.contains(QLatin1String("%1")) ? part.arg(i % 250) : part;
+        }
         init();
         ZiziruduEditor* editor = deliver(Road::Set, html);
         QVERIFY(editor);
