@@ -23,7 +23,8 @@
   // A copy adds nothing a reader sees where an equal element (the same type and attributes, as the conversion names
   // them) already stands around every letter it would go around, when its look does not compound: bold, italic,
   // struck or underlined type, a bare span, a colour, a font, a size in absolute units, a link to the same address;
-  // nor does a span or font there whose colour, font or size another inside sets again for all those letters.
+  // nor does a span, font, bold or italic type there whose colour, font, size, weight or slant another inside sets
+  // again for all those letters.
   // Elements left open before each of many blocks (`<i>t<div>` again and again) would otherwise put a copy of every
   // element above around each line's words: a body growing with the square of the page. One whose look compounds (a
   // size relative to the one around it, a class the page's style sheet may size) is copied as before.
@@ -41,18 +42,20 @@
     'text-decoration-color': /./,
     'text-decoration-thickness': /^(auto|from-font|initial|(\d+(\.\d*)?|\.\d+)(px|pt))$/
   };
-  // The properties of the words that a span or font of each look known sets, where another that sets them all
-  // hides its look from the words inside it (a colour in another colour); none for a look that draws lines, which
-  // every element around the words draws.
+  // The properties of the words that a span, font, bold or italic type of each look known sets, where another that
+  // sets them all hides its look from the words inside it (a colour in another colour, bold type in a weight of its
+  // own); none for a look that draws lines, which every element around the words draws.
   var setProperties = new Map();
   var fontProperties = {color: 'color', face: 'font-family', size: 'font-size'};
+  var ownProperties = {span: [], font: [], b: ['font-weight'], strong: ['font-weight'], i: ['font-style'],
+                       em: ['font-style']};
   // What an element's look is known by, or null for one whose look compounds or is not known.
   var lookOf = function(element) {
     if (element.nodeType !== 1 || !steadyNames.test(element.localName)) {
       return null;
     }
     var attributes = [];
-    var properties = /^(span|font)$/.test(element.localName) ? [] : null;
+    var properties = ownProperties[element.localName] ? ownProperties[element.localName].slice() : null;
     for (var i = 0; i < element.attributes.length; i++) {
       var attribute = element.attributes[i];
       if (!steadyAttributes.test(attribute.name) || (attribute.name === 'style' && !steadyStyle(element)) ||

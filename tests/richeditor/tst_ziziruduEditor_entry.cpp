@@ -2096,6 +2096,9 @@ void TestEditorEntry::inlineElementsLeftOpenBeforeBlocksKeepTheBodyInProportion_
     QTest::newRow("spans of another colour each") << "<span style=\"color: rgb(0, 0, %1)\">e<div>" << 100 << true;
     QTest::newRow("italic and underlined type in turn") << "<i>y<div><u>z<div>" << 50 << true;
     QTest::newRow("underlined type, and colour between") << "<u>a<div><span style=\"color: red\">b<div>" << 50 << false;
+    QTest::newRow("bold type of another colour each") << "<b style=\"color: rgb(%1, 0, 0)\">i<div>" << 100 << true;
+    QTest::newRow("italic type, and spans of upright type inside")
+        << "<i>j<div><span style=\"font-style: normal\">k<div>" << 50 << true;
     QTest::newRow("spans of another colour each, underlined type between")
         << "<span style=\"color: rgb(0, 0, %1)\">g<div><u>h<div>" << 30 << false;
     QTest::newRow("a span whose size compounds") << "<span style=\"font-size: 90%\">c<div>" << 20 << false;
