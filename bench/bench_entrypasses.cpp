@@ -61,6 +61,9 @@ int main(int argc, char* argv[]) {
         {"divisions, spans, bolds nested",
          [](qsizetype n) { return nested(QStringLiteral("<div><span><b>"), QStringLiteral("</b></span></div>"), n); }},
         {"unclosed items and lists", [](qsizetype n) { return repeated(QStringLiteral("<li>item<ul>"), n); }},
+        {"italic left open, divisions", [](qsizetype n) { return repeated(QStringLiteral("<i>t<div>"), n); }},
+        {"small tables in a row",
+         [](qsizetype n) { return repeated(QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table>"), n); }},
     };
     const qsizetype sizes[] = {1024 * 1024, 4 * 1024 * 1024, 16 * 1024 * 1024};
     std::printf("ms, median of %d\n%-28s %12s %12s %12s\n", rounds, "body", "clean", "divide", "size");

@@ -1,10 +1,12 @@
 // Prints what the way in costs for the body shapes whose conversion used to grow faster than the body: runs of empty
 // link targets, runs of empty sections with ids, sections and definition lists inside a division, pictures amid
 // the words of one paragraph, an element with thousands of attributes, numbered lists with divisions between their
-// items, a table of cells in Japanese, and elements nested deep (divisions, spans and bolds; quotes, lists, tables and
-// paragraphs; list items; items and lists left open). Each shape is set into the rich text editor at
+// items, a table of cells in Japanese, elements nested deep (divisions, spans and bolds; quotes, lists, tables and
+// paragraphs; list items; items and lists left open), italic or bold type or spans left open before divisions, and
+// many small tables one after another. Each shape is set into the rich text editor at
 // three sizes, each twice the one before (of the nested shape, its depth), and timed until the body read back holds
-// its last paragraph; in proportion to the body, each time is about twice the one before.
+// its last paragraph, whose size is printed too; in proportion to the body, each time and size is about twice the one
+// before.
 //
 // Usage: bench_entryshapes [smallest count of repeated parts, 200] [bound for one body in s, 300] [words the names of
 // the shapes to time hold, all]. The nested shapes show at depths of thousands, e.g. bench_entryshapes 2500 600 nested
@@ -150,6 +152,20 @@ int main(int argc, char* argv[]) {
              return repeated(n, [](int) { return QStringLiteral("<ul><li>"); }) + QStringLiteral("deep words") +
                     repeated(n, [](int) { return QStringLiteral("</li></ul>"); });
          }},
+        // Each part an inline element left open before a division, as careless pages leave them: every division is
+        // in all the elements opened before it.
+        {"italic type left open before divisions",
+         [](int n) { return repeated(n, [](int) { return QStringLiteral("<i>t<div>"); }); }},
+        {"bold type left open before divisions",
+         [](int n) { return repeated(n, [](int) { return QStringLiteral("<b>t<div>"); }); }},
+        {"spans left open before divisions",
+         [](int n) { return repeated(n, [](int) { return QStringLiteral("<span>t<div>"); }); }},
+        // Twenty-five tables for each part, so the sizes are those of the pages that showed it (214 KB at 200).
+        {"small tables one after another",
+         [](int n) {
+             return repeated(n * 25,
+                             [](int) { return QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table>"); });
+         }},
         // Items and lists opened and never closed, as a page cut short leaves them.
         {"unclosed items and lists nested deep",
          [](int n) { return repeated(n, [](int i) { return QStringLiteral("<li>item %1<ul>").arg(i); }); }},
@@ -181,15 +197,21 @@ int main(int argc, char* argv[]) {
             QElapsedTimer timer;
             timer.start();
             editor.setHTML(html);
+            QString body;
             const bool in = waitFor(
-                [&editor, &marker] { return editor.HTMLFromPage().value_or(QString()).contains(marker); }, boundMs);
+                [&editor, &marker, &body] {
+                    body = editor.HTMLFromPage().value_or(QString());
+                    return body.contains(marker);
+                },
+                boundMs);
+            const double ms = timer.nsecsElapsed() / 1e6;
             if (!in) {
                 std::printf("  %d parts (%lld KB): no body after %d s\n", count,
                             static_cast<long long>(html.size() / 1024), boundMs / 1000);
                 break;
             }
-            std::printf("  %d parts (%lld KB): %.0f ms", count, static_cast<long long>(html.size() / 1024),
-                        timer.nsecsElapsed() / 1e6);
+            std::printf("  %d parts (%lld KB): %.0f ms, body %lld KB", count,
+                        static_cast<long long>(html.size() / 1024), ms, static_cast<long long>(body.size() / 1024));
             std::fflush(stdout);
         }
         std::printf("\n");

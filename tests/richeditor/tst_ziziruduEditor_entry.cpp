@@ -137,6 +137,26 @@ const QString WordLooks = QStringLiteral(
     "    !/^(hr|table)$/.test(e.localName);}).length;"
     "box.remove(); return seen.join('\\n') + '\\nempty lines: ' + empty + '\\nin no line: ' + loose.join(' ');})");
 
+// How each letter of the HTML laid out as ShownText lays it out looks, in order: its slant, weight, size, font and
+// colour, the lines drawn through or under it (each once: a line drawn again over itself looks the same) and the
+// link it is in.
+const QString LetterLooks = QStringLiteral(
+    "(function(html) {var area = editor.getContext().element.wysiwyg; var box = document.createElement('div');"
+    "box.className = 'sun-editor-editable'; box.style.width = getComputedStyle(area).width; box.innerHTML = html;"
+    "document.body.appendChild(box); var seen = [];"
+    "var words = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);"
+    "while (words.nextNode()) {var text = words.currentNode, at = text.parentNode;"
+    "  if (!/\\S/.test(text.data) || !at.getClientRects().length) continue;"
+    "  var look = getComputedStyle(at), lines = [], link = at.closest('a');"
+    "  for (var up = at; up !== box; up = up.parentNode) {var drawn = getComputedStyle(up);"
+    "    if (drawn.textDecorationLine !== 'none') lines.push(drawn.textDecorationLine + ' ' +"
+    "      drawn.textDecorationStyle + ' ' + drawn.textDecorationColor);}"
+    "  lines = lines.filter(function(line, i) {return lines.indexOf(line) === i;}).sort().join(', ');"
+    "  var shown = look.fontStyle + ' ' + look.fontWeight + ' ' + look.fontSize + ' ' + look.fontFamily + ' ' +"
+    "    look.color + (lines ? ' lines ' + lines : '') + (link ? ' in ' + link.getAttribute('href') : '');"
+    "  text.data.replace(/\\S/g, function(letter) {seen.push(letter + ': ' + shown);});}"
+    "box.remove(); return seen.join('\\n');})");
+
 // The drawings of the HTML laid out as ShownText lays it out: each drawing's size, and the place and size of each of
 // its shapes and labels within it, with the label's text.
 const QString DrawnShapes = QStringLiteral(
@@ -249,6 +269,8 @@ private slots:
     void aPictureBesideBlocksInALinkKeepsTheLink();
     void inlineElementsAroundBlocksGoAroundEachLine_data();
     void inlineElementsAroundBlocksGoAroundEachLine();
+    void inlineElementsLeftOpenBeforeBlocksKeepTheBodyInProportion_data();
+    void inlineElementsLeftOpenBeforeBlocksKeepTheBodyInProportion();
 
 private:
     QString ask(ZiziruduEditor& editor, const QString& script) {
@@ -2059,6 +2081,56 @@ void TestEditorEntry::inlineElementsAroundBlocksGoAroundEachLine() {
         const QString saved = evaluated(WordLooks, body);
         QVERIFY2(saved == looks + QStringLiteral("\nin no line: "),
                  qPrintable(where + saved + QStringLiteral("\nnot\n") + looks));
+    }
+}
+
+void TestEditorEntry::inlineElementsLeftOpenBeforeBlocksKeepTheBodyInProportion_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("steady");
+    QTest::newRow("italic type") << "<i>t<div>" << 100 << true;
+    QTest::newRow("bold type") << "<b>u<div>" << 100 << true;
+    QTest::newRow("a bare span") << "<span>v<div>" << 100 << true;
+    QTest::newRow("a coloured span") << "<span style=\"color: red\">w<div>" << 100 << true;
+    QTest::newRow("a link") << "<a href=\"https://example.com/x\">x<div>" << 100 << true;
+    QTest::newRow("spans of another colour each") << "<span style=\"color: rgb(0, 0, %1)\">e<div>" << 100 << true;
+    QTest::newRow("italic and underlined type in turn") << "<i>y<div><u>z<div>" << 50 << true;
+    QTest::newRow("underlined type, and colour between") << "<u>a<div><span style=\"color: red\">b<div>" << 50 << false;
+    QTest::newRow("bold type of another colour each") << "<b style=\"color: rgb(%1, 0, 0)\">i<div>" << 100 << true;
+    QTest::newRow("italic type, and spans of upright type inside")
+        << "<i>j<div><span style=\"font-style: normal\">k<div>" << 50 << true;
+    QTest::newRow("spans of another colour each, underlined type between")
+        << "<span style=\"color: rgb(0, 0, %1)\">g<div><u>h<div>" << 30 << false;
+    QTest::newRow("a span whose size compounds") << "<span style=\"font-size: 90%\">c<div>" << 20 << false;
+    QTest::newRow("a span of a class") << "<span class=\"note\">d<div>" << 20 << false;
+}
+
+// Inline elements left open before blocks, as careless pages leave them, put their look around each line's words;
+// an element whose look is in force there already from an equal one, or hidden by one inside that sets its colour or
+// font again, adds no copy, so the body grows in proportion to the page ("%1" in a part is its number). Every letter
+// looks as the page showed it, also where an element's look compounds and it is copied.
+void TestEditorEntry::inlineElementsLeftOpenBeforeBlocksKeepTheBodyInProportion() {
+    QFETCH(QString, part);
+    QFETCH(int, count);
+    QFETCH(bool, steady);
+    qsizetype sizes[2] = {};
+    for (int twice = 0; twice < 2; ++twice) {
+        QString html;
+        for (int i = 0; i < count << twice; ++i) {
+            html += part.contains(QLatin1String("%1")) ? part.arg(i % 250) : part;
+        }
+        init();
+        ZiziruduEditor* editor = deliver(Road::Set, html);
+        QVERIFY(editor);
+        const QString body = editor->HTML();
+        sizes[twice] = body.size();
+        const QStringList shown = evaluated(LetterLooks, delivered(html)).split(QLatin1Char('\n'));
+        QCOMPARE(shown.size(), (count << twice) * part.count(QLatin1String("<div>")) + 13);
+        QCOMPARE(evaluated(LetterLooks, body).split(QLatin1Char('\n')), shown);
+    }
+    if (steady) {
+        QVERIFY2(sizes[1] < sizes[0] * 5 / 2,
+                 qPrintable(QString::number(sizes[0]) + QStringLiteral(" then ") + QString::number(sizes[1])));
     }
 }
 
