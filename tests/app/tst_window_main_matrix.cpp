@@ -8,11 +8,11 @@
 //   3. Undo gives back the body exactly, and Redo the edit;
 //   4. nothing of the editor's own is saved (zero-width characters, its classes and attributes, empty elements, empty
 //      links);
-//   5. a body opened and saved with no edit is the body opened, and a close then asks nothing (once per shape and
-//      position).
+//   5. a body opened and saved with no edit keeps its words in their blocks and nothing of the editor's own, is saved
+//      the same when opened again, and a close then asks nothing (once per shape and position).
 // Each failing combination fails as one line that names it and what broke. CI runs the combinations that fit its
-// time; LUMIVRA_MATRIX=whole runs them all (tools/test-matrix.sh), and LUMIVRA_MATRIX_NAMES=TEXT only those whose
-// names hold the text.
+// time; LUMIVRA_MATRIX=whole runs them all (tools/test-matrix.sh), LUMIVRA_MATRIX=rest those CI does not, and
+// LUMIVRA_MATRIX_NAMES=TEXT only those whose names hold the text.
 #include "App.h"
 #include "GestureDriver.h"
 #include "PreviewPage.h"
@@ -35,8 +35,8 @@ enum Position { First = 1, Last = 2, Only = 4 };
 
 // A body shape. A shape with a line of words names its first word, a word in its middle and its last word, each found
 // once in the body (places are made at "before WORD in body" and "after WORD in body"); each of its edges is a place
-// made across an element's edge, and with dragged cells, the drag. Section-two shapes are those CI crosses with every
-// place, at the position given.
+// made across an element's edge, and with dragged cells, the drag. The shapes faults were found on are crossed in CI
+// with every place, at the positions everyPlaceInCi gives (where those faults sat).
 struct Shape {
     const char* name;
     const char* html;
@@ -64,7 +64,9 @@ const QList<Shape> Shapes = {
      {{"Shift+Right across an item's edge", "click after first in body; key Shift+Right"},
       {"Shift+Left across an item's edge", "click before Two in body; key Shift+Left"}}},
     {"quotation", "<blockquote><p>Upper quoted</p><p>Lower words here</p></blockquote>", "Lower", "words", "here", {},
-     First | Last | Only, First | Only},
+     First | Last | Only, First},
+    {"quotation, one paragraph", "<blockquote><p>Quoted words here</p></blockquote>", "Quoted", "words", "here", {},
+     First | Last | Only, Only},
     {"code block", "<pre>Code words here</pre>", "Code", "words", "here"},
     {"code block with code", "<pre><code>Code words here\n</code></pre>", "Code", "words", "here", {}, First | Last | Only, Only},
     {"code block ending in a span", "<pre>Code words <span class=\"n\">here\n</span></pre>", "Code", "words", "here", {},
@@ -116,7 +118,7 @@ const QList<Place> Places = {
     {"the neighbour line by Shift+Home", "click after line in body; key Shift+Home", Needs::Neighbour},
     {"the neighbour line by Shift+End", "click after line in body; key Home; key Shift+End", Needs::Neighbour},
     {"an edge", "", Needs::Edge},
-    {"the whole body by Ctrl+A", "{click} key Ctrl+A", Needs::Nothing},
+    {"the whole body by Ctrl+A", "key Ctrl+A", Needs::Nothing},
 };
 
 // A gesture, each followed by Undo and Redo. What it inserts is found by its word; a line of its own below the caret
@@ -407,7 +409,9 @@ void TestWindowMainMatrix::addCombinations(int part) {
     QTest::addColumn<QString>("place");
     QTest::addColumn<int>("gesture"); // its index in Gestures; -1: the body opened and saved
 
+    // "rest": those CI does not run, for a run that follows CI's.
     const bool whole = qEnvironmentVariable("LUMIVRA_MATRIX") == QLatin1String("whole");
+    const bool rest = qEnvironmentVariable("LUMIVRA_MATRIX") == QLatin1String("rest");
     const QString only = qEnvironmentVariable("LUMIVRA_MATRIX_NAMES");
     int index = 0;
     const auto add = [&](const QString& name, const QString& body, const QString& place, int gesture) {
@@ -422,7 +426,9 @@ void TestWindowMainMatrix::addCombinations(int part) {
             }
             const QString html = QString::fromUtf8(shape.html);
             const QString body = position == First ? html + Neighbour : position == Last ? Neighbour + html : html;
-            add(combinationName(shape, position, {}, QStringLiteral("opened and saved")), body, {}, -1);
+            if (!rest) {
+                add(combinationName(shape, position, {}, QStringLiteral("opened and saved")), body, {}, -1);
+            }
             const bool line = shape.last != nullptr;
             QList<QPair<QString, QString>> places;
             for (const Place& place : Places) {
@@ -436,8 +442,6 @@ void TestWindowMainMatrix::addCombinations(int part) {
                     continue;
                 }
                 QString steps = QString::fromUtf8(place.steps);
-                steps.replace(QStringLiteral("{click} "),
-                              line ? QStringLiteral("click after {last} in body; ") : QString());
                 if (line) {
                     steps.replace(QStringLiteral("{first}"), QString::fromUtf8(shape.first))
                         .replace(QStringLiteral("{middle}"), QString::fromUtf8(shape.middle))
@@ -455,7 +459,8 @@ void TestWindowMainMatrix::addCombinations(int part) {
                     if (gesture.inserts == Inserts::Back && caret) {
                         continue;
                     }
-                    if (whole || name == ciPlace || (shape.everyPlaceInCi & position)) {
+                    const bool ci = name == ciPlace || (shape.everyPlaceInCi & position);
+                    if (rest ? !ci : whole || ci) {
                         add(combinationName(shape, position, name, QString::fromUtf8(gesture.name)), body, steps, g);
                     }
                 }
@@ -685,7 +690,8 @@ QStringList TestWindowMainMatrix::check(const QString& body, const QString& plac
             failures << QStringLiteral("2: \"%1\" is not where the caret was").arg(inserted);
         } else {
             const QJsonArray caret = before[QStringLiteral("caret")].toArray();
-            if (caret.size() == 2 && letter.size() == 2) {
+            // Over the whole body the lines it replaces are gone: Delete's body is the measure there.
+            if (caret.size() == 2 && letter.size() == 2 && !wholeBody) {
                 const double top = letter[0].toDouble();
                 const double bottom = letter[1].toDouble();
                 if (gesture->inserts == Inserts::Line) {
