@@ -75,10 +75,11 @@ struct WindowFixture {
     }
 
     // Both editors' reports are in: the style sheet's page holds no report back any more (it sends one a second after
-    // the last edit), so the last one it sent came before its answer.
-    bool reportsIn() {
+    // the last edit), so the last one it sent came before its answer; and what the body's page set to run within
+    // bodyDueMs has run.
+    bool reportsIn(int bodyDueMs = BodyReportDueMs) {
         return pageSays(window->ZiziruduSyntaxEditor_CSS, QStringLiteral("!window.changeTimer")) &&
-               WebTest::pageCaughtUp(window->ZiziruduEditor1, BodyReportDueMs);
+               WebTest::pageCaughtUp(window->ZiziruduEditor1, bodyDueMs);
     }
 
     // What a browser's parser makes of a page text: the expression's value over the parsed document.

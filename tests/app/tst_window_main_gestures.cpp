@@ -4,27 +4,17 @@
 // save holds every typed letter, has the blocks expected and none of the editor's marks of the moment, the body stays
 // editable, and undoing back to the opened body gives the opened text with nothing left to ask on closing.
 #include "App.h"
-#include "MainMenuBar.h"
+#include "GestureDriver.h"
 #include "MenuCommandRouter.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
 #include "kqButton.h"
-#include "kqToggle.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QDrag>
-#include <QLineEdit>
-#include <QMimeData>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
-#include <functional>
 #include <initializer_list>
 
 namespace {
@@ -143,27 +133,6 @@ const QString EditorStateQuery = QStringLiteral(
     " return area.getAttribute('contenteditable') + ' ' + area.className + (table ? ' shift ' + table._shift : ''); "
     "})()");
 
-// Keeps what the engine hands the desktop when a drag starts in the page. Offscreen, the desktop ends each drag at
-// once without a drop, and the drag goes at the next turn of the event loop, holding its data until then.
-class DragCatcher : public QObject {
-public:
-    QMimeData dragged;
-    DragCatcher() { qApp->installEventFilter(this); }
-    ~DragCatcher() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::DeferredDelete) {
-            if (auto* drag = qobject_cast<QDrag*>(object); drag && drag->mimeData()) {
-                for (const QString& format : drag->mimeData()->formats()) {
-                    dragged.setData(format, drag->mimeData()->data(format));
-                }
-            }
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 class TestWindowMainGestures : public QObject {
@@ -228,17 +197,11 @@ private:
     };
     static void addRows(Part part);
     void gestures();
-    ZiziruduEditor* editor() const { return f.window->ZiziruduEditor1; }
-    QWidget* view() const { return editor()->focusProxy() ? editor()->focusProxy() : editor(); }
-    QPoint pointOf(const QString& place);
-    void step(const QString& gesture);
-    QString saved();
-    void openFile(const QString& path);
-    void typeDuring(const QString& command, const QString& text);
     QString rulesShown();
 
     WindowFixture f;
     QTemporaryDir dir;
+    GestureDriver d{f, dir};
 };
 
 void TestWindowMainGestures::init() {
@@ -252,310 +215,9 @@ void TestWindowMainGestures::cleanup() {
     f.window.reset();
 }
 
-// A point in the body's view: "end of SELECTOR" on the last character of the element's text (a click there puts the
-// caret after it), "last letter of SELECTOR" amid that character (two clicks there select the word), "before TEXT in
-// SELECTOR" and "after TEXT in SELECTOR" on the first and last character of that text in the element, "top of
-// SELECTOR" just inside the element's top edge, "below" under the body's last block inside the editing area, "button
-// COMMAND" on the toolbar's button of that command ("button COMMAND VALUE" on the entry of that value in its menu),
-// "code view" low in the code view's text area.
-QPoint TestWindowMainGestures::pointOf(const QString& place) {
-    const QVariantList at =
-        editor()
-            ->ExecuteJavaScriptSync(
-                QStringLiteral(
-                    "(function(place) { var area = editor.getContext().element.wysiwyg; var r;"
-                    " if (place === 'code view') {"
-                    "   r = document.querySelector('.CodeMirror').getBoundingClientRect();"
-                    "   return [r.left + 60, r.bottom - 12];"
-                    " }"
-                    " if (place.indexOf('button ') === 0) {"
-                    "   var named = place.slice(7).split(' ');"
-                    "   r = document.querySelector('button[data-command=\"' + named[0] + '\"]' +"
-                    "     (named[1] ? '[data-value=\"' + named[1] + '\"]' : '')).getBoundingClientRect();"
-                    "   return [r.left + r.width / 2, r.top + r.height / 2];"
-                    " }"
-                    " if (place === 'below') {"
-                    "   var last = area.lastElementChild.getBoundingClientRect();"
-                    "   var whole = area.getBoundingClientRect();"
-                    "   return [whole.left + 30, Math.min(last.bottom + 24, whole.bottom - 4)];"
-                    " }"
-                    " var word = /^(before|after) (.+?) in (.+)$/.exec(place);"
-                    " if (place.indexOf('top of ') === 0) {"
-                    "   r = area.querySelector(place.slice(7)).getBoundingClientRect();"
-                    "   return [r.left + r.width / 2, r.top + 2];"
-                    " }"
-                    " var element = area.querySelector(word ? word[3] : place.replace(/^(end|last letter) of /, ''));"
-                    " element.scrollIntoView({block: 'nearest'});"
-                    " var walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT), text = null;"
-                    " while (walker.nextNode()) {"
-                    "   var at = word ? walker.currentNode.data.indexOf(word[2]) : -1;"
-                    "   if (at >= 0) {"
-                    "     var letter = document.createRange(), after = word[1] === 'after';"
-                    "     letter.setStart(walker.currentNode, after ? at + word[2].length - 1 : at);"
-                    "     letter.setEnd(walker.currentNode, letter.startOffset + 1);"
-                    "     r = letter.getBoundingClientRect();"
-                    "     return [after ? r.right - 1 : r.left + 1, r.top + r.height / 2];"
-                    "   }"
-                    "   if (!word && walker.currentNode.data.trim()) text = walker.currentNode;"
-                    " }"
-                    " if (word) return null;"
-                    " if (!text) { r = element.getBoundingClientRect(); return [r.left + r.width / 2,"
-                    "   r.top + r.height / 2]; }"
-                    " var range = document.createRange(); range.setStart(text, text.data.length - 1);"
-                    " range.setEnd(text, text.data.length); r = range.getBoundingClientRect();"
-                    " return [/^last letter/.test(place) ? (r.left + r.right) / 2 : r.right - 1,"
-                    "   r.top + r.height / 2]; })('") +
-                ZiziruduDesktopControl::EscapeString(place) + QStringLiteral("')"))
-            .value_or(QVariant())
-            .toList();
-    if (at.size() != 2) {
-        return {};
-    }
-    return {int(at[0].toDouble()), int(at[1].toDouble())};
-}
-
-// One gesture of the user's, through the window: keys and the mouse on the body's view, as a person makes them.
-//   hover PLACE            the mouse moved there, no button pressed
-//   click PLACE            a click (PLACE as pointOf reads it)
-//   double-click PLACE     two clicks in quick succession, as a person selects a word
-//   triple-click PLACE     three clicks in quick succession, as a person selects a line
-//   menu COMMAND           the window's menu item of that command (EditCopy, EditCut, EditPaste, EditUndo, ...),
-//                          chosen while the body's view has the focus
-//   Alt+E LETTER           the Edit menu opened from the keys and its item of that underlined letter chosen (C for
-//                          Copy, T for Cut, ...), the keys handed to the window as the system hands them
-//   key NAME               a key with its modifiers: Down, End, Home, Enter, Backspace, Delete, Left, Right, Escape,
-//                          Shift+Down, Shift+Up, Shift+Home, Ctrl+End, Ctrl+Z, Ctrl+Y, Ctrl+V, Ctrl+C, Ctrl+X,
-//                          Ctrl+A, Ctrl+B, Ctrl+I, Ctrl+U, Tab, Shift (alone, pressed and released)
-//   type TEXT              typing, capitals with Shift held as a person holds it
-//   drag PLACE to PLACE    the left button pressed at one place, moved and released at the other
-//   drag PLACE to PLACE outside   the same, but the button released over the title field, out of the view
-//   drag selection PLACE to PLACE   the selection dragged by the mouse from one place, and the drag the page gives
-//                          the desktop dropped at the other
-//   shift out              Shift pressed in the body, then released in the title field, where the focus went
-//   code view and back     the code view shown and left
-//   code view button       a click on the toolbar's code view button, until the view has changed
-//   code view button typing TEXT   the same, with the letters typed one at each turn of the event loop from the click
-//                          on, handed to the window as the system hands them, as a person types on at once
-//   code view holds TEXT   no gesture: the code view shows the text
-//   code view lacks TEXT   no gesture: the code view shows a text without it
-//   clipboard lacks TEXT   no gesture: the clipboard's HTML does not hold the text
-//   clipboard text TEXT    no gesture: the clipboard's plain text is the text
-//   clip HTML              the clipboard holds the HTML (for a Ctrl+V that follows)
-//   COMMAND typing TEXT    the window's command (save to clipboard, save to file, open from file, open from
-//                          clipboard: the row's page again) from its button, while the letters are typed one at each
-//                          turn of the event loop from its start, as a person types on at once; "COMMAND" alone
-//                          types nothing
-//   drop HTML              HTML dragged from elsewhere and dropped on the body
-void TestWindowMainGestures::step(const QString& gesture) {
-    const QString verb = gesture.section(QLatin1Char(' '), 0, 0);
-    const QString rest = gesture.section(QLatin1Char(' '), 1);
-    QWidget* target = view();
-    if (verb == QLatin1String("hover")) {
-        const QPoint at = pointOf(rest);
-        QVERIFY2(!at.isNull(), qPrintable(rest));
-        QTest::mouseMove(target, at);
-    } else if (verb == QLatin1String("click")) {
-        const QPoint at = pointOf(rest);
-        QVERIFY2(!at.isNull(), qPrintable(rest));
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-    } else if (verb == QLatin1String("double-click") || verb == QLatin1String("triple-click")) {
-        const QPoint at = pointOf(rest);
-        QVERIFY2(!at.isNull(), qPrintable(rest));
-        for (int i = verb.startsWith(QLatin1Char('d')) ? 2 : 3; i > 0; --i) {
-            QTest::mouseClick(target, Qt::LeftButton, {}, at);
-            // The test's clock moves on past the double-click interval after each release; not between these.
-            if (i > 1) {
-                QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
-            }
-        }
-    } else if (verb == QLatin1String("menu")) {
-        QVERIFY(QApplication::focusWidget() == target);
-        QAction* item = MainMenuBar::instance()->item(rest);
-        QVERIFY2(item, qPrintable(rest));
-        item->trigger();
-    } else if (verb == QLatin1String("Alt+E")) {
-        QWindow* window = f.window->windowHandle();
-        QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
-        QTRY_VERIFY(QApplication::activePopupWidget());
-        QTest::keyClick(window, Qt::Key(rest.at(0).unicode()));
-        QTRY_VERIFY(!QApplication::activePopupWidget());
-    } else if (verb == QLatin1String("key")) {
-        static const QList<QPair<QString, QPair<Qt::Key, Qt::KeyboardModifiers>>> keys = {
-            {QStringLiteral("Down"), {Qt::Key_Down, {}}},
-            {QStringLiteral("End"), {Qt::Key_End, {}}},
-            {QStringLiteral("Home"), {Qt::Key_Home, {}}},
-            {QStringLiteral("Up"), {Qt::Key_Up, {}}},
-            {QStringLiteral("Enter"), {Qt::Key_Return, {}}},
-            {QStringLiteral("Backspace"), {Qt::Key_Backspace, {}}},
-            {QStringLiteral("Delete"), {Qt::Key_Delete, {}}},
-            {QStringLiteral("Left"), {Qt::Key_Left, {}}},
-            {QStringLiteral("Right"), {Qt::Key_Right, {}}},
-            {QStringLiteral("Escape"), {Qt::Key_Escape, {}}},
-            {QStringLiteral("Shift+Down"), {Qt::Key_Down, Qt::ShiftModifier}},
-            {QStringLiteral("Shift+Home"), {Qt::Key_Home, Qt::ShiftModifier}},
-            {QStringLiteral("Shift+Up"), {Qt::Key_Up, Qt::ShiftModifier}},
-            {QStringLiteral("Ctrl+End"), {Qt::Key_End, Qt::ControlModifier}},
-            {QStringLiteral("Ctrl+Z"), {Qt::Key_Z, Qt::ControlModifier}},
-            {QStringLiteral("Ctrl+Y"), {Qt::Key_Y, Qt::ControlModifier}},
-            {QStringLiteral("Ctrl+V"), {Qt::Key_V, Qt::ControlModifier}},
-            {QStringLiteral("Ctrl+C"), {Qt::Key_C, Qt::ControlModifier}},
-            {QStringLiteral("Ctrl+X"), {Qt::Key_X, Qt::ControlModifier}},
-            {QStringLiteral("Ctrl+A"), {Qt::Key_A, Qt::ControlModifier}},
-            {QStringLiteral("Ctrl+B"), {Qt::Key_B, Qt::ControlModifier}},
-            {QStringLiteral("Ctrl+I"), {Qt::Key_I, Qt::ControlModifier}},
-            {QStringLiteral("Ctrl+U"), {Qt::Key_U, Qt::ControlModifier}},
-            {QStringLiteral("Tab"), {Qt::Key_Tab, {}}},
-            {QStringLiteral("Shift"), {Qt::Key_Shift, {}}},
-        };
-        for (const auto& key : keys) {
-            if (key.first == rest) {
-                QTest::keyClick(target, key.second.first, key.second.second);
-            }
-        }
-    } else if (verb == QLatin1String("type")) {
-        for (const QChar letter : rest) {
-            if (letter.isUpper()) {
-                QTest::keyPress(target, Qt::Key_Shift);
-                QTest::keyClick(target, letter.toLatin1(), Qt::ShiftModifier);
-                QTest::keyRelease(target, Qt::Key_Shift);
-            } else {
-                QTest::keyClick(target, letter.toLatin1());
-            }
-        }
-    } else if (gesture.startsWith(QLatin1String("drag selection "))) {
-        const QPoint start = pointOf(rest.mid(10).section(QStringLiteral(" to "), 0, 0));
-        const QPoint end = pointOf(rest.section(QStringLiteral(" to "), 1));
-        QVERIFY(!start.isNull() && !end.isNull());
-        DragCatcher caught;
-        QTest::mousePress(target, Qt::LeftButton, {}, start);
-        for (int i = 1; i <= 8 && caught.dragged.formats().isEmpty(); ++i) {
-            QTest::mouseMove(target, start + (end - start) * i / 8);
-            QVERIFY(WebTest::pageCaughtUp(editor()));
-        }
-        QTest::mouseRelease(target, Qt::LeftButton, {}, end);
-        QVERIFY2(!caught.dragged.formats().isEmpty(), "no drag started");
-        WebTest::drag(editor(), caught.dragged, WebTest::DragEnd::Drop, end);
-    } else if (verb == QLatin1String("drag")) {
-        const QString from = rest.section(QStringLiteral(" to "), 0, 0);
-        QString to = rest.section(QStringLiteral(" to "), 1);
-        const bool outside = to.endsWith(QLatin1String(" outside"));
-        to.chop(outside ? 8 : 0);
-        const QPoint start = pointOf(from);
-        const QPoint end = pointOf(to);
-        QVERIFY(!start.isNull() && !end.isNull());
-        QTest::mousePress(target, Qt::LeftButton, {}, start);
-        for (int i = 1; i <= 8; ++i) {
-            QTest::mouseMove(target, start + (end - start) * i / 8);
-            QVERIFY(WebTest::pageCaughtUp(editor()));
-        }
-        if (outside) {
-            QTest::mouseRelease(f.window->TextField_Title, Qt::LeftButton, {}, QPoint(2, 2));
-        } else {
-            QTest::mouseRelease(target, Qt::LeftButton, {}, end);
-        }
-    } else if (gesture == QLatin1String("shift out")) {
-        QTest::keyPress(target, Qt::Key_Shift);
-        QVERIFY(WebTest::pageCaughtUp(editor()));
-        f.window->TextField_Title->setFocus(Qt::MouseFocusReason);
-        QTest::keyRelease(f.window->TextField_Title, Qt::Key_Shift);
-    } else if (gesture == QLatin1String("code view and back")) {
-        for (const auto view : {ZiziruduEditor::Views::Code, ZiziruduEditor::Views::Visual}) {
-            editor()->setView(view);
-            QVERIFY(WebTest::waitUntil(
-                [&] { return f.window->kqButton_Open->isEnabled() == (view == ZiziruduEditor::Views::Visual); }));
-        }
-    } else if (gesture.startsWith(QLatin1String("code view button"))) {
-        const QString text = gesture.section(QStringLiteral(" typing "), 1);
-        const ZiziruduEditor::Views before = editor()->View();
-        const QPoint at = pointOf(QStringLiteral("button codeView"));
-        QVERIFY(!at.isNull());
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        qsizetype next = 0;
-        // A large body leaves the code view through the host's clean-up, which takes seconds.
-        QVERIFY(WebTest::waitUntil(
-            [&] {
-                if (next < text.size()) {
-                    QTest::keyClick(f.window->windowHandle(), text.at(next++).toLatin1());
-                }
-                return next == text.size() && editor()->View() != before;
-            },
-            60000));
-    } else if (gesture.startsWith(QLatin1String("code view holds ")) ||
-               gesture.startsWith(QLatin1String("code view lacks "))) {
-        const QString shown =
-            editor()
-                ->ExecuteJavaScriptSyncText(QStringLiteral("editor.core.options.codeMirrorEditor.getValue()"))
-                .value_or(QString());
-        const bool holds = gesture.startsWith(QLatin1String("code view holds "));
-        QVERIFY2(!shown.isEmpty() && shown.contains(gesture.mid(16)) == holds, qPrintable(shown));
-    } else if (gesture.startsWith(QLatin1String("clipboard lacks "))) {
-        const QString html = QGuiApplication::clipboard()->mimeData()->html();
-        QVERIFY2(!html.contains(gesture.mid(16)), qPrintable(html));
-    } else if (gesture.startsWith(QLatin1String("clipboard text "))) {
-        const QString expected = gesture.mid(15);
-        QVERIFY2(WebTest::waitUntil([&] { return QGuiApplication::clipboard()->text() == expected; }),
-                 qPrintable(QGuiApplication::clipboard()->text()));
-    } else if (verb == QLatin1String("clip")) {
-        auto* data = new QMimeData;
-        data->setHtml(rest);
-        data->setText(rest);
-        QGuiApplication::clipboard()->setMimeData(data);
-    } else if (verb == QLatin1String("save") || verb == QLatin1String("open")) {
-        typeDuring(gesture.section(QStringLiteral(" typing "), 0, 0), gesture.section(QStringLiteral(" typing "), 1));
-    } else if (verb == QLatin1String("drop")) {
-        QMimeData data;
-        data.setHtml(rest);
-        data.setText(rest);
-        WebTest::drag(editor(), data, WebTest::DragEnd::Drop);
-    } else {
-        QFAIL(qPrintable(QStringLiteral("unknown gesture: ") + gesture));
-    }
-    // The page has taken the gesture and the library's timers it set have run (it files an edit from one).
-    QVERIFY(WebTest::pageCaughtUp(editor(), WindowFixture::BodyReportDueMs));
-}
-
-// What the window would save.
-QString TestWindowMainGestures::saved() {
-    return f.window->BuildHTMLFromPages().value_or(QStringLiteral("no answer"));
-}
-
-// Opens the page file in the window, as the Open button's "From File" does.
-void TestWindowMainGestures::openFile(const QString& path) {
-    f.dialogs->menuChoices = {QStringLiteral("From File")};
-    f.dialogs->openFiles = {path};
-    QMetaObject::invokeMethod(f.window->kqButton_Open, "Action");
-    QCOMPARE(f.window->LastFile, path);
-    QVERIFY(f.reportsIn());
-}
-
-// The keys go to the window, as the system hands them on, and from there to the widget with the focus.
-void TestWindowMainGestures::typeDuring(const QString& command, const QString& text) {
-    Window_Main& w = *f.window;
-    const QString page = dir.filePath(QStringLiteral("page.html"));
-    if (command == QLatin1String("open from clipboard")) {
-        QFile file(page);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(file.readAll()));
-    }
-    f.dialogs->openFiles = {page};
-    f.dialogs->saveFiles = {dir.filePath(QStringLiteral("typed.html"))};
-    f.dialogs->menuChoices = {command.section(QLatin1Char(' '), 1)};
-    qsizetype next = 0;
-    std::function<void()> typeNext = [&] {
-        if (next < text.size()) {
-            QTest::keyClick(w.windowHandle(), text.at(next++).toLatin1());
-            QTimer::singleShot(0, &w, typeNext);
-        }
-    };
-    QTimer::singleShot(0, &w, typeNext);
-    QMetaObject::invokeMethod(command.startsWith(QLatin1String("save")) ? w.kqButton_Save : w.kqButton_Open, "Action");
-    QVERIFY(f.dialogs->menuChoices.empty());
-    QVERIFY(WebTest::waitUntil([&] { return next == text.size(); }));
-}
-
 // How the body's rules show in the editor.
 QString TestWindowMainGestures::rulesShown() {
-    return editor()
+    return d.editor()
         ->ExecuteJavaScriptSyncText(RuleLooks + QStringLiteral("(editor.getContext().element.wysiwyg)"))
         .value_or(QStringLiteral("no answer"));
 }
@@ -789,27 +451,22 @@ void TestWindowMainGestures::gestures() {
     QFETCH(QString, rules);
     Window_Main& w = *f.window;
 
-    const QString path = dir.filePath(QStringLiteral("page.html"));
-    QVERIFY(WebTest::writeFile(path, (QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-                                                     "<title>Gestures</title>\n</head>\n<body>\n") +
-                                      opened + QStringLiteral("\n</body>\n</html>\n"))
-                                         .toUtf8()));
-    openFile(path);
+    d.openPage(opened);
     if (QTest::currentTestFailed()) {
         return;
     }
-    const QString first = saved();
+    const QString first = d.saved();
 
     for (const QString& gesture :
          gestures.replace(QStringLiteral("{picture}"), PictureAddress).split(QStringLiteral("; "))) {
-        step(gesture);
+        d.step(gesture);
         if (QTest::currentTestFailed()) {
             return;
         }
     }
     QVERIFY(f.reportsIn());
-    const QString edited = saved();
-    const QString state = editor()->ExecuteJavaScriptSyncText(EditorStateQuery).value_or(QString());
+    const QString edited = d.saved();
+    const QString state = d.editor()->ExecuteJavaScriptSyncText(EditorStateQuery).value_or(QString());
     const QString text = f.parsed(edited, QStringLiteral("document.body.textContent"));
     for (const QString& run : typed.split(QLatin1Char('|'))) {
         if (run.startsWith(QLatin1Char('!'))) {
@@ -866,11 +523,11 @@ void TestWindowMainGestures::gestures() {
     }
 
     // Undone step by step with the menu's Undo, the body is the one opened, and closing asks nothing.
-    for (int i = 0; i < 30 && saved() != first; ++i) {
-        QVERIFY(MenuCommandRouter::Dispatch(QStringLiteral("EditUndo"), editor()));
+    for (int i = 0; i < 30 && d.saved() != first; ++i) {
+        QVERIFY(MenuCommandRouter::Dispatch(QStringLiteral("EditUndo"), d.editor()));
         QVERIFY(f.reportsIn());
     }
-    QCOMPARE(saved(), first);
+    QCOMPARE(d.saved(), first);
     f.dialogs->asked.clear();
     QVERIFY(!w.CancelClosing(false));
     // Unless the body was saved on the way: undone past that, it is a change to the page saved.
@@ -881,17 +538,17 @@ void TestWindowMainGestures::gestures() {
     // Opened again, the saved page's rules show as before, also after a trip through the code view, and it is saved
     // as it was.
     if (!rules.isEmpty()) {
-        openFile(savedPath);
+        d.openFile(savedPath);
         QCOMPARE(rulesShown(), rules);
-        QCOMPARE(saved(), edited);
-        editor()->setView(ZiziruduEditor::Views::Code);
+        QCOMPARE(d.saved(), edited);
+        d.editor()->setView(ZiziruduEditor::Views::Code);
         QVERIFY(WebTest::waitUntil([&] { return !w.kqButton_Open->isEnabled(); }));
-        WebTest::editCodeView(editor());
-        editor()->setView(ZiziruduEditor::Views::Visual);
+        WebTest::editCodeView(d.editor());
+        d.editor()->setView(ZiziruduEditor::Views::Visual);
         QVERIFY(WebTest::waitUntil([&] { return w.kqButton_Open->isEnabled(); }));
         QVERIFY(f.reportsIn());
         QCOMPARE(rulesShown(), rules);
-        QCOMPARE(saved(), edited);
+        QCOMPARE(d.saved(), edited);
     }
 }
 
