@@ -17,4 +17,6 @@ source tools/sanitizer-env.sh
 ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=1"
 source tools/webengine-env.sh
 cd build-asan
-ctest --output-on-failure --timeout 900 -j "$(( $(nproc) > 4 ? 4 : $(nproc) ))" "$@"
+# The editing matrix runs in the release suite alone: what it checks is the page's, and the host code it drives, the
+# gesture driver and the window, runs here under the gesture tests.
+ctest --output-on-failure --timeout 900 -j "$(( $(nproc) > 4 ? 4 : $(nproc) ))" -E 'tst_window_main_matrix' "$@"

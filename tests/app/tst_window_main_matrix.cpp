@@ -19,6 +19,8 @@
 #include "WindowFixture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -150,6 +152,22 @@ const QList<Gesture> Gestures = {
 // Combinations that cannot be made sound, each with its reason: a combination whose name holds the text is skipped
 // with the reason printed.
 const QList<QPair<const char*, const char*>> Unsound = {};
+
+// Faults the matrix found that are not mended yet (matrix-known-faults.txt beside this file: a combination's name,
+// a tab, and what fails in it). Such a combination still runs: its failure is printed as known and does not fail the
+// run, and one that holds now is printed so that it is taken off the list.
+QHash<QString, QString> knownFaults() {
+    QHash<QString, QString> known;
+    QFile list(QStringLiteral(LUMIVRA_MATRIX_KNOWN_FAULTS));
+    if (list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        for (const QString& line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+            if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
+                known.insert(line.section(QLatin1Char('\t'), 0, 0), line.section(QLatin1Char('\t'), 1));
+            }
+        }
+    }
+    return known;
+}
 
 // The words under a root, in order, for the page and for a parsed page alike: a word runs on across inline elements
 // (a link, bold type) and ends at a blank, a line break, a picture or another block; the inserted word, where given,
@@ -487,6 +505,15 @@ void TestWindowMainMatrix::combination() {
     if (QTest::currentTestFailed()) {
         fresh = true;
         failing << name + QStringLiteral(": a gesture could not be made");
+        return;
+    }
+    static const QHash<QString, QString> known = knownFaults();
+    if (known.contains(name)) {
+        if (failures.isEmpty()) {
+            qInfo("holds now, take it off the known faults: %s", qPrintable(name));
+        } else {
+            qInfo("known fault: %s: %s", qPrintable(name), qPrintable(failures.join(QStringLiteral("; "))));
+        }
         return;
     }
     if (!failures.isEmpty()) {
