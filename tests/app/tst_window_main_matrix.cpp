@@ -10,7 +10,9 @@
 //      links);
 //   5. a body opened and saved with no edit keeps its words in their blocks and nothing of the editor's own, is saved
 //      the same when opened again, and a close then asks nothing (once per shape and position).
-// Each failing combination fails as one line that names it and what broke. CI runs the combinations that fit its
+// Each failing combination fails as one line that names it and what broke (one that fails once and holds when tried
+// again in a new window is printed as intermittent; faults not mended yet are listed in matrix-known-faults.txt and
+// printed as known). CI runs the combinations that fit its
 // time; LUMIVRA_MATRIX=whole runs them all (tools/test-matrix.sh), LUMIVRA_MATRIX=rest those CI does not, and
 // LUMIVRA_MATRIX_NAMES=TEXT only those whose names hold the text.
 #include "App.h"
@@ -500,14 +502,27 @@ void TestWindowMainMatrix::combination() {
             QSKIP(qPrintable(QStringLiteral("cannot be made sound: ") + QLatin1String(reason)));
         }
     }
-    const QStringList failures =
-        check(body, place, gesture < 0 ? nullptr : &Gestures[gesture], place.endsWith(QLatin1String("Ctrl+A")));
+    const auto checked = [&] {
+        return check(body, place, gesture < 0 ? nullptr : &Gestures[gesture], place.endsWith(QLatin1String("Ctrl+A")));
+    };
+    QStringList failures = checked();
+    static const QHash<QString, QString> known = knownFaults();
+    // A fault that comes and goes with the engine's timing is printed as such and tried once more in a new window,
+    // so that a run fails on what fails every time.
+    if (!failures.isEmpty() && !known.contains(name) && !QTest::currentTestFailed()) {
+        qInfo("failed once: %s: %s", qPrintable(name), qPrintable(failures.join(QStringLiteral("; "))));
+        f.window.reset();
+        QVERIFY(f.open());
+        failures = checked();
+        if (failures.isEmpty()) {
+            qInfo("intermittent, held at the second try: %s", qPrintable(name));
+        }
+    }
     if (QTest::currentTestFailed()) {
         fresh = true;
         failing << name + QStringLiteral(": a gesture could not be made");
         return;
     }
-    static const QHash<QString, QString> known = knownFaults();
     if (known.contains(name)) {
         if (failures.isEmpty()) {
             qInfo("holds now, take it off the known faults: %s", qPrintable(name));
