@@ -265,6 +265,8 @@ void TestWindowMainUnsaved::keysRightBeforeACommandCount_data() {
         }
     }
     QTest::addRow("style sheet, undo") << QStringLiteral("style sheet") << QStringLiteral("undo");
+    QTest::addRow("body, save") << QStringLiteral("body") << QStringLiteral("save");
+    QTest::addRow("style sheet, save") << QStringLiteral("style sheet") << QStringLiteral("save");
 }
 
 // Keys and the command in the same turn of the event loop: the keys reach the page on a way of their own, and the
@@ -289,6 +291,15 @@ void TestWindowMainUnsaved::keysRightBeforeACommandCount() {
         QTest::keyClicks(control->focusProxy(), typed);
         QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
         QTRY_VERIFY(!kept(part, typed.left(8)));
+        return;
+    }
+    if (operation == QLatin1String("save")) {
+        // The whole page, the style sheet too.
+        w.kqToggle1->setValue(true);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClicks(control->focusProxy(), typed);
+        pressSave(QStringLiteral("To Clipboard"));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(typed));
         return;
     }
     f.dialogs->saveAnswers = {Answer::Cancel};
