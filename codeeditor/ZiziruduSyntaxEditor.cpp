@@ -153,10 +153,6 @@ void ZiziruduSyntaxEditor::onExecuteEvent(const QString& name, const QJsonValue&
         if (has(1)) {
             focusOnSearch = items.at(0).toBool();
         }
-    } else if (is(Messages::HistoryState)) {
-        if (has(2)) {
-            mCanUndo = items.at(0).toBool();
-        }
     } else if (is(Messages::SelectionState)) {
         if (has(2) && !isCheckingFold) {
             SelectionStateMessage(items);
@@ -614,7 +610,6 @@ void ZiziruduSyntaxEditor::ClearHistory() {
         return;
     }
     ExecuteJS(QString::fromLatin1(Texts::ClearHistory));
-    mCanUndo = false;
 }
 
 void ZiziruduSyntaxEditor::Copy() {
@@ -663,8 +658,9 @@ void ZiziruduSyntaxEditor::Redo() {
         ExecuteJS(Texts::SearchFieldHistory(true));
         return;
     }
-    ExecuteJS(QString::fromLatin1(Texts::Redo));
-    mCanUndo = true;
+    if (WaitForKeys(WaitInput::Queue, syncTimeout())) {
+        ExecuteJS(QString::fromLatin1(Texts::Redo));
+    }
 }
 
 void ZiziruduSyntaxEditor::SelectAll() {
@@ -677,7 +673,8 @@ void ZiziruduSyntaxEditor::Undo() {
     }
     if (focusOnSearch) {
         ExecuteJS(Texts::SearchFieldHistory(false));
-    } else if (mCanUndo) {
+    } else if (WaitForKeys(WaitInput::Queue, syncTimeout())) {
+        // The page knows its history; what it last reported may not hold the keys typed just before.
         ExecuteJS(QString::fromLatin1(Texts::Undo));
     }
 }

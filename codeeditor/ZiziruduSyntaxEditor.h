@@ -402,7 +402,6 @@ private:
     qint64 mSelStart = 0;
     qint64 mSelLength = 0;
     QString mSelText;
-    bool mCanUndo = false;
     bool focusOnSearch = false;
     bool hasFocus = false;
     bool isCheckingFold = false;

@@ -67,7 +67,9 @@ inline constexpr char CutFocusedElement[] = "cutFocusedElement();";
 QStringList Paste(const QString& escapedText);
 QStringList SelectAll();
 inline constexpr char DeselectAll[] = "window.editor.clearSelection();";
-inline constexpr char Undo[] = "window.editor.getSession().getUndoManager().undo(true);";
+// The steps Ace has not filed in its history yet (the last keys) are filed first, so that they are what is undone.
+inline constexpr char Undo[] =
+    "window.editor.getSession().markUndoGroup(); window.editor.getSession().getUndoManager().undo(true);";
 inline constexpr char Redo[] = "window.editor.getSession().getUndoManager().redo(true);";
 // Undo or redo in the focused search field.
 QStringList SearchFieldHistory(bool redo);

@@ -11,8 +11,9 @@ bool askYesNo(ZiziruduEditor* editor, const QString& query) {
     return editor && editor->ExecuteJavaScriptSyncText(query) == QStringLiteral("1");
 }
 
+// After the keys typed before the command: an undo must take back the last of them.
 void run(ZiziruduEditor* editor, const QString& script) {
-    if (editor) {
+    if (editor && editor->WaitForKeys(ZiziruduDesktopControl::WaitInput::Queue, editor->syncTimeout())) {
         editor->ExecuteJavaScript(script);
     }
 }

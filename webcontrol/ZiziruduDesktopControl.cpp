@@ -104,6 +104,9 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
     desktopPage->setWebChannel(mChannel);
 
     AddDocumentStartScript(QStringLiteral("executeInPelm"), ZiziruduPageTexts::HostCallbackShim());
+    AddDocumentStartScript(QStringLiteral("keysTaken"), ZiziruduPageTexts::KeysTaken());
+    // A new document counts the keys it takes from nothing.
+    connect(this, &QWebEngineView::loadStarted, this, [this] { mKeysSent = mKeysTaken = 0; });
 
     // The pages are self-contained: they read no local files, keep nothing and open no windows by themselves.
     QWebEngineSettings* settings = desktopPage->settings();
@@ -120,6 +123,8 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
         if (isOwnPage(url())) {
             // Ahead of the readiness probe, which needs the callback.
             page()->runJavaScript(ZiziruduPageTexts::HostCallbackShimWhenMissing());
+            page()->runJavaScript(QStringLiteral("if (typeof window.keysTaken !== 'number') {\n") +
+                                  ZiziruduPageTexts::KeysTaken() + QStringLiteral("\n}"));
         }
     });
     // The engine reports -1, outside the enumeration, when it cannot even ask how a process ended (its helper
@@ -406,6 +411,7 @@ void ZiziruduDesktopControl::HandleEvent(const QString& packet) {
 
 void ZiziruduDesktopControl::pageProcessEnded(int status, int exitCode) {
     mPageLive = false;
+    mKeysSent = mKeysTaken = 0;
     ++mPageRun;
     setIsReady(false);
     // Calls from the page that ended are not acted on.
@@ -470,6 +476,10 @@ bool ZiziruduDesktopControl::eventFilter(QObject* watched, QEvent* event) {
             if (auto* drop = static_cast<QDropEvent*>(event); drop->mimeData()) {
                 noteDrop(drop->mimeData()->urls());
             }
+            break;
+        case QEvent::KeyPress:
+            // On its way to the page, which counts it when it comes.
+            ++mKeysSent;
             break;
         case QEvent::MouseButtonPress:
             forgetOldPresses();

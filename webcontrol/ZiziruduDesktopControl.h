@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonValue>
@@ -101,6 +102,11 @@ public:
     };
     // The one way to wait on the page: asks it and waits for the answer, within the bound (negative: for good).
     PageAnswer AskPage(const QString& script, WaitInput input, int timeoutMs);
+    // Waits until the page has taken every key handed to the view (within the bound, then counting starts again);
+    // false when the wait ended otherwise (the renderer ended, the application is ending). Keys and scripts reach the
+    // page on separate ways: a command sent as a script right after keys (Undo) waits for this first, as every
+    // question does by itself.
+    bool WaitForKeys(WaitInput input, int timeoutMs);
     // The same answer handed to the callback when it comes, without waiting; the callback does not run when the
     // control is gone.
     void AskPageLater(const QString& script, std::function<void(std::optional<QVariant>)> answer);
@@ -230,6 +236,10 @@ private:
     // passes, the renderer of the control's page ends (with a control), or the application is asked to exit.
     static WaitEnd wait(QWidget* window, ZiziruduDesktopControl* control, WaitInput input, int timeoutMs,
                         const std::function<bool()>& done, WaitWake& wake);
+    void askPageLater(const QString& script, std::function<void(std::optional<QVariant>)> answer,
+                      QDeadlineTimer keysBound);
+    // The question and its wait alone.
+    PageAnswer askPage(const QString& script, WaitInput input, int timeoutMs);
 
     // The control's page, which asks the navigation policy before every navigation, new window and dialog.
     static QWebEnginePage* createPage(ZiziruduDesktopControl* control);
@@ -292,6 +302,9 @@ private:
     bool mDrainScheduled = false;
     bool mPageLive = false;
     quint64 mPageRun = 0;
+    // The key presses handed to the view for its document, and as many of them as the document last said it took.
+    quint64 mKeysSent = 0;
+    quint64 mKeysTaken = 0;
     // A page that ends before it was ready is not opened again, so a page that cannot live does not loop.
     bool mReopenAllowed = true;
     // The page ended before it was ready and was given up; reported once.

@@ -3,11 +3,13 @@
 // it aside, as the caller asks.
 #include "ZiziruduDesktopControl.h"
 
+#include "ZiziruduPageTexts.h"
 #include "ZiziruduStartupTrace.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -381,6 +383,18 @@ ZiziruduDesktopControl::PageAnswer ZiziruduDesktopControl::AskPage(const QString
         trace(QStringLiteral("No page to answer the query."));
         return {WaitEnd::PageEnded, std::nullopt};
     }
+    QElapsedTimer clock;
+    clock.start();
+    // What the script reads or does must come after what the user typed before it.
+    if (!WaitForKeys(input, timeoutMs)) {
+        return {mPageLive ? WaitEnd::Quitting : WaitEnd::PageEnded, std::nullopt};
+    }
+    const int left = timeoutMs < 0 ? timeoutMs : std::max(0, timeoutMs - int(clock.elapsed()));
+    return askPage(script, input, left);
+}
+
+ZiziruduDesktopControl::PageAnswer ZiziruduDesktopControl::askPage(const QString& script, WaitInput input,
+                                                                   int timeoutMs) {
     // The answer may come after the wait gave up, so its state outlives this call.
     struct State : WaitWake {
         bool arrived = false;
@@ -401,6 +415,39 @@ ZiziruduDesktopControl::PageAnswer ZiziruduDesktopControl::AskPage(const QString
         return {end, std::nullopt};
     }
     return {end, state->value};
+}
+
+bool ZiziruduDesktopControl::WaitForKeys(WaitInput input, int timeoutMs) {
+    if (mKeysTaken >= mKeysSent) {
+        return true;
+    }
+    // A key the page never sees (one the engine drops, one typed into a frame of the body) would hold every later
+    // question: past the bound, the count starts again from what was sent.
+    const int bound = timeoutMs < 0 ? mSyncTimeoutMs : std::min(timeoutMs, mSyncTimeoutMs);
+    QElapsedTimer clock;
+    clock.start();
+    const quint64 sent = mKeysSent;
+    const quint64 run = mPageRun;
+    while (mKeysTaken < sent) {
+        const int left = bound - int(clock.elapsed());
+        const PageAnswer answer = left > 0 ? askPage(ZiziruduPageTexts::KeysTakenQuery(), input, left)
+                                           : PageAnswer{WaitEnd::TimedOut, std::nullopt};
+        if (answer.end == WaitEnd::PageEnded || answer.end == WaitEnd::Quitting || run != mPageRun) {
+            return false;
+        }
+        bool counted = false;
+        const quint64 taken = answer.value ? answer.value->toULongLong(&counted) : 0;
+        if (!counted) {
+            // A page that does not count, or no answer in time.
+            debugMessage(MessageLevels::Debug, [&] {
+                return QStringLiteral("The page did not take %1 of the keys sent to it.").arg(sent - mKeysTaken);
+            });
+            mKeysTaken = std::max(mKeysTaken, sent);
+            break;
+        }
+        mKeysTaken = std::max(mKeysTaken, taken);
+    }
+    return true;
 }
 
 std::optional<QVariant> ZiziruduDesktopControl::ExecuteJavaScriptSync(const QString& script) {
@@ -424,9 +471,35 @@ QString ZiziruduDesktopControl::TextOf(const QVariant& value) {
 }
 
 void ZiziruduDesktopControl::AskPageLater(const QString& script, std::function<void(std::optional<QVariant>)> answer) {
+    askPageLater(script, std::move(answer), QDeadlineTimer(mSyncTimeoutMs));
+}
+
+void ZiziruduDesktopControl::askPageLater(const QString& script, std::function<void(std::optional<QVariant>)> answer,
+                                          QDeadlineTimer keysBound) {
     // A page being destroyed answers its pending questions from its destructor, when its control is half gone: the
     // answer goes through the event loop, which drops it once the control is gone.
     QPointer<QObject> alive(this);
+    if (mKeysTaken < mKeysSent) {
+        // Asked once the page has taken what the user typed before, as a question that waits is.
+        const quint64 sent = mKeysSent;
+        const quint64 run = mPageRun;
+        page()->runJavaScript(ZiziruduPageTexts::KeysTakenQuery(), [this, alive, sent, run, script, keysBound,
+                                                                    answer = std::move(answer)](const QVariant& value) {
+            if (!alive) {
+                return;
+            }
+            bool counted = false;
+            const quint64 taken = value.toULongLong(&counted);
+            if (run == mPageRun) {
+                // A page that does not count, or keys it has not taken within the bound, hold nothing back.
+                mKeysTaken = std::max(mKeysTaken, counted && !keysBound.hasExpired() ? taken : sent);
+            }
+            QMetaObject::invokeMethod(
+                this, [this, script, answer, keysBound] { askPageLater(script, answer, keysBound); },
+                Qt::QueuedConnection);
+        });
+        return;
+    }
     page()->runJavaScript(script, [alive, answer = std::move(answer)](const QVariant& value) {
         if (!alive) {
             return;

@@ -200,4 +200,13 @@ QString HostCallbackShimWhenMissing() {
            QStringLiteral("\n}");
 }
 
+QString KeysTaken() {
+    static const QString text = ResourceText(QStringLiteral(":/webcontrol/page/keysTaken.js"));
+    return text;
+}
+
+QString KeysTakenQuery() {
+    return QStringLiteral("window.keysTaken;");
+}
+
 } // namespace ZiziruduPageTexts

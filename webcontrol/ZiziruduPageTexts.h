@@ -50,6 +50,10 @@ QString HostCallbackShim();
 // The same, for a document that came without it: the engine does not always inject it, as seen with a page
 // loaded at once after the control was made or after its renderer was started again.
 QString HostCallbackShimWhenMissing();
+// Counts the key presses the document took (window.keysTaken), from the document's creation.
+QString KeysTaken();
+// The count the page answers with.
+QString KeysTakenQuery();
 inline constexpr char BridgeObjectName[] = "pelm";
 
 } // namespace ZiziruduPageTexts

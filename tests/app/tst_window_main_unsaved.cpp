@@ -56,6 +56,8 @@ private slots:
     void init();
     void askingRightAfterTyping_data();
     void askingRightAfterTyping();
+    void keysRightBeforeACommandCount_data();
+    void keysRightBeforeACommandCount();
     void anEditUndoneAsksNothing_data();
     void anEditUndoneAsksNothing();
     void aClearUndoneAsksNothing_data();
@@ -252,6 +254,59 @@ void TestWindowMainUnsaved::askingRightAfterTyping() {
     f.dialogs->asked.clear();
     QVERIFY(!w.CancelClosing(false));
     QVERIFY(f.dialogs->asked.isEmpty());
+}
+
+void TestWindowMainUnsaved::keysRightBeforeACommandCount_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("operation");
+    for (const char* part : {"body", "style sheet"}) {
+        for (const char* operation : {"close", "open", "clear"}) {
+            QTest::addRow("%s, %s", part, operation) << QString::fromLatin1(part) << QString::fromLatin1(operation);
+        }
+    }
+    QTest::addRow("style sheet, undo") << QStringLiteral("style sheet") << QStringLiteral("undo");
+    QTest::addRow("body, save") << QStringLiteral("body") << QStringLiteral("save");
+    QTest::addRow("style sheet, save") << QStringLiteral("style sheet") << QStringLiteral("save");
+}
+
+// Keys and the command in the same turn of the event loop: the keys reach the page on a way of their own, and the
+// command's question or script must come after them all the same.
+void TestWindowMainUnsaved::keysRightBeforeACommandCount() {
+    QFETCH(QString, part);
+    QFETCH(QString, operation);
+    Window_Main& w = *f.window;
+    ZiziruduDesktopControl* control = w.ZiziruduEditor1;
+    if (part == QLatin1String("body")) {
+        WindowFixture::typeIntoBody(w.ZiziruduEditor1, QString());
+    } else {
+        w.kqToggle1->setValue(true);
+        control = w.ZiziruduSyntaxEditor_CSS;
+        control->ExecuteJavaScript(QStringLiteral("window.editor.focus(); window.editor.navigateFileEnd();"));
+    }
+    control->setFocus();
+    QTRY_VERIFY(control->focusProxy() && control->focusProxy()->hasFocus());
+    QVERIFY(WebTest::pageCaughtUp(control));
+    const QString typed = QStringLiteral("keysjustnowtypedandcountedbeforethecommand");
+    if (operation == QLatin1String("undo")) {
+        QTest::keyClicks(control->focusProxy(), typed);
+        QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
+        QTRY_VERIFY(!kept(part, typed.left(8)));
+        return;
+    }
+    if (operation == QLatin1String("save")) {
+        // The whole page, the style sheet too.
+        w.kqToggle1->setValue(true);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClicks(control->focusProxy(), typed);
+        pressSave(QStringLiteral("To Clipboard"));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(typed));
+        return;
+    }
+    f.dialogs->saveAnswers = {Answer::Cancel};
+    QTest::keyClicks(control->focusProxy(), typed);
+    run(operation);
+    QCOMPARE(f.dialogs->asked.size(), 1);
+    QTRY_VERIFY(kept(part, typed));
 }
 
 void TestWindowMainUnsaved::anEditUndoneAsksNothing_data() {

@@ -56,7 +56,8 @@ const QString ShowReplaceScript =
     QStringLiteral("ace.config.loadModule('ace/ext/searchbox', function(e) {e.Search(editor, true);});");
 const QString GotoLinePromptScript =
     QStringLiteral("line = parseInt(prompt('Enter line number: '), 10);if (!isNaN(line)) {editor.gotoLine(line);}");
-const QString UndoScript = QStringLiteral("window.editor.getSession().getUndoManager().undo(true);");
+const QString UndoScript = QStringLiteral(
+    "window.editor.getSession().markUndoGroup(); window.editor.getSession().getUndoManager().undo(true);");
 const QString RedoScript = QStringLiteral("window.editor.getSession().getUndoManager().redo(true);");
 const QString DeleteScript =
     QStringLiteral("window.editor.getSession().replace(window.editor.getSelection().getRange(), '');");
@@ -75,7 +76,7 @@ private slots:
 
     void scriptsAndReadiness_data();
     void scriptsAndReadiness();
-    void undoFollowsTheReportedHistory();
+    void undoGoesToThePage();
     void searchFieldFocusSteersClipboardAndHistory();
     void copyAndCutInTheCode();
     void editMenuThroughTheRouter_data();
@@ -293,7 +294,7 @@ void TestCommands::scriptsAndReadiness() {
     QCOMPARE(editor.scripts, (QStringList{wrapped(script), wrapped(script)}));
 }
 
-void TestCommands::undoFollowsTheReportedHistory() {
+void TestCommands::undoGoesToThePage() {
     RecordingSyntaxEditor editor;
     // Before the page: nothing, also once the page reported an undo step.
     editor.send(QStringLiteral("historystate"), QStringLiteral("[true,false]"));
@@ -303,32 +304,13 @@ void TestCommands::undoFollowsTheReportedHistory() {
     QVERIFY(!editor.scripts.join(QString()).contains(QStringLiteral("getUndoManager().undo")));
     QVERIFY(!editor.scripts.join(QString()).contains(QStringLiteral("getUndoManager().redo")));
 
+    // The page knows its history: its last report may not hold the keys typed just before.
     editor.answerSecondProbe();
     editor.scripts.clear();
     editor.send(QStringLiteral("historystate"), QStringLiteral("[false,false]"));
     editor.Undo();
-    QCOMPARE(editor.scripts, QStringList());
-    editor.send(QStringLiteral("historystate"), QStringLiteral("[true,false]"));
-    editor.Undo();
-    QCOMPARE(editor.scripts, QStringList{wrapped(UndoScript)});
-
-    // Redo is sent without a test and makes the next Undo go to the page.
-    editor.send(QStringLiteral("historystate"), QStringLiteral("[false,true]"));
-    editor.scripts.clear();
     editor.Redo();
-    editor.Undo();
-    QCOMPARE(editor.scripts, (QStringList{wrapped(RedoScript), wrapped(UndoScript)}));
-
-    // Emptying the history stops Undo until the page reports a step again.
-    editor.scripts.clear();
-    editor.ClearHistory();
-    editor.Undo();
-    QCOMPARE(editor.scripts,
-             QStringList{wrapped(QStringLiteral("window.editor.getSession().getUndoManager().reset();"))});
-    // A short report is ignored.
-    editor.send(QStringLiteral("historystate"), QStringLiteral("[true]"));
-    editor.Undo();
-    QCOMPARE(editor.scripts.size(), 1);
+    QCOMPARE(editor.scripts, (QStringList{wrapped(UndoScript), wrapped(RedoScript)}));
 }
 
 void TestCommands::searchFieldFocusSteersClipboardAndHistory() {
@@ -350,11 +332,12 @@ void TestCommands::searchFieldFocusSteersClipboardAndHistory() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("unchanged"));
     editor.send(QStringLiteral("forCopy"), QStringLiteral("[\"field\\r\\ntext\"]"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("field\ntext"));
-    // The field's redo leaves the code's undo state alone.
+    // Back in the code, Undo goes to the code's history.
     editor.scripts.clear();
     editor.send(QStringLiteral("focusShift"), QStringLiteral("[false]"));
     editor.Undo();
-    QCOMPARE(editor.scripts, QStringList());
+    QCOMPARE(editor.scripts, QStringList{wrapped(UndoScript)});
+    editor.scripts.clear();
 
     // Paste and SelectAll leave the choice to the page, with one script either way.
     editor.send(QStringLiteral("focusShift"), QStringLiteral("[true]"));
