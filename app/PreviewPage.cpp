@@ -113,6 +113,7 @@ void Prepare(QWebEngineView* view) {
     fonts.setRunsOnSubFrames(true);
     fonts.setSourceCode(ZiziruduAppearanceFonts::FaceScript());
     view->page()->scripts().insert(fonts);
+    ZiziruduUrlOpener::ReadMailLinksAsWritten(view->page());
 }
 
 void Load(QWebEngineView* view, const QString& html) {

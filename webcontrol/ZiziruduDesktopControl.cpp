@@ -3,6 +3,7 @@
 #include "ZiziruduPacket.h"
 #include "ZiziruduPageTexts.h"
 #include "ZiziruduStartupTrace.h"
+#include "ZiziruduUrlOpener.h"
 
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -104,6 +105,7 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
     desktopPage->setWebChannel(mChannel);
 
     AddDocumentStartScript(QStringLiteral("executeInPelm"), ZiziruduPageTexts::HostCallbackShim());
+    ZiziruduUrlOpener::ReadMailLinksAsWritten(desktopPage);
 
     // The pages are self-contained: they read no local files, keep nothing and open no windows by themselves.
     QWebEngineSettings* settings = desktopPage->settings();

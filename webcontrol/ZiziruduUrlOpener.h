@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QWebEnginePage;
+
 // Opens addresses in the system's browser. Tests replace the handler so nothing leaves the machine.
 namespace ZiziruduUrlOpener {
 
@@ -16,6 +18,11 @@ bool IsBrowserAddress(const QUrl& url);
 // with only the fields that name no file (to, cc, bcc, subject, body, in-reply-to, references, keywords), and
 // without a fragment.
 bool Open(const QUrl& url);
+
+// Makes the page's clicked mail links reach Open without their fragment, as a browser reads them (the engine hands
+// over a "#" of the fields as "%23", which cannot be told from one the page wrote so): for each view whose links
+// the user may click.
+void ReadMailLinksAsWritten(QWebEnginePage* page);
 
 // Installs a handler (an empty one restores the system's); returns the previous one.
 Handler SetHandler(Handler handler);
