@@ -431,7 +431,8 @@ void TestWindowMainUntrusted::aClickedMailLinkGoesAsABrowserReadsIt_data() {
         {"the scheme in capitals", "MAILTO:a@example.com?subject=x#frag", "mailto:a@example.com?subject=x"},
         {"an empty fragment", "mailto:a@example.com?subject=x#", "mailto:a@example.com?subject=x"},
     };
-    for (const char* road : {"preview", "preview, in a new window", "body editor's link pop-up"}) {
+    for (const char* road : {"preview", "preview, in a new window", "preview, by the middle button",
+                             "preview, by Enter on the link", "body editor's link pop-up"}) {
         for (const Link& link : links) {
             QTest::addRow("%s: %s", road, link.name) << road << link.href << link.passed;
         }
@@ -456,7 +457,24 @@ void TestWindowMainUntrusted::aClickedMailLinkGoesAsABrowserReadsIt() {
         QSignalSpy loaded(preview, &QWebEngineView::loadFinished);
         w.kqButton_Tab_Preview->setPressed(true);
         QVERIFY(loaded.wait(20000));
-        QVERIFY(clickInPreview(preview, QStringLiteral("mail")));
+        if (road.endsWith(QLatin1String("middle button"))) {
+            const QVariantList at =
+                askPreview(preview, QStringLiteral("(function() { var r = document"
+                                                   ".getElementById('mail').getBoundingClientRect();"
+                                                   " return [r.left + r.width / 2, r.top + r.height"
+                                                   " / 2]; })()"))
+                    .toList();
+            QCOMPARE(at.size(), 2);
+            QTest::mouseClick(preview->focusProxy(), Qt::MiddleButton, {},
+                              QPoint(int(at[0].toDouble()), int(at[1].toDouble())));
+        } else if (road.endsWith(QLatin1String("Enter on the link"))) {
+            askPreview(preview, QStringLiteral("document.getElementById('mail').focus()"));
+            QTRY_VERIFY(askPreview(preview, QStringLiteral("document.activeElement.id")).toString() ==
+                        QLatin1String("mail"));
+            QTest::keyClick(preview->focusProxy(), Qt::Key_Return);
+        } else {
+            QVERIFY(clickInPreview(preview, QStringLiteral("mail")));
+        }
     } else {
         // The link clicked in the editing area shows its pop-up; the pop-up's link is the one that opens.
         ZiziruduEditor* editor = w.ZiziruduEditor1;
@@ -485,6 +503,9 @@ void TestWindowMainUntrusted::aClickedMailLinkGoesAsABrowserReadsIt() {
             popUp = centreOf(popUpLink);
             return popUp.x() >= 0;
         }));
+        // A link in the editing area is edited, not followed: the click opened nothing.
+        QVERIFY(WebTest::pageCaughtUp(editor));
+        QCOMPARE(browser.opened, QList<QUrl>());
         QTest::mouseClick(view, Qt::LeftButton, {}, popUp);
     }
     QVERIFY(WebTest::waitUntil([&] { return !browser.opened.isEmpty(); }));
