@@ -60,6 +60,12 @@ bool IsBrowserAddress(const QUrl& url) {
            (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"));
 }
 
+bool IsFrameAddress(const QUrl& url) {
+    static const QStringList shown{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("about"),
+                                   QStringLiteral("data"), QStringLiteral("blob")};
+    return shown.contains(url.scheme(), Qt::CaseInsensitive);
+}
+
 bool Open(const QUrl& url) {
     if (!IsBrowserAddress(url)) {
         return false;

@@ -14,6 +14,10 @@ using Handler = std::function<bool(const QUrl&)>;
 // True for the addresses we are willing to hand to the system: http, https and mailto.
 bool IsBrowserAddress(const QUrl& url);
 
+// True for the addresses the engine shows in a frame itself: http, https, about, data and blob. It hands any other
+// (a mail link among them) straight to the system, past Open and its checks.
+bool IsFrameAddress(const QUrl& url);
+
 // Opens a browser address through the current handler; anything else is refused and returns false. A mail link goes
 // with only the fields that name no file (to, cc, bcc, subject, body, in-reply-to, references, keywords), and
 // without a fragment.

@@ -9,6 +9,7 @@
 #include "kqToggle.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -137,6 +138,7 @@ private slots:
     void aLinkClickedInThePreviewLeavesItWhereItIs();
     void aClickedMailLinkGoesAsABrowserReadsIt_data();
     void aClickedMailLinkGoesAsABrowserReadsIt();
+    void aMailLinkInAFrameOfThePreviewGoesThroughTheOpener();
     void thePreviewGoesNowhereButByAClickedLink_data();
     void thePreviewGoesNowhereButByAClickedLink();
 
@@ -511,6 +513,45 @@ void TestWindowMainUntrusted::aClickedMailLinkGoesAsABrowserReadsIt() {
     QVERIFY(WebTest::waitUntil([&] { return !browser.opened.isEmpty(); }));
     QCOMPARE(browser.opened.size(), 1);
     QCOMPARE(browser.opened.at(0).toString(QUrl::FullyEncoded), passed);
+}
+
+// Takes the addresses the engine hands the system for one scheme, in place of the system's program.
+class SystemHandler : public QObject {
+    Q_OBJECT
+public:
+    explicit SystemHandler(const QString& scheme) : mScheme(scheme) {
+        QDesktopServices::setUrlHandler(scheme, this, "take");
+    }
+    ~SystemHandler() override { QDesktopServices::unsetUrlHandler(mScheme); }
+    QList<QUrl> taken;
+public slots:
+    void take(const QUrl& url) { taken << url; }
+
+private:
+    QString mScheme;
+};
+
+// A mail link in a frame of the page (its own page from the web) the user clicks goes through the opener, with only
+// the fields that name no file, and never from the engine straight to the system.
+void TestWindowMainUntrusted::aMailLinkInAFrameOfThePreviewGoesThroughTheOpener() {
+    Window_Main& w = *f.window;
+    const WebTest::BrowserRecorder browser;
+    const SystemHandler system(QStringLiteral("mailto"));
+    QWebEngineView* preview = w.HTMLViewer1;
+    QSignalSpy loaded(preview, &QWebEngineView::loadFinished);
+    w.kqButton_Tab_HTML->setPressed(true);
+    w.kqButton_Tab_Preview->setPressed(true);
+    QVERIFY(loaded.wait(20000));
+    PreviewPage::Load(preview,
+                      QStringLiteral("<!DOCTYPE html><html><body><iframe id=\"frame\" style=\"width:400px;height:200px;"
+                                     "border:0\" src=\"data:text/html,<body style='margin:0'><a href='mailto:a@b.c?"
+                                     "attach=/etc/passwd%26subject=x' style='display:block;height:200px'>mail</a>"
+                                     "\"></iframe></body></html>"));
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(clickInPreview(preview, QStringLiteral("frame")));
+    QVERIFY(WebTest::waitUntil([&] { return !browser.opened.isEmpty() || !system.taken.isEmpty(); }));
+    QCOMPARE(system.taken, QList<QUrl>());
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:a@b.c?subject=x"))});
 }
 
 void TestWindowMainUntrusted::thePreviewGoesNowhereButByAClickedLink_data() {
