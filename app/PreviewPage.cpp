@@ -57,8 +57,19 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         // The host's own loads are typed ones; a page never makes one.
-        if (!isMainFrame || type == NavigationTypeTyped) {
+        if (type == NavigationTypeTyped) {
             return true;
+        }
+        if (!isMainFrame) {
+            // A frame goes where its page sends it on the web; a mail link the user clicks there goes through the
+            // opener as in the page, and nothing else leaves.
+            if (ZiziruduUrlOpener::IsFrameAddress(url)) {
+                return true;
+            }
+            if (type == NavigationTypeLinkClicked) {
+                ZiziruduUrlOpener::Open(url);
+            }
+            return false;
         }
         if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == this->url().adjusted(QUrl::RemoveFragment)) {
             return true;
@@ -113,6 +124,7 @@ void Prepare(QWebEngineView* view) {
     fonts.setRunsOnSubFrames(true);
     fonts.setSourceCode(ZiziruduAppearanceFonts::FaceScript());
     view->page()->scripts().insert(fonts);
+    ZiziruduUrlOpener::ReadMailLinksAsWritten(view->page());
 }
 
 void Load(QWebEngineView* view, const QString& html) {

@@ -3,6 +3,7 @@
 #include "ZiziruduPacket.h"
 #include "ZiziruduPageTexts.h"
 #include "ZiziruduStartupTrace.h"
+#include "ZiziruduUrlOpener.h"
 
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -107,6 +108,7 @@ ZiziruduDesktopControl::ZiziruduDesktopControl(QWidget* parent) : QWebEngineView
     AddDocumentStartScript(QStringLiteral("keysTaken"), ZiziruduPageTexts::KeysTaken());
     // A new document counts the keys it takes from nothing.
     connect(this, &QWebEngineView::loadStarted, this, [this] { mKeysSent = mKeysTaken = 0; });
+    ZiziruduUrlOpener::ReadMailLinksAsWritten(desktopPage);
 
     // The pages are self-contained: they read no local files, keep nothing and open no windows by themselves.
     QWebEngineSettings* settings = desktopPage->settings();

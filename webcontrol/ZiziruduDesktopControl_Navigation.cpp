@@ -104,6 +104,12 @@ bool ZiziruduDesktopControl::CancelFrameLoad(const QString& url) {
     if (url.left(4).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
         return true;
     }
+    // Another address (a mail link's among them) the engine would hand to the system, past the opener: a frame
+    // opens nothing outside, as no window of a frame's opens.
+    if (!ZiziruduUrlOpener::IsFrameAddress(QUrl(url))) {
+        trace(QStringLiteral("Not opened from a frame: '") + url + QStringLiteral("'"));
+        return true;
+    }
     if (!misReady) {
         return false;
     }

@@ -1,6 +1,11 @@
 #include "ZiziruduUrlOpener.h"
 
+#include "ZiziruduPageTexts.h"
+
 #include <QDesktopServices>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 namespace {
 ZiziruduUrlOpener::Handler& currentHandler() {
@@ -55,6 +60,12 @@ bool IsBrowserAddress(const QUrl& url) {
            (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"));
 }
 
+bool IsFrameAddress(const QUrl& url) {
+    static const QStringList shown{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("about"),
+                                   QStringLiteral("data"), QStringLiteral("blob")};
+    return shown.contains(url.scheme(), Qt::CaseInsensitive);
+}
+
 bool Open(const QUrl& url) {
     if (!IsBrowserAddress(url)) {
         return false;
@@ -64,6 +75,17 @@ bool Open(const QUrl& url) {
         return handler(passed);
     }
     return QDesktopServices::openUrl(passed);
+}
+
+void ReadMailLinksAsWritten(QWebEnginePage* page) {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("lumivra-mail-links"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    // In a world of its own, the page's own script neither sees nor stops it, and it runs where the page's does not.
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(ZiziruduPageTexts::ResourceText(QStringLiteral(":/webcontrol/page/mailLinks.js")));
+    page->scripts().insert(script);
 }
 
 Handler SetHandler(Handler handler) {

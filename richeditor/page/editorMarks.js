@@ -87,6 +87,16 @@ editorContent.marks = (function() {
         selected.add(anchor);
       }
     });
+  // The pop-up's link carries the address as the page wrote it, where the library gives it the one the engine made
+  // of it: a mail link's "#" is read there as part of its fields (webcontrol/page/mailLinks.js).
+  var writtenInPopUp = libraryPatch(link, 'plugins.link.call_controller',
+    'the link pop-up opens the address as written', function(anchor) {
+      writtenInPopUp.apply(this, arguments);
+      var shown = this.context.link.linkController.querySelector('a');
+      if (shown && anchor.hasAttribute('href')) {
+        shown.setAttribute('href', anchor.getAttribute('href'));
+      }
+    });
   // So it does to a rule the caret stands at (one that starts the body, where opening leaves the caret when a table
   // or a picture follows it).
   var isRule = function(element) {

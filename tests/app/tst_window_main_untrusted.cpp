@@ -9,6 +9,7 @@
 #include "kqToggle.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -135,6 +136,9 @@ private slots:
     void thePagesNamesLeaveClicksAndKeysToTheUser();
     void aLinkClickedInThePreviewLeavesItWhereItIs_data();
     void aLinkClickedInThePreviewLeavesItWhereItIs();
+    void aClickedMailLinkGoesAsABrowserReadsIt_data();
+    void aClickedMailLinkGoesAsABrowserReadsIt();
+    void aMailLinkInAFrameOfThePreviewGoesThroughTheOpener();
     void thePreviewGoesNowhereButByAClickedLink_data();
     void thePreviewGoesNowhereButByAClickedLink();
 
@@ -402,6 +406,152 @@ void TestWindowMainUntrusted::aLinkClickedInThePreviewLeavesItWhereItIs() {
     QCOMPARE(askPreview(preview, QStringLiteral("document.getElementById('far').textContent")).toString(),
              QStringLiteral("far words"));
     QCOMPARE(preview->title(), QStringLiteral("Named"));
+}
+
+void TestWindowMainUntrusted::aClickedMailLinkGoesAsABrowserReadsIt_data() {
+    QTest::addColumn<QString>("road");   // where the user clicks the link
+    QTest::addColumn<QString>("href");   // the link as the page's text writes it
+    QTest::addColumn<QString>("passed"); // what the mail program is given
+    struct Link {
+        const char* name;
+        const char* href;
+        const char* passed;
+    };
+    // A "#" starts the link's fragment, which a browser leaves out; a "%23" the page wrote is a "#" of the field.
+    const Link links[] = {
+        {"a fragment after the fields", "mailto:a@example.com?subject=x#frag", "mailto:a@example.com?subject=x"},
+        {"a number sign written escaped", "mailto:a@example.com?subject=x%23frag",
+         "mailto:a@example.com?subject=x%23frag"},
+        {"a number sign written escaped, then a fragment", "mailto:a@example.com?subject=x%23y&amp;body=b#frag",
+         "mailto:a@example.com?subject=x%23y&body=b"},
+        {"a fragment that holds a field for a file", "mailto:a@example.com?subject=x#&amp;attach=/etc/passwd",
+         "mailto:a@example.com?subject=x"},
+        {"a field for a file, then a fragment", "mailto:a@example.com?attach=/etc/passwd&amp;subject=x#frag",
+         "mailto:a@example.com?subject=x"},
+        {"a fragment right after the address", "mailto:a@example.com#?attach=/etc/passwd", "mailto:a@example.com"},
+        {"two number signs", "mailto:a@example.com?subject=x#a#b", "mailto:a@example.com?subject=x"},
+        {"the scheme in capitals", "MAILTO:a@example.com?subject=x#frag", "mailto:a@example.com?subject=x"},
+        {"an empty fragment", "mailto:a@example.com?subject=x#", "mailto:a@example.com?subject=x"},
+    };
+    for (const char* road : {"preview", "preview, in a new window", "preview, by the middle button",
+                             "preview, by Enter on the link", "body editor's link pop-up"}) {
+        for (const Link& link : links) {
+            QTest::addRow("%s: %s", road, link.name) << road << link.href << link.passed;
+        }
+    }
+}
+
+// A mail link the user clicks reaches the mail program as a browser reads the link: without its fragment, with a
+// number sign the page wrote escaped kept in its field, and with no field that names a file.
+void TestWindowMainUntrusted::aClickedMailLinkGoesAsABrowserReadsIt() {
+    QFETCH(QString, road);
+    QFETCH(QString, href);
+    QFETCH(QString, passed);
+    Window_Main& w = *f.window;
+    const WebTest::BrowserRecorder browser;
+    w.kqButton_Tab_HTML->setPressed(true);
+    const bool newWindow = road.contains(QLatin1String("new window"));
+    openBody(QStringLiteral("<p>before <a href=\"") + href + QStringLiteral("\"") +
+             (newWindow ? QStringLiteral(" target=\"_blank\"") : QString()) +
+             QStringLiteral(" id=\"mail\">mail link</a> after</p>"));
+    if (road.startsWith(QLatin1String("preview"))) {
+        QWebEngineView* preview = w.HTMLViewer1;
+        QSignalSpy loaded(preview, &QWebEngineView::loadFinished);
+        w.kqButton_Tab_Preview->setPressed(true);
+        QVERIFY(loaded.wait(20000));
+        if (road.endsWith(QLatin1String("middle button"))) {
+            const QVariantList at =
+                askPreview(preview, QStringLiteral("(function() { var r = document"
+                                                   ".getElementById('mail').getBoundingClientRect();"
+                                                   " return [r.left + r.width / 2, r.top + r.height"
+                                                   " / 2]; })()"))
+                    .toList();
+            QCOMPARE(at.size(), 2);
+            QTest::mouseClick(preview->focusProxy(), Qt::MiddleButton, {},
+                              QPoint(int(at[0].toDouble()), int(at[1].toDouble())));
+        } else if (road.endsWith(QLatin1String("Enter on the link"))) {
+            askPreview(preview, QStringLiteral("document.getElementById('mail').focus()"));
+            QTRY_VERIFY(askPreview(preview, QStringLiteral("document.activeElement.id")).toString() ==
+                        QLatin1String("mail"));
+            QTest::keyClick(preview->focusProxy(), Qt::Key_Return);
+        } else {
+            QVERIFY(clickInPreview(preview, QStringLiteral("mail")));
+        }
+    } else {
+        // The link clicked in the editing area shows its pop-up; the pop-up's link is the one that opens.
+        ZiziruduEditor* editor = w.ZiziruduEditor1;
+        QWidget* view = editor->focusProxy();
+        QVERIFY(view);
+        const auto centreOf = [editor](const QString& element) {
+            const QVariantList at =
+                editor
+                    ->ExecuteJavaScriptSync(QStringLiteral("(function() { var e = %1; if (!e) return [];"
+                                                           " var r = e.getBoundingClientRect();"
+                                                           " return r.width > 0 ? [r.left + r.width / 2,"
+                                                           " r.top + r.height / 2] : []; })()")
+                                                .arg(element))
+                    .value_or(QVariant())
+                    .toList();
+            return at.size() == 2 ? QPoint(int(at[0].toDouble()), int(at[1].toDouble())) : QPoint(-1, -1);
+        };
+        const QPoint link = centreOf(QStringLiteral("editor.getContext().element.wysiwyg.querySelector('a')"));
+        QVERIFY(link.x() >= 0);
+        QTest::mouseClick(view, Qt::LeftButton, {}, link);
+        const QString popUpLink =
+            QStringLiteral("(function() { var c = editor.core.context.link.linkController;"
+                           " return c.style.display === 'block' ? c.querySelector('a') : null; })()");
+        QPoint popUp;
+        QVERIFY(WebTest::waitUntil([&] {
+            popUp = centreOf(popUpLink);
+            return popUp.x() >= 0;
+        }));
+        // A link in the editing area is edited, not followed: the click opened nothing.
+        QVERIFY(WebTest::pageCaughtUp(editor));
+        QCOMPARE(browser.opened, QList<QUrl>());
+        QTest::mouseClick(view, Qt::LeftButton, {}, popUp);
+    }
+    QVERIFY(WebTest::waitUntil([&] { return !browser.opened.isEmpty(); }));
+    QCOMPARE(browser.opened.size(), 1);
+    QCOMPARE(browser.opened.at(0).toString(QUrl::FullyEncoded), passed);
+}
+
+// Takes the addresses the engine hands the system for one scheme, in place of the system's program.
+class SystemHandler : public QObject {
+    Q_OBJECT
+public:
+    explicit SystemHandler(const QString& scheme) : mScheme(scheme) {
+        QDesktopServices::setUrlHandler(scheme, this, "take");
+    }
+    ~SystemHandler() override { QDesktopServices::unsetUrlHandler(mScheme); }
+    QList<QUrl> taken;
+public slots:
+    void take(const QUrl& url) { taken << url; }
+
+private:
+    QString mScheme;
+};
+
+// A mail link in a frame of the page (its own page from the web) the user clicks goes through the opener, with only
+// the fields that name no file, and never from the engine straight to the system.
+void TestWindowMainUntrusted::aMailLinkInAFrameOfThePreviewGoesThroughTheOpener() {
+    Window_Main& w = *f.window;
+    const WebTest::BrowserRecorder browser;
+    const SystemHandler system(QStringLiteral("mailto"));
+    QWebEngineView* preview = w.HTMLViewer1;
+    QSignalSpy loaded(preview, &QWebEngineView::loadFinished);
+    w.kqButton_Tab_HTML->setPressed(true);
+    w.kqButton_Tab_Preview->setPressed(true);
+    QVERIFY(loaded.wait(20000));
+    PreviewPage::Load(preview,
+                      QStringLiteral("<!DOCTYPE html><html><body><iframe id=\"frame\" style=\"width:400px;height:200px;"
+                                     "border:0\" src=\"data:text/html,<body style='margin:0'><a href='mailto:a@b.c?"
+                                     "attach=/etc/passwd%26subject=x' style='display:block;height:200px'>mail</a>"
+                                     "\"></iframe></body></html>"));
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(clickInPreview(preview, QStringLiteral("frame")));
+    QVERIFY(WebTest::waitUntil([&] { return !browser.opened.isEmpty() || !system.taken.isEmpty(); }));
+    QCOMPARE(system.taken, QList<QUrl>());
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:a@b.c?subject=x"))});
 }
 
 void TestWindowMainUntrusted::thePreviewGoesNowhereButByAClickedLink_data() {

@@ -4,6 +4,7 @@
 #include "WebTestHelpers.h"
 #include "ZiziruduDesktopControl.h"
 
+#include <QDesktopServices>
 #include <QInputDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -139,6 +140,7 @@ private slots:
     void dialogsFromFramesAreRefused();
     void thePagesOwnPromptStillAsks();
     void thePageReadsNoLocalFiles();
+    void aMailLinkInAFrameReachesNoMailProgram();
 };
 
 void TestSafety::windowsWithoutTheUsersActionAreRefused_data() {
@@ -171,6 +173,36 @@ void TestSafety::windowsWithoutTheUsersActionAreRefused() {
     QVERIFY(WebTest::waitUntil([&] { return browser.opened.contains(QUrl(PageLink)); }));
     QCOMPARE(browser.opened, QList<QUrl>{QUrl(PageLink)});
     QVERIFY(control.isReady());
+}
+
+// Takes what the engine hands the system's mail program, in place of it.
+class SystemMail : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> taken;
+    SystemMail() { QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "take"); }
+    ~SystemMail() override { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
+public slots:
+    void take(const QUrl& url) { taken << url; }
+};
+
+// A frame's mail link the user clicks reaches no mail program: the engine would hand it to the system past the
+// opener, fields that name files and all, and a frame opens nothing outside, as no window of a frame's opens.
+void TestSafety::aMailLinkInAFrameReachesNoMailProgram() {
+    WebTest::BrowserRecorder browser;
+    const SystemMail system;
+    PageControl control;
+    WebTest::MessageLog log(&control);
+    control.body = pageWith(dataFrame(frameBody(QStringLiteral(
+        "<a href='mailto:a@example.com?attach=/etc/passwd' style='display:block;width:300px;height:120px'>mail</a>"))));
+    QVERIFY(showAndWait(control));
+    click(control, centreOf(control, QStringLiteral("frame")));
+    QVERIFY(WebTest::waitUntil([&] {
+        return !system.taken.isEmpty() ||
+               !log.messages(Levels::Debug).filter(QStringLiteral("Not opened from a frame: 'mailto:")).isEmpty();
+    }));
+    QCOMPARE(system.taken, QList<QUrl>());
+    QCOMPARE(browser.opened, QList<QUrl>());
 }
 
 void TestSafety::windowsFromAClickInAFrameAreRefused_data() {
