@@ -1,5 +1,6 @@
 (function() {
   var core = editor.core;
+  var util = editor.util;
   var area = editorContent.area;
   var marks = editorContent.marks;
   var saved = editorContent.saved;
@@ -9,6 +10,30 @@
   // the pictures up again, gives) makes no step. The library's delayed step is timed here, so that the body is
   // compared when the step would be taken.
   var stepSaved = null;
+  // A step's caret stands in a line. The first step's is the library's guess, the first node of the body's first
+  // node, which in a table is its rows: a key let go there (as the one that asked for the undo, when it comes after
+  // the step) made the library wrap the rows as a new line, which emptied the table and lifted its words out. It
+  // goes to the start of the first words after it.
+  var caretIntoLine = function() {
+    var range = core.getRange();
+    var node = range.startContainer;
+    if (!range.collapsed || !area().contains(node) || util.getFormatElement(node, null)) {
+      return;
+    }
+    var words = node.nodeType === 1 ? node.childNodes[range.startOffset] || null : null;
+    while (words && words.firstChild && !util.isComponent(words)) {
+      words = words.firstChild;
+    }
+    if (!words || !util.getFormatElement(words, null)) {
+      return;
+    }
+    if (words.nodeType === 3) {
+      core.setRange(words, 0, words, 0);
+    } else {
+      var at = Array.prototype.indexOf.call(words.parentNode.childNodes, words);
+      core.setRange(words.parentNode, at, words.parentNode, at);
+    }
+  };
   var steps = function(history) {
     if (!history || !history.contentMarks) {
       // The step's body is marked again as it is written into the editing area, before the library sets up its
@@ -32,6 +57,7 @@
             return step.apply(this, arguments);
           } finally {
             delete element.innerHTML;
+            caretIntoLine();
             editorContent.forgetSaved();
             stepSaved = saved();
           }
