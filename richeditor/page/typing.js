@@ -170,6 +170,24 @@
     }
     return !!(start || end);
   };
+  // Return over the words of one item of a list does what it does in the item after Delete, which leaves the item
+  // in its place: where that emptied the item, the library took it out of the list, with the line typed next; a new
+  // item follows it. Otherwise the library's Return goes on at the caret left.
+  var newItemOver = function(range) {
+    var item = util.getParentElement(range.startContainer, util.isListCell);
+    if (!item || item !== util.getParentElement(range.endContainer, util.isListCell)) {
+      return false;
+    }
+    document.execCommand('delete');
+    if (!editorContent.holdsNothing(item) || !item.parentNode) {
+      return false;
+    }
+    var next = item.cloneNode(false);
+    next.innerHTML = '<br>';
+    item.parentNode.insertBefore(next, item.nextSibling);
+    core.setRange(next, 0, next, 0);
+    return true;
+  };
   document.addEventListener('keydown', function(e) {
     if (!inArea(e.target) || !editable() || !writes(e) && !erases(e)) {
       return;
@@ -198,6 +216,10 @@
             e.preventDefault();
             e.stopImmediatePropagation();
           }
+        } else if (e.key === 'Enter' && !e.shiftKey && newItemOver(range)) {
+          e.preventDefault();
+          e.stopImmediatePropagation();
+          core.history.push(false);
         }
         return;
       }
