@@ -188,15 +188,22 @@ window.bodyCopy = (function() {
   var cellOf = function(node) {
     return util.getParentElement(node, util.isCell);
   };
+  var itemOf = function(node) {
+    return util.getParentElement(node, util.isListCell);
+  };
   // A selection whose ends stand in two cells, or in a cell and outside its table (Shift+arrows across a cell's
   // edge), in pieces that each stay in one cell or between the tables it ends in, in order: the engine's delete
   // of the whole joined the lines and cells it crossed (a line after a table went into its last cell, a cell lost its
-  // line). Null for a selection in one cell or none.
-  var acrossCells = function(range) {
+  // line). A selection whose ends stand in two items of a list (across an item's edge) is one piece: the engine's
+  // delete joins the two items as Delete at an item's end does, where the library's removal took the words of the
+  // item it ended in and left the items empty. Null for a selection in one cell and one item, or none.
+  var acrossEdge = function(range) {
     var startCell = cellOf(range.startContainer);
     var endCell = cellOf(range.endContainer);
     if (startCell === endCell) {
-      return null;
+      var startItem = itemOf(range.startContainer);
+      return startItem && itemOf(range.endContainer) && startItem !== itemOf(range.endContainer) ?
+        [range.cloneRange()] : null;
     }
     var pieces = [];
     var piece = function(from, to) {
@@ -261,12 +268,13 @@ window.bodyCopy = (function() {
   };
   // As the engine's own cut removes what it copied: lines the selection crosses are joined. Cells selected across a
   // table stay in it, emptied, as one step to undo, with the caret in the first of them (where the next key lands)
-  // and their selection ended. A selection across a cell's edge is removed a piece at a time, last first, and the
-  // caret stays where it started.
-  var removeAsCut = function() {
+  // and their selection ended. A selection across a cell's or an item's edge is removed a piece at a time, last
+  // first, as one step to undo (or as the start of the step of an edit that goes on, partOfEdit), and the caret
+  // stays where it started.
+  var removeAsCut = function(partOfEdit) {
     var cells = selectedCells();
     var selection = window.getSelection();
-    var pieces = !cells && selection.rangeCount ? acrossCells(selection.getRangeAt(0)) : null;
+    var pieces = !cells && selection.rangeCount ? acrossEdge(selection.getRangeAt(0)) : null;
     if (pieces) {
       var start = selection.getRangeAt(0).cloneRange();
       start.collapse(true);
@@ -290,7 +298,9 @@ window.bodyCopy = (function() {
         selection.addRange(start);
       }
       core._editorRange();
-      core.history.push(false);
+      if (!partOfEdit) {
+        core.history.push(false);
+      }
       return;
     }
     if (!cells) {
@@ -368,7 +378,7 @@ window.bodyCopy = (function() {
 
   return {
     selectedCells: selectedCells,
-    acrossCells: acrossCells,
+    acrossEdge: acrossEdge,
     hiddenTakenOut: hiddenTakenOut,
     removeAsCut: removeAsCut
   };

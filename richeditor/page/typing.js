@@ -129,7 +129,7 @@
   // A selection that holds a table from its start (or to its end) and goes on out of it (all of a body a table starts
   // or ends): the engine's typing kept the table's first row, with the keys in it. A selection that starts or ends in
   // a rule (all of a body a rule starts) takes the engine's typing nowhere. Both keys take such a table or rule whole.
-  // A table the selection holds a part of keeps its cells (see bodyCopy.acrossCells).
+  // A table the selection holds a part of keeps its cells (see bodyCopy.acrossEdge).
   var wholeAtEdges = function(range) {
     var edgeBlock = function(node, other, atStart) {
       if (node.nodeName === 'HR') {
@@ -170,6 +170,24 @@
     }
     return !!(start || end);
   };
+  // Return over the words of one item of a list does what it does in the item after Delete, which leaves the item
+  // in its place: where that emptied the item, the library took it out of the list, with the line typed next; a new
+  // item follows it. Otherwise the library's Return goes on at the caret left.
+  var newItemOver = function(range) {
+    var item = util.getParentElement(range.startContainer, util.isListCell);
+    if (!item || item !== util.getParentElement(range.endContainer, util.isListCell)) {
+      return false;
+    }
+    document.execCommand('delete');
+    if (!editorContent.holdsNothing(item) || !item.parentNode) {
+      return false;
+    }
+    var next = item.cloneNode(false);
+    next.innerHTML = '<br>';
+    item.parentNode.insertBefore(next, item.nextSibling);
+    core.setRange(next, 0, next, 0);
+    return true;
+  };
   document.addEventListener('keydown', function(e) {
     if (!inArea(e.target) || !editable() || !writes(e) && !erases(e)) {
       return;
@@ -189,14 +207,19 @@
         selection.addRange(range);
       }
       if (!removedOutsideLines(selection, range)) {
-        // A selection across a cell's edge (Shift+arrows) goes as a cut takes it, before either key: the library's
-        // Delete and Backspace took out the whole cell or row it started in, with the words before the selection.
-        if (bodyCopy.acrossCells(range)) {
+        // A selection across a cell's or an item's edge (Shift+arrows) goes as a cut takes it, before either key:
+        // the library's Delete and Backspace took out the whole cell or row it started in, with the words before the
+        // selection, or the words of the item it ended in.
+        if (bodyCopy.acrossEdge(range)) {
           bodyCopy.removeAsCut();
           if (erases(e)) {
             e.preventDefault();
             e.stopImmediatePropagation();
           }
+        } else if (e.key === 'Enter' && !e.shiftKey && newItemOver(range)) {
+          e.preventDefault();
+          e.stopImmediatePropagation();
+          core.history.push(false);
         }
         return;
       }
@@ -761,7 +784,8 @@
   // The library's removal of the selection before an insert or a drop takes a node for a caret that stands in an
   // element: the first line of a new editor (whose caret is in it) on a drop, the body's first line for a caret after
   // its last block. A caret selects nothing, and stays where it is. What a drop moves goes as a cut takes it: the
-  // library's removal left the lines it crossed apart (an empty item of a numbered list).
+  // library's removal left the lines it crossed apart (an empty item of a numbered list). So does a selection across
+  // an item's edge that a paste or a link replaces: the library's removal took the words of the item it ended in.
   var dropping = null;
   document.addEventListener('drop', function(e) {
     dropping = e;
@@ -778,6 +802,22 @@
     Object.defineProperty(e, 'rangeParent', {get: function() { return at.startContainer; }});
     Object.defineProperty(e, 'rangeOffset', {get: function() { return at.startOffset; }});
   };
+  // The link dialog puts a link over a selection across an item's edge in a new item of its own, in place of the
+  // two: the selection goes as a cut takes it first, and the link goes in where the caret was. The dialog's own
+  // listener, on its form, comes after this one, and this after the refusal of an address (see the content entry).
+  core.context.element.topArea.addEventListener('submit', function(e) {
+    var range = core.getRange();
+    if (e.defaultPrevented || !core.context.link || !core.context.link.modal.contains(e.target) ||
+        core.context.dialog.updateModal || range.collapsed || !inArea(range.commonAncestorContainer) ||
+        !bodyCopy.acrossEdge(range)) {
+      return;
+    }
+    var selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+    bodyCopy.removeAsCut(true);
+    core._editorRange();
+  }, true);
   var removeNode = libraryPatch(core, 'core.removeNode', 'a drop or a caret in the editing area deletes nothing',
                                 function() {
     var range = this.getRange();
@@ -787,15 +827,32 @@
       return {container: container, offset: range.startOffset, prevContainer: null};
     }
     var selection = window.getSelection();
-    if (!onDrop || range.collapsed || !inArea(range.commonAncestorContainer) || !selection.rangeCount) {
+    if (range.collapsed || !inArea(range.commonAncestorContainer) || !selection.rangeCount ||
+        !onDrop && !bodyCopy.acrossEdge(range)) {
       return removeNode.apply(this, arguments);
     }
     selection.removeAllRanges();
     selection.addRange(range);
-    bodyCopy.removeAsCut();
+    bodyCopy.removeAsCut(true);
     var left = selection.getRangeAt(0);
+    var at = left.startContainer;
+    var offset = left.startOffset;
+    // An insert runs against a selection of its own (see caretInserts.js), which goes on from the caret left.
+    var own = this.getSelection();
+    if (own !== selection) {
+      own.removeAllRanges();
+      own.addRange(left.cloneRange());
+    }
     core._editorRange();
-    return {container: left.startContainer, offset: left.startOffset, prevContainer: null};
+    // Words inserted go after the words before the caret, which the library takes from the node before it: with
+    // none, it put them before the whole of the words the caret stood in.
+    if (at.nodeType === 3 && offset > 0) {
+      if (offset < at.length) {
+        at.splitText(offset);
+      }
+      return {container: at, offset: offset, prevContainer: at};
+    }
+    return {container: at, offset: offset, prevContainer: null};
   });
 
   // The table plug-in's selection of cells disables the editing area while the mouse or Shift selects and enables it
