@@ -119,10 +119,23 @@
     }
     return line;
   };
+  // A paste goes where the caret shows, as typing does. Before a picture or table that starts the body (where an
+  // Open leaves the caret) the engine finds no place for a caret: its paste went to the document and took nothing.
+  // The paste goes to the editing area again, with the line made where the caret shows.
   document.addEventListener('paste', function(e) {
     var selection = window.getSelection();
-    if (inArea(e.target) && editable() && selection.rangeCount && !selection.isCollapsed &&
-        removedOutsideLines(selection, selection.getRangeAt(0))) {
+    if (!editable() || !selection.rangeCount || !inArea(selection.getRangeAt(0).startContainer)) {
+      return;
+    }
+    if (!inArea(e.target)) {
+      if (document.activeElement === area() && selection.isCollapsed && e.clipboardData) {
+        caretInALine(selection.getRangeAt(0));
+        e.preventDefault();
+        e.stopImmediatePropagation();
+        area().dispatchEvent(new ClipboardEvent('paste', {clipboardData: e.clipboardData, bubbles: true,
+                                                          cancelable: true}));
+      }
+    } else if (selection.isCollapsed || removedOutsideLines(selection, selection.getRangeAt(0))) {
       caretInALine(selection.getRangeAt(0));
     }
   }, true);
