@@ -363,8 +363,10 @@ editorContent.marks = (function() {
       mark: function(picture) { cameWithSize.set(picture, false); }
     },
     {
-      // Looked for only while an edit has left one.
-      find: function(root) { return emptied.size ? root.querySelectorAll(inlineSelector) : []; },
+      // Looked for in a body written only while an edit has left one; an undo step brings them back after the
+      // ones it replaced were forgotten.
+      idle: function() { return !emptied.size; },
+      find: function(root) { return root.querySelectorAll(inlineSelector); },
       marked: function(element) { return emptied.has(element) && showsNothing(element); },
       mark: function(element) { emptied.add(element); }
     }
@@ -401,6 +403,9 @@ editorContent.marks = (function() {
     });
     var marked = kinds.map(function(kind) {
       var indexes = [];
+      if (kind.idle && kind.idle()) {
+        return indexes;
+      }
       Array.prototype.forEach.call(kind.find(root), function(element, index) {
         if (kind.marked(element)) {
           indexes.push(index);
