@@ -1,5 +1,6 @@
 // The library's marks of the moment: the selection class it gives the link or rule whose controller shows, its own
-// attribute on the link of a picture, and the zero-width spaces it puts in as places for the caret. They are the
+// attribute on the link of a picture, the zero-width spaces it puts in as places for the caret, and the inline
+// elements its and the engine's removals leave with nothing in them. They are the
 // editor's, not the page's: what the host reads and what the code view shows leave them out, while the library
 // (its undo steps keep the caret's place by them) goes on seeing them. Only what the library itself put there is
 // taken out: a class, an attribute or a character the page had stays.
@@ -17,6 +18,23 @@ editorContent.marks = (function() {
   var onlyZeroWidth = function(text) {
     return text.charAt(0) === zeroWidth && text.split(zeroWidth).join('') === '';
   };
+  // Inline elements an edit left with nothing to show: the engine's and the library's removals (Delete, Backspace,
+  // a cut, typing, Return or a link over words) take the words out of a span, a code or a link and keep the element.
+  // Only an element that lost its content is one: the page's own empty elements came in empty and stay.
+  var emptied = new Set();
+  var media = 'img, iframe, video, audio';
+  var showsNothing = function(element) {
+    return !element.textContent.split(zeroWidth).join('') && !element.querySelector(media + ', hr');
+  };
+  var inlineSelector = 'strong, span, font, b, var, i, em, u, ins, s, strike, del, sub, sup, mark, a, label, code';
+  var noteEmptied = function(node) {
+    for (var at = node; at && at.nodeType === 1 && util.isTextStyleElement(at) && at.localName !== 'summary';
+         at = at.parentNode) {
+      if (showsNothing(at)) {
+        emptied.add(at);
+      }
+    }
+  };
   // Besides the text nodes it makes with one, the library splits a text at its end and fills the empty half
   // with one, or sets a line's or a text's content to one; the page's own come in inside the elements they
   // belong to.
@@ -26,7 +44,13 @@ editorContent.marks = (function() {
         if (onlyZeroWidth(record.target.data) && (record.oldValue || '').indexOf(zeroWidth) < 0) {
           placeholders.add(record.target);
         }
+        if (!record.target.data.split(zeroWidth).join('')) {
+          noteEmptied(record.target.parentNode);
+        }
       } else if (record.type === 'childList') {
+        if (record.removedNodes.length) {
+          noteEmptied(record.target);
+        }
         for (var i = 0; i < record.addedNodes.length; i++) {
           var added = record.addedNodes[i];
           if (added.nodeType === 3 && onlyZeroWidth(added.data)) {
@@ -141,7 +165,6 @@ editorContent.marks = (function() {
   // The frame attributes the library writes when it wraps a frame: the way in leaves out a page's own (the
   // library's attribute list has no place for them), so that the library writes them on the first way in only.
   var frameRecords = ['frameborder', 'allowfullscreen'];
-  var media = 'img, iframe, video, audio';
   var cameWithSize = new WeakMap();
   var mediaMarks = function(element) {
     var names = mediaRecords.concat(element.localName === 'iframe' ? frameRecords : []).filter(function(name) {
@@ -249,6 +272,18 @@ editorContent.marks = (function() {
     take(placeholders, function(node) { return node.data.indexOf(zeroWidth) >= 0; });
     take(selected, function(node) { return util.hasClass(node, 'on'); });
     take(pictureLinks, function(node) { return node.hasAttribute('data-image-link'); });
+    // One shown in again is the page's as any other; emptied again, it is noted again.
+    emptied.forEach(function(element) {
+      if (!element.isConnected) {
+        emptied.delete(element);
+      } else if (!root.contains(element)) {
+        return;
+      } else if (showsNothing(element)) {
+        found.push({node: element, set: emptied});
+      } else {
+        emptied.delete(element);
+      }
+    });
     return found;
   };
   var childIndex = function(node) {
@@ -278,6 +313,20 @@ editorContent.marks = (function() {
       }
     } else if (set === pictureLinks) {
       node.removeAttribute('data-image-link');
+    } else if (set === emptied) {
+      // What it still holds (a line break, a placeholder's empty text) stays in its place; the line it leaves
+      // empty is written as the library writes an empty line. A placeholder's drop may have taken it already.
+      var holder = node.parentNode;
+      if (!holder || !showsNothing(node)) {
+        return;
+      }
+      while (node.firstChild) {
+        holder.insertBefore(node.firstChild, node);
+      }
+      holder.removeChild(node);
+      if (!holder.firstChild && util.isFormatElement(holder)) {
+        holder.appendChild(document.createElement('br'));
+      }
     } else {
       node.data = node.data.split(zeroWidth).join('');
       // A place held for the caret alone goes, with the empty inline elements around it; the line it leaves
@@ -322,6 +371,14 @@ editorContent.marks = (function() {
       find: function(root) { return root.getElementsByTagName('img'); },
       marked: function(picture) { return cameWithSize.get(picture) === false; },
       mark: function(picture) { cameWithSize.set(picture, false); }
+    },
+    {
+      // Looked for in a body written only while an edit has left one; an undo step brings them back after the
+      // ones it replaced were forgotten.
+      idle: function() { return !emptied.size; },
+      find: function(root) { return root.querySelectorAll(inlineSelector); },
+      marked: function(element) { return emptied.has(element) && showsNothing(element); },
+      mark: function(element) { emptied.add(element); }
     }
   ];
   var placeIndex = function(node) {
@@ -356,6 +413,9 @@ editorContent.marks = (function() {
     });
     var marked = kinds.map(function(kind) {
       var indexes = [];
+      if (kind.idle && kind.idle()) {
+        return indexes;
+      }
       Array.prototype.forEach.call(kind.find(root), function(element, index) {
         if (kind.marked(element)) {
           indexes.push(index);
