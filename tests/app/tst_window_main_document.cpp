@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -1065,12 +1066,17 @@ void TestWindowMainDocument::aSaveUnderALimitOfOpenFilesIsToldAndTheNextWorks() 
     const QString path = dir.filePath(QStringLiteral("limited.html"));
     QFile::remove(path);
     bool typed = false;
+    // A question the dialog asks of its own is closed and told, so that the test fails rather than waits for good.
+    QStringList asked;
     QTimer answering;
     connect(&answering, &QTimer::timeout, this, [&] {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             typed = true;
             dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-            QMetaObject::invokeMethod(dialog, "accept");
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            box->reject();
         }
     });
     answering.start(50);
@@ -1095,6 +1101,7 @@ void TestWindowMainDocument::aSaveUnderALimitOfOpenFilesIsToldAndTheNextWorks() 
     w.SaveToFile();
     QCOMPARE(dialogs->asked, QStringList{QStringLiteral("save dialog")});
     QVERIFY(typed);
+    QVERIFY2(asked.isEmpty(), qPrintable(asked.join(QLatin1Char('\n'))));
     QVERIFY2(readBytes(path).contains("saved past the limit"), readBytes(path).constData());
     QVERIFY(!w.htmlChanged());
 }
