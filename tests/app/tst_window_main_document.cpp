@@ -312,13 +312,13 @@ void TestWindowMainDocument::aFailedSaveShowsTheErrorAndKeepsThePageModified() {
         w.SaveToFile();
     }
     QVERIFY(w.htmlChanged());
-    QCOMPARE(
-        f.dialogs->asked,
-        (QStringList{QStringLiteral("save dialog"),
-                     QStringLiteral("message: ") +
-                         PageFile::SaveFailureMessage(
-                             errorNumber, QString::fromLocal8Bit(std::strerror(errorNumber)) + why.arg(here.path()),
-                             PageText::EOL())}));
+    QCOMPARE(f.dialogs->asked,
+             (QStringList{QStringLiteral("save dialog"),
+                          QStringLiteral("message: ") +
+                              PageFile::SaveFailureMessage(errorNumber,
+                                                           QString::fromLocal8Bit(std::strerror(errorNumber)) +
+                                                               (why.isEmpty() ? why : why.arg(here.path())),
+                                                           PageText::EOL())}));
     QCOMPARE(readBytes(here.filePath(QStringLiteral("kept/page.html"))), old);
     QCOMPARE(QDir(here.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{"page.html"});
