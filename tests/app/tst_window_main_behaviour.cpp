@@ -468,6 +468,11 @@ void TestWindowMainBehaviour::theKeysRedoInTheTitle() {
         if (display.isEmpty()) {
             QSKIP("The X11 platform's keys need a display, and xvfb-run is not here to give one.");
         }
+        // A sanitized program on a display needs the GL driver loaded ahead (tools/sanitizer-env.sh), which the
+        // offscreen suite does not do; the release suite runs it there.
+        if (qEnvironmentVariableIsSet("ASAN_OPTIONS")) {
+            QSKIP("A sanitized run of this program on a display needs tools/sanitizer-env.sh's display set-up.");
+        }
         QProcess program;
         program.setProcessEnvironment(WindowFixture::onADisplay());
         program.setProcessChannelMode(QProcess::MergedChannels);

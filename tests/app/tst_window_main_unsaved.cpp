@@ -290,7 +290,9 @@ void TestWindowMainUnsaved::keysRightBeforeACommandCount() {
     if (operation == QLatin1String("undo")) {
         QTest::keyClicks(control->focusProxy(), typed);
         QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
-        QTRY_VERIFY(!kept(part, typed.left(8)));
+        // Ace files keys typed close together as one step, or as several when the machine is slow: Undo takes the
+        // last of them back.
+        QTRY_VERIFY(!kept(part, typed));
         return;
     }
     if (operation == QLatin1String("save")) {
