@@ -2,6 +2,7 @@
 // Undo does not take back, the Edit menu in the body, tool tips in the platform's key names, page files saved with
 // their extension, and printed text that stays text, or a file it could not be written to named with the reason.
 #include "App.h"
+#include "FileDialogAnswer.h"
 #include "FileIdentity.h"
 #include "FileSizeLimit.h"
 #include "MainMenuBar.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -82,22 +82,6 @@ QList<QByteArray> pdfStreams(const QByteArray& pdf) {
         at = end + 9;
     }
     return streams;
-}
-
-// Answers the next modal file dialog with the name typed into its name field.
-void typeIntoNextFileDialog(const QString& name) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, name] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    poll->start(50);
 }
 
 } // namespace
@@ -724,8 +708,9 @@ void TestWindowMainBehaviour::aNameWithoutExtensionIsSavedAsHtml() {
     const QString in = folder.isEmpty() ? dir.path() : dir.filePath(folder);
     QVERIFY(QDir().mkpath(in));
     DocumentDialogs dialogs;
-    typeIntoNextFileDialog(typed);
+    const FileDialogAnswer answer(typed);
     QCOMPARE(dialogs.ChooseFileToSave(nullptr, in, QString()), dir.filePath(saved));
+    QVERIFY2(answer.asked.isEmpty(), qPrintable(answer.asked.join(QLatin1Char('\n'))));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // What a user does with a page in the main window: edit, save, clear, open, preview, and the save prompts.
 #include "App.h"
+#include "FileDialogAnswer.h"
 #include "FileIdentity.h"
 #include "FileSizeLimit.h"
 #include "PageFile.h"
@@ -14,16 +15,12 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -1051,14 +1048,17 @@ rlim_t limitLeavingFree(int free) {
 
 // Under a limit of open files that leaves a few free, the save dialog's threads found no descriptor to wait on, which
 // ended the program, or its window's drawing buffer never came and the program waited for it for good. The user is
-// told instead, and once the limit is lifted the next Save shows the dialog and writes.
+// told instead, and once the limit is lifted the next Save shows the dialog and writes. The page was opened from a
+// file, so the dialog names that one at first and the user types another name over it.
 void TestWindowMainDocument::aSaveUnderALimitOfOpenFilesIsToldAndTheNextWorks() {
-    // Under the sanitizers the real save dialog was seen to stay open without being the active modal window, so the
-    // test's answer never reached it; the cause is not found yet, and the release suite runs this.
-    if (qEnvironmentVariableIsSet("ASAN_OPTIONS")) {
-        QSKIP("The real save dialog is not answered under the sanitizers (cause not found yet).");
-    }
     Window_Main& w = *f.window;
+    const QString opened = dir.filePath(QStringLiteral("opened-then-limited.html"));
+    writeBytes(opened, "<p>opened</p>");
+    f.dialogs->menuChoices = {QStringLiteral("From File")};
+    f.dialogs->openFiles = {opened};
+    QMetaObject::invokeMethod(w.kqButton_Open, "Action");
+    QTRY_VERIFY(w.ZiziruduEditor1->HTML().contains(QStringLiteral("opened")));
+    QCOMPARE(w.LastFile, opened);
     auto real = std::make_unique<RealSaveDialog>();
     RealSaveDialog* dialogs = real.get();
     w.setDialogs(std::move(real));
@@ -1070,21 +1070,7 @@ void TestWindowMainDocument::aSaveUnderALimitOfOpenFilesIsToldAndTheNextWorks() 
     editBody(QStringLiteral("saved past the limit"));
     const QString path = dir.filePath(QStringLiteral("limited.html"));
     QFile::remove(path);
-    bool typed = false;
-    // A question the dialog asks of its own is closed and told, so that the test fails rather than waits for good.
-    QStringList asked;
-    QTimer answering;
-    connect(&answering, &QTimer::timeout, this, [&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            typed = true;
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            asked << box->text();
-            box->reject();
-        }
-    });
-    answering.start(50);
+    const FileDialogAnswer answer(path);
 
     rlimit was{};
     QCOMPARE(::getrlimit(RLIMIT_NOFILE, &was), 0);
@@ -1098,16 +1084,17 @@ void TestWindowMainDocument::aSaveUnderALimitOfOpenFilesIsToldAndTheNextWorks() 
              (QStringList{QStringLiteral("save dialog"),
                           QStringLiteral("message: The dialog could not be shown, so nothing was saved.\nError (24) ") +
                               QString::fromLocal8Bit(std::strerror(EMFILE))}));
-    QVERIFY(!typed);
+    QVERIFY(!answer.typed);
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(w.htmlChanged());
 
     dialogs->asked.clear();
     w.SaveToFile();
     QCOMPARE(dialogs->asked, QStringList{QStringLiteral("save dialog")});
-    QVERIFY(typed);
-    QVERIFY2(asked.isEmpty(), qPrintable(asked.join(QLatin1Char('\n'))));
+    QVERIFY(answer.typed);
+    QVERIFY2(answer.asked.isEmpty(), qPrintable(answer.asked.join(QLatin1Char('\n'))));
     QVERIFY2(readBytes(path).contains("saved past the limit"), readBytes(path).constData());
+    QCOMPARE(readBytes(opened), QByteArray("<p>opened</p>"));
     QVERIFY(!w.htmlChanged());
 }
 
