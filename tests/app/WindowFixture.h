@@ -7,7 +7,6 @@
 #include "ZiziruduSyntaxEditor.h"
 
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QTest>
 
 #include <memory>
@@ -48,19 +47,6 @@ struct WindowFixture {
         window->SaveToFile();
         QFile saved(path);
         return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
-    }
-
-    // The environment of a program run on a display of its own (under xvfb-run), on the X11 platform.
-    static QProcessEnvironment onADisplay() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // The X keyboard library reads past a string's end in a way the strict string check of a sanitized run
-        // reports, which only runs offscreen can take.
-        if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
-            environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                                   QStringLiteral(":strict_string_checks=0"));
-        }
-        return environment;
     }
 
     // The page answers true, asked until it does.

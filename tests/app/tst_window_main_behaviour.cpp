@@ -7,6 +7,7 @@
 #include "FileSizeLimit.h"
 #include "MainMenuBar.h"
 #include "MenuCommandRouter.h"
+#include "OnADisplay.h"
 #include "PageText.h"
 #include "PipeReleaser.h"
 #include "PreviewPage.h"
@@ -452,16 +453,11 @@ void TestWindowMainBehaviour::theKeysRedoInTheTitle() {
         if (display.isEmpty()) {
             QSKIP("The X11 platform's keys need a display, and xvfb-run is not here to give one.");
         }
-        // A sanitized program on a display needs the GL driver loaded ahead (tools/sanitizer-env.sh), which the
-        // offscreen suite does not do; the release suite runs it there.
-        if (qEnvironmentVariableIsSet("ASAN_OPTIONS")) {
-            QSKIP("A sanitized run of this program on a display needs tools/sanitizer-env.sh's display set-up.");
-        }
         QProcess program;
-        program.setProcessEnvironment(WindowFixture::onADisplay());
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(display, {QStringLiteral("-a"), QCoreApplication::applicationFilePath(),
-                                QStringLiteral("theKeysRedoInTheTitle:") + QString::fromUtf8(QTest::currentDataTag())});
+        startOnADisplay(program, display,
+                        {QCoreApplication::applicationFilePath(),
+                         QStringLiteral("theKeysRedoInTheTitle:") + QString::fromUtf8(QTest::currentDataTag())});
         QVERIFY(program.waitForStarted());
         QVERIFY(program.waitForFinished(240000));
         const QByteArray said = program.readAll();

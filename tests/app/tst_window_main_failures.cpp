@@ -1,6 +1,7 @@
 // The main window when an editor's page process ends, the program when its temporary location takes no editor pages,
 // and the application when an editor's page cannot be written later.
 #include "App.h"
+#include "OnADisplay.h"
 #include "PreviewPage.h"
 #include "WindowFixture.h"
 #include "ZiziruduDesktopControl.h"
@@ -481,11 +482,11 @@ void TestWindowMainFailures::aSignalEndsTheProgramWhileItsStartFailureIsShown() 
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     QProcess program;
-    program.setProcessEnvironment(WindowFixture::onADisplay());
     // The shell tells its process id, which the program then takes over, with a temporary location that is missing.
-    program.start(display, {QStringLiteral("-a"), QStringLiteral("sh"), QStringLiteral("-c"),
-                            QStringLiteral("echo \"program $$\" >&2; export TMPDIR=\"$1\"; exec \"$0\""),
-                            QStringLiteral(LUMIVRA_PROGRAM), scratch.filePath(QStringLiteral("missing"))});
+    startOnADisplay(program, display,
+                    {QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("echo \"program $$\" >&2; export TMPDIR=\"$1\"; exec \"$0\""),
+                     QStringLiteral(LUMIVRA_PROGRAM), scratch.filePath(QStringLiteral("missing"))});
     QVERIFY(program.waitForStarted());
     pid_t pid = 0;
     const auto killed = qScopeGuard([&] {
