@@ -1,6 +1,7 @@
 // The library's marks of the moment: the selection class it gives the link or rule whose controller shows, its own
-// attribute on the link of a picture, the zero-width spaces it puts in as places for the caret, and the inline
-// elements its and the engine's removals leave with nothing in them. They are the
+// attribute on the link of a picture, the zero-width spaces it puts in as places for the caret, the inline
+// elements its and the engine's removals leave with nothing in them, and a disclosure opened or closed for the view
+// by a click on its marker (the page keeps it as it came). They are the
 // editor's, not the page's: what the host reads and what the code view shows leave them out, while the library
 // (its undo steps keep the caret's place by them) goes on seeing them. Only what the library itself put there is
 // taken out: a class, an attribute or a character the page had stays.
@@ -14,6 +15,8 @@ editorContent.marks = (function() {
   var placeholders = new Set();
   var selected = new Set();
   var pictureLinks = new Set();
+  // Disclosures opened or closed for the view, each with its "open" as the page has it (null: closed).
+  var shownOtherwise = new Map();
   // Read for every change of a text, which may be long: the first character settles most.
   var onlyZeroWidth = function(text) {
     return text.charAt(0) === zeroWidth && text.split(zeroWidth).join('') === '';
@@ -272,6 +275,13 @@ editorContent.marks = (function() {
     take(placeholders, function(node) { return node.data.indexOf(zeroWidth) >= 0; });
     take(selected, function(node) { return util.hasClass(node, 'on'); });
     take(pictureLinks, function(node) { return node.hasAttribute('data-image-link'); });
+    shownOtherwise.forEach(function(open, details) {
+      if (!root.contains(details)) {
+        shownOtherwise.delete(details);
+      } else {
+        found.push({node: details, set: shownOtherwise});
+      }
+    });
     // One shown in again is the page's as any other; emptied again, it is noted again.
     emptied.forEach(function(element) {
       if (!element.isConnected) {
@@ -305,8 +315,16 @@ editorContent.marks = (function() {
     }
     return found;
   };
-  var drop = function(node, set) {
-    if (set === selected) {
+  // The node's original stands in the body (the node may be its copy).
+  var drop = function(node, set, original) {
+    if (set === shownOtherwise) {
+      var open = shownOtherwise.get(original);
+      if (open === null) {
+        node.removeAttribute('open');
+      } else {
+        node.setAttribute('open', open);
+      }
+    } else if (set === selected) {
       node.classList.remove('on');
       if (!node.classList.length) {
         node.removeAttribute('class');
@@ -379,6 +397,13 @@ editorContent.marks = (function() {
       find: function(root) { return root.querySelectorAll(inlineSelector); },
       marked: function(element) { return emptied.has(element) && showsNothing(element); },
       mark: function(element) { emptied.add(element); }
+    },
+    {
+      idle: function() { return !shownOtherwise.size; },
+      find: function(root) { return root.getElementsByTagName('details'); },
+      marked: function(details) { return shownOtherwise.has(details); },
+      value: function(details) { return shownOtherwise.get(details); },
+      mark: function(details, open) { shownOtherwise.set(details, open); }
     }
   ];
   var placeIndex = function(node) {
@@ -418,7 +443,7 @@ editorContent.marks = (function() {
       }
       Array.prototype.forEach.call(kind.find(root), function(element, index) {
         if (kind.marked(element)) {
-          indexes.push(index);
+          indexes.push(kind.value ? [index, kind.value(element)] : index);
         }
       });
       return indexes;
@@ -433,9 +458,10 @@ editorContent.marks = (function() {
     }
     kinds.forEach(function(kind, k) {
       var found = kind.find(root);
-      record.marked[k].forEach(function(index) {
+      record.marked[k].forEach(function(entry) {
+        var index = kind.value ? entry[0] : entry;
         if (found[index]) {
-          kind.mark(found[index]);
+          kind.mark(found[index], kind.value ? entry[1] : undefined);
         }
       });
     });
@@ -549,9 +575,9 @@ editorContent.marks = (function() {
         });
       });
       found.map(function(mark) {
-        return {node: counterpart(root, copy, mark.node), set: mark.set};
+        return {node: counterpart(root, copy, mark.node), set: mark.set, original: mark.node};
       }).forEach(function(mark) {
-        drop(mark.node, mark.set);
+        drop(mark.node, mark.set, mark.original);
       });
       return this.asAPageReadsIt(copy);
     },
@@ -563,6 +589,25 @@ editorContent.marks = (function() {
       // Last: a class of the page's written back may be one the steps above find the library's elements by.
       entry.writtenAsThePagesOwn(copy);
       return copy;
+    },
+    // Opens or closes a disclosure for the view: the page keeps it as it came, and one shown as the page has it
+    // again is the page's as before.
+    toggleShown: function(details) {
+      var open = shownOtherwise.has(details) ? shownOtherwise.get(details) : details.getAttribute('open');
+      if (shownOtherwise.delete(details)) {
+        if (open === null) {
+          details.removeAttribute('open');
+        } else {
+          details.setAttribute('open', open);
+        }
+      } else {
+        shownOtherwise.set(details, open);
+        if (open === null) {
+          details.setAttribute('open', '');
+        } else {
+          details.removeAttribute('open');
+        }
+      }
     },
     // A copy of an element that stays in the body (a link parted in two) is marked as the element is: a class or an
     // attribute of the library's that it carries is the library's too.
@@ -578,7 +623,7 @@ editorContent.marks = (function() {
       var copies = new Map(pairs);
       current(root).forEach(function(mark) {
         if (copies.has(mark.node)) {
-          drop(copies.get(mark.node), mark.set);
+          drop(copies.get(mark.node), mark.set, mark.node);
         }
       });
       pairs.forEach(function(pair) {

@@ -256,6 +256,53 @@
     }
   }, true);
 
+  // A click in a disclosure's summary puts the caret there, as in any line: the engine opened or closed the
+  // disclosure at each click (at each of a double-click, and at the end of a drag), which changed the page with no
+  // undo step of its own. A click on its marker opens or closes it for the view alone: the page keeps it as it came.
+  var onMarker = function(summary, e) {
+    var words = document.createRange();
+    words.selectNodeContents(summary);
+    var first = words.getClientRects()[0];
+    if (!first || e.clientY < summary.getBoundingClientRect().top || e.clientY >= first.bottom) {
+      return false;
+    }
+    return getComputedStyle(summary).direction === 'rtl' ? e.clientX >= first.right : e.clientX < first.left;
+  };
+  document.addEventListener('click', function(e) {
+    var summary = inArea(e.target) && e.target.nodeType === 1 ? e.target.closest('summary') : null;
+    var details = summary ? summary.parentNode : null;
+    if (!details || details.localName !== 'details' || !inArea(details) ||
+        details.querySelector(':scope > summary') !== summary) {
+      return;
+    }
+    e.preventDefault();
+    if (e.button === 0 && onMarker(summary, e)) {
+      editorContent.marks.toggleShown(details);
+    }
+  }, true);
+  // A key that parts a closed disclosure's summary or joins it to the next line (Return, Delete at its end) opens it
+  // for the view first, as its marker does: the engine's next line was out of sight there, so Return's new line and
+  // the typing after it were hidden, and Delete joined the line after the disclosure to the summary, deleting all it
+  // hid.
+  document.addEventListener('keydown', function(e) {
+    var selection = window.getSelection();
+    if (e.key !== 'Enter' && e.key !== 'Delete' || e.ctrlKey || e.altKey || e.metaKey || !editable() ||
+        !selection.rangeCount) {
+      return;
+    }
+    var range = selection.getRangeAt(0);
+    var at = range.startContainer.nodeType === 1 ? range.startContainer : range.startContainer.parentNode;
+    var summary = inArea(at) ? at.closest('summary') : null;
+    var details = summary ? summary.parentNode : null;
+    if (!details || details.localName !== 'details' || details.open || !inArea(details) ||
+        details.querySelector(':scope > summary') !== summary || !summary.contains(range.endContainer)) {
+      return;
+    }
+    if (e.key === 'Enter' || range.collapsed && editorContent.atEdge(summary, range, false)) {
+      editorContent.marks.toggleShown(details);
+    }
+  }, true);
+
   // Selecting all selects the body as it stands: where a picture, frame or video starts (or ends) the body, the
   // library put an empty line before (or after) it to hold an end of its selection, so that a page only selected
   // and copied had changed; a rule that ends the body it left out of the selection, and so out of a copy.

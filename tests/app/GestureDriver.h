@@ -18,9 +18,10 @@ public:
     // A point in the body's view: "end of SELECTOR" on the last character of the element's text (a click there puts the
     // caret after it), "last letter of SELECTOR" amid that character (two clicks there select the word), "before TEXT
     // in SELECTOR" and "after TEXT in SELECTOR" on the first and last character of that text in the element, "top of
-    // SELECTOR" just inside the element's top edge, "below" under the body's last block inside the editing area,
-    // "button COMMAND" on the toolbar's button of that command ("button COMMAND VALUE" on the entry of that value in
-    // its menu), "code view" low in the code view's text area; SELECTOR "body" is the whole editing area.
+    // SELECTOR" just inside the element's top edge, "marker of SELECTOR" on the marker a disclosure's summary shows
+    // before its words, "below" under the body's last block inside the editing area, "button COMMAND" on the toolbar's
+    // button of that command ("button COMMAND VALUE" on the entry of that value in its menu), "code view" low in the
+    // code view's text area; SELECTOR "body" is the whole editing area.
     QPoint pointOf(const QString& place);
     // One gesture of the user's, through the window: keys and the mouse on the body's view, as a person makes them.
     //   hover PLACE            the mouse moved there, no button pressed

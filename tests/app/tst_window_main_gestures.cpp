@@ -116,6 +116,11 @@ const QString ListFirst = QStringLiteral("<ul><li>one</li><li>two</li></ul><p>af
 const QString CodeFirst = QStringLiteral("<pre>code line</pre><p>after para</p>");
 // A closed disclosure last: what it hides shows nowhere, and the engine's delete leaves it.
 const QString DisclosureLast = QStringLiteral("<p>top</p><details><summary>S1</summary><div>D1</div></details>");
+// Disclosures as a page leaves them, the second open as an older page writes it.
+const QString DisclosureBetween =
+    QStringLiteral("<p>top</p><details><summary>S1</summary><div>D1</div></details><p>after para</p>");
+const QString OpenDisclosureFirst =
+    QStringLiteral("<details open=\"open\"><summary>S1</summary><div>D1</div></details><p>after para</p>");
 const QString QuotationFirst = QStringLiteral("<blockquote><p>quoted</p></blockquote><p>after para</p>");
 
 // A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
@@ -343,6 +348,14 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, Ctrl+A with a picture first and Backspace", PictureFirst, "click end of p; key Ctrl+A; key Backspace; type New", "New|!text", "p"},
         {"copied, the whole body with a picture last", PictureLast, "click end of p; key Ctrl+A; key Ctrl+C", "text", "p div"},
         {"selection, Ctrl+A with a picture last and typing", PictureLast, "click end of p; key Ctrl+A; type New", "New|!text", "p"},
+        {"disclosure, opened by its marker, typed into what it hides", DisclosureBetween, "click marker of summary; click after D1 in div; type X", "S1|D1X|after para", "p details p", "<p>top</p><details><summary>S1</summary><div>D1X</div></details>"},
+        {"disclosure, opened by its marker, typed into, and the next edit undone", DisclosureBetween, "click marker of summary; click after D1 in div; type X; click end of p:first-child; type Y; key Ctrl+Z", "D1X|!topY", "p details p", "<p>top</p><details><summary>S1</summary><div>D1X</div></details>"},
+        {"disclosure, words with a blank typed into a closed one's summary", DisclosureBetween, "click after S1 in summary; type A b", "S1A b|D1", "p details p", "<p>top</p><details><summary>S1A b</summary><div>D1</div></details>"},
+        {"disclosure, typed into an open one's summary", OpenDisclosureFirst, "click after S1 in summary; type X", "S1X|D1", "details p", "<details open=\"open\"><summary>S1X</summary><div>D1</div></details>"},
+        {"disclosure, opened by its marker and a word of its summary double-clicked and typed over", DisclosureBetween, "click marker of summary; double-click last letter of summary; type X", "D1|!S1", "p details p", "<details><summary>X</summary><div>D1</div></details>"},
+        {"disclosure, an open one closed by its marker, typed into its summary", OpenDisclosureFirst, "click marker of summary; click after S1 in summary; type X", "S1X|D1", "details p", "<details open=\"open\"><summary>S1X</summary><div>D1</div></details>"},
+        {"disclosure, an open one closed and opened again by its marker, typed into", OpenDisclosureFirst, "click marker of summary; click marker of summary; click after D1 in div; type X", "S1|D1X", "details p", "<details open=\"open\"><summary>S1</summary><div>D1X</div></details>"},
+        {"disclosure, opened by its marker and copied whole into a line after it", DisclosureBetween, "click marker of summary; key Ctrl+A; key Ctrl+C; click end of p:last-child; key Ctrl+V", "S1|D1", "p details p p details p", "<p>top</p><details><summary>S1</summary><div>D1</div></details>|<details><summary>S1</summary><div>D1</div></details>"},
         {"whole body, Ctrl+A with a closed disclosure last, cut and pasted back", DisclosureLast, "click end of p; key Ctrl+A; key Ctrl+X; key Ctrl+V", "top|S1|D1", "p details", "<p>top</p><details><summary>S1</summary><div>D1</div></details>"},
         {"whole body, Ctrl+A with a table first and Delete", TableFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!a1|!after", "p", "<p>New</p>"},
         {"whole body, Ctrl+A with a table first and typing", TableFirst, "click end of p; key Ctrl+A; type New", "New|!a1|!after", "p", "<p>New</p>"},
