@@ -38,6 +38,18 @@
     }
     return line;
   };
+  // The caret goes to the start of a line's words, into the elements the library counts as text styles that start
+  // it (a code block's <code>, a link, a disclosure's summary): the library reads a caret on such an element as
+  // standing after the element's first node, and a paste or Return there went after the line's first words (to the
+  // end of a code block's only line), or took the link's words.
+  var caretToLine = function(line) {
+    var at = line;
+    while (util.isTextStyleElement(at.firstChild)) {
+      at = at.firstChild;
+    }
+    at = at.firstChild && at.firstChild.nodeType === 3 ? at.firstChild : at;
+    core.setRange(at, 0, at, 0);
+  };
 
   // A caret outside any line (after a last table or code block, where Down or a click below leaves it) takes no
   // typing the library keeps: before the first key that writes, a line is made where the caret shows. A caret just
@@ -54,7 +66,7 @@
     var shown = blockShownAt(at);
     var shownLine = container.nodeType === 1 ? lineShownIn(shown) : null;
     if (shownLine) {
-      core.setRange(shownLine, 0, shownLine, 0);
+      caretToLine(shownLine);
       return null;
     }
     var line = util.createElement(core.options.defaultTag);
@@ -77,7 +89,7 @@
     var before = range.collapsed && range.startContainer === area() ? area().childNodes[range.startOffset] : null;
     var line = before ? lineShownIn(blockShownAt(before)) : null;
     if (line) {
-      this.setRange(line, 0, line, 0);
+      caretToLine(line);
     } else if (before && before.nodeType === 1 && !util.isFormatElement(before) && !util.isComponent(before) &&
                this.context.element.wysiwygFrame.style.display !== 'none') {
       return this.nativeFocus();
@@ -238,6 +250,22 @@
       }
     }
     var line = caretInALine(range);
+    // Return goes on from where the caret shows: before a table or picture, the line made stays empty above it and
+    // the caret stays before it, as at a line's start; after a rule, the caret shows in the line made, below the
+    // rule, and Return makes the next one; beside any other last block, the line made is Return's own.
+    if (line && e.key === 'Enter') {
+      var next = line.nextElementSibling;
+      if (next) {
+        // Set here, as the library's own setRange takes no offset past the length of the body's text.
+        range.setStartBefore(next);
+        range.collapse(true);
+        selection.removeAllRanges();
+        selection.addRange(range);
+        core._editorRange();
+      } else if (line.previousElementSibling && line.previousElementSibling.nodeName === 'HR') {
+        return;
+      }
+    }
     if (line && e.key === 'Enter' || erases(e)) {
       e.preventDefault();
       e.stopImmediatePropagation();
@@ -480,12 +508,48 @@
   // last line end, in the element or after it) shows no line of its own: it goes first, as the block then shows
   // the same, and the new line is made as after a last line without one (Enter made it in the element, before it,
   // and Enter twice left the caret in the block).
+  // A selection that runs to the end of a code block's last line goes with that line's end too, as Delete takes it:
+  // typing over it kept the line end after what was typed, and Enter goes on as at the block's end.
   var endOfBlockIn = null;
+  var lastLineEnd = function(block) {
+    var lineEnd = block.lastChild;
+    while (lineEnd && lineEnd.nodeType === 1 && !util.isBreak(lineEnd) && lineEnd.lastChild) {
+      lineEnd = lineEnd.lastChild;
+    }
+    return util.isBreak(lineEnd) && !util.isBreak(lineEnd.previousSibling) ? lineEnd : null;
+  };
+  // The line end left after what the engine typed over such a selection: it goes once the keys are in, unless the
+  // engine took it itself or it is all its element holds.
+  var typedBefore = null;
+  document.addEventListener('input', function() {
+    var end = typedBefore;
+    typedBefore = null;
+    var block = end && end.parentNode ? util.getFreeFormatElement(end, null) : null;
+    if (block && end.previousSibling && lastLineEnd(block) === end) {
+      util.removeItem(end);
+    }
+  }, true);
   document.addEventListener('keydown', function(e) {
     endOfBlockIn = null;
+    typedBefore = null;
     var selection = window.getSelection();
-    if (e.key !== 'Enter' || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey || !inArea(e.target) || !editable() ||
-        !selection.rangeCount || !selection.isCollapsed) {
+    if (!writes(e) || e.shiftKey && e.key === 'Enter' || !inArea(e.target) || !editable() || !selection.rangeCount) {
+      return;
+    }
+    if (!selection.isCollapsed) {
+      var selected = selection.getRangeAt(0);
+      var within = util.getFreeFormatElement(selected.startContainer, null);
+      if (!within || within !== util.getFreeFormatElement(selected.endContainer, null) ||
+          util.isClosureFreeFormatElement(within) || !editorContent.atEdge(within, selected, false, true)) {
+        return;
+      }
+      if (e.key !== 'Enter') {
+        typedBefore = lastLineEnd(within);
+        return;
+      }
+      document.execCommand('delete');
+    }
+    if (e.key !== 'Enter') {
       return;
     }
     var node = selection.anchorNode;
@@ -493,11 +557,7 @@
     if (!block || node === block || util.isClosureFreeFormatElement(block)) {
       return;
     }
-    var lineEnd = block.lastChild;
-    while (lineEnd && lineEnd.nodeType === 1 && !util.isBreak(lineEnd) && lineEnd.lastChild) {
-      lineEnd = lineEnd.lastChild;
-    }
-    lineEnd = util.isBreak(lineEnd) && !util.isBreak(lineEnd.previousSibling) ? lineEnd : null;
+    var lineEnd = lastLineEnd(block);
     var length = node.nodeType === 3 ? node.length : node.childNodes.length;
     if (selection.anchorOffset < length && !(lineEnd && node.childNodes[selection.anchorOffset] === lineEnd)) {
       return;
@@ -865,11 +925,19 @@
   // The link dialog puts a link over a selection across an item's edge in a new item of its own, in place of the
   // two: the selection goes as a cut takes it first, and the link goes in where the caret was. The dialog's own
   // listener, on its form, comes after this one, and this after the refusal of an address (see the content entry).
+  // At a caret outside any line the link goes into the line made where the caret shows, as typing does: the library
+  // made its own line before a rule that is all of the body, where the caret shows after it.
   core.context.element.topArea.addEventListener('submit', function(e) {
     var range = core.getRange();
     if (e.defaultPrevented || !core.context.link || !core.context.link.modal.contains(e.target) ||
-        core.context.dialog.updateModal || range.collapsed || !inArea(range.commonAncestorContainer) ||
-        !bodyCopy.acrossEdge(range)) {
+        core.context.dialog.updateModal || !inArea(range.commonAncestorContainer)) {
+      return;
+    }
+    if (range.collapsed) {
+      caretInALine(range);
+      return;
+    }
+    if (!bodyCopy.acrossEdge(range)) {
       return;
     }
     var selection = window.getSelection();

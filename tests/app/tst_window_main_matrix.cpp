@@ -237,12 +237,14 @@ const QString Bookkeeping = QStringLiteral("(function() {") + WordsUnder + QStri
     var rects = range.getClientRects(), r = rects.length ? rects[0] : range.getBoundingClientRect();
     if (!r.height && range.startContainer.nodeType === 1) {
       // A caret between elements shows at the first place after it that takes text: a text or a line break outside
-      // the library's components (a rule, a picture).
-      var next = range.startContainer.childNodes[range.startOffset] || range.startContainer, leaf = null;
+      // the library's components (a rule, a picture). A component before any such place (a picture) is where it
+      // shows: the engine draws no caret there, and the first key makes its line before the component.
+      var next = range.startContainer.childNodes[range.startOffset] || range.startContainer, leaf = null, stop = null;
       var leaves = document.createTreeWalker(area, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT);
       leaves.currentNode = next;
-      for (var n = next; n && !leaf; n = leaves.nextNode()) {
-        if (n.nodeType === 1 ? n.localName === 'br' : !!n.data.trim()) leaf = n;
+      for (var n = next; n && !leaf && !stop; n = leaves.nextNode()) {
+        if (n.nodeType === 1 && n.matches('[contenteditable="false"], .se-component')) stop = n;
+        else if (n.nodeType === 1 ? n.localName === 'br' : !!n.data.trim()) leaf = n;
         if (leaf && leaf.parentElement.closest('[contenteditable="false"], .se-component')) leaf = null;
       }
       if (leaf && leaf.nodeType === 3) {
@@ -251,7 +253,14 @@ const QString Bookkeeping = QStringLiteral("(function() {") + WordsUnder + QStri
         first.setEnd(leaf, 1);
         r = first.getBoundingClientRect();
       } else {
-        r = (leaf || next.nodeType === 1 ? leaf || next : next.parentElement).getBoundingClientRect();
+        var shownAt = leaf || stop || (next.nodeType === 1 ? next : next.parentElement);
+        r = shownAt.getBoundingClientRect();
+        // At a block that takes no text (a picture, a rule with nothing after it) the engine's caret is a line of
+        // text high from the block's top, or the block's height: after a last rule it is drawn just below the rule.
+        if (!leaf) {
+          var bottom = Math.max(r.bottom, r.top + 1.2 * parseFloat(getComputedStyle(shownAt).fontSize));
+          r = {top: r.top, bottom: bottom, height: bottom - r.top};
+        }
       }
     }
     if (!r.height) {
