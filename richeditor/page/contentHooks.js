@@ -135,6 +135,14 @@
       return;
     }
     codeViewSerial = 0;
+    // The body from before the edit goes first, and no watch's records hold its nodes: kept while the text is
+    // converted, it, the conversion's nodes and the body made from them were at ten megabytes more than the page
+    // process may hold. The text in hand is the body from here on.
+    watch.disconnect();
+    watched = null;
+    bodyMoved = true;
+    area().textContent = '';
+    editorContent.takeChanges();
     try {
       if (core._variable.isCodeView) {
         area().innerHTML = core.convertContentsForEditor(html);

@@ -73,27 +73,32 @@
     keptSaved = null;
     keptLength = null;
   };
+  // The editing area's own attributes are no part of the body written: the library's switching of views sets them,
+  // and so does the code view's return, which hides the body until the text is back. A body of megabytes is not
+  // written again for them.
+  var changed = function(records) {
+    var inBody = records.filter(function(record) {
+      return record.type !== 'attributes' || record.target !== watched;
+    });
+    if (inBody.length > 0) {
+      marks.note(inBody);
+      forget();
+    }
+  };
   var refresh = function() {
     var current = area();
     if (current !== watched) {
       if (watcher) {
         watcher.disconnect();
       }
-      watcher = new MutationObserver(function(records) {
-        marks.note(records);
-        forget();
-      });
+      watcher = new MutationObserver(changed);
       watcher.observe(current,
                       {childList: true, subtree: true, characterData: true, characterDataOldValue: true,
                        attributes: true});
       watched = current;
       forget();
     } else {
-      var records = watcher.takeRecords();
-      if (records.length > 0) {
-        marks.note(records);
-        forget();
-      }
+      changed(watcher.takeRecords());
     }
     return current;
   };
@@ -235,6 +240,10 @@
     },
     replacementKept: function() {
       return replaced.indexOf(saved()) >= 0;
+    },
+    // The editing area's changes taken in now, so that the records of them hold no node removed meanwhile.
+    takeChanges: function() {
+      refresh();
     },
     // For the copies of the selection and the undo steps (bodyCopy.js, undoSteps.js).
     written: written,

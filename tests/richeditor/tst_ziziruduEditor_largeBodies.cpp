@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
 
 using Levels = ZiziruduDesktopControl::MessageLevels;
 
@@ -60,6 +61,7 @@ private slots:
     void pastedParagraphsLandAsTheLibraryPlacesThem();
     void aLongPasteIsOneUndoStep();
     void selectionReportsCountTheTextKeptBetweenChanges();
+    void codeViewLeftAfterAnEditGivesTheTextBackAtTenMegabytes();
 
 private:
     QVariant ask(const QString& script) { return mEditor->ExecuteJavaScriptSync(script).value_or(QVariant()); }
@@ -135,6 +137,9 @@ void TestEditorLargeBodies::keptSerialisationFollowsEveryChange_data() {
         << QStringLiteral("editor.getContext().element.wysiwyg.querySelector('strong').firstChild.data += 'z';");
     QTest::newRow("attribute of a nested element")
         << QStringLiteral("editor.getContext().element.wysiwyg.querySelector('strong').setAttribute('title', 'x');");
+    // The editing area's own attributes are no part of the body; those of the elements in it are.
+    QTest::newRow("attribute of a line") << QStringLiteral(
+        "editor.getContext().element.wysiwyg.firstElementChild.setAttribute('title', 'x');");
     QTest::newRow("element removed") << QStringLiteral(
         "editor.getContext().element.wysiwyg.lastElementChild.remove();");
     QTest::newRow("element added") << QStringLiteral(
@@ -374,6 +379,63 @@ void TestEditorLargeBodies::selectionReportsCountTheTextKeptBetweenChanges() {
     mEditor->ExecuteJavaScript(QStringLiteral("var area = editor.getContext().element.wysiwyg; "
                                               "area.insertBefore(document.createComment('note'), area.firstChild);"));
     QCOMPARE(reportedStart(1, 2), qint64(2 + 4 + 14 + 6));
+}
+
+// A body of ten megabytes as documentation generators write one, a line end and a word typed at the end of the code
+// view's text: leaving the code view gives back the body made from that text.
+void TestEditorLargeBodies::codeViewLeftAfterAnEditGivesTheTextBackAtTenMegabytes() {
+    const QString section = QStringLiteral(
+        "<h3 id=\"part%1\">Part %1: <code>call_%1()</code></h3>\n"
+        "<pre>if (call(&quot;%1&quot;) &gt; 0) {\n    fail();\n}</pre>\n"
+        "<ol><li><p>Give <var>x</var> a <strong>value</strong>.</p></li><li>See <a href=\"#part%1\">above</a>"
+        "</li><li><em>Then</em> <kbd>Enter</kbd></li></ol>\n"
+        "<p>Each <a class=\"internal\" href=\"#grid%1\"><span class=\"ref\">grid</span></a> names a "
+        "<em>kind</em> of <strong>call</strong>; <a href=\"https://example.org/%1\" title=\"the &quot;site&quot;\">"
+        "the site</a> says why, with <code>x &lt; y</code> &amp; more.</p>\n"
+        "<table id=\"grid%1\"><thead><tr><th>Kind</th><th>Use</th></tr></thead><tbody><tr><td><code>k</code></td>"
+        "<td>The <em>usual</em> one</td></tr><tr><td><code>m</code></td><td><a href=\"#part%1\">Up</a></td></tr>"
+        "</tbody></table>\n"
+        "<blockquote><p>Mind the <em>order</em>.</p></blockquote>\n");
+    QString html;
+    for (int i = 0; html.size() < 10 * 1024 * 1024; ++i) {
+        html += section.arg(i);
+    }
+    html += QStringLiteral("<p>the last line</p>");
+    QSignalSpy ended(mEditor->page(), &QWebEnginePage::renderProcessTerminated);
+    // The page takes tens of seconds over each step on a busy machine: every question waits for its answer.
+    mEditor->setSyncTimeout(300000);
+    mEditor->setHTML(html);
+    const QString body = mEditor->HTML();
+    QVERIFY(body.endsWith(QStringLiteral("<p>the last line</p>")));
+    const auto codeViewText = [this] {
+        return text(QStringLiteral("editor.core._variable.isCodeView ? "
+                                   "editor.core.options.codeMirrorEditor.getValue().slice(-40) : ''"));
+    };
+    const auto lastLineShown = [this] {
+        return text(QStringLiteral("(function() { var area = editor.getContext().element.wysiwyg; return "
+                                   "!editor.core._variable.isCodeView && area.style.contentVisibility !== 'hidden' && "
+                                   "area.lastElementChild ? area.lastElementChild.textContent : ''; })()"));
+    };
+    mEditor->setView(ZiziruduEditor::Views::Code);
+    QVERIFY(WebTest::waitUntil(
+        [&] { return codeViewText().contains(QStringLiteral("the last line")) || !ended.isEmpty(); }, 300000));
+    QVERIFY2(ended.isEmpty(), "the page process ended");
+    mEditor->activateWindow();
+    QTest::keyClick(mEditor->focusProxy(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(mEditor->focusProxy(), Qt::Key_Return);
+    QTest::keyClicks(mEditor->focusProxy(), QStringLiteral("hoTyped"));
+    QVERIFY(WebTest::waitUntil([&] { return codeViewText().endsWith(QStringLiteral("\nhoTyped")); }, 300000));
+    mEditor->setView(ZiziruduEditor::Views::Visual);
+    QVERIFY(
+        WebTest::waitUntil([&] { return lastLineShown() == QLatin1String("hoTyped") || !ended.isEmpty(); }, 300000));
+    if (!ended.isEmpty()) {
+        // The engine's own memory for a body of this size laid out is close to what a page process may map: where
+        // the process ends on the way back, the page opened again holds the text left in the code view.
+        qInfo("the page process ended on the way back; the page opened again");
+        QVERIFY(WebTest::waitForReady(mEditor.get(), 300000));
+    }
+    QCOMPARE(mEditor->HTML(), body + QStringLiteral("<p>hoTyped</p>"));
+    QVERIFY2(exceptions().isEmpty(), qPrintable(exceptions().join('\n')));
 }
 
 LUMIVRA_TEST_MAIN(TestEditorLargeBodies)
