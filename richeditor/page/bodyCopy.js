@@ -63,10 +63,12 @@ window.bodyCopy = (function() {
       });
     }
     // The line the selection ends at the start of, empty in the copy, stays out of it; a rule or a table that ends
-    // the copy shows itself, though it holds no words.
+    // the copy shows itself, though it holds no words. So does the item of a copy of nothing but the edge between
+    // items (Shift+arrows across it): the copy is that edge, which a paste parts an item at.
     var last = fragment.lastChild;
     var lastLive = pairs.length && last ? live[copies.indexOf(last)] : null;
-    if (lastLive && last !== fragment.firstChild && last.nodeType === 1 &&
+    var itemsEdge = !!lastLive && util.isListCell(lastLive) && emptyLine(fragment);
+    if (lastLive && !itemsEdge && last !== fragment.firstChild && last.nodeType === 1 &&
         (util.isFormatElement(lastLive) || util.isComponent(lastLive)) && emptyLine(last) &&
         !/^(HR|TABLE)$/.test(last.nodeName)) {
       var before = document.createRange();
@@ -196,10 +198,15 @@ window.bodyCopy = (function() {
   // of the whole joined the lines and cells it crossed (a line after a table went into its last cell, a cell lost its
   // line). A selection whose ends stand in two items of a list (across an item's edge) is one piece: the engine's
   // delete joins the two items as Delete at an item's end does, where the library's removal took the words of the
-  // item it ended in and left the items empty. Null for a selection in one cell and one item, or none.
+  // item it ended in and left the items empty. A selection of all the words of one cell is one piece too: the
+  // engine's delete took a table of one cell whole. Null for a selection in one cell and one item, or none.
   var acrossEdge = function(range) {
     var startCell = cellOf(range.startContainer);
     var endCell = cellOf(range.endContainer);
+    if (startCell && startCell === endCell && !range.collapsed && atEdge(startCell, range, true) &&
+        atEdge(startCell, range, false, true)) {
+      return [range.cloneRange()];
+    }
     if (startCell === endCell) {
       var startItem = itemOf(range.startContainer);
       return startItem && itemOf(range.endContainer) && startItem !== itemOf(range.endContainer) ?
@@ -247,12 +254,15 @@ window.bodyCopy = (function() {
     var line = cell.firstElementChild;
     return line && util.isFormatElement(line) ? line : null;
   };
+  // The line stays itself, emptied, so that an insert that goes on from it finds it in the cell.
   var emptyCell = function(cell, line) {
-    line = line ? line.cloneNode(false) : null;
-    cell.innerHTML = '<br>';
+    while (cell.lastChild && cell.lastChild !== line) {
+      cell.removeChild(cell.lastChild);
+    }
     if (line) {
-      line.appendChild(cell.firstChild);
-      cell.appendChild(line);
+      line.innerHTML = '<br>';
+    } else {
+      cell.innerHTML = '<br>';
     }
   };
   // Closed disclosures wholly in the range go whole: the engine deletes only what shows, and left what they hide,

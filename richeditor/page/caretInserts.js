@@ -155,6 +155,162 @@
     core.history.push(false);
     return true;
   };
+  // Cells pasted at a caret in a cell (a table alone, as a copy of selected cells is) fill the cells from that one on,
+  // row by row and column by column, as the cells they were: the library put the whole table inside the cell. The
+  // table grows by the rows and columns they need. An empty cell takes the pasted cell's lines; the caret's cell takes
+  // them at the caret, and a cell with words after its words. Tables whose cells span rows or columns go as the
+  // library puts them.
+  var spans = function(table) {
+    return Array.prototype.some.call(table.querySelectorAll('td, th'), function(cell) {
+      return cell.rowSpan > 1 || cell.colSpan > 1;
+    });
+  };
+  var intoCells = function(html, range) {
+    var fragment = document.createRange().createContextualFragment(html);
+    var pasted = Array.prototype.filter.call(fragment.childNodes, function(node) {
+      return node.nodeType === 1 || /[^\s]/.test(node.data);
+    });
+    var caretCell = range.collapsed ? util.getParentElement(range.startContainer, util.isCell) : null;
+    var table = caretCell ? util.getParentElement(caretCell, 'TABLE') : null;
+    if (pasted.length !== 1 || pasted[0].nodeName !== 'TABLE' || !table || !area().contains(table) ||
+        !pasted[0].rows.length || spans(pasted[0]) || spans(table)) {
+      return false;
+    }
+    var rows = table.rows;
+    var top = caretCell.parentNode.rowIndex;
+    var left = caretCell.cellIndex;
+    // A new cell is made as the last of the last row, empty, in a line of the kind of that cell's.
+    var lastRow = rows[rows.length - 1];
+    var model = lastRow.cells[lastRow.cells.length - 1];
+    var newCell = function() {
+      var cell = model.cloneNode(false);
+      var line = util.isFormatElement(model.firstElementChild) ? model.firstElementChild.cloneNode(false)
+                                                                : util.createElement('DIV');
+      line.innerHTML = '<br>';
+      cell.appendChild(line);
+      return cell;
+    };
+    var width = rows[0].cells.length;
+    Array.prototype.forEach.call(pasted[0].rows, function(row) {
+      width = Math.max(width, left + row.cells.length);
+    });
+    while (rows.length < top + pasted[0].rows.length) {
+      var added = rows[rows.length - 1].cloneNode(false);
+      rows[rows.length - 1].parentNode.appendChild(added);
+    }
+    Array.prototype.forEach.call(rows, function(row) {
+      while (row.cells.length < width) {
+        row.appendChild(newCell());
+      }
+    });
+    // The caret's line is parted at the caret; the pasted lines go between its parts.
+    var at = util.getFormatElement(range.startContainer, null);
+    var after = null;
+    if (at && at !== caretCell && caretCell.contains(at) && emptyLine(at)) {
+      after = emptyLine(caretCell) ? null : at;
+    } else if (at && at !== caretCell && caretCell.contains(at)) {
+      var rest = document.createRange();
+      rest.setStart(range.startContainer, range.startOffset);
+      rest.setEnd(at, at.childNodes.length);
+      var tail = at.cloneNode(false);
+      tail.appendChild(rest.extractContents());
+      after = emptyLine(tail) ? at.nextSibling : at.parentNode.insertBefore(tail, at.nextSibling);
+      if (emptyLine(at)) {
+        util.removeItem(at);
+      }
+    }
+    var lastLine = null;
+    Array.prototype.forEach.call(pasted[0].rows, function(row, i) {
+      Array.prototype.forEach.call(row.cells, function(source, j) {
+        var cell = rows[top + i].cells[left + j];
+        var lines = document.createDocumentFragment();
+        var line = null;
+        while (source.firstChild) {
+          var node = source.firstChild;
+          if (util.isFormatElement(node) || util.isRangeFormatElement(node) || util.isComponent(node)) {
+            lines.appendChild(node);
+            line = null;
+          } else {
+            if (!line) {
+              line = lines.appendChild(util.createElement(lineOfCell(cell)));
+            }
+            line.appendChild(node);
+          }
+        }
+        if (!lines.lastChild) {
+          return;
+        }
+        lastLine = lines.lastChild;
+        if (cell === caretCell && after && after.parentNode) {
+          after.parentNode.insertBefore(lines, after);
+          if (emptyLine(after)) {
+            util.removeItem(after);
+          }
+        } else if (emptyLine(cell)) {
+          cell.innerHTML = '';
+          cell.appendChild(lines);
+        } else {
+          cell.appendChild(lines);
+        }
+      });
+    });
+    if (lastLine) {
+      var end = util.getEdgeChildNodes(lastLine, lastLine).ec;
+      if (end.nodeType === 3) {
+        core.setRange(end, end.length, end, end.length);
+      } else {
+        core.setRange(lastLine, lastLine.childNodes.length, lastLine, lastLine.childNodes.length);
+      }
+    }
+    core.history.push(false);
+    return true;
+  };
+  // A list of items that show nothing (a copy of the edge between items) pasted at a caret in an item parts the item
+  // there, at each edge, as Return does: the library put the list, empty, inside the item.
+  var itemEdges = function(html, range) {
+    var fragment = document.createRange().createContextualFragment(html);
+    var pasted = Array.prototype.filter.call(fragment.childNodes, function(node) {
+      return node.nodeType === 1 || /[^\s]/.test(node.data);
+    });
+    var item = range.collapsed ? util.getParentElement(range.startContainer, util.isListCell) : null;
+    if (pasted.length !== 1 || !util.isList(pasted[0]) || !item || !area().contains(item) || !emptyLine(pasted[0]) ||
+        pasted[0].querySelectorAll('li').length < 2) {
+      return false;
+    }
+    var rest = document.createRange();
+    rest.setStart(range.startContainer, range.startOffset);
+    rest.setEnd(item, item.childNodes.length);
+    var tail = item.cloneNode(false);
+    tail.appendChild(rest.extractContents());
+    var parted = [];
+    for (var edges = pasted[0].querySelectorAll('li').length - 2; edges > 0; edges--) {
+      parted.push(item.cloneNode(false));
+    }
+    parted.push(tail);
+    var next = item.nextSibling;
+    [item].concat(parted).forEach(function(part) {
+      // An id stays with the item that had it.
+      if (part !== item) {
+        part.removeAttribute('id');
+        item.parentNode.insertBefore(part, next);
+      }
+      if (emptyLine(part)) {
+        part.innerHTML = '<br>';
+      }
+    });
+    var start = util.getEdgeChildNodes(tail, tail).sc;
+    if (start.nodeType === 3) {
+      core.setRange(start, 0, start, 0);
+    } else {
+      core.setRange(tail, 0, tail, 0);
+    }
+    core.history.push(false);
+    return true;
+  };
+  var lineOfCell = function(cell) {
+    var line = cell.firstElementChild;
+    return line && util.isFormatElement(line) ? line.nodeName : 'DIV';
+  };
   // Placing a block, the library removes the line the caret stood in when it takes it for empty: its test counts no
   // drawing, so a line holding only one was lost as the next block of a paste went in after it.
   libraryPatch(util, 'util.isEmptyLine', 'a line holding a drawing or a rule is not empty', function(element) {
@@ -273,7 +429,8 @@
         placeholder = null;
       }
     };
-    if (core.plugins.contentEntry.emptiedBody(core) || !range.collapsed && editorContent.holdsAllSeen(range)) {
+    if (core.plugins.contentEntry.emptiedBody(core) ||
+        !range.collapsed && !editorContent.inOneCell(range) && editorContent.holdsAllSeen(range)) {
       root.innerHTML = '<' + core.options.defaultTag + '><br></' + core.options.defaultTag + '>';
       placeholder = root.firstChild.firstChild;
       var empty = document.createRange();
@@ -310,7 +467,7 @@
         return insertHTML.apply(this, arguments);
       }
       var clean = notCleaningData ? html : core.cleanHTML(html, null);
-      if (!insertAtOnce(clean)) {
+      if (!intoCells(clean, standIn.range) && !itemEdges(clean, standIn.range) && !insertAtOnce(clean)) {
         return insertHTML.call(this, clean, true, checkCharCount, rangeSelection);
       }
     } finally {

@@ -1,27 +1,51 @@
-libraryPatch(editor, 'editor.showController', 'a controller stays inside the page', function(name, controllers, core) {
-  var controller = null;
-  for (var i = 0; i < controllers.length && !controller; i++) {
-    if (controllers[i] && controllers[i].nodeType === 1) {
-      controller = controllers[i];
+// The library's controllers (the boxes of buttons over a selected link, picture or table) stay inside the page, and
+// off the toolbar: the table's box stands above the table, and over a table that starts the body it stood over the
+// toolbar's buttons, so that a click on the link button removed the table. A box that would stand above the editing
+// area stands beside the box shown with it (the cell's, below the cell), as the library sets the two side by side
+// when both stand above the table, or below it where there is no room beside; alone, at the editing area's top.
+libraryPatch(editor, 'editor.showController', 'a controller stays inside the page and off the toolbar',
+             function(name, controllers, core) {
+  var shown = [];
+  for (var i = 0; i < controllers.length; i++) {
+    if (controllers[i] && controllers[i].nodeType === 1 && controllers[i].style.display === 'block') {
+      shown.push(controllers[i]);
     }
   }
-  if (!controller) {
-    return;
-  }
-  var $controller = $(controller);
-  var offset = $controller.offset();
-  var width = $controller.outerWidth();
-  var height = $controller.outerHeight();
   var documentWidth = $(document).width();
   var documentHeight = $(document).height();
-  if (offset.left < 0) {
-    controller.style.left = '0px';
-  } else if (offset.left + width > documentWidth) {
-    controller.style.left = (documentWidth - width) + 'px';
-  }
-  if (offset.top < 0) {
-    controller.style.top = '0px';
-  } else if (offset.top + height > documentHeight) {
-    controller.style.top = (documentHeight - height) + 'px';
-  }
+  var moveBy = function(controller, left, top) {
+    controller.style.left = (controller.offsetLeft + left) + 'px';
+    controller.style.top = (controller.offsetTop + top) + 'px';
+  };
+  var inPage = function(controller) {
+    var box = controller.getBoundingClientRect();
+    var left = box.left + window.scrollX;
+    var top = box.top + window.scrollY;
+    moveBy(controller, left < 0 ? -left : Math.min(0, documentWidth - (left + box.width)),
+           top < 0 ? -top : Math.min(0, documentHeight - (top + box.height)));
+  };
+  var areaTop = core.context.element.wysiwygFrame.getBoundingClientRect().top;
+  shown.forEach(function(controller) {
+    inPage(controller);
+    var box = controller.getBoundingClientRect();
+    if (box.top >= areaTop) {
+      return;
+    }
+    var other = shown.filter(function(each) {
+      return each !== controller && each.getBoundingClientRect().top >= areaTop;
+    })[0];
+    if (!other) {
+      moveBy(controller, 0, areaTop - box.top);
+      return;
+    }
+    var beside = other.getBoundingClientRect();
+    var left = beside.right + box.width <= documentWidth - window.scrollX ? beside.right
+             : beside.left - box.width >= -window.scrollX ? beside.left - box.width : null;
+    if (left === null) {
+      moveBy(controller, beside.left - box.left, beside.bottom - box.top);
+    } else {
+      moveBy(controller, left - box.left, beside.top - box.top);
+    }
+    inPage(controller);
+  });
 });

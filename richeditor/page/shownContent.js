@@ -51,8 +51,15 @@ window.editorContent = (function() {
     }
     return true;
   };
+  // Whether both ends of the range stand in one table cell: all the words of a body that is one cell are the cell's
+  // to lose, and the table stays.
+  var inOneCell = function(range) {
+    var cell = util.getParentElement(range.startContainer, util.isCell);
+    return !!cell && cell.contains(range.endContainer);
+  };
   return {
     holdsNothing: emptyLine,
+    inOneCell: inOneCell,
     atEdge: atEdge,
     holdsAllSeen: holdsAllSeen,
     area: area

@@ -112,7 +112,7 @@
     var last = area().lastElementChild;
     var inTable = first && first.nodeName === 'TABLE' && first.contains(range.startContainer) ||
       last && last.nodeName === 'TABLE' && last.contains(range.endContainer);
-    if (inTable && editorContent.holdsAllSeen(range)) {
+    if (inTable && !editorContent.inOneCell(range) && editorContent.holdsAllSeen(range)) {
       range.selectNodeContents(area());
     } else if (range.startContainer !== area()) {
       return false;
@@ -377,13 +377,50 @@
     }
     return texts;
   };
+  // A selection formats the characters it holds: one that starts at a line's end or ends at a line's start (Shift+arrows
+  // across a cell's or an item's edge) had the library format the whole next line, with an empty element at the
+  // end of the first, saved. A selection of no characters formats as a caret at its start does.
+  var toItsCharacters = function() {
+    var selection = window.getSelection();
+    var range = selection.rangeCount ? selection.getRangeAt(0) : null;
+    if (!range || range.collapsed || !inArea(range.commonAncestorContainer)) {
+      return;
+    }
+    var first = null;
+    var last = null;
+    var top = range.commonAncestorContainer;
+    var walker = document.createTreeWalker(top.nodeType === 1 ? top : top.parentNode, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) {
+      var text = walker.currentNode;
+      var from = text === range.startContainer ? range.startOffset : 0;
+      var to = text === range.endContainer ? range.endOffset : text.length;
+      var parent = text.parentNode;
+      var part = text.data.slice(from, to);
+      // Blanks between blocks are the page's layout, in no line.
+      var layout = !util.isFormatElement(parent) && !util.isTextStyleElement(parent) && !/[^\s]/.test(part);
+      if (!range.intersectsNode(text) || from >= to || layout || util.onlyZeroWidthSpace(part)) {
+        continue;
+      }
+      first = first || [text, from];
+      last = [text, to];
+    }
+    if (!first) {
+      core.setRange(range.startContainer, range.startOffset, range.startContainer, range.startOffset);
+    } else if (first[0] !== range.startContainer || first[1] !== range.startOffset || last[0] !== range.endContainer ||
+               last[1] !== range.endOffset) {
+      core.setRange(first[0], first[1], last[0], last[1]);
+    }
+  };
   libraryPatch(core.history, 'history.push', 'a format over selected cells makes one undo step');
   var formatCommand = libraryPatch(core, 'core.commandHandler', 'a format over cells selected across a table ' +
-                                   'formats their text', function(target, command) {
+                                   'formats their text, and over a selection its characters', function(target, command) {
     var tag = Object.prototype.hasOwnProperty.call(core._defaultCommand, command) ? core._defaultCommand[command] : '';
     var cells = formattedCells && tag && editable() ? formattedCells.filter(inArea) : [];
     formattedCells = null;
     if (!cells.length) {
+      if (tag && editable()) {
+        toItsCharacters();
+      }
       return formatCommand.apply(this, arguments);
     }
     var tagName = tag.toUpperCase();
