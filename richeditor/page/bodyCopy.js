@@ -198,13 +198,14 @@ window.bodyCopy = (function() {
   // of the whole joined the lines and cells it crossed (a line after a table went into its last cell, a cell lost its
   // line). A selection whose ends stand in two items of a list (across an item's edge) is one piece: the engine's
   // delete joins the two items as Delete at an item's end does, where the library's removal took the words of the
-  // item it ended in and left the items empty. A selection of all the words of one cell is one piece too: the
-  // engine's delete took a table of one cell whole. Null for a selection in one cell and one item, or none.
+  // item it ended in and left the items empty. All of one cell's words are one piece as well: the engine's delete took
+  // a table of one cell whole, with the cell the caret was to stay in. Null for a selection in one cell and one item,
+  // or none.
   var acrossEdge = function(range) {
     var startCell = cellOf(range.startContainer);
     var endCell = cellOf(range.endContainer);
     if (startCell && startCell === endCell && !range.collapsed && atEdge(startCell, range, true) &&
-        atEdge(startCell, range, false, true)) {
+        atEdge(startCell, range, false, true) && !emptyLine(startCell)) {
       return [range.cloneRange()];
     }
     if (startCell === endCell) {

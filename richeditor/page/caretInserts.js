@@ -374,6 +374,19 @@
     var lineNext = line ? line.nextSibling : null;
     // Placed at an empty line, it takes the line's place, as a paragraph placed there does.
     var wasEmpty = !!line && line !== area() && emptyLine(line);
+    // A block placed in a code block goes in as its text; the library took an empty code line (the line Delete
+    // emptied) out first, and the block's text then stood loose in the body, after the line that followed.
+    if (wasEmpty && util.isFreeFormatElement(line) && line.parentNode) {
+      while (line.firstChild) {
+        line.removeChild(line.firstChild);
+      }
+      line.appendChild(oNode);
+      var last = this._setIntoFreeFormat(oNode);
+      var at = Array.prototype.indexOf.call(line.childNodes, last);
+      this.setRange(line, at, line, at);
+      this.history.push(true);
+      return last;
+    }
     // A line, picture or quotation placed after a node that a list follows goes into the list with the library, at
     // its end: the lines of a paste before a list went in among and after its items. It goes after the node; a
     // list placed there still joins the list.

@@ -119,6 +119,12 @@
     }
     range.deleteContents();
     range.collapse(true);
+    // The line the selection ended in, emptied, stays open with a line break, as a line the engine's delete empties
+    // does: left with nothing, it was saved as an empty paragraph, and Return there made divisions.
+    var rest = range.startContainer === area() ? area().childNodes[range.startOffset] : null;
+    if (rest && util.isFormatElement(rest) && editorContent.holdsNothing(rest) && !rest.querySelector('br')) {
+      rest.appendChild(util.createElement('BR'));
+    }
     selection.removeAllRanges();
     selection.addRange(range);
     return true;
@@ -132,15 +138,19 @@
     return line;
   };
   // A paste goes where the caret shows, as typing does. Before a picture or table that starts the body (where an
-  // Open leaves the caret) the engine finds no place for a caret: its paste went to the document and took nothing.
-  // The paste goes to the editing area again, with the line made where the caret shows.
+  // Open leaves the caret), or over all of a body that is a picture, the engine finds no place for a caret: its paste
+  // went to the document and took nothing. The paste goes to the editing area again, with what it replaces removed
+  // and the line made where the caret shows.
   document.addEventListener('paste', function(e) {
     var selection = window.getSelection();
     if (!editable() || !selection.rangeCount || !inArea(selection.getRangeAt(0).startContainer)) {
       return;
     }
     if (!inArea(e.target)) {
-      if (document.activeElement === area() && selection.isCollapsed && e.clipboardData) {
+      var focused = document.activeElement === area() ||
+        !selection.isCollapsed && document.activeElement === document.body;
+      if (focused && e.clipboardData &&
+          (selection.isCollapsed || removedOutsideLines(selection, selection.getRangeAt(0)))) {
         caretInALine(selection.getRangeAt(0));
         e.preventDefault();
         e.stopImmediatePropagation();
@@ -173,10 +183,17 @@
     };
     var start = edgeBlock(atSide(range.startContainer, range.startOffset), range.endContainer, true);
     var end = edgeBlock(atSide(range.endContainer, range.endOffset - 1), range.startContainer, false);
-    // Taken out, the selection goes on from the line beside it, where the engine's Delete and typing both work.
+    // Taken out, the selection goes on from the line beside it, where the engine's Delete and typing both work; rules
+    // between are in the selection, and go with it (the selection ended in a rule before a last table, and the keys
+    // typed after the first went nowhere).
     var beside = function(block, atStart) {
       var next = atStart ? block.nextElementSibling : block.previousElementSibling;
       util.removeItem(block);
+      while (next && next.nodeName === 'HR') {
+        var rule = next;
+        next = atStart ? rule.nextElementSibling : rule.previousElementSibling;
+        util.removeItem(rule);
+      }
       if (!next) {
         return;
       }
