@@ -47,12 +47,12 @@
   // into a table, quotation or list before it, whose first words a block placed there then replaced, or which took
   // the block in. A line emptied from its start is kept, empty, for what goes in, which takes the line's place; where
   // the selection ended in a line that stays, the caret is there, and the emptied line goes. False where the
-  // selection starts elsewhere, left to the library. The selection is the library's own, which its removal takes
-  // (the body's, also while the focus is in a dialog). The line break that holds the kept line open is noted.
+  // selection starts elsewhere, left to the library. The line break that holds the kept line open is noted.
   var keptBreak = null;
   var removedKeepingLine = function() {
     keptBreak = null;
-    var range = core.getRange();
+    var selection = core.getSelection();
+    var range = selection.rangeCount ? selection.getRangeAt(0) : null;
     var start = range && !range.collapsed && area().contains(range.startContainer) ?
       util.getFormatElement(range.startContainer, null) : null;
     if (!start || start === area() || util.isFreeFormatElement(start) || !editorContent.atEdge(start, range, true)) {
@@ -230,11 +230,12 @@
     // Words or a link placed over a selection go into the line it started in, as a block takes its place: where the
     // selection held all of a line that starts with a link, the library's removal took the line out, and the words
     // went in at the body's start, the link outside any line.
-    var range = this.getRange();
-    var inLine = !afterNode && oNode && !block && !util.isComponent(oNode) && !util.isMedia(oNode) &&
+    var selection = this.getSelection();
+    var range = selection.rangeCount ? selection.getRangeAt(0) : null;
+    var inLine = !afterNode && oNode && !block && !util.isComponent(oNode) && !util.isMedia(oNode) && !!range &&
       range.startContainer !== range.endContainer;
     var kept = null;
-    if ((block || inLine) && !range.collapsed && removedKeepingLine() && inLine) {
+    if ((block || inLine) && !selection.isCollapsed && removedKeepingLine() && inLine) {
       kept = keptBreak;
     }
     var line = block ? util.getFormatElement(this.getSelectionNode(), null) : null;

@@ -818,16 +818,20 @@
   // The link dialog puts a link over a selection across an item's edge in a new item of its own, in place of the
   // two: the selection goes as a cut takes it first, and the link goes in where the caret was. The dialog's own
   // listener, on its form, comes after this one, and this after the refusal of an address (see the content entry).
+  // Any other selection is the body's again for the insert, which removes it keeping its line (caretInserts.js):
+  // the library's removal took out a line that starts with a link, and the new link stood outside any line.
   core.context.element.topArea.addEventListener('submit', function(e) {
     var range = core.getRange();
     if (e.defaultPrevented || !core.context.link || !core.context.link.modal.contains(e.target) ||
-        core.context.dialog.updateModal || range.collapsed || !inArea(range.commonAncestorContainer) ||
-        !bodyCopy.acrossEdge(range)) {
+        core.context.dialog.updateModal || range.collapsed || !inArea(range.commonAncestorContainer)) {
       return;
     }
     var selection = window.getSelection();
     selection.removeAllRanges();
     selection.addRange(range);
+    if (!bodyCopy.acrossEdge(range)) {
+      return;
+    }
     bodyCopy.removeAsCut(true);
     core._editorRange();
   }, true);
