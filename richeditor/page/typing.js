@@ -818,12 +818,14 @@
   // The link dialog puts a link over a selection across an item's edge in a new item of its own, in place of the
   // two: the selection goes as a cut takes it first, and the link goes in where the caret was. The dialog's own
   // listener, on its form, comes after this one, and this after the refusal of an address (see the content entry).
-  // Any other selection is the body's again for the insert, which removes it keeping its line (caretInserts.js):
-  // the library's removal took out a line that starts with a link, and the new link stood outside any line.
+  // A selection across elements (all of a line that a link starts) is the body's again for the insert, which removes
+  // it keeping its line (caretInserts.js): the library's removal took the line out, and the link stood outside any
+  // line.
   core.context.element.topArea.addEventListener('submit', function(e) {
     var range = core.getRange();
     if (e.defaultPrevented || !core.context.link || !core.context.link.modal.contains(e.target) ||
-        core.context.dialog.updateModal || range.collapsed || !inArea(range.commonAncestorContainer)) {
+        core.context.dialog.updateModal || range.collapsed || !inArea(range.commonAncestorContainer) ||
+        range.startContainer === range.endContainer) {
       return;
     }
     var selection = window.getSelection();
