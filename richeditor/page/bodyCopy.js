@@ -343,8 +343,15 @@ window.bodyCopy = (function() {
     if (html === null) {
       return false;
     }
+    // Blanks alone (the space between two words) go as text: as HTML a paste takes them for the layout between
+    // blocks, and drops them.
+    var text = selection.toString();
+    if (/[^\S\n]/.test(text) && !/[\S\n]/.test(text) && html.indexOf('<') < 0) {
+      data.setData('text/plain', text);
+      return true;
+    }
     data.setData('text/html', html);
-    data.setData('text/plain', selection.toString());
+    data.setData('text/plain', text);
     return true;
   };
   // Any key closes the library's controllers, the table's with its selection of cells: the keys that copy or cut

@@ -47,8 +47,10 @@
   // into a table, quotation or list before it, whose first words a block placed there then replaced, or which took
   // the block in. A line emptied from its start is kept, empty, for what goes in, which takes the line's place; where
   // the selection ended in a line that stays, the caret is there, and the emptied line goes. False where the
-  // selection starts elsewhere, left to the library.
+  // selection starts elsewhere, left to the library. The line break that holds the kept line open is noted.
+  var keptBreak = null;
   var removedKeepingLine = function() {
+    keptBreak = null;
     var selection = core.getSelection();
     var range = selection.rangeCount ? selection.getRangeAt(0) : null;
     var start = range && !range.collapsed && area().contains(range.startContainer) ?
@@ -59,9 +61,20 @@
     var kept = start.insertBefore(util.createElement('BR'), start.firstChild);
     core.removeNode();
     if (kept.parentNode === start && !emptyLine(start)) {
+      // A caret the removal left at the line break goes on to the words after it.
+      var caret = core.getRange();
+      var words = caret.startContainer === kept ? kept.nextSibling : null;
       util.removeItem(kept);
+      while (words && words.nodeType === 1 && words.firstChild && !util.isComponent(words)) {
+        words = words.firstChild;
+      }
+      if (words && words.nodeType === 3) {
+        core.setRange(words, 0, words, 0);
+      }
     } else if (kept.parentNode === start && !start.contains(core.getRange().startContainer)) {
       util.removeItem(start);
+    } else if (kept.parentNode === start) {
+      keptBreak = kept;
     }
     return true;
   };
@@ -318,7 +331,9 @@
   });
   // A caret on a line itself, before its words (where Delete in an empty line before the line leaves it), stands at
   // the start of those words: the library read it as a selection of the words, which an insert then replaced (a
-  // picture, video or link from its dialog, pasted text).
+  // picture, video or link from its dialog, pasted text). So does a caret on a link or other inline element before
+  // its words, where the library's own caret at a line's start stands when the line starts with one (after an Open):
+  // text pasted there took the link's words.
   // Before the user's first key or click in the body the insertion point is the library's own, the start of the
   // first line, which it reads as that line's words: the editor's first content goes in there in place of its
   // design-time content.
@@ -334,7 +349,8 @@
     }
     var range = core.getRange();
     var line = range.startContainer;
-    if (!range.collapsed || !util.isFormatElement(line)) {
+    if (!range.collapsed || !util.isFormatElement(line) &&
+        !(util.isTextStyleElement(line) && area().contains(line) && !util.getParentElement(line, util.isComponent))) {
       return;
     }
     var words = line.childNodes[range.startOffset];
@@ -367,8 +383,16 @@
     // (After a table the library keeps a line for the caret on purpose.)
     var block = !afterNode && oNode && !util.isComponent(oNode) &&
       (util.isFormatElement(oNode) || util.isRangeFormatElement(oNode));
-    if (block && !this.getSelection().isCollapsed) {
-      removedKeepingLine();
+    // Words or a link placed over a selection go into the line it started in, as a block takes its place: where the
+    // selection held all of a line that starts with a link, the library's removal took the line out, and the words
+    // went in at the body's start, the link outside any line.
+    var selection = this.getSelection();
+    var range = selection.rangeCount ? selection.getRangeAt(0) : null;
+    var inLine = !afterNode && oNode && !block && !util.isComponent(oNode) && !util.isMedia(oNode) && !!range &&
+      range.startContainer !== range.endContainer;
+    var kept = null;
+    if ((block || inLine) && !selection.isCollapsed && removedKeepingLine() && inLine) {
+      kept = keptBreak;
     }
     var line = block ? util.getFormatElement(this.getSelectionNode(), null) : null;
     var lineNext = line ? line.nextSibling : null;
@@ -401,6 +425,10 @@
       if (stop && stop.parentNode) {
         stop.parentNode.removeChild(stop);
       }
+    }
+    // The line break that held the emptied line open goes once what went in stands before it.
+    if (kept && kept.parentNode && kept.previousSibling && !kept.nextSibling && !emptyLine(kept.parentNode)) {
+      util.removeItem(kept);
     }
     var remainder = line && oNode.parentNode ? oNode.nextSibling : null;
     if (remainder && remainder !== lineNext && remainder !== line && util.isFormatElement(remainder) &&

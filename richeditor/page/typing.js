@@ -980,7 +980,9 @@
   // two: the selection goes as a cut takes it first, and the link goes in where the caret was. The dialog's own
   // listener, on its form, comes after this one, and this after the refusal of an address (see the content entry).
   // At a caret outside any line the link goes into the line made where the caret shows, as typing does: the library
-  // made its own line before a rule that is all of the body, where the caret shows after it.
+  // made its own line before a rule that is all of the body, where the caret shows after it. A selection across
+  // elements (all of a line that a link starts) is the body's again for the insert, which removes it keeping its line
+  // (caretInserts.js): the library's removal took the line out, and the link stood outside any line.
   core.context.element.topArea.addEventListener('submit', function(e) {
     var range = core.getRange();
     if (e.defaultPrevented || !core.context.link || !core.context.link.modal.contains(e.target) ||
@@ -991,12 +993,15 @@
       caretInALine(range);
       return;
     }
-    if (!bodyCopy.acrossEdge(range)) {
+    if (range.startContainer === range.endContainer) {
       return;
     }
     var selection = window.getSelection();
     selection.removeAllRanges();
     selection.addRange(range);
+    if (!bodyCopy.acrossEdge(range)) {
+      return;
+    }
     bodyCopy.removeAsCut(true);
     core._editorRange();
   }, true);

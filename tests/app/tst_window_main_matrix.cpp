@@ -173,7 +173,8 @@ QHash<QString, QString> knownFaults() {
 
 // The words under a root, in order, for the page and for a parsed page alike: a word runs on across inline elements
 // (a link, bold type) and ends at a blank, a line break, a picture or another block; the inserted word, where given,
-// is a word of its own wherever it stands. Each word: its text, where it starts and where it ends.
+// is a word of its own wherever it stands. Each word: its text, where it starts and where it ends, and its parts (where
+// in its text each text node it runs across starts, and the node).
 const QString WordsUnder = QStringLiteral(R"(
 function wordsUnder(root, inserted) {
   var inline = /^(a|span|b|strong|i|em|u|s|strike|del|ins|code|sub|sup|font|mark|small|big|kbd|samp|var|tt|q|abbr|label)$/;
@@ -191,18 +192,20 @@ function wordsUnder(root, inserted) {
     block = own;
     for (var k = 0; k < node.data.length; ++k) {
       if (inserted && node.data.substr(k, inserted.length) === inserted) {
-        words.push({text: inserted, node: node, start: k, endNode: node, end: k + inserted.length});
+        words.push({text: inserted, node: node, start: k, endNode: node, end: k + inserted.length,
+                    parts: [[0, node]]});
         k += inserted.length - 1;
         word = null;
       } else if (/[\u200b\ufeff]/.test(node.data[k])) {
       } else if (/\s/.test(node.data[k])) {
         word = null;
       } else if (word) {
+        if (node !== word.endNode) word.parts.push([word.text.length, node]);
         word.text += node.data[k];
         word.endNode = node;
         word.end = k + 1;
       } else {
-        word = {text: node.data[k], node: node, start: k, endNode: node, end: k + 1};
+        word = {text: node.data[k], node: node, start: k, endNode: node, end: k + 1, parts: [[0, node]]};
         words.push(word);
       }
     }
@@ -290,7 +293,8 @@ const QString LetterOf = QStringLiteral(R"(
 }))");
 
 // Over a parsed page: its body's words, each with its block path (the chain of its block ancestors, a cell's row and
-// column, an item's list, a link around it), the inserted word split off the words it was typed against; whether
+// column, an item's list, a link around it) and, where it runs across paths (out of a link), each part's start in its
+// text and path; the inserted word split off the words it was typed against; whether
 // that word starts a line of its own; and what of the editor's own the body holds.
 const QString WordsOf = QStringLiteral("(function(document, inserted) {") + WordsUnder + QStringLiteral(R"(
   var inline = /^(span|b|strong|i|em|u|s|strike|del|ins|code|sub|sup|font|mark|small|big|kbd|samp|var|tt|q|abbr|label)$/;
@@ -317,7 +321,12 @@ const QString WordsOf = QStringLiteral("(function(document, inserted) {") + Word
   }
   var words = [], lines = [], marks = [];
   wordsUnder(document.body, inserted).forEach(function(found) {
-    words.push([found.text, path(found.node)]);
+    var parts = [];
+    found.parts.forEach(function(part) {
+      var at = path(part[1]);
+      if (!parts.length || parts[parts.length - 1][1] !== at) parts.push([part[0], at]);
+    });
+    words.push(parts.length > 1 ? [found.text, parts[0][1], parts] : [found.text, parts[0][1]]);
     if (found.text === inserted) lines.push(ownLine(found.node, found.start));
   });
   var zeroWidth = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -696,14 +705,34 @@ QStringList TestWindowMainMatrix::check(const QString& body, const QString& plac
             const QString text = after.toArray()[0].toString();
             return text == word || (runTogether && text.contains(word));
         };
-        // Two words run together are one word after.
+        // Two words run together are one word after; run together across a link's edge, each keeps its own path,
+        // that of the part of the joined word it starts in.
+        const auto inItsBlock = [&](const QJsonValue& after) {
+            const QJsonArray found = after.toArray();
+            if (found[1].toString() == path) {
+                return true;
+            }
+            const QString text = found[0].toString();
+            for (qsizetype start = text.indexOf(word); runTogether && start >= 0;
+                 start = text.indexOf(word, start + 1)) {
+                QString partPath;
+                for (const QJsonValue& part : found[2].toArray()) {
+                    if (part.toArray()[0].toInt() <= start) {
+                        partPath = part.toArray()[1].toString();
+                    }
+                }
+                if (partPath == path) {
+                    return true;
+                }
+            }
+            return false;
+        };
         qsizetype at = runTogether && next > 0 && same(afterWords[next - 1]) ? next - 1 : next;
         while (at < afterWords.size() && !same(afterWords[at])) {
             ++at;
         }
         qsizetype kept = at;
-        while (kept < afterWords.size() &&
-               !(same(afterWords[kept]) && (anyBlock || afterWords[kept].toArray()[1].toString() == path))) {
+        while (kept < afterWords.size() && !(same(afterWords[kept]) && (anyBlock || inItsBlock(afterWords[kept])))) {
             ++kept;
         }
         if (at == afterWords.size()) {
