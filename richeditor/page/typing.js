@@ -691,7 +691,9 @@
   // Backspace at the start of a line after a table, or Delete at the end of a line before one, takes the whole table
   // with the library; beside an empty line the engine gives a heading the empty line's name. The key takes the empty
   // line alone (the caret goes into the table's cell when its own line is gone), and at a table's edge it moves the
-  // caret into the table.
+  // caret into the table. Backspace at the start of a disclosure's summary takes an empty line before the disclosure
+  // and otherwise leaves the body as it is: the engine took the summary out of its disclosure, the disclosure's
+  // lines out with it, and left empty paragraphs around them.
   var emptyLine = editorContent.holdsNothing;
   var atEdge = editorContent.atEdge;
   var placeIn = function(element, atStart) {
@@ -711,8 +713,13 @@
     }
     var selection = window.getSelection();
     var line = caretLine();
-    if (!selection.rangeCount || !selection.isCollapsed || !line || line.parentNode !== area() ||
-        !atEdge(line, selection.getRangeAt(0), back)) {
+    if (!selection.rangeCount || !selection.isCollapsed || !line) {
+      return;
+    }
+    var range = selection.getRangeAt(0);
+    var summary = back && line.localName === 'details' ? line.querySelector(':scope > summary') : null;
+    var atSummaryStart = summary && summary.contains(range.startContainer) && atEdge(summary, range, true);
+    if (!atSummaryStart && (line.parentNode !== area() || !atEdge(line, range, back))) {
       return;
     }
     var beside = back ? line.previousElementSibling : line.nextElementSibling;
@@ -730,10 +737,10 @@
       } else if (!back && emptyLine(line)) {
         removed = line;
         placeIn(beside, true);
-      } else {
+      } else if (!atSummaryStart) {
         return;
       }
-    } else {
+    } else if (!atSummaryStart) {
       return;
     }
     e.preventDefault();

@@ -121,6 +121,9 @@ const QString DisclosureBetween =
     QStringLiteral("<p>top</p><details><summary>S1</summary><div>D1</div></details><p>after para</p>");
 const QString OpenDisclosureFirst =
     QStringLiteral("<details open=\"open\"><summary>S1</summary><div>D1</div></details><p>after para</p>");
+// A disclosure within an open one.
+const QString NestedDisclosure = QStringLiteral("<details open=\"open\"><summary>Outer</summary><details open=\"open\">"
+                                                "<summary>Inner</summary><div>D1</div></details></details>");
 const QString QuotationFirst = QStringLiteral("<blockquote><p>quoted</p></blockquote><p>after para</p>");
 
 // A picture of 24 by 12 pixels, typed into the picture dialog as its address where a row's gestures say {picture}.
@@ -353,6 +356,8 @@ void TestWindowMainGestures::addRows(Part part) {
         {"disclosure, opened by its marker, typed into what it hides", DisclosureBetween, "click marker of summary; click after D1 in div; type X", "S1|D1X|after para", "p details p", "<p>top</p><details><summary>S1</summary><div>D1X</div></details>"},
         {"disclosure, opened by its marker, typed into, and the next edit undone", DisclosureBetween, "click marker of summary; click after D1 in div; type X; click end of p:first-child; type Y; key Ctrl+Z", "D1X|!topY", "p details p", "<p>top</p><details><summary>S1</summary><div>D1X</div></details>"},
         {"disclosure, words with a blank typed into a closed one's summary", DisclosureBetween, "click after S1 in summary; type A b", "S1A b|D1", "p details p", "<p>top</p><details><summary>S1A b</summary><div>D1</div></details>"},
+        {"disclosure, Backspace at the start of a closed one's summary after a line", DisclosureBetween, "click after S1 in summary; key Home; key Backspace; type X", "top|XS1|D1|after para", "p details p", "<p>top</p><details><summary>XS1</summary><div>D1</div></details><p>after para</p>"},
+        {"disclosure, Backspace at the start of a nested one's summary", NestedDisclosure, "click after Inner in details details summary; key Home; key Backspace; type X", "Outer|XInner|D1", "details", "<summary>Outer</summary><details open=\"open\"><summary>XInner</summary><div>D1</div></details></details>"},
         {"disclosure, typed into an open one's summary", OpenDisclosureFirst, "click after S1 in summary; type X", "S1X|D1", "details p", "<details open=\"open\"><summary>S1X</summary><div>D1</div></details>"},
         {"disclosure, opened by its marker and a word of its summary double-clicked and typed over", DisclosureBetween, "click marker of summary; double-click last letter of summary; type X", "D1|!S1", "p details p", "<details><summary>X</summary><div>D1</div></details>"},
         {"disclosure, an open one closed by its marker, typed into its summary", OpenDisclosureFirst, "click marker of summary; click after S1 in summary; type X", "S1X|D1", "details p", "<details open=\"open\"><summary>S1X</summary><div>D1</div></details>"},
