@@ -193,14 +193,26 @@ window.bodyCopy = (function() {
   var itemOf = function(node) {
     return util.getParentElement(node, util.isListCell);
   };
+  // A selection from inside a link, past its front, across its line's edge into another line (Shift+Right after a
+  // link that ends its line), or the other way: the library's removal took the words of the line it ended in.
+  var outOfLink = function(range) {
+    var link = function(node) {
+      return util.getParentElement(node, util.isAnchor);
+    };
+    var startLink = link(range.startContainer);
+    var endLink = link(range.endContainer);
+    return startLink !== endLink &&
+      (startLink && !atEdge(startLink, range, true) || endLink && !atEdge(endLink, range, false, true)) &&
+      util.getFormatElement(range.startContainer) !== util.getFormatElement(range.endContainer);
+  };
   // A selection whose ends stand in two cells, or in a cell and outside its table (Shift+arrows across a cell's
   // edge), in pieces that each stay in one cell or between the tables it ends in, in order: the engine's delete
   // of the whole joined the lines and cells it crossed (a line after a table went into its last cell, a cell lost its
   // line). A selection whose ends stand in two items of a list (across an item's edge) is one piece: the engine's
   // delete joins the two items as Delete at an item's end does, where the library's removal took the words of the
   // item it ended in and left the items empty. All of one cell's words are one piece as well: the engine's delete took
-  // a table of one cell whole, with the cell the caret was to stay in. Null for a selection in one cell and one item,
-  // or none.
+  // a table of one cell whole, with the cell the caret was to stay in. A selection out of a link into another line
+  // is one piece too. Null for a selection in one cell and one item, or none.
   var acrossEdge = function(range) {
     var startCell = cellOf(range.startContainer);
     var endCell = cellOf(range.endContainer);
@@ -210,8 +222,8 @@ window.bodyCopy = (function() {
     }
     if (startCell === endCell) {
       var startItem = itemOf(range.startContainer);
-      return startItem && itemOf(range.endContainer) && startItem !== itemOf(range.endContainer) ?
-        [range.cloneRange()] : null;
+      return startItem && itemOf(range.endContainer) && startItem !== itemOf(range.endContainer) ||
+        outOfLink(range) ? [range.cloneRange()] : null;
     }
     var pieces = [];
     var piece = function(from, to) {

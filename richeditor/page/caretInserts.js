@@ -440,6 +440,18 @@
     }
     return placed;
   });
+  // A link put in a link to the same address (words copied from it and pasted back) goes in as its words, which
+  // the link then holds: the library parted the link at the caret, and the words after it went out of any link.
+  var intoItsLink = function(html, range) {
+    var link = range ? util.getParentElement(range.startContainer, util.isAnchor) : null;
+    if (!link || !link.contains(range.endContainer)) {
+      return html;
+    }
+    var fragment = document.createRange().createContextualFragment(html);
+    var only = fragment.childNodes.length === 1 ? fragment.firstChild : null;
+    return only && util.isAnchor(only) && only.getAttribute('href') === link.getAttribute('href') ?
+      only.innerHTML : html;
+  };
   // Swapped for the moment of an insert.
   libraryPatch(core, 'core.getSelection', 'an insert runs against a stand-in selection');
   libraryPatch(core, 'core.setRange', 'the caret goes to the end of what went in');
@@ -507,7 +519,7 @@
           (checkCharCount && core.options.maxCharCount)) {
         return insertHTML.apply(this, arguments);
       }
-      var clean = notCleaningData ? html : core.cleanHTML(html, null);
+      var clean = intoItsLink(notCleaningData ? html : core.cleanHTML(html, null), standIn.range);
       if (!intoCells(clean, standIn.range) && !itemEdges(clean, standIn.range) && !insertAtOnce(clean)) {
         return insertHTML.call(this, clean, true, checkCharCount, rangeSelection);
       }

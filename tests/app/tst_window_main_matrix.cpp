@@ -153,7 +153,12 @@ const QList<Gesture> Gestures = {
 
 // Combinations that cannot be made sound, each with its reason: a combination whose name holds the text is skipped
 // with the reason printed.
-const QList<QPair<const char*, const char*>> Unsound = {};
+const QList<QPair<const char*, const char*>> Unsound = {
+    {"link, the whole line last / Shift+Right across a link's edge / Ctrl+C, Delete and Ctrl+V",
+     "at the body's end Shift+Right selects nothing, and a copy of a caret copies nothing"},
+    {"link, the whole line only / Shift+Right across a link's edge / Ctrl+C, Delete and Ctrl+V",
+     "at the body's end Shift+Right selects nothing, and a copy of a caret copies nothing"},
+};
 
 // Faults the matrix found that are not mended yet (matrix-known-faults.txt beside this file: a combination's name,
 // a tab, and what fails in it). Such a combination still runs: its failure is printed as known and does not fail the
@@ -272,7 +277,7 @@ const QString Bookkeeping = QStringLiteral("(function() {") + WordsUnder + QStri
     }
     caret = [r.top, r.bottom];
   }
-  return JSON.stringify({words: words, caret: cells ? null : caret});
+  return JSON.stringify({words: words, caret: cells ? null : caret, collapsed: !cells && !!range && range.collapsed});
 })())");
 
 // The rectangle of the first letter of a word in the editing area, top and bottom; empty when it is not there.
@@ -639,8 +644,11 @@ QStringList TestWindowMainMatrix::check(const QString& body, const QString& plac
     const QJsonArray beforeWords = before[QStringLiteral("words")].toArray();
     const bool selected = std::any_of(beforeWords.begin(), beforeWords.end(),
                                       [](const QJsonValue& word) { return word.toArray()[1].toInt() == 0; });
-    const bool collapsed = !selected && !placeSteps.contains(QLatin1String("Shift+")) &&
-                           !placeSteps.contains(QLatin1String("drag")) && !placeSteps.contains(QLatin1String("double"));
+    // A Shift+arrow with nowhere to go (at the body's end) leaves the caret where it was.
+    const bool collapsed =
+        !selected && (before[QStringLiteral("collapsed")].toBool() ||
+                      (!placeSteps.contains(QLatin1String("Shift+")) && !placeSteps.contains(QLatin1String("drag")) &&
+                       !placeSteps.contains(QLatin1String("double"))));
     const QString gestureSteps =
         QString::fromUtf8(!collapsed && gesture->overSelection ? gesture->overSelection : gesture->steps);
     const QString inserted = collapsed || !gesture->overSelection ? QString::fromUtf8(gesture->word) : QString();
