@@ -187,6 +187,17 @@ window.bodyCopy = (function() {
     }
     return null;
   };
+  // The line in a division (not a cell's) whose words the range holds all of; null for any other range. The engine's
+  // delete of all of such a line's words took the division out around it, and its other lines left it.
+  var wholeLineInDivision = function(range) {
+    var line = range.collapsed ? null : util.getFormatElement(range.startContainer, null);
+    if (!line || line === area() || !area().contains(line) || !line.contains(range.endContainer) ||
+        util.isFreeFormatElement(line) || cellOf(line) || !line.parentNode || line.parentNode === area() ||
+        line.parentNode.localName !== 'div') {
+      return null;
+    }
+    return atEdge(line, range, true) && atEdge(line, range, false, true) && !emptyLine(line) ? line : null;
+  };
   var cellOf = function(node) {
     return util.getParentElement(node, util.isCell);
   };
@@ -211,13 +222,14 @@ window.bodyCopy = (function() {
   // line). A selection whose ends stand in two items of a list (across an item's edge) is one piece: the engine's
   // delete joins the two items as Delete at an item's end does, where the library's removal took the words of the
   // item it ended in and left the items empty. All of one cell's words are one piece as well: the engine's delete took
-  // a table of one cell whole, with the cell the caret was to stay in. A selection out of a link into another line
-  // is one piece too. Null for a selection in one cell and one item, or none.
+  // a table of one cell whole, with the cell the caret was to stay in; and so are all of one line's words in a
+  // division (see wholeLineInDivision). A selection out of a link into another line is one piece too. Null for a
+  // selection in one cell and one item, or none.
   var acrossEdge = function(range) {
     var startCell = cellOf(range.startContainer);
     var endCell = cellOf(range.endContainer);
     if (startCell && startCell === endCell && !range.collapsed && atEdge(startCell, range, true) &&
-        atEdge(startCell, range, false, true) && !emptyLine(startCell)) {
+        atEdge(startCell, range, false, true) && !emptyLine(startCell) || wholeLineInDivision(range)) {
       return [range.cloneRange()];
     }
     if (startCell === endCell) {
@@ -305,11 +317,16 @@ window.bodyCopy = (function() {
         // A cell's words all selected empty it as a cut of selected cells does (the engine's delete took a table
         // of one cell whole, and the line of a cell).
         var cell = cellOf(pieces[i].startContainer);
+        var wholeLine = wholeLineInDivision(pieces[i]);
         if (cell && cell.contains(pieces[i].endContainer) && atEdge(cell, pieces[i], true) &&
             atEdge(cell, pieces[i], false, true)) {
           emptyCell(cell, lineOf(cell));
           var line = cell.firstChild;
           core.setRange(line, 0, line, 0);
+        } else if (wholeLine) {
+          // So does a line's in a division, which stays in it.
+          emptyCell(wholeLine, null);
+          core.setRange(wholeLine, 0, wholeLine, 0);
         } else {
           selection.removeAllRanges();
           selection.addRange(pieces[i]);
