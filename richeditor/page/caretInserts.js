@@ -468,8 +468,9 @@
       return insertHTML.apply(this, arguments);
     }
     // What deleting the whole body leaves takes what goes in as a new body does (see the content entry), and so does
-    // all of the body selected: a paste over it leaves what Delete leaves, plus what is pasted (it went into a
-    // quotation or code block that was the whole body).
+    // all of the body selected by Select All: a paste over it leaves what Delete leaves, plus what is pasted (it went
+    // into a quotation or code block that was the whole body). Over the only line selected otherwise it goes into
+    // that line.
     var root = area();
     var range = selection.getRangeAt(0);
     // The new body's line break, which holds its empty line open, is left out once words stand before it (the
@@ -483,7 +484,7 @@
       }
     };
     if (core.plugins.contentEntry.emptiedBody(core) ||
-        !range.collapsed && !editorContent.inOneCell(range) && editorContent.holdsAllSeen(range)) {
+        !editorContent.inOneCell(range) && editorContent.allSelected(range)) {
       root.innerHTML = '<' + core.options.defaultTag + '><br></' + core.options.defaultTag + '>';
       placeholder = root.firstChild.firstChild;
       var empty = document.createRange();

@@ -51,6 +51,18 @@ window.editorContent = (function() {
     }
     return true;
   };
+  // The selection Select All made (Ctrl+A, or the window's Select All), noted as it is made: the range is the whole
+  // body for the keys and inserts over it while it stays as made. A selection of the same words made otherwise (all
+  // of the only line, by Shift+End or a drag) is that line's, which a paste goes into.
+  var selectedAll = null;
+  var noteSelectedAll = function() {
+    var selection = window.getSelection();
+    selectedAll = selection.rangeCount ? selection.getRangeAt(0).cloneRange() : null;
+  };
+  var allSelected = function(range) {
+    return !!selectedAll && !range.collapsed && range.compareBoundaryPoints(Range.START_TO_START, selectedAll) === 0 &&
+      range.compareBoundaryPoints(Range.END_TO_END, selectedAll) === 0 && holdsAllSeen(range);
+  };
   // Whether both ends of the range stand in one table cell: all the words of a body that is one cell are the cell's
   // to lose, and the table stays.
   var inOneCell = function(range) {
@@ -60,6 +72,8 @@ window.editorContent = (function() {
   return {
     holdsNothing: emptyLine,
     inOneCell: inOneCell,
+    noteSelectedAll: noteSelectedAll,
+    allSelected: allSelected,
     atEdge: atEdge,
     holdsAllSeen: holdsAllSeen,
     area: area

@@ -252,7 +252,9 @@
         // A selection across a cell's or an item's edge (Shift+arrows) goes as a cut takes it, before either key:
         // the library's Delete and Backspace took out the whole cell or row it started in, with the words before the
         // selection, or the words of the item it ended in.
-        if (bodyCopy.acrossEdge(range)) {
+        // A key that writes over all of the body selected by Select All leaves what Delete leaves, plus the key: the
+        // engine's typing kept the division that held all of it.
+        if (bodyCopy.acrossEdge(range) || writes(e) && editorContent.allSelected(range)) {
           bodyCopy.removeAsCut();
           if (erases(e)) {
             e.preventDefault();
@@ -364,7 +366,11 @@
     };
     if (command !== 'selectAll' || !element.firstChild ||
         !holdsNoCaret(endsIn(element.firstChild, false)) && !holdsNoCaret(endsIn(element.lastChild, true))) {
-      return commandHandler.apply(this, arguments);
+      var done = commandHandler.apply(this, arguments);
+      if (command === 'selectAll') {
+        editorContent.noteSelectedAll();
+      }
+      return done;
     }
     var whole = document.createRange();
     whole.selectNodeContents(element);
@@ -372,6 +378,7 @@
     selection.removeAllRanges();
     selection.addRange(whole);
     core._editorRange();
+    editorContent.noteSelectedAll();
   });
 
   // A format from the keys or the toolbar (bold, italic, ...) over cells selected across a table formats each cell's
