@@ -201,6 +201,17 @@ window.bodyCopy = (function() {
   var cellOf = function(node) {
     return util.getParentElement(node, util.isCell);
   };
+  // The cell, or else the line in a division, whose words the range holds all of; null for any other range. Such a
+  // selection is emptied, not deleted: the engine's delete took a table of one cell whole, and a division around
+  // such a line.
+  var allWordsOf = function(range) {
+    var cell = range.collapsed ? null : cellOf(range.startContainer);
+    if (cell && cell.contains(range.endContainer) && atEdge(cell, range, true) && atEdge(cell, range, false, true) &&
+        !emptyLine(cell)) {
+      return cell;
+    }
+    return wholeLineInDivision(range);
+  };
   var itemOf = function(node) {
     return util.getParentElement(node, util.isListCell);
   };
@@ -228,8 +239,7 @@ window.bodyCopy = (function() {
   var acrossEdge = function(range) {
     var startCell = cellOf(range.startContainer);
     var endCell = cellOf(range.endContainer);
-    if (startCell && startCell === endCell && !range.collapsed && atEdge(startCell, range, true) &&
-        atEdge(startCell, range, false, true) && !emptyLine(startCell) || wholeLineInDivision(range)) {
+    if (allWordsOf(range)) {
       return [range.cloneRange()];
     }
     if (startCell === endCell) {
@@ -279,15 +289,16 @@ window.bodyCopy = (function() {
     var line = cell.firstElementChild;
     return line && util.isFormatElement(line) ? line : null;
   };
-  // The line stays itself, emptied, so that an insert that goes on from it finds it in the cell.
-  var emptyCell = function(cell, line) {
-    while (cell.lastChild && cell.lastChild !== line) {
-      cell.removeChild(cell.lastChild);
+  // A cell (or a line) emptied; the cell's first line stays itself, emptied, so that an insert that goes on from it
+  // finds it in the cell.
+  var emptied = function(box, line) {
+    while (box.lastChild && box.lastChild !== line) {
+      box.removeChild(box.lastChild);
     }
     if (line) {
       line.innerHTML = '<br>';
     } else {
-      cell.innerHTML = '<br>';
+      box.innerHTML = '<br>';
     }
   };
   // Closed disclosures wholly in the range go whole: the engine deletes only what shows, and left what they hide,
@@ -314,19 +325,13 @@ window.bodyCopy = (function() {
       var start = selection.getRangeAt(0).cloneRange();
       start.collapse(true);
       for (var i = pieces.length - 1; i >= 0; i--) {
-        // A cell's words all selected empty it as a cut of selected cells does (the engine's delete took a table
-        // of one cell whole, and the line of a cell).
-        var cell = cellOf(pieces[i].startContainer);
-        var wholeLine = wholeLineInDivision(pieces[i]);
-        if (cell && cell.contains(pieces[i].endContainer) && atEdge(cell, pieces[i], true) &&
-            atEdge(cell, pieces[i], false, true)) {
-          emptyCell(cell, lineOf(cell));
-          var line = cell.firstChild;
-          core.setRange(line, 0, line, 0);
-        } else if (wholeLine) {
-          // So does a line's in a division, which stays in it.
-          emptyCell(wholeLine, null);
-          core.setRange(wholeLine, 0, wholeLine, 0);
+        // A cell's words all selected empty it as a cut of selected cells does; a division's line stays in it.
+        var whole = allWordsOf(pieces[i]);
+        if (whole) {
+          var cell = util.isCell(whole);
+          emptied(whole, cell ? lineOf(whole) : null);
+          var caretIn = cell ? whole.firstChild : whole;
+          core.setRange(caretIn, 0, caretIn, 0);
         } else {
           selection.removeAllRanges();
           selection.addRange(pieces[i]);
@@ -351,7 +356,7 @@ window.bodyCopy = (function() {
       return;
     }
     Array.prototype.forEach.call(cells, function(cell) {
-      emptyCell(cell, lineOf(cell));
+      emptied(cell, lineOf(cell));
     });
     core.controllersOff();
     var first = util.isFormatElement(cells[0].firstChild) ? cells[0].firstChild : cells[0];
