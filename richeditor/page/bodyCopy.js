@@ -312,6 +312,33 @@ window.bodyCopy = (function() {
       }
     });
   };
+  // A selection that starts outside any line (all of a body that a picture starts) is the key's or the paste's to
+  // replace, or the key's or the cut's to delete: the engine would type at its end and keep it, and deletes nothing of
+  // it; a paste went in before it.
+  var removedOutsideLines = function(selection, range) {
+    // All of a body that a table starts or ends is replaced whole: the engine deleted some of its cells whole and
+    // left others with their words.
+    var first = area().firstElementChild;
+    var last = area().lastElementChild;
+    var inTable = first && first.nodeName === 'TABLE' && first.contains(range.startContainer) ||
+      last && last.nodeName === 'TABLE' && last.contains(range.endContainer);
+    if (inTable && !editorContent.inOneCell(range) && editorContent.holdsAllSeen(range)) {
+      range.selectNodeContents(area());
+    } else if (range.startContainer !== area()) {
+      return false;
+    }
+    range.deleteContents();
+    range.collapse(true);
+    // The line the selection ended in, emptied, stays open with a line break, as a line the engine's delete empties
+    // does: left with nothing, it was saved as an empty paragraph, and Return there made divisions.
+    var rest = range.startContainer === area() ? area().childNodes[range.startOffset] : null;
+    if (rest && util.isFormatElement(rest) && emptyLine(rest) && !rest.querySelector('br')) {
+      rest.appendChild(util.createElement('BR'));
+    }
+    selection.removeAllRanges();
+    selection.addRange(range);
+    return true;
+  };
   // As the engine's own cut removes what it copied: lines the selection crosses are joined. Cells selected across a
   // table stay in it, emptied, as one step to undo, with the caret in the first of them (where the next key lands)
   // and their selection ended. A selection across a cell's or an item's edge is removed a piece at a time, last
@@ -351,6 +378,13 @@ window.bodyCopy = (function() {
     if (!cells) {
       if (selection.rangeCount) {
         hiddenTakenOut(selection.getRangeAt(0));
+        if (removedOutsideLines(selection, selection.getRangeAt(0))) {
+          core._editorRange();
+          if (!partOfEdit) {
+            core.history.push(false);
+          }
+          return;
+        }
       }
       document.execCommand('delete');
       return;
@@ -432,6 +466,7 @@ window.bodyCopy = (function() {
     selectedCells: selectedCells,
     acrossEdge: acrossEdge,
     hiddenTakenOut: hiddenTakenOut,
+    removedOutsideLines: removedOutsideLines,
     removeAsCut: removeAsCut
   };
 })();

@@ -102,33 +102,6 @@
   var erases = function(e) {
     return !e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'Backspace' || e.key === 'Delete');
   };
-  // A selection that starts outside any line (all of a body that a picture starts) is the key's or the paste's to
-  // replace, or to delete: the engine would type at its end and keep it, and deletes nothing of it; a paste went in
-  // before it.
-  var removedOutsideLines = function(selection, range) {
-    // All of a body that a table starts or ends is replaced whole: the engine deleted some of its cells whole and
-    // left others with their words.
-    var first = area().firstElementChild;
-    var last = area().lastElementChild;
-    var inTable = first && first.nodeName === 'TABLE' && first.contains(range.startContainer) ||
-      last && last.nodeName === 'TABLE' && last.contains(range.endContainer);
-    if (inTable && !editorContent.inOneCell(range) && editorContent.holdsAllSeen(range)) {
-      range.selectNodeContents(area());
-    } else if (range.startContainer !== area()) {
-      return false;
-    }
-    range.deleteContents();
-    range.collapse(true);
-    // The line the selection ended in, emptied, stays open with a line break, as a line the engine's delete empties
-    // does: left with nothing, it was saved as an empty paragraph, and Return there made divisions.
-    var rest = range.startContainer === area() ? area().childNodes[range.startOffset] : null;
-    if (rest && util.isFormatElement(rest) && editorContent.holdsNothing(rest) && !rest.querySelector('br')) {
-      rest.appendChild(util.createElement('BR'));
-    }
-    selection.removeAllRanges();
-    selection.addRange(range);
-    return true;
-  };
   // The line the collapsed range's caret goes to, made there where it stood outside any line.
   var caretInALine = function(range) {
     var line = lineAt(range.startContainer, range.startOffset);
@@ -150,17 +123,35 @@
       var focused = document.activeElement === area() ||
         !selection.isCollapsed && document.activeElement === document.body;
       if (focused && e.clipboardData &&
-          (selection.isCollapsed || removedOutsideLines(selection, selection.getRangeAt(0)))) {
+          (selection.isCollapsed || bodyCopy.removedOutsideLines(selection, selection.getRangeAt(0)))) {
         caretInALine(selection.getRangeAt(0));
         e.preventDefault();
-        e.stopImmediatePropagation();
-        area().dispatchEvent(new ClipboardEvent('paste', {clipboardData: e.clipboardData, bubbles: true,
-                                                          cancelable: true}));
+        toArea(e);
       }
-    } else if (selection.isCollapsed || removedOutsideLines(selection, selection.getRangeAt(0))) {
+    } else if (selection.isCollapsed || bodyCopy.removedOutsideLines(selection, selection.getRangeAt(0))) {
       caretInALine(selection.getRangeAt(0));
     }
   }, true);
+  // The clipboard's event the engine sent to the document goes to the editing area, whose handlers write or read the
+  // clipboard while the engine's event lasts; one they cancel cancels the engine's.
+  var toArea = function(e) {
+    e.stopImmediatePropagation();
+    if (!area().dispatchEvent(new ClipboardEvent(e.type, {clipboardData: e.clipboardData, bubbles: true,
+                                                          cancelable: true}))) {
+      e.preventDefault();
+    }
+  };
+  // So do a copy and a cut of all of a body that is a picture alone: they went to the document, copied nothing, and
+  // the cut removed nothing.
+  ['copy', 'cut'].forEach(function(type) {
+    document.addEventListener(type, function(e) {
+      var selection = window.getSelection();
+      if (!inArea(e.target) && e.clipboardData && selection.rangeCount && !selection.isCollapsed &&
+          inArea(selection.getRangeAt(0).startContainer)) {
+        toArea(e);
+      }
+    }, true);
+  });
   // A selection that holds a table from its start (or to its end) and goes on out of it (all of a body a table starts
   // or ends): the engine's typing kept the table's first row, with the keys in it. A selection that starts or ends in
   // a rule (all of a body a rule starts) takes the engine's typing nowhere. Both keys take such a table or rule whole.
@@ -248,7 +239,7 @@
         selection.removeAllRanges();
         selection.addRange(range);
       }
-      if (!removedOutsideLines(selection, range)) {
+      if (!bodyCopy.removedOutsideLines(selection, range)) {
         // A selection across a cell's or an item's edge (Shift+arrows) goes as a cut takes it, before either key:
         // the library's Delete and Backspace took out the whole cell or row it started in, with the words before the
         // selection, or the words of the item it ended in.

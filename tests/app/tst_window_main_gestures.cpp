@@ -72,6 +72,7 @@ const QString PictureAfterLine = QStringLiteral("<p>First line</p><p><img src=\"
                                                 "alt=\"pic\"></p><p>Next</p>");
 const QString CellFirst = QStringLiteral("<table><tbody><tr><td>a1</td></tr></tbody></table><p>text</p>");
 const QString PictureFirst = QStringLiteral("<img src=\"x.png\" width=\"20\" height=\"20\"><p>text</p>");
+const QString PictureAlone = QStringLiteral("<p><img src=\"x.png\" width=\"20\" height=\"20\"></p>");
 const QString PictureLast = QStringLiteral("<p>text</p><p><img src=\"x.png\" width=\"20\" height=\"20\"></p>");
 // A line of a code block whose blanks a paragraph would fold, as a listing's numbers and comments stand.
 const QString CodeBlanks = QStringLiteral("<pre>1      # one</pre><p>para words</p>");
@@ -350,6 +351,8 @@ void TestWindowMainGestures::addRows(Part part) {
         {"edge, Ctrl+A with a picture first", PictureFirst, "click end of p; key Ctrl+A; key Ctrl+C", "text", "div p"},
         {"edge, Ctrl+A with a picture first and typing", PictureFirst, "click end of p; key Ctrl+A; type New", "New|!text", "p"},
         {"edge, Ctrl+A with a picture first and Delete", PictureFirst, "click end of p; key Ctrl+A; key Delete; type New", "New|!text", "p"},
+        {"edge, Ctrl+A with a picture alone, cut and typing", PictureAlone, "clip <p>Old</p>; key Ctrl+A; key Ctrl+X; clipboard lacks Old; type New", "New", "p"},
+        {"edge, Ctrl+A with a picture alone, cut and pasted back", PictureAlone, "key Ctrl+A; key Ctrl+X; key Ctrl+V", "", "div"},
         {"edge, Ctrl+A with a picture first and Backspace", PictureFirst, "click end of p; key Ctrl+A; key Backspace; type New", "New|!text", "p"},
         {"copied, the whole body with a picture last", PictureLast, "click end of p; key Ctrl+A; key Ctrl+C", "text", "p div"},
         {"selection, Ctrl+A with a picture last and typing", PictureLast, "click end of p; key Ctrl+A; type New", "New|!text", "p"},

@@ -126,7 +126,8 @@ const QList<Place> Places = {
 };
 
 // A gesture, each followed by Undo and Redo. What it inserts is found by its word; a line of its own below the caret
-// after Return. The link dialog takes a text at a caret and links the selection otherwise.
+// after Return. The link dialog takes a text at a caret and links the selection otherwise. A copy that copies nothing
+// leaves a word of its own on the clipboard, so that its paste is seen whatever the combination before left there.
 enum class Inserts { Nothing, Text, Line, Back };
 struct Gesture {
     const char* name;
@@ -148,7 +149,7 @@ const QList<Gesture> Gestures = {
     {"Ctrl+B then Ctrl+I", "key Ctrl+B; key Ctrl+I", "", Inserts::Nothing},
     {"the link dialog", "click button link; type https://example.com/l; key Tab; key Tab; type LinkText; key Enter",
      "LinkText", Inserts::Text, "click button link; type https://example.com/l; key Enter"},
-    {"Ctrl+C, Delete and Ctrl+V", "key Ctrl+C; key Delete; key Ctrl+V", "", Inserts::Back},
+    {"Ctrl+C, Delete and Ctrl+V", "clip text Stale; key Ctrl+C; key Delete; key Ctrl+V", "", Inserts::Back},
 };
 
 // Combinations that cannot be made sound, each with its reason: a combination whose name holds the text is skipped
