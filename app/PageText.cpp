@@ -239,7 +239,7 @@ Found findParts(const QString& text) {
             }
             continue;
         }
-        if (!ZiziruduHTMLReader::RawTextElements().contains(tag.name)) {
+        if (!ZiziruduHTMLReader::IsRawTextElement(tag.name)) {
             continue;
         }
         const qsizetype close = ZiziruduHTMLReader::RawTextEnd(text, i, tag.name);

@@ -37,30 +37,31 @@ bool isWritableName(const QString& name, bool attribute) {
 
 // Elements that go with everything inside them: embedded documents and programs, inert templates, and the SVG
 // elements that change attributes later (animations) or pull in another document (use).
-const QSet<QString>& droppedContainers() {
-    static const QSet<QString> names{
-        QStringLiteral("object"),
-        QStringLiteral("applet"),
-        QStringLiteral("template"),
-        QStringLiteral("portal"),
-        QStringLiteral("animate"),
-        QStringLiteral("animatemotion"),
-        QStringLiteral("animatetransform"),
-        QStringLiteral("animatecolor"),
-        QStringLiteral("set"),
-        QStringLiteral("use"),
+bool isDroppedContainer(const QString& name) {
+    static constexpr QLatin1StringView names[] = {
+        QLatin1StringView("object"),
+        QLatin1StringView("applet"),
+        QLatin1StringView("template"),
+        QLatin1StringView("portal"),
+        QLatin1StringView("animate"),
+        QLatin1StringView("animatemotion"),
+        QLatin1StringView("animatetransform"),
+        QLatin1StringView("animatecolor"),
+        QLatin1StringView("set"),
+        QLatin1StringView("use"),
     };
-    return names;
+    return ZiziruduHTMLReader::IsOneOf(name, names);
 }
 
 // Tags that go on their own; what they held, if anything, is checked like the rest.
-const QSet<QString>& droppedTags() {
-    static const QSet<QString> names{
-        QStringLiteral("embed"), QStringLiteral("param"), QStringLiteral("base"),     QStringLiteral("meta"),
-        QStringLiteral("link"),  QStringLiteral("frame"), QStringLiteral("frameset"), QStringLiteral("bgsound"),
-        QStringLiteral("html"),  QStringLiteral("head"),  QStringLiteral("body"),
+bool isDroppedTag(const QString& name) {
+    static constexpr QLatin1StringView names[] = {
+        QLatin1StringView("embed"),    QLatin1StringView("param"),   QLatin1StringView("base"),
+        QLatin1StringView("meta"),     QLatin1StringView("link"),    QLatin1StringView("frame"),
+        QLatin1StringView("frameset"), QLatin1StringView("bgsound"), QLatin1StringView("html"),
+        QLatin1StringView("head"),     QLatin1StringView("body"),
     };
-    return names;
+    return ZiziruduHTMLReader::IsOneOf(name, names);
 }
 
 // The start of an address as the page's address parser reads it: tabs and line breaks dropped anywhere, control
@@ -83,14 +84,22 @@ QString addressStart(const QString& value) {
 }
 
 // The schemes of addresses the page would run rather than load.
-QStringList scriptSchemes() {
-    return {QStringLiteral("javascript"), QStringLiteral("vbscript")};
+const QStringList& scriptSchemes() {
+    static const QStringList schemes{QStringLiteral("javascript"), QStringLiteral("vbscript")};
+    return schemes;
+}
+
+// The schemes a link may not have (see RefusedLinkSchemes), made once: every link of a body is checked.
+const QStringList& refusedLinkSchemes() {
+    static const QStringList schemes = scriptSchemes() + QStringList{QStringLiteral("data")};
+    return schemes;
 }
 
 bool hasScheme(const QString& value, const QStringList& schemes) {
     const QString start = addressStart(value);
-    return std::any_of(schemes.cbegin(), schemes.cend(),
-                       [&](const QString& scheme) { return start.startsWith(scheme + QLatin1Char(':')); });
+    return std::any_of(schemes.cbegin(), schemes.cend(), [&](const QString& scheme) {
+        return start.size() > scheme.size() && start.startsWith(scheme) && start.at(scheme.size()) == u':';
+    });
 }
 
 // A frame stays only when it shows a page from the web, as the editor's video frames do. Any other address
@@ -116,10 +125,14 @@ bool isLinkAddress(const QString& name) {
 
 bool isKeptAttribute(const Attribute& attribute) {
     return isWritableName(attribute.name, true) && !attribute.name.startsWith(QLatin1String("on")) &&
-           !hasScheme(attribute.value, isLinkAddress(attribute.name) ? RefusedLinkSchemes() : scriptSchemes());
+           !hasScheme(attribute.value, isLinkAddress(attribute.name) ? refusedLinkSchemes() : scriptSchemes());
 }
 
 QString escapeText(QStringView text) {
+    // Most text holds neither bracket.
+    if (!text.contains(u'<') && !text.contains(u'>')) {
+        return text.toString();
+    }
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
@@ -157,13 +170,24 @@ QString writeTag(const Tag& tag) {
         return QStringLiteral("</") + tag.name + QLatin1Char('>');
     }
     QString result = QLatin1Char('<') + tag.name;
+    // The page keeps the first of two attributes of the same name; so do we, having checked that one. A tag's few
+    // names are compared one by one (hashing them cost more than the rest of the tag), many by hash.
+    const qsizetype count = tag.attributes.size();
+    constexpr qsizetype FewAttributes = 16;
     QSet<QString> written;
-    for (const Attribute& attribute : tag.attributes) {
-        // The page keeps the first of two attributes of the same name; so do we, having checked that one.
-        if (written.contains(attribute.name)) {
+    for (qsizetype a = 0; a < count; ++a) {
+        const Attribute& attribute = tag.attributes.at(a);
+        const bool repeated =
+            count <= FewAttributes
+                ? std::any_of(tag.attributes.cbegin(), tag.attributes.cbegin() + a,
+                              [&](const Attribute& earlier) { return earlier.name == attribute.name; })
+                : written.contains(attribute.name);
+        if (repeated) {
             continue;
         }
-        written.insert(attribute.name);
+        if (count > FewAttributes) {
+            written.insert(attribute.name);
+        }
         if (isKeptAttribute(attribute)) {
             result += QLatin1Char(' ') + attribute.name + QStringLiteral("=\"") + escapeAttribute(attribute.value) +
                       QLatin1Char('"');
@@ -177,7 +201,7 @@ QString writeTag(const Tag& tag) {
 
 QStringList RefusedLinkSchemes() {
     // A data: document runs its own script when the link is followed.
-    return scriptSchemes() << QStringLiteral("data");
+    return refusedLinkSchemes();
 }
 
 QString Sanitize(const QString& html) {
@@ -215,7 +239,7 @@ QString Sanitize(const QString& html) {
             break; // the text ends inside a tag, which the page would drop as well
         }
         i = tagEnd;
-        if (ZiziruduHTMLReader::RawTextElements().contains(tag.name)) {
+        if (ZiziruduHTMLReader::IsRawTextElement(tag.name)) {
             if (!tag.end) {
                 const qsizetype textEnd = ZiziruduHTMLReader::RawTextEnd(html, i, tag.name);
                 const qsizetype stop = textEnd < 0 ? n : textEnd;
@@ -237,14 +261,14 @@ QString Sanitize(const QString& html) {
             }
             continue;
         }
-        if (droppedContainers().contains(tag.name)) {
+        if (isDroppedContainer(tag.name)) {
             if (!tag.end && !tag.selfClosing) {
                 dropping = tag.name;
                 dropDepth = 1;
             }
             continue;
         }
-        if (droppedTags().contains(tag.name) || !isWritableName(tag.name, false)) {
+        if (isDroppedTag(tag.name) || !isWritableName(tag.name, false)) {
             continue;
         }
         out += writeTag(tag);

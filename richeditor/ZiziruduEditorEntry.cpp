@@ -46,7 +46,13 @@ QString keepLineEnds(const QString& html) {
             continue;
         }
         if (html.at(i) != u'<' || !ZiziruduHTMLReader::IsTagStart(html, i)) {
-            result += html.at(i++);
+            // Words go as they are, up to the next tag or line end.
+            qsizetype end = i + 1;
+            while (end < n && html.at(end) != u'<' && html.at(end) != u'\n' && html.at(end) != u'\r') {
+                ++end;
+            }
+            result += QStringView(html).mid(i, end - i);
+            i = end;
             continue;
         }
         ZiziruduHTMLReader::Tag tag;

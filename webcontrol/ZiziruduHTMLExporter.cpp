@@ -145,7 +145,7 @@ template <typename Piece> void readStretches(const QString& text, Piece&& piece)
         }
         piece(Stretch::Markup, i, end, QString());
         i = textStart = end;
-        if (!tag.end && ZiziruduHTMLReader::RawTextElements().contains(tag.name)) {
+        if (!tag.end && ZiziruduHTMLReader::IsRawTextElement(tag.name)) {
             const qsizetype rawEnd = ZiziruduHTMLReader::RawTextEnd(text, end, tag.name);
             i = textStart = rawEnd < 0 ? n : rawEnd;
             if (i > end) {

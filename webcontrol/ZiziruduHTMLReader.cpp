@@ -210,13 +210,14 @@ QString AsciiLower(const QString& text) {
     return result;
 }
 
-const QSet<QString>& RawTextElements() {
-    static const QSet<QString> names{
-        QStringLiteral("script"),  QStringLiteral("style"),     QStringLiteral("xmp"),      QStringLiteral("iframe"),
-        QStringLiteral("noembed"), QStringLiteral("noframes"),  QStringLiteral("noscript"), QStringLiteral("textarea"),
-        QStringLiteral("title"),   QStringLiteral("plaintext"),
+bool IsRawTextElement(QStringView name) {
+    static constexpr QLatin1StringView names[] = {
+        QLatin1StringView("script"),    QLatin1StringView("style"),    QLatin1StringView("xmp"),
+        QLatin1StringView("iframe"),    QLatin1StringView("noembed"),  QLatin1StringView("noframes"),
+        QLatin1StringView("noscript"),  QLatin1StringView("textarea"), QLatin1StringView("title"),
+        QLatin1StringView("plaintext"),
     };
-    return names;
+    return IsOneOf(name, names);
 }
 
 bool IsHTMLBlank(QChar c) {

@@ -4,6 +4,9 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
+#include <iterator>
+
 // Reads page text as the page's parser reads it: its tags, comments and raw text, and its character references.
 namespace ZiziruduHTMLReader {
 
@@ -57,8 +60,14 @@ qsizetype ReadTag(const QString& text, qsizetype at, Tag& tag);
 // next ">". Answers the position after the comment (the text's length when the text ends first: it runs to the end),
 // or -1 when no comment starts there.
 qsizetype CommentEnd(const QString& text, qsizetype at);
-// The elements (lower-case names) whose content the page's parser reads as text up to their own end tag.
-const QSet<QString>& RawTextElements();
+// Whether the name is one of the names, compared one by one: asked of every tag of a page, a look-up by hash cost more
+// than the rest of the tag's reading.
+template <std::size_t N> bool IsOneOf(QStringView name, const QLatin1StringView (&names)[N]) {
+    return std::any_of(std::begin(names), std::end(names), [&](QLatin1StringView known) { return name == known; });
+}
+// Whether the element (its lower-case name) is one whose content the page's parser reads as text up to its own end
+// tag.
+bool IsRawTextElement(QStringView name);
 // The text a browser shows of such an element's text: a textarea's with its references decoded and without a line
 // end right after its start tag, an xmp's and a plaintext's as written; nothing for the others (script, style, a
 // frame's, noscript's and the rest), whose text is never shown.

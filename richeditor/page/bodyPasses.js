@@ -100,14 +100,14 @@
       if (current.nodeType !== 1) {
         return false;
       }
-      if (!whitelist.test(current.nodeName) && current.childNodes.length === 0 && util.isNotCheckingNode(current)) {
+      if (!whitelist.test(current.nodeName) && !current.firstChild && util.isNotCheckingNode(current)) {
         removeTags.push(current);
         return false;
       }
       var nrtag = !unchecked(current);
       if ((!util.isTable(current) && !util.isListCell(current)) &&
           (util.isFormatElement(current) || util.isRangeFormatElement(current) || util.isTextStyleElement(current)) &&
-          current.childNodes.length === 0 && nrtag) {
+          !current.firstChild && nrtag) {
         emptyTags.push(current);
         return false;
       }

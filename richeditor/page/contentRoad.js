@@ -56,7 +56,24 @@
     return !element || !element.firstElementChild ? [] : walk(element, validation, true);
   });
   libraryPatch(util, 'util.getListChildNodes', 'walks by siblings, in linear time', function(element, validation) {
-    return !element || element.childNodes.length === 0 ? [] : walk(element, validation, false);
+    return !element || !element.firstChild ? [] : walk(element, validation, false);
+  });
+  // The library's test of an element's classes, asked of most elements at every pass over the body, made its pattern
+  // anew each time; each pattern is made once (a test without the global flag keeps nothing from one to the next).
+  var classPatterns = new Map();
+  libraryPatch(util, 'util.hasClass', 'makes each pattern once', function(element, className) {
+    if (!element) {
+      return undefined;
+    }
+    var pattern = classPatterns.get(className);
+    if (!pattern) {
+      if (classPatterns.size >= 256) {
+        classPatterns.clear();
+      }
+      pattern = new this._w.RegExp(className);
+      classPatterns.set(className, pattern);
+    }
+    return pattern.test(element.className);
   });
 
   // The serialised body and the length of its text, kept while the editing area does not change: the library asks
@@ -68,10 +85,13 @@
   var kept = null;
   var keptSaved = null;
   var keptLength = null;
+  // The text the editing area's content was read from by the page's parser, while nothing in it has changed since.
+  var readFrom = null;
   var forget = function() {
     kept = null;
     keptSaved = null;
     keptLength = null;
+    readFrom = null;
   };
   // The editing area's own attributes are no part of the body written: the library's switching of views sets them,
   // and so does the code view's return, which hides the body until the text is back. A body of megabytes is not
@@ -102,14 +122,64 @@
     }
     return current;
   };
+  // The library writes the body by reading the editing area's text again in an element of its own, taking the
+  // editing attribute off any caption in it, and writing that. A body read from a text that the area writes as that
+  // very text is read again as the same nodes (the same parser, in a division of the same document, with no form
+  // around either), which have no such attribute when the text names none, and so are written as the same text: the
+  // library's second reading and writing give nothing new, where for a body of a megabyte they cost a tenth of a second
+  // and more at the first undo step of every body set.
+  var readAgainAsItIs = function(current) {
+    if (readFrom === null) {
+      return null;
+    }
+    var text = current.innerHTML;
+    return text === readFrom && !/contenteditable/i.test(text) && !current.closest('form') ? text : null;
+  };
   var body = function() {
     var current = refresh();
     if (kept === null) {
-      kept = serialise.call(core, true);
+      kept = readAgainAsItIs(current);
+      if (kept === null) {
+        kept = serialise.call(core, true);
+      }
       marks.written(kept, current);
     }
     return kept;
   };
+  // Runs the work with every write of the editing area's HTML followed by the call given, before anything else can
+  // change the area.
+  var innerHTML = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');
+  var whileWritten = function(afterWrite, work) {
+    var element = area();
+    Object.defineProperty(element, 'innerHTML', {
+      configurable: true,
+      get: function() {
+        return innerHTML.get.call(this);
+      },
+      set: function(html) {
+        innerHTML.set.call(this, html);
+        afterWrite(html, this);
+      }
+    });
+    try {
+      return work();
+    } finally {
+      delete element.innerHTML;
+    }
+  };
+  // Every body set (opened, set by the host, made from the code view's text) is read from the text the conversion
+  // wrote.
+  var setContents = libraryPatch(core, 'core.setContents', 'notes the text the body set is read from', function() {
+    var self = this;
+    var args = arguments;
+    return whileWritten(function(html, element) {
+      if (element === refresh()) {
+        readFrom = html;
+      }
+    }, function() {
+      return setContents.apply(self, args);
+    });
+  });
   // The summed text lengths of the element's children: its own text, and that of the comments among them.
   var measure = function(element) {
     var length = element.textContent.length;
@@ -247,6 +317,7 @@
     },
     // For the copies of the selection and the undo steps (bodyCopy.js, undoSteps.js).
     written: written,
+    whileWritten: whileWritten,
     forgetSaved: function() {
       keptSaved = null;
     },

@@ -46,13 +46,17 @@
       } else if (emptyLink(util, element)) {
         answer = false;
       } else {
-        // Most elements hold text, which is asked about before the library's tests of the element.
-        var children = element.childNodes;
-        answer = Array.prototype.every.call(children, function(child) {
-          return child.nodeType === 1;
-        }) && (util.isFormatElement(element) || util.isRangeFormatElement(element) ||
-               util.isTextStyleElement(element)) && !util.isTable(element) && !util.isListCell(element) &&
-          Array.prototype.every.call(children, goes);
+        // Most elements hold text, which is asked about before the library's tests of the element. The children are
+        // walked by siblings: a list of them, asked of every element of the body, cost more than the rest of the pass.
+        var child = element.firstChild;
+        while (child && child.nodeType === 1) {
+          child = child.nextSibling;
+        }
+        answer = !child && (util.isFormatElement(element) || util.isRangeFormatElement(element) ||
+                            util.isTextStyleElement(element)) && !util.isTable(element) && !util.isListCell(element);
+        for (child = element.firstElementChild; answer && child; child = child.nextElementSibling) {
+          answer = goes(child);
+        }
       }
       going.set(element, answer);
       return answer;

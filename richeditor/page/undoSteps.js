@@ -38,25 +38,16 @@
     if (!history || !history.contentMarks) {
       // The step's body is marked again as it is written into the editing area, before the library sets up its
       // pictures again, which may change the body's text.
-      var write = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');
       ['undo', 'redo', 'go'].forEach(function(name) {
         var step = libraryPatch(history, 'history.' + name, 'marks the caret\'s placeholders of the step again',
                                 function() {
-          var element = area();
-          Object.defineProperty(element, 'innerHTML', {
-            configurable: true,
-            get: function() {
-              return write.get.call(this);
-            },
-            set: function(html) {
-              write.set.call(this, html);
-              marks.restored(html, this);
-            }
-          });
+          var self = this;
+          var args = arguments;
           try {
-            return step.apply(this, arguments);
+            return editorContent.whileWritten(marks.restored, function() {
+              return step.apply(self, args);
+            });
           } finally {
-            delete element.innerHTML;
             caretIntoLine();
             editorContent.forgetSaved();
             stepSaved = saved();

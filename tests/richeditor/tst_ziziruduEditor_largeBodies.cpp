@@ -54,6 +54,8 @@ private slots:
     void bodyTravelsInPieces();
     void keptSerialisationFollowsEveryChange_data();
     void keptSerialisationFollowsEveryChange();
+    void aBodySetIsWrittenAsTheLibraryWritesIt_data();
+    void aBodySetIsWrittenAsTheLibraryWritesIt();
     void replacementIsToldFromAnEdit();
     void pastedLinesLandAtTheCaret_data();
     void pastedLinesLandAtTheCaret();
@@ -164,6 +166,72 @@ void TestEditorLargeBodies::keptSerialisationFollowsEveryChange() {
     QVERIFY(answer.at(2).toBool());
     QVERIFY(answer.at(0).toString() != QStringLiteral("<p>first</p><p>a <strong>bold</strong> word</p><p>last</p>"));
     QCOMPARE(mEditor->HTMLFromPage(), std::optional<QString>(answer.at(0).toString()));
+}
+
+void TestEditorLargeBodies::aBodySetIsWrittenAsTheLibraryWritesIt_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("byCodeView");
+    QTest::newRow("lines, links and a table")
+        << QStringLiteral("<h2 id=\"a\">Title</h2><p>a <a href=\"#a\">link</a> &amp; <code>x &lt; y</code></p>"
+                          "<table><tbody><tr><td><div>cell</div></td></tr></tbody></table><pre>one\ntwo</pre>")
+        << false;
+    // The library takes its editing attribute off a caption as it writes the body.
+    QTest::newRow("a caption the library edits")
+        << QStringLiteral("<p>before</p><div class=\"se-component se-image-container __se__float-none\"><figure>"
+                          "<img src=\"a.png\"><figcaption contenteditable=\"true\">words</figcaption></figure></div>"
+                          "<p>after</p>")
+        << false;
+    QTest::newRow("a caption the library edits, without a picture")
+        << QStringLiteral("<p>before</p><div class=\"se-component\"><figure><figcaption contenteditable=\"true\">"
+                          "words</figcaption></figure></div><p>after</p>")
+        << false;
+    // A carriage return the text names in a preformatted block is a line end once the editing area reads it, so the
+    // area writes the body otherwise than the text it was read from.
+    QTest::newRow("a named carriage return in a preformatted block")
+        << QStringLiteral("<pre>one&#13;two</pre><p>after</p>") << false;
+    QTest::newRow("the same body made from the code view's text")
+        << QStringLiteral(
+               "<p>before</p><div class=\"se-component se-image-container __se__float-none\"><figure><img "
+               "src=\"a.png\">"
+               "<figcaption contenteditable=\"true\">words</figcaption></figure></div><pre>one&#13;two</pre><h2 "
+               "id=\"a\">Title</h2><p><a href=\"#a\">link</a></p>")
+        << true;
+}
+
+// What the page keeps as the body is what the library's own writing gives, after each road that sets a body.
+void TestEditorLargeBodies::aBodySetIsWrittenAsTheLibraryWritesIt() {
+    QFETCH(QString, html);
+    QFETCH(bool, byCodeView);
+    mEditor->setHTML(html);
+    if (byCodeView) {
+        mEditor->setHTML(QStringLiteral("<p>other</p>"));
+        QCOMPARE(mEditor->HTML(), QStringLiteral("<p>other</p>"));
+        mEditor->setView(ZiziruduEditor::Views::Code);
+        QVERIFY(
+            WebTest::waitUntil([this] { return ask(QStringLiteral("editor.core._variable.isCodeView")).toBool(); }));
+        ask(QStringLiteral("editor.core.options.codeMirrorEditor.setValue('") +
+            ZiziruduDesktopControl::EscapeString(html) + QStringLiteral("'); true"));
+        mEditor->setView(ZiziruduEditor::Views::Visual);
+        QVERIFY(WebTest::waitUntil([this] {
+            return text(QStringLiteral("editor.getContext().element.wysiwyg.textContent"))
+                .contains(QStringLiteral("Title"));
+        }));
+    }
+    // The library's writing: the editing area's text read again in a division of its own, without the caption's
+    // editing attribute.
+    const QVariantList answer =
+        ask(QStringLiteral("(function() { var area = editor.getContext().element.wysiwyg; "
+                           "var copy = document.createElement('div'); copy.innerHTML = area.innerHTML; "
+                           "copy.querySelectorAll('figcaption').forEach(function(caption) { "
+                           "caption.removeAttribute('contenteditable'); }); "
+                           "return [editor.getContents(true), copy.innerHTML, "
+                           "!!area.querySelector('figcaption[contenteditable]')]; })()"))
+            .toList();
+    QCOMPARE(answer.size(), 3);
+    QCOMPARE(answer.at(0).toString(), answer.at(1).toString());
+    // The caption in the editing area is one the library edits.
+    QCOMPARE(answer.at(2).toBool(), html.contains(QStringLiteral("figcaption")));
+    QVERIFY2(exceptions().isEmpty(), qPrintable(exceptions().join('\n')));
 }
 
 std::optional<bool> TestEditorLargeBodies::replacementKept() {
@@ -428,12 +496,9 @@ void TestEditorLargeBodies::codeViewLeftAfterAnEditGivesTheTextBackAtTenMegabyte
     mEditor->setView(ZiziruduEditor::Views::Visual);
     QVERIFY(
         WebTest::waitUntil([&] { return lastLineShown() == QLatin1String("hoTyped") || !ended.isEmpty(); }, 300000));
-    if (!ended.isEmpty()) {
-        // The engine's own memory for a body of this size laid out is close to what a page process may map: where
-        // the process ends on the way back, the page opened again holds the text left in the code view.
-        qInfo("the page process ended on the way back; the page opened again");
-        QVERIFY(WebTest::waitForReady(mEditor.get(), 300000));
-    }
+    // The body from before, the text's conversion and the body made from it are not all held at once: the page
+    // process keeps within what it may map, and the body shown is the one made from the text.
+    QVERIFY2(ended.isEmpty(), "the page process ended on the way back");
     QCOMPARE(mEditor->HTML(), body + QStringLiteral("<p>hoTyped</p>"));
     QVERIFY2(exceptions().isEmpty(), qPrintable(exceptions().join('\n')));
 }
