@@ -475,6 +475,9 @@
   // the summary for an inline element around its words, so that a format over the summary's words left an empty
   // element after each block the disclosure holds (saved), and one over the whole disclosure put its summary and
   // blocks inside the format's elements. A disclosure with words of its own beside its summary stays a line.
+  // The library makes a new element of the format after each block a line holds (a list in a list item, a disclosure
+  // beside words), and its removal of the empty ones spares the last made, with all around it, as the place for a
+  // caret: an element of the format that holds nothing goes (at a caret it holds the caret's placeholder).
   var summaryLine = function(element) {
     var summary = element && element.nodeName === 'SUMMARY' ? ownSummary(element) : null;
     return !!summary && summary === element &&
@@ -486,11 +489,14 @@
   var isLine = util.isFormatElement;
   var isInline = util.isTextStyleElement;
   var isKept = util._isMaintainedNode;
+  var removeEmpty = util.removeEmptyNode;
   libraryPatch(util, 'util.isFormatElement', 'a format takes a disclosure\'s summary for a line');
   libraryPatch(util, 'util.isTextStyleElement', 'a format takes a disclosure\'s summary for no inline element');
   libraryPatch(util, 'util._isMaintainedNode', 'a format takes a disclosure\'s summary for no inline element');
-  var nodeChange = libraryPatch(core, 'core.nodeChange', 'a format takes a disclosure\'s summary for a line',
-                                function() {
+  libraryPatch(util, 'util.removeEmptyNode', 'a format keeps no element of its own that holds nothing');
+  var nodeChange = libraryPatch(core, 'core.nodeChange', 'a format takes a disclosure\'s summary for a line, and ' +
+                                'keeps no element of its own that holds nothing', function(appendNode) {
+    var made = appendNode && appendNode.nodeType === 1 ? appendNode.cloneNode(false) : null;
     util.isFormatElement = function(element) {
       if (element && element.nodeName === 'DETAILS' &&
           summaryLine(element.querySelector(':scope > summary'))) {
@@ -504,12 +510,21 @@
     util._isMaintainedNode = function(element) {
       return !summaryLine(element) && isKept.apply(util, arguments);
     };
+    util.removeEmptyNode = function(element) {
+      removeEmpty.apply(util, arguments);
+      Array.prototype.slice.call(made ? element.getElementsByTagName(made.nodeName) : []).forEach(function(node) {
+        if (!node.firstChild && node.cloneNode(false).isEqualNode(made)) {
+          util.removeItem(node);
+        }
+      });
+    };
     try {
       return nodeChange.apply(this, arguments);
     } finally {
       util.isFormatElement = isLine;
       util.isTextStyleElement = isInline;
       util._isMaintainedNode = isKept;
+      util.removeEmptyNode = removeEmpty;
     }
   });
 

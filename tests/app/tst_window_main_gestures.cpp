@@ -113,6 +113,8 @@ const QString TwoLists =
     QStringLiteral("<ol><li>one</li><li>two</li><li>three four</li></ol><ul><li>x</li><li>y</li></ul>");
 const QString FourLines = QStringLiteral("<p>a one</p><p>b two</p><p>c three</p><p>d four</p>");
 const QString ListFirst = QStringLiteral("<ul><li>one</li><li>two</li></ul><p>after para</p>");
+// A list in a list item, after the item's words.
+const QString ListInItem = QStringLiteral("<ul><li>one<ul><li>two</li></ul></li></ul><p>after para</p>");
 const QString CodeFirst = QStringLiteral("<pre>code line</pre><p>after para</p>");
 // A closed disclosure last: what it hides shows nowhere, and the engine's delete leaves it.
 const QString DisclosureLast = QStringLiteral("<p>top</p><details><summary>S1</summary><div>D1</div></details>");
@@ -262,6 +264,7 @@ void TestWindowMainGestures::addRows(Part part) {
         {"table, Enter in a cell", TableBetween, "click end of tr:first-child td:first-child; key Enter; type Next", "Next", "p table p"},
         {"table, Backspace at the start of the line below", TableBetween, "click end of p:last-child; key Home; key Backspace; type X", "XBelow|b2", "p table p"},
         {"table, Delete at the end of the line above", TableBetween, "click end of p:first-child; key Delete; type X", "BeforeX|a1", "p table p"},
+        {"list, Ctrl+A and Ctrl+U over an item that holds a list", ListInItem, "click end of p; key Ctrl+A; key Ctrl+U", "one|two|after para", "ul p", "<ul><li><u>one</u><ul><li><u>two</u></li></ul></li></ul><p><u>after para</u></p>"},
         {"list, a heading pasted over the line after it", ListFirst, "clip <h2>Pasted</h2>; click end of p; key Shift+Home; key Ctrl+V", "one|two|Pasted|!after para", "ul h2", "two</li></ul><h2>Pasted</h2>"},
         {"code block last, Down from its end", CodeLast, "click end of pre; key Down; type After", "code lineAfter", "p pre"},
         {"code block last, Enter twice at its end", CodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p"},
