@@ -9,7 +9,9 @@ window.bodyCopy = (function() {
   // What is copied, cut or dragged from the body is the body's own HTML of the selection, as the library writes the
   // body: the engine's own copy writes each element's computed style into it (the editor's face, size and colours),
   // which a paste would then keep as the page's. Inline elements around the selection go with it, as does the list
-  // or table its items or rows stand in; the line a selection ends at the start of does not.
+  // or table its items or rows stand in; the line a selection ends at the start of does not. A disclosure's summary
+  // is its title line, no inline element: its words go without it (pasted back, they nested a summary in the
+  // summary, and elsewhere they stood in a summary of no disclosure).
   var structural = /^(ol|ul|dl|table|thead|tbody|tfoot|tr)$/;
   var lists = /^(ol|ul|dl|table)$/;
   // The nodes of the range that its cloneContents copies, in the same order.
@@ -84,7 +86,8 @@ window.bodyCopy = (function() {
     var content = fragment;
     for (var at = start; at && at !== root; at = at.parentNode) {
       if (inStructure ? !structural.test(at.localName)
-                      : util.isFormatElement(at) || util.isRangeFormatElement(at) || util.isComponent(at)) {
+                      : util.isFormatElement(at) || util.isRangeFormatElement(at) || util.isComponent(at) ||
+                          editorContent.ownSummary(at) === at) {
         // A whole line selected (a triple-click selects its line alone) is copied as the line, so it arrives as one.
         // Lines of a code block, or blanks in one that a paragraph folds, keep their block, which shows them.
         if (!inStructure && wholeLines.test(at.localName) &&

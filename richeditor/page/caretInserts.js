@@ -441,16 +441,20 @@
     return placed;
   });
   // A link put in a link to the same address (words copied from it and pasted back) goes in as its words, which
-  // the link then holds: the library parted the link at the caret, and the words after it went out of any link.
-  var intoItsLink = function(html, range) {
+  // the link then holds: the library parted the link at the caret, and the words after it went out of any link. So
+  // does a summary put in a disclosure's summary, where it showed as a line of its own in the disclosure's title.
+  var intoItsOwn = function(html, range) {
     var link = range ? util.getParentElement(range.startContainer, util.isAnchor) : null;
-    if (!link || !link.contains(range.endContainer)) {
+    var summary = range ? editorContent.ownSummary(range.startContainer) : null;
+    link = link && link.contains(range.endContainer) ? link : null;
+    summary = summary && summary.contains(range.endContainer) ? summary : null;
+    if (!link && !summary) {
       return html;
     }
     var fragment = document.createRange().createContextualFragment(html);
     var only = fragment.childNodes.length === 1 ? fragment.firstChild : null;
-    return only && util.isAnchor(only) && only.getAttribute('href') === link.getAttribute('href') ?
-      only.innerHTML : html;
+    return only && (link && util.isAnchor(only) && only.getAttribute('href') === link.getAttribute('href') ||
+                    summary && only.nodeName === 'SUMMARY') ? only.innerHTML : html;
   };
   // Swapped for the moment of an insert.
   libraryPatch(core, 'core.getSelection', 'an insert runs against a stand-in selection');
@@ -520,7 +524,7 @@
           (checkCharCount && core.options.maxCharCount)) {
         return insertHTML.apply(this, arguments);
       }
-      var clean = intoItsLink(notCleaningData ? html : core.cleanHTML(html, null), standIn.range);
+      var clean = intoItsOwn(notCleaningData ? html : core.cleanHTML(html, null), standIn.range);
       if (!intoCells(clean, standIn.range) && !itemEdges(clean, standIn.range) && !insertAtOnce(clean)) {
         return insertHTML.call(this, clean, true, checkCharCount, rangeSelection);
       }

@@ -69,7 +69,17 @@ window.editorContent = (function() {
     var cell = util.getParentElement(range.startContainer, util.isCell);
     return !!cell && cell.contains(range.endContainer);
   };
+  // The summary that holds the node (or is it), where it is its disclosure's own: the first summary a disclosure
+  // holds is the title the engine shows and opens and closes it by, and no inline element; any other shows as a line.
+  var ownSummary = function(node) {
+    var at = node && node.nodeType !== 1 ? node.parentNode : node;
+    var summary = at && area().contains(at) ? at.closest('summary') : null;
+    var details = summary ? summary.parentNode : null;
+    return details && details.localName === 'details' && area().contains(details) &&
+      details.querySelector(':scope > summary') === summary ? summary : null;
+  };
   return {
+    ownSummary: ownSummary,
     holdsNothing: emptyLine,
     inOneCell: inOneCell,
     noteSelectedAll: noteSelectedAll,

@@ -294,6 +294,7 @@
     }
   }, true);
 
+  var ownSummary = editorContent.ownSummary;
   // A click in a disclosure's summary puts the caret there, as in any line: the engine opened or closed the
   // disclosure at each click (at each of a double-click, and at the end of a drag), which changed the page with no
   // undo step of its own. A click on its marker opens or closes it for the view alone: the page keeps it as it came.
@@ -307,15 +308,13 @@
     return getComputedStyle(summary).direction === 'rtl' ? e.clientX >= first.right : e.clientX < first.left;
   };
   document.addEventListener('click', function(e) {
-    var summary = inArea(e.target) && e.target.nodeType === 1 ? e.target.closest('summary') : null;
-    var details = summary ? summary.parentNode : null;
-    if (!details || details.localName !== 'details' || !inArea(details) ||
-        details.querySelector(':scope > summary') !== summary) {
+    var summary = ownSummary(e.target);
+    if (!summary) {
       return;
     }
     e.preventDefault();
     if (e.button === 0 && onMarker(summary, e)) {
-      editorContent.marks.toggleShown(details);
+      editorContent.marks.toggleShown(summary.parentNode);
     }
   }, true);
   // A key that parts a closed disclosure's summary or joins it to the next line (Return, Delete at its end) opens it
@@ -329,11 +328,9 @@
       return;
     }
     var range = selection.getRangeAt(0);
-    var at = range.startContainer.nodeType === 1 ? range.startContainer : range.startContainer.parentNode;
-    var summary = inArea(at) ? at.closest('summary') : null;
+    var summary = ownSummary(range.startContainer);
     var details = summary ? summary.parentNode : null;
-    if (!details || details.localName !== 'details' || details.open || !inArea(details) ||
-        details.querySelector(':scope > summary') !== summary || !summary.contains(range.endContainer)) {
+    if (!summary || details.open || !summary.contains(range.endContainer)) {
       return;
     }
     if (e.key === 'Enter' || range.collapsed && editorContent.atEdge(summary, range, false)) {
@@ -462,6 +459,64 @@
       history.push = push;
     }
     core.history.push(false);
+  });
+
+  // A format (from the keys, the toolbar, a font, size or colour) takes a disclosure's summary for a line of its own
+  // and the disclosure for a block of lines, as a quotation is: the library took the disclosure for the line and
+  // the summary for an inline element around its words, so that a format over the summary's words left an empty
+  // element after each block the disclosure holds (saved), and one over the whole disclosure put its summary and
+  // blocks inside the format's elements. A disclosure with words of its own beside its summary stays a line.
+  // The library makes a new element of the format after each block a line holds (a list in a list item, a disclosure
+  // beside words), and its removal of the empty ones spares the last made, with all around it, as the place for a
+  // caret: an element of the format that holds nothing goes (at a caret it holds the caret's placeholder).
+  var summaryLine = function(element) {
+    var summary = element && element.nodeName === 'SUMMARY' ? ownSummary(element) : null;
+    return !!summary && summary === element &&
+      Array.prototype.every.call(summary.parentNode.childNodes, function(node) {
+        return node === summary || (node.nodeType === 3 ? !/[^\s]/.test(node.data) : node.nodeType !== 1 ||
+          isLine.call(util, node) || util.isRangeFormatElement(node) || util.isComponent(node));
+      });
+  };
+  var isLine = util.isFormatElement;
+  var isInline = util.isTextStyleElement;
+  var isKept = util._isMaintainedNode;
+  var removeEmpty = util.removeEmptyNode;
+  libraryPatch(util, 'util.isFormatElement', 'a format takes a disclosure\'s summary for a line');
+  libraryPatch(util, 'util.isTextStyleElement', 'a format takes a disclosure\'s summary for no inline element');
+  libraryPatch(util, 'util._isMaintainedNode', 'a format takes a disclosure\'s summary for no inline element');
+  libraryPatch(util, 'util.removeEmptyNode', 'a format keeps no element of its own that holds nothing');
+  var nodeChange = libraryPatch(core, 'core.nodeChange', 'a format takes a disclosure\'s summary for a line, and ' +
+                                'keeps no element of its own that holds nothing', function(appendNode) {
+    var made = appendNode && appendNode.nodeType === 1 ? appendNode.cloneNode(false) : null;
+    util.isFormatElement = function(element) {
+      if (element && element.nodeName === 'DETAILS' &&
+          summaryLine(element.querySelector(':scope > summary'))) {
+        return false;
+      }
+      return summaryLine(element) || isLine.apply(util, arguments);
+    };
+    util.isTextStyleElement = function(element) {
+      return !summaryLine(element) && isInline.apply(util, arguments);
+    };
+    util._isMaintainedNode = function(element) {
+      return !summaryLine(element) && isKept.apply(util, arguments);
+    };
+    util.removeEmptyNode = function(element) {
+      removeEmpty.apply(util, arguments);
+      Array.prototype.slice.call(made ? element.getElementsByTagName(made.nodeName) : []).forEach(function(node) {
+        if (!node.firstChild && node.cloneNode(false).isEqualNode(made)) {
+          util.removeItem(node);
+        }
+      });
+    };
+    try {
+      return nodeChange.apply(this, arguments);
+    } finally {
+      util.isFormatElement = isLine;
+      util.isTextStyleElement = isInline;
+      util._isMaintainedNode = isKept;
+      util.removeEmptyNode = removeEmpty;
+    }
   });
 
   // Typing over a link's text keeps the word in the link: the first letter goes where the selection was, in the link
@@ -715,8 +770,8 @@
       return;
     }
     var range = selection.getRangeAt(0);
-    var summary = back && line.localName === 'details' ? line.querySelector(':scope > summary') : null;
-    var atSummaryStart = summary && summary.contains(range.startContainer) && atEdge(summary, range, true);
+    var summary = back ? ownSummary(range.startContainer) : null;
+    var atSummaryStart = !!summary && summary.parentNode === line && atEdge(summary, range, true);
     if (!atSummaryStart && (line.parentNode !== area() || !atEdge(line, range, back))) {
       return;
     }

@@ -114,6 +114,8 @@ const QString TwoLists =
     QStringLiteral("<ol><li>one</li><li>two</li><li>three four</li></ol><ul><li>x</li><li>y</li></ul>");
 const QString FourLines = QStringLiteral("<p>a one</p><p>b two</p><p>c three</p><p>d four</p>");
 const QString ListFirst = QStringLiteral("<ul><li>one</li><li>two</li></ul><p>after para</p>");
+// A list in a list item, after the item's words.
+const QString ListInItem = QStringLiteral("<ul><li>one<ul><li>two</li></ul></li></ul><p>after para</p>");
 const QString CodeFirst = QStringLiteral("<pre>code line</pre><p>after para</p>");
 // A closed disclosure last: what it hides shows nowhere, and the engine's delete leaves it.
 const QString DisclosureLast = QStringLiteral("<p>top</p><details><summary>S1</summary><div>D1</div></details>");
@@ -122,6 +124,9 @@ const QString DisclosureBetween =
     QStringLiteral("<p>top</p><details><summary>S1</summary><div>D1</div></details><p>after para</p>");
 const QString OpenDisclosureFirst =
     QStringLiteral("<details open=\"open\"><summary>S1</summary><div>D1</div></details><p>after para</p>");
+// An open disclosure whose summary starts with bold words.
+const QString DisclosureBoldTitle =
+    QStringLiteral("<details open=\"open\"><summary><b>S1</b> title</summary><div>D1</div></details><p>after para</p>");
 // A disclosure within an open one.
 const QString NestedDisclosure = QStringLiteral("<details open=\"open\"><summary>Outer</summary><details open=\"open\">"
                                                 "<summary>Inner</summary><div>D1</div></details></details>");
@@ -260,6 +265,7 @@ void TestWindowMainGestures::addRows(Part part) {
         {"table, Enter in a cell", TableBetween, "click end of tr:first-child td:first-child; key Enter; type Next", "Next", "p table p"},
         {"table, Backspace at the start of the line below", TableBetween, "click end of p:last-child; key Home; key Backspace; type X", "XBelow|b2", "p table p"},
         {"table, Delete at the end of the line above", TableBetween, "click end of p:first-child; key Delete; type X", "BeforeX|a1", "p table p"},
+        {"list, Ctrl+A and Ctrl+U over an item that holds a list", ListInItem, "click end of p; key Ctrl+A; key Ctrl+U", "one|two|after para", "ul p", "<ul><li><u>one</u><ul><li><u>two</u></li></ul></li></ul><p><u>after para</u></p>"},
         {"list, a heading pasted over the line after it", ListFirst, "clip <h2>Pasted</h2>; click end of p; key Shift+Home; key Ctrl+V", "one|two|Pasted|!after para", "ul h2", "two</li></ul><h2>Pasted</h2>"},
         {"code block last, Down from its end", CodeLast, "click end of pre; key Down; type After", "code lineAfter", "p pre"},
         {"code block last, Enter twice at its end", CodeLast, "click end of pre; key End; key Enter; key Enter; type After", "code line|After", "p pre p"},
@@ -328,6 +334,8 @@ void TestWindowMainGestures::addRows(Part part) {
         {"copied, a word by the Edit menu", TwoLines, "double-click last letter of p:first-child; menu EditCopy; click end of p:last-child; menu EditPaste", "First line|Second lineline", "p p"},
         {"copied, a paragraph", TwoLines, "triple-click end of p:first-child; key Ctrl+C; click end of p:last-child; key Ctrl+V", "First line|Second line|First line", "p p p"},
         {"copied, a list item into a cell", ListBeforeTable, "triple-click end of li:first-child; key Ctrl+C; click end of td; key Ctrl+V", "a1one", "ul table"},
+        {"copied, a word of a disclosure's summary, pasted into a line without the summary", DisclosureBetween, "double-click last letter of summary; key Ctrl+C; click end of p:last-child; key Ctrl+V", "S1|D1|after paraS1", "p details p", "<summary>S1</summary>|<p>after paraS1</p>"},
+        {"copied, a summary from elsewhere pasted into a disclosure's summary, as its words", DisclosureBetween, "clip <summary>Pasted</summary>; click after S1 in summary; key Ctrl+V", "S1Pasted|D1", "p details p", "<details><summary>S1Pasted</summary><div>D1</div></details>"},
         {"copied, a word cut and pasted", TwoLines, "double-click last letter of p:first-child; key Ctrl+X; click end of p:last-child; key Ctrl+V", "!First line|Second lineline", "p p"},
         {"copied, a word cut and pasted by the Edit menu", TwoLines, "double-click last letter of p:first-child; menu EditCut; click end of p:last-child; menu EditPaste", "!First line|Second lineline", "p p"},
         {"copied, the whole body with a linked picture", PictureBetween, "click end of p:last-child; key Ctrl+A; key Ctrl+C; click end of p:last-child; key Ctrl+V", "NextBefore", "p div p p div p"},
@@ -426,6 +434,8 @@ void TestWindowMainGestures::addRows(Part part) {
         {"caret, Ctrl+B then Ctrl+I and typing", OneTwo, "click end of p; key Ctrl+B; key Ctrl+I; type Both", "One twoBoth", "p", "<p>One two<em><strong>Both</strong></em></p>"},
         {"caret, Ctrl+B then Ctrl+I, typing and one undo", OneTwo, "click end of p; key Ctrl+B; key Ctrl+I; type Both; key Ctrl+Z", "One two|!Both", "p", "<p>One two</p>"},
         {"caret, Ctrl+I then Ctrl+U with nothing typed after bold words with a zero-width space of the page's", ZeroWidthInBold, "click end of strong; key Ctrl+I; key Ctrl+U", "One", "p", "<p><strong>One\xe2\x80\x8btwo</strong></p>"},
+        {"caret, Ctrl+U over all of a disclosure's summary", OpenDisclosureFirst, "click after S1 in summary; key Home; key Shift+End; key Ctrl+U", "S1|D1", "details p", "<details open=\"open\"><summary><u>S1</u></summary><div>D1</div></details><p>after para</p>"},
+        {"caret, the remove-format button over all of a disclosure's summary", DisclosureBoldTitle, "click after title in summary; key Home; key Shift+End; click button removeFormat", "S1 title|D1", "details p", "<details open=\"open\"><summary>S1 title</summary><div>D1</div></details><p>after para</p>"},
         {"caret, Ctrl+B over dragged cells", TableLast, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; key Ctrl+B", "a1|b2", "p table", "<strong>a1</strong>|<strong>b1</strong>|<strong>a2</strong>|<strong>b2</strong>"},
         {"caret, the Bold button over dragged cells", TableLast, "drag end of tr:first-child td:first-child to end of tr:last-child td:last-child; click button bold", "a1|b2", "p table", "<strong>a1</strong>|<strong>b1</strong>|<strong>a2</strong>|<strong>b2</strong>"},
         {"dragged, list items cut and pasted at another list's start, as the drag moves them", TwoLists, "drag before two in li:nth-child(2) to after three in li:nth-child(3); key Ctrl+X; click before x in ul li; key Ctrl+V", "one|two|three|four|x|y", "ol ul", "<ol><li>one</li><li>&nbsp;four<br></li></ol><ul><li><ol><li>two</li><li>three</li></ol>x</li><li>y</li></ul>"},
