@@ -348,6 +348,11 @@ window.bodyCopy = (function() {
         hiddenTakenOut(selection.getRangeAt(0));
       }
       document.execCommand('delete');
+      // All of a body that a rule ends, cut, left its emptied line with nothing, and the caret before it.
+      var opened = selection.rangeCount ? editorContent.keepOpen(selection.getRangeAt(0)) : null;
+      if (opened) {
+        core.setRange(opened, 0, opened, 0);
+      }
       return;
     }
     Array.prototype.forEach.call(cells, function(cell) {

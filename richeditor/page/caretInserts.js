@@ -470,9 +470,11 @@
     // What deleting the whole body leaves takes what goes in as a new body does (see the content entry), and so does
     // all of the body selected by Select All: a paste over it leaves what Delete leaves, plus what is pasted (it went
     // into a quotation or code block that was the whole body). Over the only line selected otherwise it goes into
-    // that line.
+    // that line. Line breaks alone are the library's Return in a code block, which stays one: the emptied code block
+    // that was the whole body became a paragraph at Return.
     var root = area();
     var range = selection.getRangeAt(0);
+    var breaksAlone = /^(<br\s*\/?>)+$/i.test(html);
     // The new body's line break, which holds its empty line open, is left out once words stand before it (the
     // library placed text before it and kept it, in the page saved).
     var placeholder = null;
@@ -483,8 +485,8 @@
         placeholder = null;
       }
     };
-    if (core.plugins.contentEntry.emptiedBody(core) ||
-        !editorContent.inOneCell(range) && editorContent.allSelected(range)) {
+    if (!breaksAlone && (core.plugins.contentEntry.emptiedBody(core) ||
+        !editorContent.inOneCell(range) && editorContent.allSelected(range))) {
       root.innerHTML = '<' + core.options.defaultTag + '><br></' + core.options.defaultTag + '>';
       placeholder = root.firstChild.firstChild;
       var empty = document.createRange();
