@@ -332,12 +332,8 @@ window.bodyCopy = (function() {
     }
     range.deleteContents();
     range.collapse(true);
-    // The line the selection ended in, emptied, stays open with a line break, as a line the engine's delete empties
-    // does: left with nothing, it was saved as an empty paragraph, and Return there made divisions.
-    var rest = range.startContainer === area() ? area().childNodes[range.startOffset] : null;
-    if (rest && util.isFormatElement(rest) && emptyLine(rest) && !rest.querySelector('br')) {
-      rest.appendChild(util.createElement('BR'));
-    }
+    // The line the selection ended in, emptied, stays open.
+    editorContent.keepOpen(range);
     selection.removeAllRanges();
     selection.addRange(range);
     return true;
@@ -390,6 +386,11 @@ window.bodyCopy = (function() {
         }
       }
       document.execCommand('delete');
+      // All of a body that a rule ends, cut, left its emptied line with nothing, and the caret before it.
+      var opened = selection.rangeCount ? editorContent.keepOpen(selection.getRangeAt(0)) : null;
+      if (opened) {
+        core.setRange(opened, 0, opened, 0);
+      }
       return;
     }
     Array.prototype.forEach.call(cells, function(cell) {

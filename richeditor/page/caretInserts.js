@@ -395,6 +395,41 @@
       kept = keptBreak;
     }
     var line = block ? util.getFormatElement(this.getSelectionNode(), null) : null;
+    // A block placed at a caret in a line of a division, or after a node in one, goes beside that line, in the
+    // division: the library takes no block into a division's lines, so it parted the division there, the block stood
+    // outside it, and at the line's start an empty line was left behind.
+    var inDivision = function(node) {
+      var division = node && node.parentNode;
+      return !!division && division !== area() && division.nodeName === 'DIV' && util.isFormatElement(division) &&
+        !util.isCell(division) && !util.getFreeFormatElement(division, null) && util.isFormatElement(node);
+    };
+    var holder = null;
+    var beside = null;
+    if (afterNode && oNode && !util.isComponent(oNode) && inDivision(afterNode) &&
+        (util.isFormatElement(oNode) || util.isRangeFormatElement(oNode))) {
+      holder = afterNode.parentNode;
+      beside = afterNode.nextSibling;
+    } else if (block && inDivision(line) && range && range.collapsed && line.contains(range.startContainer)) {
+      holder = line.parentNode;
+      if (editorContent.atEdge(line, range, true)) {
+        beside = line;
+      } else if (editorContent.atEdge(line, range, false)) {
+        beside = line.nextSibling;
+      } else if (range.startContainer.nodeType === 3) {
+        beside = util.splitElement(range.startContainer, range.startOffset, util.getElementDepth(line));
+      } else {
+        holder = null;
+      }
+    }
+    if (holder) {
+      // An empty line there gives the block its place.
+      if (beside === line && emptyLine(line)) {
+        beside = line.nextSibling;
+        util.removeItem(line);
+      }
+      holder.insertBefore(oNode, beside);
+      return oNode;
+    }
     var lineNext = line ? line.nextSibling : null;
     // Placed at an empty line, it takes the line's place, as a paragraph placed there does.
     var wasEmpty = !!line && line !== area() && emptyLine(line);
@@ -474,9 +509,11 @@
     // What deleting the whole body leaves takes what goes in as a new body does (see the content entry), and so does
     // all of the body selected by Select All: a paste over it leaves what Delete leaves, plus what is pasted (it went
     // into a quotation or code block that was the whole body). Over the only line selected otherwise it goes into
-    // that line.
+    // that line. Line breaks alone are the library's Return in a code block, which stays one: the emptied code block
+    // that was the whole body became a paragraph at Return.
     var root = area();
     var range = selection.getRangeAt(0);
+    var breaksAlone = /^(<br\s*\/?>)+$/i.test(html);
     // The new body's line break, which holds its empty line open, is left out once words stand before it (the
     // library placed text before it and kept it, in the page saved).
     var placeholder = null;
@@ -487,8 +524,8 @@
         placeholder = null;
       }
     };
-    if (core.plugins.contentEntry.emptiedBody(core) ||
-        !editorContent.inOneCell(range) && editorContent.allSelected(range)) {
+    if (!breaksAlone && (core.plugins.contentEntry.emptiedBody(core) ||
+        !editorContent.inOneCell(range) && editorContent.allSelected(range))) {
       root.innerHTML = '<' + core.options.defaultTag + '><br></' + core.options.defaultTag + '>';
       placeholder = root.firstChild.firstChild;
       var empty = document.createRange();

@@ -63,6 +63,18 @@ window.editorContent = (function() {
     return !!selectedAll && !range.collapsed && range.compareBoundaryPoints(Range.START_TO_START, selectedAll) === 0 &&
       range.compareBoundaryPoints(Range.END_TO_END, selectedAll) === 0 && holdsAllSeen(range);
   };
+  // The line a delete emptied, at the caret it left (on the editing area itself, before the line), stays open with
+  // a line break, as a line the engine's Delete empties does: left with nothing, it was saved as an empty paragraph,
+  // and Return there made divisions. The line opened, or null.
+  var keepOpen = function(range) {
+    var line = range.startContainer === area() ? area().childNodes[range.startOffset] :
+      util.getFormatElement(range.startContainer, null);
+    if (!line || line === area() || !util.isFormatElement(line) || !emptyLine(line) || line.querySelector('br')) {
+      return null;
+    }
+    line.appendChild(util.createElement('BR'));
+    return line;
+  };
   // Whether both ends of the range stand in one table cell: all the words of a body that is one cell are the cell's
   // to lose, and the table stays.
   var inOneCell = function(range) {
@@ -86,6 +98,7 @@ window.editorContent = (function() {
     allSelected: allSelected,
     atEdge: atEdge,
     holdsAllSeen: holdsAllSeen,
+    keepOpen: keepOpen,
     area: area
   };
 })();

@@ -423,17 +423,73 @@
       core.setRange(first[0], first[1], last[0], last[1]);
     }
   };
-  libraryPatch(core.history, 'history.push', 'a format over selected cells makes one undo step');
+  // A format over a selection parts the elements at its ends: a part left with nothing, or with only the line break
+  // that ends a code block's last line, stayed, and was saved as an empty element (over a code block in <code>, or
+  // one whose last line ends in a highlighter's span). Such parts go once the format is done, the line break
+  // staying in their place; elements that were empty before stay as they came.
+  var emptyParts = function() {
+    var selection = window.getSelection();
+    var range = selection.rangeCount ? selection.getRangeAt(0) : null;
+    if (!range || range.collapsed || !inArea(range.commonAncestorContainer)) {
+      return null;
+    }
+    var root = util.getFormatElement(range.commonAncestorContainer, null) || area();
+    var styled = function() {
+      return Array.prototype.filter.call(root.querySelectorAll('*'), function(element) {
+        return util.isTextStyleElement(element) && !util.isAnchor(element) && !element.id;
+      });
+    };
+    var empty = function(element) {
+      return !element.firstChild || element.childNodes.length === 1 && util.isBreak(element.firstChild);
+    };
+    var before = new Set(styled().filter(empty));
+    return function() {
+      if (!area().contains(root)) {
+        root = area();
+      }
+      var after = styled();
+      for (var i = after.length - 1; i >= 0; i--) {
+        var element = after[i];
+        if (element.parentNode && empty(element) && !before.has(element)) {
+          if (element.firstChild) {
+            element.parentNode.insertBefore(element.firstChild, element);
+          }
+          element.parentNode.removeChild(element);
+        }
+      }
+    };
+  };
+  libraryPatch(core.history, 'history.push', 'a format makes one undo step, taken once it is done');
   var formatCommand = libraryPatch(core, 'core.commandHandler', 'a format over cells selected across a table ' +
                                    'formats their text, and over a selection its characters', function(target, command) {
     var tag = Object.prototype.hasOwnProperty.call(core._defaultCommand, command) ? core._defaultCommand[command] : '';
     var cells = formattedCells && tag && editable() ? formattedCells.filter(inArea) : [];
     formattedCells = null;
     if (!cells.length) {
+      var partsLeft = null;
       if (tag && editable()) {
         toItsCharacters();
+        partsLeft = emptyParts();
       }
-      return formatCommand.apply(this, arguments);
+      if (!partsLeft) {
+        return formatCommand.apply(this, arguments);
+      }
+      // The step is taken once the parts are gone.
+      var stepPush = core.history.push;
+      var step = null;
+      core.history.push = function() {
+        step = arguments;
+      };
+      try {
+        var done = formatCommand.apply(this, arguments);
+        partsLeft();
+      } finally {
+        core.history.push = stepPush;
+      }
+      if (step) {
+        core.history.push.apply(core.history, step);
+      }
+      return done;
     }
     var tagName = tag.toUpperCase();
     var all = cells.every(function(cell) {
@@ -661,10 +717,28 @@
     }
     var node = selection.anchorNode;
     var block = util.getFreeFormatElement(node, null);
-    if (!block || node === block || util.isClosureFreeFormatElement(block)) {
+    if (!block || util.isClosureFreeFormatElement(block)) {
       return;
     }
     var lineEnd = lastLineEnd(block);
+    if (node === block) {
+      // Before the line break that ends the block's last line (where Delete over a code block's only line leaves
+      // the caret), Return makes one line below: the library put two breaks before it, a line too many, with its
+      // caret on the line above, where Return again did not leave the block.
+      if (lineEnd && block.childNodes[selection.anchorOffset] === lineEnd) {
+        block.insertBefore(util.createElement('BR'), lineEnd);
+        // Set here, as the library's setRange puts a caret before a line break on the line above.
+        var below = document.createRange();
+        below.setStartBefore(lineEnd);
+        selection.removeAllRanges();
+        selection.addRange(below);
+        core._editorRange();
+        e.preventDefault();
+        e.stopImmediatePropagation();
+        core.history.push(false);
+      }
+      return;
+    }
     var length = node.nodeType === 3 ? node.length : node.childNodes.length;
     if (selection.anchorOffset < length && !(lineEnd && node.childNodes[selection.anchorOffset] === lineEnd)) {
       return;

@@ -42,6 +42,7 @@ const QString HeadingAfterEmptyLine = QStringLiteral("<p><br></p><h2>Heading</h2
 const QString NamedHeading = QStringLiteral("<h2 id=\"intro\">Heading</h2><p>Text</p>");
 const QString EmptyBody = QStringLiteral("<p><br></p>");
 const QString TwoLines = QStringLiteral("<p>First line</p><p>Second line</p>");
+const QString Division = QStringLiteral("<p>Before</p><div><p>Wrapped words</p><p>Second</p></div>");
 const QString ListBeforeTable =
     QStringLiteral("<ul><li>one</li><li>two</li></ul><table><tbody><tr><td>a1</td></tr></tbody></table>");
 
@@ -298,6 +299,8 @@ void TestWindowMainGestures::addRows(Part part) {
         {"cells, Ctrl+V", TableLast, "clip <b>Bold</b>; click end of tr:first-child td:first-child; key Ctrl+V", "a1Bold", "p table"},
         {"heading with an id, Enter at its end", NamedHeading, "click end of h2; key End; key Enter; type Line", "Heading|Line|Text", "h2 p p"},
         {"typing, undone and redone", TwoLines, "click end of p:first-child; type Xy; key Ctrl+Z; key Ctrl+Y", "First lineXy", "p p"},
+        {"division, a list pasted at a line's start", Division, "clip <ul><li>Pasted</li></ul>; click after words in body; key Home; key Ctrl+V", "Before|Pasted|Wrapped words|Second", "p div", "<div><ul><li>Pasted</li></ul><p>Wrapped words</p><p>Second</p></div>"},
+        {"division, a list pasted in a line's middle", Division, "clip <ul><li>Pasted</li></ul>; click after Wrapped in body; key Ctrl+V", "Before|Wrapped|Pasted|words|Second", "p div", "<div><p>Wrapped</p><ul><li>Pasted</li></ul><p> words</p><p>Second</p></div>"},
         {"a drop before any click", TwoLines, "drop <p>Dropped</p>", "First line|Second line|Dropped", "p p p"},
         {"picture, one undo after the code view", LinkedPicture, "click end of p:last-child; type Z; code view and back; key Ctrl+Z", "!NextZ|Next", "div p"},
         {"code view, a line typed there and typing on after leaving it", TwoLines, "code view button; click code view; key Ctrl+End; key Enter; type Coded; code view button; type More", "First line|Second line|Coded|More", "p p p"},
