@@ -423,10 +423,11 @@
       core.setRange(first[0], first[1], last[0], last[1]);
     }
   };
-  // A format over a selection parts the elements at its ends: a part left with nothing, or with only the line break
-  // that ends a code block's last line, stayed, and was saved as an empty element (over a code block in <code>, or
-  // one whose last line ends in a highlighter's span). Such parts go once the format is done, the line break
-  // staying in their place; elements that were empty before stay as they came.
+  // A format (from the keys, the toolbar, a font, size or colour) over a selection parts the elements at its ends: a
+  // part left with nothing, or with only the line break that ends a code block's last line, stayed, and was saved as
+  // an empty element (over a code block in <code>, or one whose last line ends in a highlighter's span). Such parts
+  // go once the format is done, the line break staying in their place; elements that were empty before stay as they
+  // came.
   var emptyParts = function() {
     var selection = window.getSelection();
     var range = selection.rangeCount ? selection.getRangeAt(0) : null;
@@ -466,30 +467,10 @@
     var cells = formattedCells && tag && editable() ? formattedCells.filter(inArea) : [];
     formattedCells = null;
     if (!cells.length) {
-      var partsLeft = null;
       if (tag && editable()) {
         toItsCharacters();
-        partsLeft = emptyParts();
       }
-      if (!partsLeft) {
-        return formatCommand.apply(this, arguments);
-      }
-      // The step is taken once the parts are gone.
-      var stepPush = core.history.push;
-      var step = null;
-      core.history.push = function() {
-        step = arguments;
-      };
-      try {
-        var done = formatCommand.apply(this, arguments);
-        partsLeft();
-      } finally {
-        core.history.push = stepPush;
-      }
-      if (step) {
-        core.history.push.apply(core.history, step);
-      }
-      return done;
+      return formatCommand.apply(this, arguments);
     }
     var tagName = tag.toUpperCase();
     var all = cells.every(function(cell) {
@@ -524,7 +505,8 @@
   // blocks inside the format's elements. A disclosure with words of its own beside its summary stays a line.
   // The library makes a new element of the format after each block a line holds (a list in a list item, a disclosure
   // beside words), and its removal of the empty ones spares the last made, with all around it, as the place for a
-  // caret: an element of the format that holds nothing goes (at a caret it holds the caret's placeholder).
+  // caret: such an element goes as the empty parts at a selection's ends go (at a caret it holds the caret's
+  // placeholder, and stays).
   var summaryLine = function(element) {
     var summary = element && element.nodeName === 'SUMMARY' ? ownSummary(element) : null;
     return !!summary && summary === element &&
@@ -536,14 +518,11 @@
   var isLine = util.isFormatElement;
   var isInline = util.isTextStyleElement;
   var isKept = util._isMaintainedNode;
-  var removeEmpty = util.removeEmptyNode;
   libraryPatch(util, 'util.isFormatElement', 'a format takes a disclosure\'s summary for a line');
   libraryPatch(util, 'util.isTextStyleElement', 'a format takes a disclosure\'s summary for no inline element');
   libraryPatch(util, 'util._isMaintainedNode', 'a format takes a disclosure\'s summary for no inline element');
-  libraryPatch(util, 'util.removeEmptyNode', 'a format keeps no element of its own that holds nothing');
   var nodeChange = libraryPatch(core, 'core.nodeChange', 'a format takes a disclosure\'s summary for a line, and ' +
-                                'keeps no element of its own that holds nothing', function(appendNode) {
-    var made = appendNode && appendNode.nodeType === 1 ? appendNode.cloneNode(false) : null;
+                                'keeps no element it left with nothing', function() {
     util.isFormatElement = function(element) {
       if (element && element.nodeName === 'DETAILS' &&
           summaryLine(element.querySelector(':scope > summary'))) {
@@ -557,22 +536,30 @@
     util._isMaintainedNode = function(element) {
       return !summaryLine(element) && isKept.apply(util, arguments);
     };
-    util.removeEmptyNode = function(element) {
-      removeEmpty.apply(util, arguments);
-      Array.prototype.slice.call(made ? element.getElementsByTagName(made.nodeName) : []).forEach(function(node) {
-        if (!node.firstChild && node.cloneNode(false).isEqualNode(made)) {
-          util.removeItem(node);
-        }
-      });
-    };
+    var partsLeft = editable() ? emptyParts() : null;
+    // The step is taken once the parts are gone.
+    var stepPush = core.history.push;
+    var step = null;
+    if (partsLeft) {
+      core.history.push = function() {
+        step = arguments;
+      };
+    }
     try {
-      return nodeChange.apply(this, arguments);
+      var done = nodeChange.apply(this, arguments);
+      if (partsLeft) {
+        partsLeft();
+      }
     } finally {
+      core.history.push = stepPush;
       util.isFormatElement = isLine;
       util.isTextStyleElement = isInline;
       util._isMaintainedNode = isKept;
-      util.removeEmptyNode = removeEmpty;
     }
+    if (step) {
+      core.history.push.apply(core.history, step);
+    }
+    return done;
   });
 
   // Typing over a link's text keeps the word in the link: the first letter goes where the selection was, in the link
