@@ -59,7 +59,20 @@
       return false;
     }
     var kept = start.insertBefore(util.createElement('BR'), start.firstChild);
+    var holder = start.parentNode;
+    var next = start.nextSibling;
     core.removeNode();
+    // Where the selection held all of the words of a link that was the line's only content, the library's removal
+    // took out the emptied link and the line with it (a line break is no text to it), and the caret went to the
+    // line before: the line goes back, empty, where it stood.
+    if (!start.parentNode && area().contains(holder) && (!next || next.parentNode === holder)) {
+      while (start.lastChild) {
+        start.removeChild(start.lastChild);
+      }
+      start.appendChild(kept);
+      holder.insertBefore(start, next);
+      core.setRange(start, 0, start, 0);
+    }
     if (kept.parentNode === start && !emptyLine(start)) {
       // A caret the removal left at the line break goes on to the words after it.
       var caret = core.getRange();

@@ -435,6 +435,19 @@
       core.setRange(first[0], first[1], last[0], last[1]);
     }
   };
+  // A format's new element in a link (bold over words from a link's start on), or in another element the library
+  // keeps around the words it formats (a code, a label, a summary), keeps that element from the removal of the line's
+  // empty elements, which spared all it held: the empty copy of a format the words had (italic over bold words)
+  // stayed in the link before the new element, and was saved. Within it, only the new element and what holds it are
+  // spared.
+  var removeEmptyNode = libraryPatch(util, 'util.removeEmptyNode', 'spares the new element of a format, not all ' +
+                                     'of the link it stands in', function(element, notRemoveNode) {
+    var spared = notRemoveNode && element.contains(notRemoveNode) ? notRemoveNode : null;
+    for (; spared && spared.parentNode !== element; spared = spared.parentNode) {
+      removeEmptyNode.call(this, spared.parentNode, spared);
+    }
+    return removeEmptyNode.apply(this, arguments);
+  });
   libraryPatch(core.history, 'history.push', 'a format over selected cells makes one undo step');
   var formatCommand = libraryPatch(core, 'core.commandHandler', 'a format over cells selected across a table ' +
                                    'formats their text, and over a selection its characters', function(target, command) {
