@@ -60,6 +60,7 @@ const QString VideoBetween =
     QStringLiteral("<p>First line</p><p><iframe src=\"https://example.org/a.mp4\"></iframe></p><p>Second line</p>");
 const QString LinkWords = QStringLiteral("<p>Some <a href=\"https://example.org/\">linkword here</a> after</p>");
 const QString PlainWords = QStringLiteral("<p>Some words here</p>");
+const QString TwoItems = QStringLiteral("<ul><li>One first</li><li>Two second third</li></ul>");
 const QString LinesBeforeList =
     QStringLiteral("<p>alpha beta</p><p>gamma delta</p><p>target para</p><ul><li>list item</li></ul>");
 const QString PictureBeforeList = QStringLiteral("<p>alpha beta</p><p><img src=\"https://example.org/a.png\" "
@@ -329,6 +330,10 @@ void TestWindowMainGestures::addRows(Part part) {
         {"copied, a list item into a cell", ListBeforeTable, "triple-click end of li:first-child; key Ctrl+C; click end of td; key Ctrl+V", "a1one", "ul table"},
         {"copied, a word cut and pasted", TwoLines, "double-click last letter of p:first-child; key Ctrl+X; click end of p:last-child; key Ctrl+V", "!First line|Second lineline", "p p"},
         {"copied, a word cut and pasted by the Edit menu", TwoLines, "double-click last letter of p:first-child; menu EditCut; click end of p:last-child; menu EditPaste", "!First line|Second lineline", "p p"},
+        {"copied, the edge between two lines by Shift+Right, deleted and pasted back", TwoLines, "click after line in p:first-child; key Shift+Right; key Ctrl+C; key Delete; key Ctrl+V", "First line|Second line", "p p", "<p>First line</p><p>Second line</p>"},
+        {"copied, the edge between two lines by Shift+Left, deleted and pasted back", TwoLines, "click before Second in p:last-child; key Shift+Left; key Ctrl+C; key Delete; key Ctrl+V", "First line|Second line", "p p", "<p>First line</p><p>Second line</p>"},
+        {"copied, the edge between two lines pasted amid a line, which it parts", TwoLines, "click after line in p:first-child; key Shift+Right; key Ctrl+C; click after Second in p:last-child; key Ctrl+V; type X", "First line|Second|X line", "p p p", "<p>First line</p><p>Second</p><p>X line</p>"},
+        {"copied, the edge between two items pasted amid an item, which it parts", TwoItems, "click after first in li:first-child; key Shift+Right; key Ctrl+C; click after second in li:last-child; key Ctrl+V; type X", "One first|Two second|X third", "ul", "<li>One first</li><li>Two second</li><li>X third</li>"},
         {"copied, the whole body with a linked picture", PictureBetween, "click end of p:last-child; key Ctrl+A; key Ctrl+C; click end of p:last-child; key Ctrl+V", "NextBefore", "p div p p div p"},
         {"edge, typing over a link's whole text dragged", LinkWords, "drag before linkword in a to after here in a; type NEWTEXT", "Some NEWTEXT after", "p", "<a href=\"https://example.org/\">NEWTEXT</a>"},
         {"edge, typing over a link's text after the link dialog", PlainWords, "drag before words in p to after words in p; click button link; type https://example.org/; key Enter; drag before words in a to after words in a; type LNK", "Some LNK here", "p", "<a href=\"https://example.org/\">LNK</a>"},
