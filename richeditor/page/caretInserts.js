@@ -59,19 +59,27 @@
       return false;
     }
     var kept = start.insertBefore(util.createElement('BR'), start.firstChild);
-    var holder = start.parentNode;
-    var next = start.nextSibling;
+    var places = [];
+    for (var node = start; node !== area(); node = node.parentNode) {
+      places.push([node, node.parentNode, node.nextSibling]);
+    }
     core.removeNode();
     // Where the selection held all of the words of a link that was the line's only content, the library's removal
-    // took out the emptied link and the line with it (a line break is no text to it), and the caret went to the
-    // line before: the line goes back, empty, where it stood.
-    if (!start.parentNode && area().contains(holder) && (!next || next.parentNode === holder)) {
-      while (start.lastChild) {
-        start.removeChild(start.lastChild);
+    // took out the emptied link, the line and each block around it that held nothing else (a line break is no text
+    // to it), and the caret went to the line before: they go back where they stood, the line empty.
+    if (!start.parentNode) {
+      places.forEach(function(place) {
+        if (!place[0].parentNode && (!place[2] || place[2].parentNode === place[1])) {
+          place[1].insertBefore(place[0], place[2]);
+        }
+      });
+      if (area().contains(start)) {
+        while (start.lastChild) {
+          start.removeChild(start.lastChild);
+        }
+        start.appendChild(kept);
+        core.setRange(start, 0, start, 0);
       }
-      start.appendChild(kept);
-      holder.insertBefore(start, next);
-      core.setRange(start, 0, start, 0);
     }
     if (kept.parentNode === start && !emptyLine(start)) {
       // A caret the removal left at the line break goes on to the words after it.

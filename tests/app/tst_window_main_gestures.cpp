@@ -61,6 +61,12 @@ const QString VideoBetween =
 const QString LinkWords = QStringLiteral("<p>Some <a href=\"https://example.org/\">linkword here</a> after</p>");
 const QString PlainWords = QStringLiteral("<p>Some words here</p>");
 const QString TwoItems = QStringLiteral("<ul><li>One first</li><li>Two second third</li></ul>");
+const QString LinkAfterLine =
+    QStringLiteral("<p>Before here</p><p><a href=\"https://example.com/x\">Linked words</a></p><p>After</p>");
+const QString QuotedLinkLine =
+    QStringLiteral("<p>Before</p><blockquote><p><a href=\"https://example.com/x\">Linked words</a></p></blockquote>");
+const QString LinkItem =
+    QStringLiteral("<p>Before</p><ul><li><a href=\"https://example.com/x\">Linked words</a></li></ul>");
 const QString LinesBeforeList =
     QStringLiteral("<p>alpha beta</p><p>gamma delta</p><p>target para</p><ul><li>list item</li></ul>");
 const QString PictureBeforeList = QStringLiteral("<p>alpha beta</p><p><img src=\"https://example.org/a.png\" "
@@ -402,6 +408,9 @@ void TestWindowMainGestures::addRows(Part part) {
         {"link, from the dialog in a link's middle", LinkFirst, "click after Link in a; click button link; type https://example.com/l; key Tab; key Tab; type LinkText; key Enter; type AFTER", "LinkLinkTextAFTERword end1.", "p", "<p><a href=\"https://example.com/x\">Link</a><a href=\"https://example.com/l\">LinkText</a>AFTER<a href=\"https://example.com/x\">word</a> end1.</p>"},
         {"link, from the dialog at the start of a link with an id that starts a cell", NamedLinkFirstInCell, "click end of a; key Home; click button link; type https://example.com/l; key Tab; key Tab; type LinkText; key Enter", "LinkTextLinkword end1.", "table p", "<a href=\"https://example.com/l\">LinkText</a><a id=\"target\" href=\"https://example.com/x\">Linkword</a> end1."},
         {"link, from the dialog over a whole link", LinkFirst, "double-click last letter of a; click button link; type https://example.com/l; key Enter", "Linkword end1.", "p", "<p><a href=\"https://example.com/l\">Linkword</a> end1.</p>"},
+        {"link, from the dialog over a selection from the line before into a link", LinkAfterLine, "drag before here in p to after Linked in a; click button link; type https://example.com/l; key Enter", "Before", "p p", "<p>Before&nbsp;<a href=\"https://example.com/l\">hereLinked</a><a href=\"https://example.com/x\">&nbsp;words</a></p><p>After</p>"},
+        {"link, a paragraph pasted over a quoted line that is one link, selected by Shift+Home", QuotedLinkLine, "clip <p>Pasted</p>; click after words in a; key Shift+Home; key Ctrl+V", "Before|Pasted|!Linked", "p blockquote", "<p>Before</p><blockquote><p>Pasted</p></blockquote>"},
+        {"link, a paragraph pasted over a list item that is one link, selected by Shift+End", LinkItem, "clip <p>Pasted</p>; click after Linked in a; key Home; key Shift+End; key Ctrl+V", "Before|Pasted|!Linked", "p ul", "<p>Before</p><ul><li>|Pasted"},
         {"caret, typing after an Open of a rule first from a file", RuleFirst, "type TYPED", "TYPEDAfter para", "hr p", "<hr><p>TYPEDAfter para</p>"},
         {"caret, typing after an Open of a rule first from the clipboard", RuleFirst, "open from clipboard; type TYPED", "TYPEDAfter para", "hr p", "<hr><p>TYPEDAfter para</p>"},
         {"caret, typing after an Open of two rules then a list", RulesThenList, "type TYPED", "TYPEDItem", "hr hr ul", "<hr><hr><ul><li>TYPEDItem</li></ul>"},
