@@ -65,12 +65,20 @@ window.bodyCopy = (function() {
       });
     }
     // The line the selection ends at the start of, empty in the copy, stays out of it; a rule or a table that ends
-    // the copy shows itself, though it holds no words. So does the item of a copy of nothing but the edge between
-    // items (Shift+arrows across it): the copy is that edge, which a paste parts an item at.
+    // the copy shows itself, though it holds no words. So does the item or line of a copy of nothing but the edge
+    // between items or lines (Shift+arrows across it): the copy is that edge, which a paste parts an item or a line
+    // at.
     var last = fragment.lastChild;
     var lastLive = pairs.length && last ? live[copies.indexOf(last)] : null;
-    var itemsEdge = !!lastLive && util.isListCell(lastLive) && emptyLine(fragment);
-    if (lastLive && !itemsEdge && last !== fragment.firstChild && last.nodeType === 1 &&
+    var edge = !!lastLive && (util.isListCell(lastLive) || wholeLines.test(lastLive.localName) &&
+      !util.isFreeFormatElement(lastLive)) && emptyLine(fragment);
+    // Its lines are written as the library writes an empty line, which the way in keeps (it drops an empty element).
+    for (var line = edge && !util.isListCell(lastLive) ? fragment.firstChild : null; line; line = line.nextSibling) {
+      if (line.nodeType === 1 && !line.querySelector('br')) {
+        line.appendChild(document.createElement('br'));
+      }
+    }
+    if (lastLive && !edge && last !== fragment.firstChild && last.nodeType === 1 &&
         (util.isFormatElement(lastLive) || util.isComponent(lastLive)) && emptyLine(last) &&
         !/^(HR|TABLE)$/.test(last.nodeName)) {
       var before = document.createRange();

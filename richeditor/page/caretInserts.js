@@ -59,7 +59,28 @@
       return false;
     }
     var kept = start.insertBefore(util.createElement('BR'), start.firstChild);
+    var places = [];
+    for (var node = start; node !== area(); node = node.parentNode) {
+      places.push([node, node.parentNode, node.nextSibling]);
+    }
     core.removeNode();
+    // Where the selection held all of the words of a link that was the line's only content, the library's removal
+    // took out the emptied link, the line and each block around it that held nothing else (a line break is no text
+    // to it), and the caret went to the line before: they go back where they stood, the line empty.
+    if (!start.parentNode) {
+      places.forEach(function(place) {
+        if (!place[0].parentNode && (!place[2] || place[2].parentNode === place[1])) {
+          place[1].insertBefore(place[0], place[2]);
+        }
+      });
+      if (area().contains(start)) {
+        while (start.lastChild) {
+          start.removeChild(start.lastChild);
+        }
+        start.appendChild(kept);
+        core.setRange(start, 0, start, 0);
+      }
+    }
     if (kept.parentNode === start && !emptyLine(start)) {
       // A caret the removal left at the line break goes on to the words after it.
       var caret = core.getRange();
@@ -279,24 +300,41 @@
     return true;
   };
   // A list of items that show nothing (a copy of the edge between items) pasted at a caret in an item parts the item
-  // there, at each edge, as Return does: the library put the list, empty, inside the item.
+  // there, at each edge, as Return does: the library put the list, empty, inside the item. Lines that show nothing
+  // (a copy of the edge between lines) part the caret's line or item so: the library put an empty line between its
+  // parts.
   var itemEdges = function(html, range) {
     var fragment = document.createRange().createContextualFragment(html);
     var pasted = Array.prototype.filter.call(fragment.childNodes, function(node) {
       return node.nodeType === 1 || /[^\s]/.test(node.data);
     });
-    var item = range.collapsed ? util.getParentElement(range.startContainer, util.isListCell) : null;
-    if (pasted.length !== 1 || !util.isList(pasted[0]) || !item || !area().contains(item) || !emptyLine(pasted[0]) ||
-        pasted[0].querySelectorAll('li').length < 2) {
+    var list = pasted.length === 1 && util.isList(pasted[0]);
+    var lines = pasted.length > 1 && pasted.every(function(node) {
+      return /^(p|div|h[1-6])$/.test(node.localName) && util.isFormatElement(node);
+    });
+    var count = list ? pasted[0].querySelectorAll('li').length : lines ? pasted.length : 0;
+    var item = !range.collapsed ? null : list ? util.getParentElement(range.startContainer, util.isListCell) :
+      lines ? util.getFormatElement(range.startContainer, null) : null;
+    if (!item || item === area() || !area().contains(item) || !/^(li|p|div|h[1-6])$/.test(item.localName) ||
+        !emptyLine(fragment) || count < 2) {
       return false;
     }
     var rest = document.createRange();
     rest.setStart(range.startContainer, range.startOffset);
     rest.setEnd(item, item.childNodes.length);
+    // A caret at an inline element's end or front parts the line beside it, not inside it: a link it stood at the end
+    // of went on, empty, into the next part.
+    for (var at = rest.startContainer; at !== item; at = at.parentNode) {
+      if (at.nodeType === 1 && editorContent.atEdge(at, rest, false)) {
+        rest.setStartAfter(at);
+      } else if (at.nodeType === 1 && editorContent.atEdge(at, rest, true)) {
+        rest.setStartBefore(at);
+      }
+    }
     var tail = item.cloneNode(false);
     tail.appendChild(rest.extractContents());
     var parted = [];
-    for (var edges = pasted[0].querySelectorAll('li').length - 2; edges > 0; edges--) {
+    for (var edges = count - 2; edges > 0; edges--) {
       parted.push(item.cloneNode(false));
     }
     parted.push(tail);
@@ -311,6 +349,21 @@
         part.innerHTML = '<br>';
       }
     });
+    // A blank the parting leaves at the end of the part before, or at the front of the part after, would show no
+    // more, and went as the user typed there: it becomes a no-break space, as the engine's Return makes it.
+    var blankAtEdge = function(part, atEnd) {
+      var walker = document.createTreeWalker(part, NodeFilter.SHOW_TEXT);
+      var text = null;
+      while (walker.nextNode() && (atEnd || !text)) {
+        text = walker.currentNode.length ? walker.currentNode : text;
+      }
+      var at = text && atEnd ? text.length - 1 : 0;
+      if (text && text.data.charAt(at) === ' ') {
+        text.replaceData(at, 1, '\u00a0');
+      }
+    };
+    blankAtEdge(item, true);
+    blankAtEdge(tail, false);
     var start = util.getEdgeChildNodes(tail, tail).sc;
     if (start.nodeType === 3) {
       core.setRange(start, 0, start, 0);

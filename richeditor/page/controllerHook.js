@@ -52,7 +52,9 @@ libraryPatch(editor, 'editor.showController', 'a controller stays inside the pag
 // The link's pop-up opens for the user's own click or key in a link, not for the caret the program puts at the body's
 // start (the Open, and the focus the host gives the body): in a link starting the first line, the pop-up stood over
 // the next line, where a click meant for that line landed on the pop-up's link, and what the user then typed or
-// pasted went nowhere.
+// pasted went nowhere. Nor does it open while a dialog is open, for the selection the dialog's insert gives back to
+// the body (which takes the focus there): the link dialog took the link the selection ended in for its own, and made
+// the new link of that link's element, which left its line empty.
 (function() {
   var core = editor.core;
   var atBodyStart = function() {
@@ -69,8 +71,9 @@ libraryPatch(editor, 'editor.showController', 'a controller stays inside the pag
   var active = libraryPatch(core.plugins.link, 'plugins.link.active',
     'the link pop-up opens for the user\'s click or key, not for the caret the program puts at the body\'s start',
     function(element) {
-      if (element && !window.event && this.util.isAnchor(element) && element.getAttribute('data-image-link') === null &&
-          this.controllerArray.indexOf(this.context.link.linkController) < 0 && atBodyStart()) {
+      if (element && (!window.event && atBodyStart() || this.modalForm) && this.util.isAnchor(element) &&
+          element.getAttribute('data-image-link') === null &&
+          this.controllerArray.indexOf(this.context.link.linkController) < 0) {
         // The link is checked again at the user's next click or key in it.
         this.effectNode = null;
         return true;

@@ -61,6 +61,13 @@ const QString VideoBetween =
     QStringLiteral("<p>First line</p><p><iframe src=\"https://example.org/a.mp4\"></iframe></p><p>Second line</p>");
 const QString LinkWords = QStringLiteral("<p>Some <a href=\"https://example.org/\">linkword here</a> after</p>");
 const QString PlainWords = QStringLiteral("<p>Some words here</p>");
+const QString TwoItems = QStringLiteral("<ul><li>One first</li><li>Two second third</li></ul>");
+const QString LinkAfterLine =
+    QStringLiteral("<p>Before here</p><p><a href=\"https://example.com/x\">Linked words</a></p><p>After</p>");
+const QString QuotedLinkLine =
+    QStringLiteral("<p>Before</p><blockquote><p><a href=\"https://example.com/x\">Linked words</a></p></blockquote>");
+const QString LinkItem =
+    QStringLiteral("<p>Before</p><ul><li><a href=\"https://example.com/x\">Linked words</a></li></ul>");
 const QString LinesBeforeList =
     QStringLiteral("<p>alpha beta</p><p>gamma delta</p><p>target para</p><ul><li>list item</li></ul>");
 const QString PictureBeforeList = QStringLiteral("<p>alpha beta</p><p><img src=\"https://example.org/a.png\" "
@@ -341,6 +348,10 @@ void TestWindowMainGestures::addRows(Part part) {
         {"copied, a summary from elsewhere pasted into a disclosure's summary, as its words", DisclosureBetween, "clip <summary>Pasted</summary>; click after S1 in summary; key Ctrl+V", "S1Pasted|D1", "p details p", "<details><summary>S1Pasted</summary><div>D1</div></details>"},
         {"copied, a word cut and pasted", TwoLines, "double-click last letter of p:first-child; key Ctrl+X; click end of p:last-child; key Ctrl+V", "!First line|Second lineline", "p p"},
         {"copied, a word cut and pasted by the Edit menu", TwoLines, "double-click last letter of p:first-child; menu EditCut; click end of p:last-child; menu EditPaste", "!First line|Second lineline", "p p"},
+        {"copied, the edge between two lines by Shift+Right, deleted and pasted back", TwoLines, "click after line in p:first-child; key Shift+Right; key Ctrl+C; key Delete; key Ctrl+V", "First line|Second line", "p p", "<p>First line</p><p>Second line</p>"},
+        {"copied, the edge between two lines by Shift+Left, deleted and pasted back", TwoLines, "click before Second in p:last-child; key Shift+Left; key Ctrl+C; key Delete; key Ctrl+V", "First line|Second line", "p p", "<p>First line</p><p>Second line</p>"},
+        {"copied, the edge between two lines pasted amid a line, which it parts", TwoLines, "click after line in p:first-child; key Shift+Right; key Ctrl+C; click after Second in p:last-child; key Ctrl+V; type X", "First line|Second|X line", "p p p", "<p>First line</p><p>Second</p><p>X line</p>"},
+        {"copied, the edge between two items pasted amid an item, which it parts", TwoItems, "click after first in li:first-child; key Shift+Right; key Ctrl+C; click after second in li:last-child; key Ctrl+V; type X", "One first|Two second|X third", "ul", "<li>One first</li><li>Two second</li><li>X third</li>"},
         {"copied, the whole body with a linked picture", PictureBetween, "click end of p:last-child; key Ctrl+A; key Ctrl+C; click end of p:last-child; key Ctrl+V", "NextBefore", "p div p p div p"},
         {"edge, typing over a link's whole text dragged", LinkWords, "drag before linkword in a to after here in a; type NEWTEXT", "Some NEWTEXT after", "p", "<a href=\"https://example.org/\">NEWTEXT</a>"},
         {"edge, typing over a link's text after the link dialog", PlainWords, "drag before words in p to after words in p; click button link; type https://example.org/; key Enter; drag before words in a to after words in a; type LNK", "Some LNK here", "p", "<a href=\"https://example.org/\">LNK</a>"},
@@ -411,6 +422,9 @@ void TestWindowMainGestures::addRows(Part part) {
         {"link, from the dialog in a link's middle", LinkFirst, "click after Link in a; click button link; type https://example.com/l; key Tab; key Tab; type LinkText; key Enter; type AFTER", "LinkLinkTextAFTERword end1.", "p", "<p><a href=\"https://example.com/x\">Link</a><a href=\"https://example.com/l\">LinkText</a>AFTER<a href=\"https://example.com/x\">word</a> end1.</p>"},
         {"link, from the dialog at the start of a link with an id that starts a cell", NamedLinkFirstInCell, "click end of a; key Home; click button link; type https://example.com/l; key Tab; key Tab; type LinkText; key Enter", "LinkTextLinkword end1.", "table p", "<a href=\"https://example.com/l\">LinkText</a><a id=\"target\" href=\"https://example.com/x\">Linkword</a> end1."},
         {"link, from the dialog over a whole link", LinkFirst, "double-click last letter of a; click button link; type https://example.com/l; key Enter", "Linkword end1.", "p", "<p><a href=\"https://example.com/l\">Linkword</a> end1.</p>"},
+        {"link, from the dialog over a selection from the line before into a link", LinkAfterLine, "drag before here in p to after Linked in a; click button link; type https://example.com/l; key Enter", "Before", "p p", "<p>Before&nbsp;<a href=\"https://example.com/l\">hereLinked</a><a href=\"https://example.com/x\">&nbsp;words</a></p><p>After</p>"},
+        {"link, a paragraph pasted over a quoted line that is one link, selected by Shift+Home", QuotedLinkLine, "clip <p>Pasted</p>; click after words in a; key Shift+Home; key Ctrl+V", "Before|Pasted|!Linked", "p blockquote", "<p>Before</p><blockquote><p>Pasted</p></blockquote>"},
+        {"link, a paragraph pasted over a list item that is one link, selected by Shift+End", LinkItem, "clip <p>Pasted</p>; click after Linked in a; key Home; key Shift+End; key Ctrl+V", "Before|Pasted|!Linked", "p ul", "<p>Before</p><ul><li>|Pasted"},
         {"caret, typing after an Open of a rule first from a file", RuleFirst, "type TYPED", "TYPEDAfter para", "hr p", "<hr><p>TYPEDAfter para</p>"},
         {"caret, typing after an Open of a rule first from the clipboard", RuleFirst, "open from clipboard; type TYPED", "TYPEDAfter para", "hr p", "<hr><p>TYPEDAfter para</p>"},
         {"caret, typing after an Open of two rules then a list", RulesThenList, "type TYPED", "TYPEDItem", "hr hr ul", "<hr><hr><ul><li>TYPEDItem</li></ul>"},
