@@ -110,6 +110,15 @@
     }
     return line;
   };
+  // The clipboard's event the engine sent to the document goes to the editing area, whose handlers write or read the
+  // clipboard while the engine's event lasts; one they cancel cancels the engine's.
+  var toArea = function(e) {
+    e.stopImmediatePropagation();
+    if (!area().dispatchEvent(new ClipboardEvent(e.type, {clipboardData: e.clipboardData, bubbles: true,
+                                                          cancelable: true}))) {
+      e.preventDefault();
+    }
+  };
   // A paste goes where the caret shows, as typing does. Before a picture or table that starts the body (where an
   // Open leaves the caret), or over all of a body that is a picture, the engine finds no place for a caret: its paste
   // went to the document and took nothing. The paste goes to the editing area again, with what it replaces removed
@@ -132,15 +141,6 @@
       caretInALine(selection.getRangeAt(0));
     }
   }, true);
-  // The clipboard's event the engine sent to the document goes to the editing area, whose handlers write or read the
-  // clipboard while the engine's event lasts; one they cancel cancels the engine's.
-  var toArea = function(e) {
-    e.stopImmediatePropagation();
-    if (!area().dispatchEvent(new ClipboardEvent(e.type, {clipboardData: e.clipboardData, bubbles: true,
-                                                          cancelable: true}))) {
-      e.preventDefault();
-    }
-  };
   // So do a copy and a cut of all of a body that is a picture alone: they went to the document, copied nothing, and
   // the cut removed nothing.
   ['copy', 'cut'].forEach(function(type) {
