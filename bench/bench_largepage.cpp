@@ -9,7 +9,7 @@
 //    and getContents on the same page;
 //  - entering and leaving the code view with 1 MB and 10 MB documentation-like bodies (headings, links, code,
 //    emphasis, lists, tables, preformatted blocks), each until the page shows the other view's text: left once
-//    without an edit (the body stays) and once after a line end typed at the end (the body is made from the text);
+//    without an edit (the body stays) and once after a line end typed in the middle (the body is made from the text);
 //  - the script heap of the body editor's page after a forced collection, through 30 cycles of the main window's
 //    open of a 1 MB page, a code-view trip with an edit, save and clear: what each trip leaves behind.
 //
@@ -547,23 +547,22 @@ std::optional<double> enterCodeView(ZiziruduEditor* editor, const QString& marke
                      timer);
 }
 
-// Leaves the code view, after a line end typed at the end of its text when edited, and answers the milliseconds
-// until the body shows (after an edit: the body made from the code view's text), or nothing.
+// Leaves the code view, after a line end typed in the middle of its middle line when edited, and answers the
+// milliseconds until the body shows (after an edit: the body made from the code view's text), or nothing.
 std::optional<double> leaveCodeView(ZiziruduEditor* editor, const QString& marker, bool edited) {
-    ask(editor, QStringLiteral("window.benchBefore = editor.getContext().element.wysiwyg.firstChild; ") +
-                    (edited ? QStringLiteral("var code = editor.core.options.codeMirrorEditor; "
-                                             "code.replaceRange('\\n', {line: code.lineCount()}); true;")
-                            : QStringLiteral("true;")));
+    ask(editor, (edited ? QStringLiteral("var code = editor.core.options.codeMirrorEditor; "
+                                         "var line = Math.floor(code.lineCount() / 2); "
+                                         "code.replaceRange('\\n', {line: line, "
+                                         "ch: Math.floor(code.getLine(line).length / 2)}); true;")
+                        : QStringLiteral("true;")));
     QElapsedTimer timer;
     timer.start();
     editor->setView(ZiziruduEditor::Views::Visual);
     return pollUntil(editor,
                      QStringLiteral("(function() { var area = editor.getContext().element.wysiwyg; return "
                                     "!editor.core._variable.isCodeView && area.style.contentVisibility !== 'hidden' "
-                                    "&& (") +
-                         (edited ? QStringLiteral("area.firstChild !== window.benchBefore") : QStringLiteral("true")) +
-                         QStringLiteral(") && area.textContent.indexOf('") + marker +
-                         QStringLiteral("') >= 0 && area.getBoundingClientRect().height > 0; })();"),
+                                    "&& area.textContent.indexOf('") +
+                         marker + QStringLiteral("') >= 0 && area.getBoundingClientRect().height > 0; })();"),
                      timer);
 }
 

@@ -433,7 +433,10 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
     } else if (is(Messages::OnCodeViewHTML)) {
         // The code view's text on its way back into the editing area, which the page left as it was meanwhile.
         if (const auto values = array(2)) {
-            returnCodeView(integerOf(values->at(0)), textOf(values->at(1)));
+            returnCodeView(integerOf(values->at(0)), textOf(values->at(1)),
+                           values->size() >= 4
+                               ? CodeViewPiece(std::pair(integerOf(values->at(2)), integerOf(values->at(3))))
+                               : std::nullopt);
         }
     } else if (is(Messages::LibraryPatchesMissing)) {
         // The editor still works, without those protections: said where a developer sees it.
@@ -450,15 +453,19 @@ void ZiziruduEditor::onExecuteEvent(const QString& name, const QJsonValue& conte
     }
 }
 
-void ZiziruduEditor::returnCodeView(qint64 serial, const QString& text) {
-    putCodeViewInBody(serial, text);
+void ZiziruduEditor::returnCodeView(qint64 serial, const QString& text, CodeViewPiece piece) {
+    putCodeViewInBody(serial, text, piece);
     // The host reads this body once quiet.
     noteChange();
 }
 
-void ZiziruduEditor::putCodeViewInBody(qint64 serial, const QString& text) {
+void ZiziruduEditor::putCodeViewInBody(qint64 serial, const QString& text, CodeViewPiece piece) {
     const QString html = ZiziruduEditorEntry::Clean(text);
-    ExecuteJS(Texts::CodeViewReturnedScript(QString::number(serial), EscapeString(html)));
+    std::optional<QString> escapedPiece;
+    if (piece && piece->first >= 0 && piece->first <= piece->second && piece->second <= text.size()) {
+        escapedPiece = EscapeString(ZiziruduEditorEntry::Clean(text.mid(piece->first, piece->second - piece->first)));
+    }
+    ExecuteJS(Texts::CodeViewReturnedScript(QString::number(serial), EscapeString(html), escapedPiece));
     // The body the host keeps until it reads the page's: a page whose renderer ends while it makes the body from the
     // text opens again with it.
     mHTML = html;
@@ -479,10 +486,12 @@ void ZiziruduEditor::TakeCodeView() {
 
 bool ZiziruduEditor::putTakenCodeView(const std::optional<QVariant>& answer) {
     const QVariantList taken = answer.value_or(QVariant()).toList();
-    if (taken.size() != 2) {
+    if (taken.size() != 2 && taken.size() != 4) {
         return false;
     }
-    putCodeViewInBody(taken.at(0).toLongLong(), taken.at(1).toString());
+    putCodeViewInBody(taken.at(0).toLongLong(), taken.at(1).toString(),
+                      taken.size() == 4 ? CodeViewPiece(std::pair(taken.at(2).toLongLong(), taken.at(3).toLongLong()))
+                                        : std::nullopt);
     return true;
 }
 

@@ -283,8 +283,11 @@ private:
     void insertFragment(const QString& html);
     // The code view's text, numbered by the page, cleaned and sent back into the editing area; returnCodeView then
     // has the host read the body once quiet.
-    void returnCodeView(qint64 serial, const QString& text);
-    void putCodeViewInBody(qint64 serial, const QString& text);
+    // The page may name a piece of the text, [from, to), that it makes again on its own: that piece is cleaned and sent
+    // back beside the whole.
+    using CodeViewPiece = std::optional<std::pair<qsizetype, qsizetype>>;
+    void returnCodeView(qint64 serial, const QString& text, CodeViewPiece piece);
+    void putCodeViewInBody(qint64 serial, const QString& text, CodeViewPiece piece);
     // The page's answer to the code-view query put into the body; false when the page showed no code view.
     bool putTakenCodeView(const std::optional<QVariant>& answer);
 

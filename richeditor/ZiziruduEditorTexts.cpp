@@ -191,8 +191,10 @@ QString TakeCodeViewQuery() {
     return QStringLiteral("window.takeCodeView ? takeCodeView() : null;");
 }
 
-QString CodeViewReturnedScript(const QString& serial, const QString& escapedHtml) {
-    return QStringLiteral("codeViewReturned(") + serial + QStringLiteral(", '") + escapedHtml + QStringLiteral("');");
+QString CodeViewReturnedScript(const QString& serial, const QString& escapedHtml,
+                               const std::optional<QString>& escapedPiece) {
+    return QStringLiteral("codeViewReturned(") + serial + QStringLiteral(", '") + escapedHtml +
+           (escapedPiece ? QStringLiteral("', '") + *escapedPiece : QString()) + QStringLiteral("');");
 }
 
 QStringList SelectionHandlerLines(const QString& escapedDefaultFace, const QString& defaultSize) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Every text that crosses between the rich text editor control and its page, in one place: the page pieces, the
 // framework script with its hooks, the scripts and queries the host sends, the markup of the insert operations and
 // the page's message names.
@@ -67,10 +69,13 @@ QStringList CodeViewChangeHookLines();
 QStringList ViewHookLines();
 // Pasted and dropped HTML and the code view's text go to the host to be cleaned instead of into the editing area.
 QStringList ContentHookLines();
-// [serial, text] of the code view, which then waits for codeViewReturned; null in the visual view.
+// [serial, text] of the code view, or [serial, text, from, to] with the piece the page makes again on its own, which
+// then waits for codeViewReturned; null in the visual view.
 QString TakeCodeViewQuery();
-// The cleaned text of the code view with the serial of its message; a later text on its way makes it stale.
-QString CodeViewReturnedScript(const QString& serial, const QString& escapedHtml);
+// The cleaned text of the code view, and its cleaned piece when the page named one, with the serial of its message; a
+// later text on its way makes it stale.
+QString CodeViewReturnedScript(const QString& serial, const QString& escapedHtml,
+                               const std::optional<QString>& escapedPiece = std::nullopt);
 // onSelect with its default face and size, then its registration.
 QStringList SelectionHandlerLines(const QString& escapedDefaultFace, const QString& defaultSize);
 QStringList ResizeHandlerLines();

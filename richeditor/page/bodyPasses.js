@@ -199,6 +199,9 @@
   // A preformatted block's contents go in as the page has them, a line break as a line end: the library wrote a line
   // end after each line break in one and indented its elements, and the host reads each line end in one as a line
   // break, so every trip through the code view added to the block.
+  // The text codeViewText wrote last, how many children its root had and where the text of each starts in it: what
+  // the code view's return needs to make again only the blocks an edit touched.
+  var codeViewLayout = null;
   var codeViewText = function(core, html) {
     var util = core.util;
     var cell = /^(TH|TD)$/i;
@@ -220,16 +223,24 @@
     // from a string that grows by every element made the writing quadratic in the body.
     var parts = [];
     var last = '';
+    var length = 0;
     var put = function(text) {
       if (text) {
         parts.push(text);
         last = text.charAt(text.length - 1);
+        length += text.length;
       }
     };
+    // Where the text of each of the root's children starts.
+    var starts = [];
+    var root = typeof html === 'string' ? document.createRange().createContextualFragment(html) : html;
     var write = function(element, indent) {
       var inLines = codeViewLines.test(element.nodeName);
       var elementIndent = inLines ? indent : '';
       for (var node = element.firstChild; node; node = node.nextSibling) {
+        if (element === root) {
+          starts.push(length);
+        }
         var own = codeViewLines.test(node.nodeName);
         var br = own ? '\n' : '';
         var lineEnd = (util.isFormatElement(node) || util.isComponent(node)) && !inLines && !cell.test(element.nodeName);
@@ -267,8 +278,18 @@
             (lineEnd || own || (inLines && !flowing) || cell.test(node.nodeName) ? '\n' : ''));
       }
     };
-    write(typeof html === 'string' ? document.createRange().createContextualFragment(html) : html, '');
-    return parts.join('').trim() + '\n';
+    write(root, '');
+    var whole = parts.join('');
+    var text = whole.trim() + '\n';
+    var lead = whole.length - whole.trimStart().length;
+    codeViewLayout = {
+      count: root.childNodes.length,
+      text: text,
+      starts: starts.map(function(start) {
+        return Math.min(Math.max(start - lead, 0), text.length);
+      })
+    };
+    return text;
   };
 
   Object.assign(contentEntryParts, {
@@ -276,6 +297,9 @@
     emptiedBody: emptiedBody,
     gatherItems: gatherItems,
     consistencyCheck: consistencyCheck,
-    codeViewText: codeViewText
+    codeViewText: codeViewText,
+    lastCodeViewLayout: function() {
+      return codeViewLayout;
+    }
   });
 })();

@@ -82,7 +82,8 @@ QVariant evaluateInFile(const QString& path, const QString& expression, int time
 
 void editCodeView(ZiziruduDesktopControl* control) {
     control->ExecuteJavaScript(QStringLiteral("(function() { var code = editor.core.options.codeMirrorEditor; "
-                                              "code.replaceRange('\\n', {line: code.lineCount()}); })();"));
+                                              "code.replaceRange('\\n', {line: code.lineCount()}); "
+                                              "code.replaceRange('\\n', {line: 0, ch: 0}); })();"));
 }
 
 bool killRenderer(ZiziruduDesktopControl* control) {

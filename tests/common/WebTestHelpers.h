@@ -55,8 +55,9 @@ bool pageCaughtUp(ZiziruduDesktopControl* control, int delayMs = 0);
 // page of its own with scripts allowed and no view; invalid when it did not load or answer in time.
 QVariant evaluateInFile(const QString& path, const QString& expression, int timeoutMs = 30000);
 
-// Types a line end at the end of the rich text editor's code view text: nothing a reader sees changes, but leaving the
-// code view then makes the body again from that text (left without an edit, the body stays as it is).
+// Types a line end at the start and at the end of the rich text editor's code view text: nothing a reader sees
+// changes, but leaving the code view then makes the whole body again from that text (left without an edit, the body
+// stays as it is; after an edit within the text, only the blocks it changed are made again).
 void editCodeView(ZiziruduDesktopControl* control);
 
 // Ends the control's renderer as the system would end one that ran out of memory; false when it has none.

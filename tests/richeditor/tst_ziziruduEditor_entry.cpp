@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -246,6 +247,8 @@ private slots:
     void bodyComesBackFromTheCodeViewAsItWent_data();
     void bodyComesBackFromTheCodeViewAsItWent();
     void codeViewLeftWithoutAnEditLeavesTheBodyAsItIs();
+    void aChangeInTheCodeViewMakesWhatTheWholeTextMakes_data();
+    void aChangeInTheCodeViewMakesWhatTheWholeTextMakes();
     void drawingsKeepTheirShapesAndLabels_data();
     void drawingsKeepTheirShapesAndLabels();
     void preformattedBlocksKeepTheirLinesWhereverTheyStand_data();
@@ -1395,6 +1398,140 @@ void TestEditorEntry::codeViewLeftWithoutAnEditLeavesTheBodyAsItIs() {
                  edited ? QStringLiteral("false visible true") : QStringLiteral("true visible true"));
         QCOMPARE(mEditor->HTML(), first);
     }
+}
+
+void TestEditorEntry::aChangeInTheCodeViewMakesWhatTheWholeTextMakes_data() {
+    QTest::addColumn<QString>("find"); // the first text of the code view that the change replaces
+    QTest::addColumn<QString>("replace");
+    // A second change, made after the host has read the body the first one made, while the code view stays open.
+    QTest::addColumn<QString>("findAfterARead");
+    QTest::addColumn<QString>("replaceAfterARead");
+    // Whether the blocks the change does not reach stay as they were ("piece") or the whole body is made again.
+    QTest::addColumn<QString>("road");
+    const QString none;
+    QTest::newRow("a word typed in a line") << "Middle"
+                                            << "Middle typed" << none << none << "piece";
+    QTest::newRow("a line typed between blocks") << "<p>Middle"
+                                                 << "<p>New line.</p>\n<p>Middle" << none << none << "piece";
+    QTest::newRow("a line deleted") << "<p>Middle <strong>strong</strong> words.</p>"
+                                    << "" << none << none << "piece";
+    QTest::newRow("an item typed in a list") << "<li>two</li>"
+                                             << "<li>two</li><li>three</li>" << none << none << "piece";
+    QTest::newRow("an item typed after a list") << "</ul>"
+                                                << "</ul>\n<li>loose</li>" << none << none << "piece";
+    QTest::newRow("the first line") << "Title"
+                                    << "Title changed" << none << none << "piece";
+    QTest::newRow("a line typed at the end") << none << "<p>Added.</p>\n" << none << none << "piece";
+    QTest::newRow("the last line") << "Last words"
+                                   << "Last words changed" << none << none << "piece";
+    // The id of an element that goes passes to the next line that can take it, past a rule and a line with an id.
+    QTest::newRow("a line and an empty link target typed before a rule")
+        << "<hr>"
+        << "<p>New words.</p><a id=\"gone\"></a><hr>" << none << none << "piece";
+    QTest::newRow("attributes and a script typed")
+        << "<p>Middle"
+        << "<p onclick=\"alert(1)\">Middle <img src=\"x\" onerror=\"alert(2)\"><script>alert(3)</script>" << none
+        << none << "piece";
+    QTest::newRow("the body's end typed, which the clean-up drops") << "</ul>"
+                                                                    << "</ul></body>" << none << none << "piece";
+    QTest::newRow("a line left open before a table")
+        << "<p>Middle <strong>strong</strong> words.</p>"
+        << "<p>Middle <strong>strong</strong> words." << none << none << "piece";
+    QTest::newRow("a form begun in a table")
+        << "<p>Middle"
+        << "<table><form><tr><td>x</td></tr></table><p>Middle" << none << none << "piece";
+    QTest::newRow("two changes with a read between") << "Middle"
+                                                     << "Middle typed"
+                                                     << "Quoted"
+                                                     << "Quoted typed"
+                                                     << "piece";
+    // What is typed reaches past its own lines: the whole text is read as a browser reads it.
+    QTest::newRow("a bold left open") << "Middle"
+                                      << "Middle <b>open" << none << none << "whole";
+    QTest::newRow("a division left open") << "<p>Middle"
+                                          << "<div><p>Middle" << none << none << "whole";
+    QTest::newRow("a comment left open") << "<p>Middle"
+                                         << "<!-- <p>Middle" << none << none << "whole";
+    QTest::newRow("a table left open") << "<p>Middle"
+                                       << "<table><tr><td>x<p>Middle" << none << none << "whole";
+    QTest::newRow("a style left open") << "<p>Middle"
+                                       << "<style><p>Middle" << none << none << "whole";
+    QTest::newRow("a link left open") << "link</a> words.</p>"
+                                      << "link words.</p>" << none << none << "whole";
+    // An id left by an element that goes lands in the line beside the change, which then is not as it was.
+    QTest::newRow("an empty link target after the last line")
+        << "Last words.</p>"
+        << "Last words.</p>\n<a id=\"end\"></a>" << none << none << "whole";
+}
+
+// A change typed in the code view makes the body the whole text makes, set as a body; where the change stays in its
+// own lines, the blocks it does not reach stay the nodes they were.
+void TestEditorEntry::aChangeInTheCodeViewMakesWhatTheWholeTextMakes() {
+    QFETCH(QString, find);
+    QFETCH(QString, replace);
+    QFETCH(QString, findAfterARead);
+    QFETCH(QString, replaceAfterARead);
+    QFETCH(QString, road);
+    constexpr int EditedBodyReadDueMs = 2500;
+    auto* log = new WebTest::MessageLog(mEditor.get());
+    const auto dropLog = qScopeGuard([log] { delete log; });
+    const QString marker = QStringLiteral("<p>Last words.</p>");
+    mEditor->setHTML(
+        QStringLiteral("<h2 id=\"top\">Title</h2><p>First <a href=\"#top\">link</a> words.</p>"
+                       "<ul><li>one</li><li>two</li></ul><p>Middle <strong>strong</strong> words.</p>"
+                       "<table><tbody><tr><td>a</td><td>b</td></tr></tbody></table>"
+                       "<pre>code\n  line</pre><blockquote><p>Quoted words.</p></blockquote>"
+                       "<ul><li>item</li></ul><hr><p id=\"named\">Named line.</p><form><p>Form words.</p></form>") +
+        marker);
+    settledBody(marker);
+    mEditor->setView(Views::Code);
+    QVERIFY(WebTest::waitUntil([&] { return mEditor->View() == Views::Code; }));
+    const QString area = QStringLiteral("editor.getContext().element.wysiwyg");
+    mEditor->ExecuteJavaScript(QStringLiteral("window.tripNodes = Array.from(%1.childNodes);").arg(area));
+    const auto change = [&](const QString& from, const QString& to) {
+        const QString code = ask(*mEditor, QStringLiteral("editor.core.options.codeMirrorEditor.getValue()"));
+        // Nothing to find is the text's end.
+        const qsizetype at = from.isEmpty() ? code.size() : code.indexOf(from);
+        if (at < 0) {
+            return QStringLiteral("(\"%1\" is not in the code view: %2)").arg(from, code);
+        }
+        mEditor->ExecuteJavaScript(QStringLiteral("(function() { var c = editor.core.options.codeMirrorEditor; "
+                                                  "c.replaceRange(%1, c.posFromIndex(%2), c.posFromIndex(%3)); })();")
+                                       .arg(quoted(to))
+                                       .arg(at)
+                                       .arg(at + from.size()));
+        return QString(code).replace(at, from.size(), to);
+    };
+    QString code = change(find, replace);
+    if (!findAfterARead.isEmpty()) {
+        // The host takes the code view's text into the body once the page has been quiet.
+        QVERIFY(WebTest::pageCaughtUp(mEditor.get(), EditedBodyReadDueMs));
+        code = change(findAfterARead, replaceAfterARead);
+    }
+    mEditor->setView(Views::Visual);
+    QVERIFY(WebTest::waitUntil([&] {
+        return ask(*mEditor, QStringLiteral("String(!editor.core._variable.isCodeView && "
+                                            "%1.style.contentVisibility !== 'hidden')")
+                                 .arg(area)) == QLatin1String("true");
+    }));
+    const QString kept = ask(*mEditor, QStringLiteral("String(window.tripNodes.filter(function(node) { return "
+                                                      "node.parentNode === %1; }).length + ' of ' + "
+                                                      "window.tripNodes.length)")
+                                           .arg(area));
+    const QString made = mEditor->HTML();
+    mEditor->setHTML(code);
+    QCOMPARE(made, mEditor->HTML());
+    const QStringList counts = kept.split(QStringLiteral(" of "));
+    QCOMPARE(counts.size(), 2);
+    if (road == QLatin1String("whole")) {
+        QCOMPARE(counts.at(0), QStringLiteral("0"));
+    } else {
+        QVERIFY2(counts.at(0).toInt() > 0, qPrintable(kept));
+    }
+    QVERIFY(!made.contains(QLatin1String("onclick")) && !made.contains(QLatin1String("onerror")) &&
+            !made.contains(QLatin1String("alert")));
+    const QStringList exceptions = log->messages(ZiziruduDesktopControl::MessageLevels::Exception);
+    QVERIFY2(exceptions.isEmpty(), qPrintable(exceptions.join('\n')));
 }
 
 void TestEditorEntry::drawingsKeepTheirShapesAndLabels_data() {

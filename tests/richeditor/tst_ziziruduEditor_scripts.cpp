@@ -522,6 +522,20 @@ void TestEditorScripts::outsideContentIsCleanedOnItsWayIn_data() {
     QTest::newRow("back from an empty code view") << EditorAction([](ScriptEditor& e) {
         e.onExecuteEvent("onCodeViewHTML", QJsonArray{2, ""});
     }) << QStringList{"codeViewReturned(2, '');"};
+    // The piece of the text the page makes again on its own is cleaned by itself and goes back beside the whole;
+    // bounds outside the text name no piece.
+    QTest::newRow("back from the code view with a piece") << EditorAction([](ScriptEditor& e) {
+        e.onExecuteEvent("onCodeViewHTML", QJsonArray{13, "<p>a</p>" + Hostile, 8, 8 + Hostile.size()});
+    }) << QStringList{"codeViewReturned(13, '<p>a</p>" + Cleaned + "', '" + Cleaned + "');"};
+    QTest::newRow("a piece past the text's end") << EditorAction([](ScriptEditor& e) {
+        e.onExecuteEvent("onCodeViewHTML", QJsonArray{14, "<p>a</p>", 4, 9});
+    }) << QStringList{"codeViewReturned(14, '<p>a</p>');"};
+    QTest::newRow("a piece ending before it starts") << EditorAction([](ScriptEditor& e) {
+        e.onExecuteEvent("onCodeViewHTML", QJsonArray{15, "<p>a</p>", 4, 3});
+    }) << QStringList{"codeViewReturned(15, '<p>a</p>');"};
+    QTest::newRow("a piece before the text's start") << EditorAction([](ScriptEditor& e) {
+        e.onExecuteEvent("onCodeViewHTML", QJsonArray{16, "<p>a</p>", -1, 3});
+    }) << QStringList{"codeViewReturned(16, '<p>a</p>');"};
     // Only a number goes back into the script; the page takes none for 0.
     QTest::newRow("a serial that is no number") << EditorAction([](ScriptEditor& e) {
         e.onExecuteEvent("onCodeViewHTML", QJsonArray{"1); x(", "<p>a</p>"});
