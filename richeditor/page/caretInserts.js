@@ -514,6 +514,12 @@
         stop.parentNode.removeChild(stop);
       }
     }
+    // Words placed beside a line's words join its text node, and the library places the next node of an insert
+    // after that whole node: a bold word pasted after words in a line's middle went to the line's end. The words
+    // after the caret are parted off again, so that what follows goes right after the words placed.
+    if (oNode.nodeType === 3 && placed && placed.container === oNode && placed.endOffset < oNode.length) {
+      oNode.splitText(placed.endOffset);
+    }
     // The line break that held the emptied line open goes once what went in stands before it.
     if (kept && kept.parentNode && kept.previousSibling && !kept.nextSibling && !emptyLine(kept.parentNode)) {
       util.removeItem(kept);
@@ -522,8 +528,16 @@
     if (remainder && remainder !== lineNext && remainder !== line && util.isFormatElement(remainder) &&
         emptyLine(remainder)) {
       util.removeItem(remainder);
+      // In a cell the library put the caret in that empty line, and the keys after the paste went nowhere: it goes
+      // to the end of the block placed.
+      if (placed && placed.nodeType && remainder.contains(placed)) {
+        placed = oNode;
+        this.setRange(oNode, oNode.childNodes.length, oNode, oNode.childNodes.length);
+      }
     }
-    if (wasEmpty && line.parentNode && line.nextSibling === oNode && emptyLine(line)) {
+    // Placed at an empty line, it takes the line's place; so it does at a line's start, where the library parted the
+    // line and left its empty first part before the block (a list or quotation pasted there stood after an empty line).
+    if (line && line !== area() && line.parentNode && line.nextSibling === oNode && emptyLine(line)) {
       util.removeItem(line);
     }
     return placed;

@@ -4,7 +4,8 @@
 //   1. every word outside the selection is still there, in its order and in its block (a cell keeps its place in
 //      its table, an item its list, a link its words);
 //   2. what was typed or pasted is there exactly once, where the caret showed; after Return it starts a line of its
-//      own below; over the whole body it leaves what Delete leaves and then the same gesture;
+//      own below; at a caret it leaves no empty line behind; over the whole body it leaves what Delete leaves and
+//      then the same gesture;
 //   3. Undo gives back the body exactly, and Redo the edit;
 //   4. nothing of the editor's own is saved (zero-width characters, its classes and attributes, empty elements, empty
 //      links);
@@ -94,8 +95,7 @@ const QList<Shape> Shapes = {
      "words", "here"},
     {"nested disclosure", "<details><summary>Outer title</summary><details open><summary>Inner title</summary>"
      "<div>Nested words</div></details></details>", "Outer", "Outer", "title", {}, First | Last | Only, Last},
-    {"division around the body", "<div><p>Wrapped words here</p><p>Second wrapped</p></div>", "Wrapped", "words", "here",
-     {}, Only},
+    {"division", "<div><p>Wrapped words here</p><p>Second wrapped</p></div>", "Wrapped", "words", "here"},
     {"rule then list", "<hr><ul><li>Item words here</li></ul>", "Item", "words", "here", {}, First | Last | Only, Only},
     {"rule then quotation", "<hr><blockquote><p>Quoted words here</p></blockquote>", "Quoted", "words", "here"},
     {"rule then table", "<hr><table><tbody><tr><td>Cell words here</td></tr></tbody></table>", "Cell", "words", "here"},
@@ -145,6 +145,8 @@ const QList<Gesture> Gestures = {
     {"Ctrl+V of plain text", "clip text Pasted; key Ctrl+V", "Pasted", Inserts::Text},
     {"Ctrl+V of a paragraph", "clip <p>Pasted</p>; key Ctrl+V", "Pasted", Inserts::Text},
     {"Ctrl+V of a list", "clip <ul><li>Pasted</li></ul>; key Ctrl+V", "Pasted", Inserts::Text},
+    // Words and an inline element between them go in at the caret, in their order, on the caret's line.
+    {"Ctrl+V of mixed HTML", "clip Mixed <b>Pasted</b> tail; key Ctrl+V", "Pasted", Inserts::Text},
     {"Ctrl+X", "key Ctrl+X", "", Inserts::Nothing},
     {"Ctrl+B then Ctrl+I", "key Ctrl+B; key Ctrl+I", "", Inserts::Nothing},
     {"the link dialog", "click button link; type https://example.com/l; key Tab; key Tab; type LinkText; key Enter",
@@ -301,7 +303,7 @@ const QString LetterOf = QStringLiteral(R"(
 // Over a parsed page: its body's words, each with its block path (the chain of its block ancestors, a cell's row and
 // column, an item's list, a link around it) and, where it runs across paths (out of a link), each part's start in its
 // text and path; the inserted word split off the words it was typed against; whether
-// that word starts a line of its own; and what of the editor's own the body holds.
+// that word starts a line of its own; what of the editor's own the body holds; and its empty lines.
 const QString WordsOf = QStringLiteral("(function(document, inserted) {") + WordsUnder + QStringLiteral(R"(
   var inline = /^(span|b|strong|i|em|u|s|strike|del|ins|code|sub|sup|font|mark|small|big|kbd|samp|var|tt|q|abbr|label)$/;
   function path(node) {
@@ -325,7 +327,7 @@ const QString WordsOf = QStringLiteral("(function(document, inserted) {") + Word
     }
     return !(before + node.data.slice(0, at)).split('\n').pop().trim();
   }
-  var words = [], lines = [], marks = [];
+  var words = [], lines = [], marks = [], empty = [];
   wordsUnder(document.body, inserted).forEach(function(found) {
     var parts = [];
     found.parts.forEach(function(part) {
@@ -355,8 +357,14 @@ const QString WordsOf = QStringLiteral("(function(document, inserted) {") + Word
     if (!e.firstChild) marks.push('an empty ' + name);
     else if ((inline.test(name) || name === 'a') && !e.textContent.replace(/[\u200b\ufeff]/g, '') &&
              !e.querySelector('img, iframe, video, audio, hr')) marks.push('an empty ' + name);
+    // A line that shows nothing but is held open by a line break.
+    if (/^(p|div|h[1-6]|li|pre|td|th)$/.test(name) && !e.textContent.replace(/[\s\u200b\ufeff]/g, '') &&
+        !e.querySelector('p, div, h1, h2, h3, h4, h5, h6, li, pre, ul, ol, table, blockquote, details, hr, img, ' +
+                         'iframe, video, audio')) {
+      empty.push(path(e.firstChild || e) + (e.firstChild ? '' : '>' + name));
+    }
   });
-  return JSON.stringify({words: words, lines: lines, marks: marks});
+  return JSON.stringify({words: words, lines: lines, marks: marks, empty: empty});
 }))");
 
 QString combinationName(const Shape& shape, Position position, const QString& place, const QString& gesture) {
@@ -796,6 +804,17 @@ QStringList TestWindowMainMatrix::check(const QString& body, const QString& plac
             }
             if (gesture->inserts == Inserts::Line && !after[QStringLiteral("lines")].toArray()[0].toBool()) {
                 failures << QStringLiteral("2: \"%1\" does not start a line").arg(inserted);
+            }
+        }
+        // What goes in at a caret parts no line to leave an empty one behind.
+        if (collapsed && gesture->inserts == Inserts::Text) {
+            QJsonArray emptyBefore = opened[QStringLiteral("empty")].toArray();
+            for (const QJsonValue& line : after[QStringLiteral("empty")].toArray()) {
+                if (const auto at = std::find(emptyBefore.begin(), emptyBefore.end(), line); at != emptyBefore.end()) {
+                    emptyBefore.erase(at);
+                } else {
+                    failures << QStringLiteral("2: an empty line is left in ") + line.toString();
+                }
             }
         }
     }
