@@ -38,6 +38,7 @@ enum class Road {
     CtrlV,
     Drop,
     CodeView,
+    CodeViewLines,
     HostPaste,
     RendererEndsAfterSet
 };
@@ -196,6 +197,17 @@ void TestEditorUntrusted::deliver(Road road, ZiziruduEditor& editor, const QStri
                                  ZiziruduDesktopControl::EscapeString(html) + QStringLiteral("');"));
         editor.setView(Views::Visual);
         break;
+    case Road::CodeViewLines:
+        // Typed between two lines of the body's text: only the lines it changed are made again, where they can be.
+        editor.setHTML(QStringLiteral("<p>Before words.</p><p>After words.</p>"));
+        editor.setView(Views::Code);
+        QVERIFY(WebTest::pageCaughtUp(&editor));
+        QCOMPARE(editor.View(), Views::Code);
+        editor.ExecuteJavaScript(QStringLiteral("editor.core.options.codeMirrorEditor.replaceRange('") +
+                                 ZiziruduDesktopControl::EscapeString(html) +
+                                 QStringLiteral("\\n', {line: 1, ch: 0});"));
+        editor.setView(Views::Visual);
+        break;
     case Road::HostPaste:
         putOnClipboard(html, plain);
         editor.ExecuteJavaScript(PlaceCaret);
@@ -226,6 +238,7 @@ void TestEditorUntrusted::addRoads() {
     QTest::newRow("Ctrl+V") << Road::CtrlV;
     QTest::newRow("drop") << Road::Drop;
     QTest::newRow("code view") << Road::CodeView;
+    QTest::newRow("code view, typed between two lines") << Road::CodeViewLines;
     QTest::newRow("the host's paste") << Road::HostPaste;
     QTest::newRow("set, then the renderer ends") << Road::RendererEndsAfterSet;
 }
