@@ -67,10 +67,12 @@ inline constexpr char CutFocusedElement[] = "cutFocusedElement();";
 QStringList Paste(const QString& escapedText);
 QStringList SelectAll();
 inline constexpr char DeselectAll[] = "window.editor.clearSelection();";
-// The steps Ace has not filed in its history yet (the last keys) are filed first, so that they are what is undone.
+// A change Ace has not filed in its history yet (one the host made outside Ace's commands, which file theirs as they
+// end) is filed first: Undo takes it back, and after it there is nothing to redo.
 inline constexpr char Undo[] =
     "window.editor.getSession().markUndoGroup(); window.editor.getSession().getUndoManager().undo(true);";
-inline constexpr char Redo[] = "window.editor.getSession().getUndoManager().redo(true);";
+inline constexpr char Redo[] =
+    "window.editor.getSession().markUndoGroup(); window.editor.getSession().getUndoManager().redo(true);";
 // Undo or redo in the focused search field.
 QStringList SearchFieldHistory(bool redo);
 inline constexpr char ClearHistory[] = "window.editor.getSession().getUndoManager().reset();";

@@ -5,6 +5,17 @@ window.historyState = function() {
 window.toBase64 = function(text) {
 	return btoa(unescape(encodeURIComponent(text)));
 };
+// Ace hands the changes of its commands to the undo history from a timer, as one step with the last command's wish to
+// join the step before. Keys that reach the page before that timer (a busy page, or keys held while a command waited)
+// made typing after a pause part of the step before it, which Undo then took back too, and Ctrl+Z among them undid
+// the step before the keys. Each command's changes are filed as it ends, and changes made outside any command (by
+// the host) before the next command, so that a step is what Ace means it to be whatever the timing.
+window.editor.commands.on('exec', function() {
+	window.editor.getSession().markUndoGroup();
+}, true);
+window.editor.commands.on('afterExec', function() {
+	window.editor.getSession().markUndoGroup();
+});
 window.editor.on('blur', function() {
 	triggerServerEvent('blur', []);
 	triggerServerEvent('historystate', window.historyState());

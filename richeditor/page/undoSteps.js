@@ -37,12 +37,16 @@
   var steps = function(history) {
     if (!history || !history.contentMarks) {
       // The step's body is marked again as it is written into the editing area, before the library sets up its
-      // pictures again, which may change the body's text.
+      // pictures again, which may change the body's text. A step still due (typing within the delay) is taken
+      // first, so that it is what Undo takes back and there is nothing to redo after it: the library went from
+      // the step before it, and the typing was lost.
       ['undo', 'redo', 'go'].forEach(function(name) {
-        var step = libraryPatch(history, 'history.' + name, 'marks the caret\'s placeholders of the step again',
+        var step = libraryPatch(history, 'history.' + name,
+                                'takes the step still due first, and marks the caret\'s placeholders of the step again',
                                 function() {
           var self = this;
           var args = arguments;
+          takeDue();
           try {
             return editorContent.whileWritten(marks.restored, function() {
               return step.apply(self, args);
@@ -67,6 +71,13 @@
         if (now !== stepSaved) {
           push.call(history, false);
           stepSaved = now;
+        }
+      };
+      var takeDue = function() {
+        if (pending !== null) {
+          window.clearTimeout(pending);
+          pending = null;
+          pushNow();
         }
       };
       var push = libraryPatch(history, 'history.push', 'a step is taken only for a change the user sees',

@@ -104,6 +104,8 @@ private slots:
     void undoStopsAtTheOpenedBody();
     void editUndoAndRedoReachTheBody_data();
     void editUndoAndRedoReachTheBody();
+    void undoRightAfterTypingTakesBackThatTyping_data();
+    void undoRightAfterTypingTakesBackThatTyping();
     void theKeysRedoInTheTitle_data();
     void theKeysRedoInTheTitle();
     void editCommandsReachTheBody_data();
@@ -435,6 +437,85 @@ void TestWindowMainBehaviour::editUndoAndRedoReachTheBody() {
     // No menu item sends Redo; the command goes to the focused editor as the style sheet's does.
     QVERIFY(MenuCommandRouter::Dispatch(QStringLiteral("EditRedo")));
     QTRY_VERIFY(shows(typed));
+}
+
+void TestWindowMainBehaviour::undoRightAfterTypingTakesBackThatTyping_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("command");
+    for (const char* part : {"body", "style sheet"}) {
+        for (const char* command : {"Ctrl+Z", "Edit > Undo", "Edit > Redo"}) {
+            QTest::addRow("%s, %s", part, command) << QString::fromLatin1(part) << QString::fromLatin1(command);
+        }
+    }
+}
+
+// Words typed, a pause, then more words and the command in the same turn of the event loop: the page takes the keys
+// and the command in one go, as it does when it is busy. Undo takes back the words typed last, no more and no less,
+// and Redo gives them back; Redo after an Undo and new words has nothing to redo.
+void TestWindowMainBehaviour::undoRightAfterTypingTakesBackThatTyping() {
+    QFETCH(QString, part);
+    QFETCH(QString, command);
+    WindowFixture f;
+    QVERIFY(f.open());
+    Window_Main& w = *f.window;
+    const bool inBody = part == QLatin1String("body");
+    ZiziruduDesktopControl* control = w.ZiziruduEditor1;
+    if (inBody) {
+        QVERIFY(focusTheBody(w));
+    } else {
+        w.kqToggle1->setValue(true);
+        control = w.ZiziruduSyntaxEditor_CSS;
+        w.activateWindow();
+        control->setFocus();
+        QVERIFY(WebTest::waitUntil([&] {
+            return control->focusProxy() && control->focusProxy()->hasFocus() &&
+                   control->ExecuteJavaScriptSyncText(QStringLiteral(
+                       "window.editor.focus(); String(document.hasFocus() && window.editor.isFocused())")) ==
+                       QStringLiteral("true");
+        }));
+    }
+    QWidget* keys = control->focusProxy();
+    const auto shown = [&] { return inBody ? w.ZiziruduEditor1->HTML() : w.ZiziruduSyntaxEditor_CSS->Text(); };
+    // Each editor files typing as a step from a timer of its own: what it had due is filed once the page is past it.
+    const auto filed = [&] {
+        return inBody
+                   ? WebTest::pageCaughtUp(w.ZiziruduEditor1, WindowFixture::BodyReportDueMs)
+                   : WindowFixture::styleSheetStepsFiled(w.ZiziruduSyntaxEditor_CSS) && WebTest::pageCaughtUp(control);
+    };
+    const auto undo = [&] { MainMenuBar::instance()->item(QStringLiteral("EditUndo"))->trigger(); };
+    const auto redo = [] { return MenuCommandRouter::Dispatch(QStringLiteral("EditRedo")); };
+    const auto becomes = [&](const QString& text) { return WebTest::waitUntil([&] { return shown() == text; }); };
+
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(keys, QStringLiteral("first"));
+    QVERIFY(WebTest::waitUntil([&] { return shown().contains(QStringLiteral("first")); }));
+    QVERIFY(filed());
+    const QString first = shown();
+    // End moves the caret, where it already is: the words after it are a step of their own.
+    QTest::keyClick(keys, Qt::Key_End);
+    if (command == QLatin1String("Edit > Redo")) {
+        undo();
+        QVERIFY(WebTest::waitUntil([&] { return !shown().contains(QStringLiteral("first")); }));
+        QVERIFY(filed());
+        QTest::keyClicks(keys, QStringLiteral("second"));
+        QVERIFY(redo());
+        QVERIFY(WebTest::waitUntil([&] { return shown().contains(QStringLiteral("second")); }));
+        QVERIFY(filed());
+        const QString after = shown();
+        QVERIFY2(!after.contains(QStringLiteral("first")), qPrintable(after));
+        return;
+    }
+    QTest::keyClicks(keys, QStringLiteral("second"));
+    if (command == QLatin1String("Ctrl+Z")) {
+        QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    } else {
+        undo();
+    }
+    QVERIFY2(becomes(first), qPrintable(shown()));
+    QVERIFY(filed());
+    QCOMPARE(shown(), first);
+    QVERIFY(redo());
+    QVERIFY2(WebTest::waitUntil([&] { return shown().contains(QStringLiteral("firstsecond")); }), qPrintable(shown()));
 }
 
 void TestWindowMainBehaviour::theKeysRedoInTheTitle_data() {

@@ -288,11 +288,18 @@ void TestWindowMainUnsaved::keysRightBeforeACommandCount() {
     QVERIFY(WebTest::pageCaughtUp(control));
     const QString typed = QStringLiteral("keysjustnowtypedandcountedbeforethecommand");
     if (operation == QLatin1String("undo")) {
+        // The rows before typed the same words: the style sheet holds them still, each typing a step of its own.
+        const QString before = w.ZiziruduSyntaxEditor_CSS->Text();
         QTest::keyClicks(control->focusProxy(), typed);
         QMetaObject::invokeMethod(w.kqButton_Undo, "Action");
-        // Ace files keys typed close together as one step, or as several when the machine is slow: Undo takes the
-        // last of them back.
-        QTRY_VERIFY(!kept(part, typed));
+        // Ace files keys typed within two seconds as one step, or as several when the machine is slow: Undo takes
+        // the last of them back, and nothing typed before them.
+        QString after;
+        QVERIFY(WebTest::waitUntil([&] {
+            after = w.ZiziruduSyntaxEditor_CSS->Text();
+            return after != before + typed;
+        }));
+        QVERIFY2(after.startsWith(before) && typed.startsWith(after.mid(before.size())), qPrintable(after));
         return;
     }
     if (operation == QLatin1String("save")) {

@@ -58,7 +58,8 @@ const QString GotoLinePromptScript =
     QStringLiteral("line = parseInt(prompt('Enter line number: '), 10);if (!isNaN(line)) {editor.gotoLine(line);}");
 const QString UndoScript = QStringLiteral(
     "window.editor.getSession().markUndoGroup(); window.editor.getSession().getUndoManager().undo(true);");
-const QString RedoScript = QStringLiteral("window.editor.getSession().getUndoManager().redo(true);");
+const QString RedoScript = QStringLiteral(
+    "window.editor.getSession().markUndoGroup(); window.editor.getSession().getUndoManager().redo(true);");
 const QString DeleteScript =
     QStringLiteral("window.editor.getSession().replace(window.editor.getSelection().getRange(), '');");
 
