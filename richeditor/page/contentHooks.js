@@ -202,9 +202,11 @@
       return record.target !== watched || record.type !== 'attributes';
     });
   };
+  // A body that moved is no longer the runs': they let its nodes go, which at ten megabytes would be kept otherwise.
   var watch = new MutationObserver(function(records) {
     if (moved(records)) {
       bodyMoved = true;
+      layout = null;
       watch.disconnect();
       watched = null;
     }
@@ -296,6 +298,9 @@
       if (inCodeView) {
         shownCode = takenCode;
         bodyMatchesCode();
+      } else {
+        // The code view shown next is made from the body.
+        layout = null;
       }
     } finally {
       area().style.contentVisibility = '';

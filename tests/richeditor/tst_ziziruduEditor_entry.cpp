@@ -1428,6 +1428,11 @@ void TestEditorEntry::aChangeInTheCodeViewMakesWhatTheWholeTextMakes_data() {
     QTest::newRow("a line and an empty link target typed before a rule")
         << "<hr>"
         << "<p>New words.</p><a id=\"gone\"></a><hr>" << none << none << "piece";
+    QTest::newRow("a picture typed as a line")
+        << "<p>Middle"
+        << QStringLiteral("<p><img src=\"http://127.0.0.1:%1/p.png\" alt=\"p\"></p>\n<p>Middle")
+               .arg(mPictures->serverPort())
+        << none << none << "piece";
     QTest::newRow("attributes and a script typed")
         << "<p>Middle"
         << "<p onclick=\"alert(1)\">Middle <img src=\"x\" onerror=\"alert(2)\"><script>alert(3)</script>" << none
