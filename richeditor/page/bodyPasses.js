@@ -193,15 +193,16 @@
     });
   };
 
+  // The text codeViewText wrote last, how many children its root had and where the text of each starts in it: what
+  // the code view's return needs to make again only the blocks an edit touched.
+  var codeViewLayout = null;
+
   // The code view's text, laid out as the library lays it out (a line and an indent for a block), with each start
   // tag written by the page's own serialiser, which reads a quoted value whole: the library cut a start tag at the
   // first ">", also one inside a value, so the rest of the tag became text and the text after it part of a value.
   // A preformatted block's contents go in as the page has them, a line break as a line end: the library wrote a line
   // end after each line break in one and indented its elements, and the host reads each line end in one as a line
   // break, so every trip through the code view added to the block.
-  // The text codeViewText wrote last, how many children its root had and where the text of each starts in it: what
-  // the code view's return needs to make again only the blocks an edit touched.
-  var codeViewLayout = null;
   var codeViewText = function(core, html) {
     var util = core.util;
     var cell = /^(TH|TD)$/i;
