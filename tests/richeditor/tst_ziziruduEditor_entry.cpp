@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <array>
+#include <optional>
 
 using Views = ZiziruduEditor::Views;
 
@@ -1493,12 +1494,13 @@ void TestEditorEntry::aChangeInTheCodeViewMakesWhatTheWholeTextMakes() {
     QVERIFY(WebTest::waitUntil([&] { return mEditor->View() == Views::Code; }));
     const QString area = QStringLiteral("editor.getContext().element.wysiwyg");
     mEditor->ExecuteJavaScript(QStringLiteral("window.tripNodes = Array.from(%1.childNodes);").arg(area));
-    const auto change = [&](const QString& from, const QString& to) {
+    // The code view's text after the change, or nothing when the text to replace is not in it.
+    const auto change = [&](const QString& from, const QString& to) -> std::optional<QString> {
         const QString code = ask(*mEditor, QStringLiteral("editor.core.options.codeMirrorEditor.getValue()"));
         // Nothing to find is the text's end.
         const qsizetype at = from.isEmpty() ? code.size() : code.indexOf(from);
         if (at < 0) {
-            return QStringLiteral("(\"%1\" is not in the code view: %2)").arg(from, code);
+            return std::nullopt;
         }
         mEditor->ExecuteJavaScript(QStringLiteral("(function() { var c = editor.core.options.codeMirrorEditor; "
                                                   "c.replaceRange(%1, c.posFromIndex(%2), c.posFromIndex(%3)); })();")
@@ -1507,11 +1509,13 @@ void TestEditorEntry::aChangeInTheCodeViewMakesWhatTheWholeTextMakes() {
                                        .arg(at + from.size()));
         return QString(code).replace(at, from.size(), to);
     };
-    QString code = change(find, replace);
+    std::optional<QString> code = change(find, replace);
+    QVERIFY2(code, qPrintable(find + " is not in the code view"));
     if (!findAfterARead.isEmpty()) {
         // The host takes the code view's text into the body once the page has been quiet.
         QVERIFY(WebTest::pageCaughtUp(mEditor.get(), EditedBodyReadDueMs));
         code = change(findAfterARead, replaceAfterARead);
+        QVERIFY2(code, qPrintable(findAfterARead + " is not in the code view"));
     }
     mEditor->setView(Views::Visual);
     QVERIFY(WebTest::waitUntil([&] {
@@ -1524,7 +1528,7 @@ void TestEditorEntry::aChangeInTheCodeViewMakesWhatTheWholeTextMakes() {
                                                       "window.tripNodes.length)")
                                            .arg(area));
     const QString made = mEditor->HTML();
-    mEditor->setHTML(code);
+    mEditor->setHTML(*code);
     QCOMPARE(made, mEditor->HTML());
     const QStringList counts = kept.split(QStringLiteral(" of "));
     QCOMPARE(counts.size(), 2);
